@@ -1,0 +1,344 @@
+-- The tables of the recipe database. Every value is text, written through parameters;
+-- the program never creates or alters tables at run time.
+SET NAMES utf8mb4;
+
+CREATE TABLE recipes (
+  `id` INT NOT NULL AUTO_INCREMENT,
+  `folder` VARCHAR(191) NOT NULL DEFAULT '',
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  `type` VARCHAR(191) NOT NULL DEFAULT '',
+  `status` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr1` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr2` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr3` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr4` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr5` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr6` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr7` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr8` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr9` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr10` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr11` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr12` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr13` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr14` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr15` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr16` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr17` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr18` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr19` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr20` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr1_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr2_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr3_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr4_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr5_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr6_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr7_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr8_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr9_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr10_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr11_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr12_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr13_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr14_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr15_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr16_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr17_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr18_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr19_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr20_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `hot_inf` VARCHAR(191) NOT NULL DEFAULT '',
+  `hot_inf_ingr` VARCHAR(191) NOT NULL DEFAULT '',
+  `hot_inf_ingr_perc` VARCHAR(191) NOT NULL DEFAULT '',
+  `hot_inf_water` VARCHAR(191) NOT NULL DEFAULT '',
+  `hot_inf_water_perc` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion2` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion3` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion_factor` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion_factor2` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion_factor3` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_brix` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_brix_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_ph` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_ph_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `final_brix` VARCHAR(191) NOT NULL DEFAULT '',
+  `final_brix_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `filter_size` VARCHAR(191) NOT NULL DEFAULT '',
+  `saved_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `saved_on` VARCHAR(191) NOT NULL DEFAULT '',
+  `signed_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `signed_on` VARCHAR(191) NOT NULL DEFAULT '',
+  `percentage` VARCHAR(191) NOT NULL DEFAULT '',
+  `efficiency` VARCHAR(191) NOT NULL DEFAULT '',
+  `version` VARCHAR(191) NOT NULL DEFAULT '',
+  `info` VARCHAR(1000) NOT NULL DEFAULT '',
+  `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id`),
+  KEY `folder_name` (`folder`(100), `name`(150)),
+  KEY `name` (`name`(150))
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE history (
+  `history_id` INT NOT NULL AUTO_INCREMENT,
+  `folder` VARCHAR(191) NOT NULL DEFAULT '',
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  `type` VARCHAR(191) NOT NULL DEFAULT '',
+  `status` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr1` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr2` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr3` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr4` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr5` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr6` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr7` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr8` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr9` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr10` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr11` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr12` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr13` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr14` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr15` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr16` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr17` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr18` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr19` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr20` VARCHAR(191) NOT NULL DEFAULT '',
+  `ingr1_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr2_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr3_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr4_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr5_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr6_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr7_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr8_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr9_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr10_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr11_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr12_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr13_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr14_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr15_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr16_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr17_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr18_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr19_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `ingr20_per` VARCHAR(32) NOT NULL DEFAULT '',
+  `hot_inf` VARCHAR(191) NOT NULL DEFAULT '',
+  `hot_inf_ingr` VARCHAR(191) NOT NULL DEFAULT '',
+  `hot_inf_ingr_perc` VARCHAR(191) NOT NULL DEFAULT '',
+  `hot_inf_water` VARCHAR(191) NOT NULL DEFAULT '',
+  `hot_inf_water_perc` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion2` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion3` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion_factor` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion_factor2` VARCHAR(191) NOT NULL DEFAULT '',
+  `infusion_factor3` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_brix` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_brix_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_ph` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_ph_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `final_brix` VARCHAR(191) NOT NULL DEFAULT '',
+  `final_brix_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `filter_size` VARCHAR(191) NOT NULL DEFAULT '',
+  `saved_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `saved_on` VARCHAR(191) NOT NULL DEFAULT '',
+  `signed_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `signed_on` VARCHAR(191) NOT NULL DEFAULT '',
+  `percentage` VARCHAR(191) NOT NULL DEFAULT '',
+  `efficiency` VARCHAR(191) NOT NULL DEFAULT '',
+  `version` VARCHAR(191) NOT NULL DEFAULT '',
+  `info` VARCHAR(1000) NOT NULL DEFAULT '',
+  `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
+  PRIMARY KEY (`history_id`),
+  KEY `saved_on` (`saved_on`(100)),
+  KEY `name` (`name`(150))
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE users_recipe (
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  `level` VARCHAR(191) NOT NULL DEFAULT '',
+  `scale` VARCHAR(191) NOT NULL DEFAULT '',
+  `ml` VARCHAR(191) NOT NULL DEFAULT '',
+  `mr` VARCHAR(191) NOT NULL DEFAULT '',
+  `mt` VARCHAR(191) NOT NULL DEFAULT '',
+  `mb` VARCHAR(191) NOT NULL DEFAULT '',
+  `d_point` VARCHAR(191) NOT NULL DEFAULT '',
+  `blocked` VARCHAR(191) NOT NULL DEFAULT '',
+  `def_printer` VARCHAR(191) NOT NULL DEFAULT '',
+  KEY `name` (`name`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE ingredients (
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  `mr_code` VARCHAR(191) NOT NULL DEFAULT '',
+  `allergen` VARCHAR(191) NOT NULL DEFAULT '',
+  `info1` TEXT NOT NULL,
+  `info2` TEXT NOT NULL,
+  `info3` TEXT NOT NULL,
+  KEY `name` (`name`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE hot_infusion (
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  KEY `name` (`name`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE mixing_tanks (
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  `capacity` VARCHAR(191) NOT NULL DEFAULT '',
+  KEY `name` (`name`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE bottle_sizes (
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  KEY `name` (`name`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE water_types (
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  KEY `name` (`name`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE syrups (
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  `bottle` VARCHAR(191) NOT NULL DEFAULT '',
+  `box` VARCHAR(191) NOT NULL DEFAULT '',
+  KEY `name` (`name`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE templates_recipe (
+  `syrup` LONGTEXT NOT NULL,
+  `blend` LONGTEXT NOT NULL,
+  `infusion` LONGTEXT NOT NULL,
+  `summary` LONGTEXT NOT NULL,
+  `pallet_card` LONGTEXT NOT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE pallet_cards (
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `batch_format` VARCHAR(191) NOT NULL DEFAULT '',
+  `last_numb` VARCHAR(191) NOT NULL DEFAULT '',
+  KEY `product` (`product`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE reports (
+  `filling_date` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_lot` VARCHAR(191) NOT NULL DEFAULT '',
+  `planned_bottles` VARCHAR(191) NOT NULL DEFAULT '',
+  `real_bottles` VARCHAR(191) NOT NULL DEFAULT '',
+  `planned_litres` VARCHAR(191) NOT NULL DEFAULT '',
+  `real_litres` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_name` VARCHAR(191) NOT NULL DEFAULT '',
+  `year` VARCHAR(191) NOT NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One lot series per recipe category. `batch` is a whole number, shown zero-padded to
+-- three digits, so that the greatest lot of a year is found numerically beyond 999.
+CREATE TABLE batches_syrup (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  `planned_bottles` VARCHAR(191) NOT NULL DEFAULT '',
+  `real_bottles` VARCHAR(191) NOT NULL DEFAULT '',
+  `real_litres` VARCHAR(191) NOT NULL DEFAULT '',
+  `planned_litres` VARCHAR(191) NOT NULL DEFAULT '',
+  `recipe_id` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE batches_infusion (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE batches_oinfusion (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE batches_finfusion (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE batches_foinfusion (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE batches_fruit (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE batches_blend (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE batches_oblend (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE batches_extract (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE batches_ingredient (
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `date` VARCHAR(191) NOT NULL DEFAULT '',
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `size` VARCHAR(191) NOT NULL DEFAULT '',
+  `time` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `year_batch` (`year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

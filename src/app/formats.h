@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "app/regional.h"
+
+// Writes x with a pattern of compulsory digits such as "0.00", rounding half away
+// from zero on the decimal a person reads (2.675 -> "2.68"). "#" is an optional
+// digit and "," in the whole part asks for thousands grouping; other characters
+// are copied as they stand.
+QString format_number(const QString& pattern, double x, const Regional& regional);
+
+// Up to 15 significant digits, no trailing zeros or separator; exponent form only
+// for magnitudes of 1e15 and above or below 1e-5.
+QString general_format(double x, const Regional& regional);
+
+// An optionally signed decimal integer; anything else throws InputError.
+long long parse_integer(const QString& text);
+
+// A decimal number written with the workstation's separator (leading and trailing
+// blanks allowed); anything else throws InputError.
+double parse_decimal(const QString& text, const Regional& regional);
+
+// A whole number zero-padded to at least three digits: 7 -> "007", 1234 -> "1234".
+QString lot_text(long long lot);
+
+// Date and time patterns: "dd", "d", "mm" (month, or minutes right after an hour),
+// "mmmm", "yyyy", "yy", "dddd", "ddd", "hh", "nn", "ss"; "/" and ":" stand for the
+// regional date and time separators. Other characters are copied.
+QString format_datetime(const QString& pattern, const QDateTime& moment, const Regional& regional);

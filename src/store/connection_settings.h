@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Where the database is. Read the way MySQL programs read it: the [client] and
+// [mixwright] groups of the option files, then an optional file of our own.
+// The password lives only here and in the client library; it is never logged or shown.
+struct ConnectionSettings {
+  QString host;
+  unsigned port = 3306;
+  QString user;
+  QString password;
+  QString database = QStringLiteral("kestrov_db");
+  QString socket;       // a Unix socket, used instead of TCP when set
+  QString option_file;  // read after the system's option files; empty: none
+  QString option_group = QStringLiteral("mixwright");
+  bool read_option_files = true;  // tests set every value themselves
+
+  // Safe to log: everything but the password.
+  QString describe() const;
+};

@@ -1,0 +1,42 @@
+#include "store/schema_installer.h"
+
+#include <QFile>
+
+#include "app/errors.h"
+#include "store/connection.h"
+
+namespace {
+
+QString read_file(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw AppError(QStringLiteral("Cannot read %1").arg(path));
+  return QString::fromUtf8(file.readAll());
+}
+
+}  // namespace
+
+void run_sql_file(Connection& connection, const QString& path) {
+  QString statement;
+  for (const QString& line : read_file(path).split('\n')) {
+    if (statement.isEmpty() && (line.trimmed().isEmpty() || line.trimmed().startsWith("--")))
+      continue;
+    statement += line + '\n';
+    if (line.trimmed().endsWith(';')) {
+      connection.execute(statement.trimmed().chopped(1));
+      statement.clear();
+    }
+  }
+  if (!statement.trimmed().isEmpty()) connection.execute(statement);
+}
+
+void install_schema(Connection& connection, const QString& db_folder, bool with_demo_data) {
+  run_sql_file(connection, db_folder + "/schema.sql");
+  Params templates;
+  for (const char* column : {"syrup", "blend", "infusion", "summary", "pallet_card"})
+    templates.emplace_back(column, read_file(db_folder + "/templates/" + column + ".html"));
+  connection.execute(
+      "INSERT INTO templates_recipe (syrup, blend, infusion, summary, pallet_card) "
+      "VALUES (:syrup, :blend, :infusion, :summary, :pallet_card)",
+      templates);
+  if (with_demo_data) run_sql_file(connection, db_folder + "/demo.sql");
+}

@@ -1,0 +1,39 @@
+#include "test_database.h"
+
+#include <QUuid>
+#include <cstdlib>
+
+#include "store/schema_installer.h"
+
+ConnectionSettings test_server_settings(const QString& database) {
+  ConnectionSettings s;
+  s.read_option_files = false;
+  s.user = QStringLiteral("root");
+  const char* socket = std::getenv("MIXWRIGHT_TEST_SOCKET");
+  const char* port = std::getenv("MIXWRIGHT_TEST_PORT");
+  if (socket && *socket) s.socket = QString::fromLocal8Bit(socket);
+  s.host = QStringLiteral("127.0.0.1");
+  if (port && *port) s.port = static_cast<unsigned>(std::atoi(port));
+  s.database = database;
+  return s;
+}
+
+TestDatabase::TestDatabase(bool with_demo_data) {
+  name_ = "mixwright_test_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
+  admin_ = std::make_unique<Connection>(test_server_settings());
+  admin_->execute("CREATE DATABASE " + name_ + " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+  connection_ = std::make_unique<Connection>(settings());
+  install_schema(*connection_, QStringLiteral(MIXWRIGHT_SOURCE_DIR "/db"), with_demo_data);
+}
+
+TestDatabase::~TestDatabase() {
+  connection_.reset();
+  try {
+    admin_->execute("DROP DATABASE IF EXISTS " + name_);
+  } catch (...) {
+  }
+}
+
+std::unique_ptr<Connection> TestDatabase::open_another() const {
+  return std::make_unique<Connection>(settings());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "store/connection.h"
+
+// Settings for the throwaway server that the test command starts.
+ConnectionSettings test_server_settings(const QString& database = {});
+
+// A fresh database built from the project's schema on the test server, dropped again
+// when the object goes. Each test binary (or test) gets its own, so they run in parallel.
+class TestDatabase {
+ public:
+  explicit TestDatabase(bool with_demo_data = false);
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+
+  const QString& name() const { return name_; }
+  ConnectionSettings settings() const { return test_server_settings(name_); }
+  Connection& connection() { return *connection_; }
+  // A second, independent link, as another workstation would have.
+  std::unique_ptr<Connection> open_another() const;
+
+ private:
+  QString name_;
+  std::unique_ptr<Connection> admin_;
+  std::unique_ptr<Connection> connection_;
+};
