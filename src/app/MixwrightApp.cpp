@@ -1,0 +1,275 @@
+#include "app/MixwrightApp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include "app/TMess.h"
+#include "app/TSplashscreen.h"
+#include "app/TValue_editor.h"
+#include "app/companion.h"
+#include "app/errors.h"
+#include "app/startup.h"
+#include "calculator/TCalculator.h"
+#include "calculator/TDomke.h"
+#include "documents/TPallet_cards.h"
+#include "documents/TPrint_preview.h"
+#include "masterdata/ReferenceWindows.h"
+#include "recipes/TRecipe_editor.h"
+#include "recipes/TRecipe_history.h"
+#include "recipes/TRecipes.h"
+#include "settings/TSettings.h"
+
+namespace {
+const QString kStandardFolder = QStringLiteral("standard");
+const QString kLogoFile = QStringLiteral("lgo.jpg");
+// On this platform the database client is a system library, installed with the
+// program's packages: there are no client files to fetch beside the program.
+const QStringList kClientFiles = {};
+}  // namespace
+
+MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
+                           ConnectionSettings connection, Regional regional)
+    : platform_(platform),
+      settings_(std::move(settings)),
+      connection_settings_(std::move(connection)),
+      regional_(std::move(regional)),
+      db_(connection_settings_) {
+  end_program = [] { QCoreApplication::exit(0); };
+  qApp->setStyle("Fusion");
+  splash = std::make_unique<TSplashscreen>();
+  calculator = std::make_unique<TCalculator>();
+  settings_window = std::make_unique<TSettings>();
+  mess = std::make_unique<TMess>(dispatch_);
+  recipes = std::make_unique<TRecipes>();
+  ingredients = std::make_unique<TIngredients>();
+  tanks = std::make_unique<TTanks>();
+  bottles = std::make_unique<TBottles>();
+  infusions = std::make_unique<TInfusions>();
+  water_types = std::make_unique<TWater_types>();
+  domke = std::make_unique<TDomke>();
+  print_preview = std::make_unique<TPrint_preview>();
+  value_editor = std::make_unique<TValue_editor>();
+  recipe_editor = std::make_unique<TRecipe_editor>();
+  ingredient_editor = std::make_unique<TIngredient_editor>();
+  recipe_history = std::make_unique<TRecipe_history>();
+  pallet_cards = std::make_unique<TPallet_cards>();
+
+  mess->end_program = [this] { end_program(); };
+  mess->hide_calculator_busy = [this] { calculator->pb1->hide(); };
+  connect(&splash->Timer1, &QTimer::timeout, this, &MixwrightApp::run_startup);
+  Timer2.setInterval(60000);
+  connect(&Timer2, &QTimer::timeout, this, &MixwrightApp::Timer2Timer);
+  connect(calculator.get(), &TCalculator::close_requested, this, [this] { end_program(); });
+  for (const GateRule& rule : gate_rules())
+    connect(calculator->menu_action(rule.action), &QAction::triggered, this,
+            [this, action = rule.action] { request(action); });
+}
+
+MixwrightApp::~MixwrightApp() = default;
+
+void MixwrightApp::start() {
+  splash->show();
+  splash->Timer1.start();
+}
+
+void MixwrightApp::report_error(const QString& message) {
+  MessageRequest r = MessageRequest::notice("Ops! Something went wrong:", message,
+                                            "Please contact Administrator or try again.");
+  mess->show_message(r);
+}
+
+void MixwrightApp::run_startup() {
+  splash->Timer1.stop();
+  if (platform_.newer_release_available()) platform_.perform_update();
+
+  const QDateTime now = platform_.now();
+  const QString greeting = greeting_word(now.time().hour());
+  const QString login = platform_.login_name();
+  splash->set_greeting(splash_greeting(greeting, login));
+  calculator->Label12->setText(calculator_greeting(greeting, login));
+  calculator->Label6->setText(date_line(now.date(), regional_));
+  calculator->set_resolution_warning(resolution_warning(platform_.screen_size()));
+  QApplication::processEvents();
+
+  const QString folder = platform_.program_folder();
+  for (const QString& file : kClientFiles)
+    if (!QFile::exists(folder + file) && !settings_.update_location.isEmpty()) {
+      splash->set_fetching(true);
+      platform_.fetch({{settings_.update_location + file, folder, file}});
+      splash->set_fetching(false);
+    }
+
+  db_.reset(connection_settings_);
+  const SignIn signed_in = sign_in(db_, login);
+  if (signed_in.outcome == SignIn::Outcome::NewUser) {
+    mess->show_message(new_user_refusal(login));
+    splash->hide();
+    return;
+  }
+  const UserRecord& user = signed_in.user;
+  if (const auto caption = caption_for_level_code(user.level)) level_caption_ = *caption;
+  settings_window->show_user(user, level_caption_);
+  settings_window->set_admin_tabs_visible(user.level == "admin");
+  if (signed_in.outcome == SignIn::Outcome::Blocked) {
+    mess->show_message(blocked_refusal(login));
+    splash->hide();
+    return;
+  }
+  (user.def_printer == "def" ? settings_window->RadioButton1 : settings_window->RadioButton2)->setChecked(true);
+
+  const ReferenceLists lists = load_reference_lists(db_);
+  QApplication::processEvents();
+  settings_window->set_users(lists.users);
+  calculator->set_folders(lists.folders, kStandardFolder);
+  recipe_editor->set_folders(lists.folders);
+  recipes->set_folders(lists.folders, kStandardFolder);
+  calculator->set_sizes(lists.sizes);
+  std::vector<QStringList> rows;
+  for (const QString& s : lists.sizes) rows.push_back({s});
+  bottles->set_rows(rows);
+  QStringList tank_names;
+  rows.clear();
+  for (const auto& [name, capacity] : lists.tanks) {
+    tank_names << name;
+    rows.push_back({name, capacity});
+  }
+  calculator->set_tanks(tank_names);
+  tanks->set_rows(rows);
+  rows.clear();
+  for (const QString& s : lists.infusion_ingredients) rows.push_back({s});
+  infusions->set_rows(rows);
+  recipe_editor->set_infusion_ingredients(lists.infusion_ingredients);
+  rows.clear();
+  for (const QString& s : lists.water_types) rows.push_back({s});
+  water_types->set_rows(rows);
+  recipe_editor->set_water_types(lists.water_types);
+  rows.clear();
+  for (const QString& s : lists.ingredients) rows.push_back({s});
+  ingredients->set_rows(rows);
+  recipe_editor->set_ingredients(lists.ingredients);
+  QStringList sorted_ingredients = lists.ingredients;
+  sorted_ingredients.sort();
+  infusions->ComboBox1->clear();
+  infusions->ComboBox1->addItems(sorted_ingredients);
+  std::vector<TSettings::SyrupRow> syrups;
+  for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
+  settings_window->set_syrups(syrups);
+  QApplication::processEvents();
+
+  load_folder_recipes(calculator->folder_label->text());
+  fetch_logo();
+  calculator->setWindowTitle(window_title(platform_.file_version()));
+  calculator->showMaximized();
+  Timer2.start();
+  splash->hide();
+  startup_done_ = true;
+}
+
+void MixwrightApp::load_folder_recipes(const QString& folder) {
+  const ResultSet rows =
+      db_.select("SELECT * FROM recipes WHERE folder = :FOLDER ORDER BY name", {{"FOLDER", folder}});
+  std::vector<TRecipes::Row> grid;
+  std::vector<std::pair<QString, QString>> pairs;
+  for (int i = 0; i < rows.size(); ++i) {
+    grid.push_back({rows.value(i, "name"), rows.value(i, "status"), rows.value(i, "folder"),
+                    rows.value(i, "type"), rows.value(i, "lot_category"), QString()});
+    pairs.emplace_back(rows.value(i, "name"), rows.value(i, "saved_on"));
+  }
+  recipes->set_rows(grid, folder);
+  calculator->set_recipes(std::move(pairs));
+}
+
+void MixwrightApp::fetch_logo() {
+  const QString folder = platform_.program_folder();
+  // Fetched anew at every start when there is an update location; otherwise the
+  // logo beside the program is used as it is.
+  if (!settings_.update_location.isEmpty()) {
+    QFile::remove(folder + kLogoFile);
+    platform_.fetch({{settings_.update_location + kLogoFile, folder, kLogoFile}});
+  }
+  QPixmap logo;
+  if (!logo.load(folder + kLogoFile))
+    throw AppError(QStringLiteral("Cannot load the company logo %1").arg(folder + kLogoFile));
+  calculator->Image1->setPixmap(logo);
+  splash->logo->setPixmap(logo);
+}
+
+void MixwrightApp::Timer2Timer() {
+  if (platform_.newer_release_available()) {
+    Timer2.stop();
+    platform_.perform_update();
+  }
+}
+
+void MixwrightApp::request(MenuAction action) {
+  if (const auto refusal = refusal_for(action, level_caption_)) {
+    mess->show_message(MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
+    return;
+  }
+  allowed(action);
+}
+
+void MixwrightApp::allowed(MenuAction action) {
+  auto show_over = [this](QWidget* w) {
+    calculator->place_over(w);
+    w->show();
+    w->raise();
+  };
+  const bool may_change = list_changes_allowed(level_caption_);
+  switch (action) {
+    case MenuAction::AddRecipe:
+      show_over(recipe_editor.get());
+      break;
+    case MenuAction::AddIngredient:
+      ingredients->add_button->click();
+      break;
+    case MenuAction::BrixCalculator:
+      domke->show();
+      break;
+    case MenuAction::PalletCards:
+      pallet_cards->show();
+      break;
+    case MenuAction::Recipes:
+      for (QPushButton* b : {recipes->add_button, recipes->edit_button, recipes->delete_button})
+        b->setEnabled(may_change);
+      show_over(recipes.get());
+      recipes->search->clear();
+      recipes->search->setFocus();
+      break;
+    case MenuAction::Ingredients:
+      for (QPushButton* b : {ingredients->add_button, ingredients->edit_button,
+                             ingredients->delete_button, ingredients->find_button})
+        b->setEnabled(may_change);
+      show_over(ingredients.get());
+      ingredients->search->clear();
+      ingredients->search->setFocus();
+      break;
+    case MenuAction::MixingTanks:
+      show_over(tanks.get());
+      break;
+    case MenuAction::BottleSizes:
+      show_over(bottles.get());
+      break;
+    case MenuAction::WaterTypes:
+      show_over(water_types.get());
+      break;
+    case MenuAction::InfusionIngredients:
+      show_over(infusions.get());
+      break;
+    case MenuAction::RecipesHistory:
+      recipe_history->show();
+      break;
+    case MenuAction::LotNumbers:
+      start_companion(platform_, settings_.update_location, settings_.companion_sha256,
+                      [this](bool busy) {
+                        calculator->pb2->setVisible(busy);
+                        QApplication::processEvents();
+                      });
+      break;
+    case MenuAction::Settings:
+      show_over(settings_window.get());
+      break;
+  }
+}

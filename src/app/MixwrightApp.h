@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/access_levels.h"
+#include "app/action_dispatch.h"
+#include "app/app_settings.h"
+#include "app/platform.h"
+#include "app/regional.h"
+#include "store/connection.h"
+
+class TSplashscreen;
+class TCalculator;
+class TSettings;
+class TMess;
+class TRecipes;
+class TIngredients;
+class TTanks;
+class TBottles;
+class TInfusions;
+class TWater_types;
+class TDomke;
+class TPrint_preview;
+class TValue_editor;
+class TRecipe_editor;
+class TIngredient_editor;
+class TRecipe_history;
+class TPallet_cards;
+
+// The application: owns the one connection and creates the seventeen windows once, in
+// order; runs the start-up sequence and the permission gate of the calculator's menus.
+class MixwrightApp : public QObject {
+  Q_OBJECT
+ public:
+  MixwrightApp(PlatformServices& platform, AppSettings settings, ConnectionSettings connection,
+               Regional regional);
+  ~MixwrightApp() override;
+
+  // Shows the splash screen and arms the one-second start-up timer.
+  void start();
+  // The start-up sequence; errors propagate to the global handler.
+  void run_startup();
+  // The global error handler: shows the error in the shared dialog.
+  void report_error(const QString& message);
+  // Asks for a menu action through the gate.
+  void request(MenuAction action);
+
+  QString level_caption() const { return level_caption_; }
+  bool startup_done() const { return startup_done_; }
+  Connection& db() { return db_; }
+  const Regional& regional() const { return regional_; }
+  PlatformServices& platform() { return platform_; }
+  const AppSettings& settings() const { return settings_; }
+  ActionDispatch& dispatch() { return dispatch_; }
+
+  // Ends the program; tests replace it to observe the end.
+  std::function<void()> end_program;
+
+  std::unique_ptr<TSplashscreen> splash;
+  std::unique_ptr<TCalculator> calculator;
+  std::unique_ptr<TSettings> settings_window;
+  std::unique_ptr<TMess> mess;
+  std::unique_ptr<TRecipes> recipes;
+  std::unique_ptr<TIngredients> ingredients;
+  std::unique_ptr<TTanks> tanks;
+  std::unique_ptr<TBottles> bottles;
+  std::unique_ptr<TInfusions> infusions;
+  std::unique_ptr<TWater_types> water_types;
+  std::unique_ptr<TDomke> domke;
+  std::unique_ptr<TPrint_preview> print_preview;
+  std::unique_ptr<TValue_editor> value_editor;
+  std::unique_ptr<TRecipe_editor> recipe_editor;
+  std::unique_ptr<TIngredient_editor> ingredient_editor;
+  std::unique_ptr<TRecipe_history> recipe_history;
+  std::unique_ptr<TPallet_cards> pallet_cards;
+
+  QTimer Timer2;  // the minute release check
+
+ private:
+  void Timer2Timer();
+  void load_folder_recipes(const QString& folder);
+  void allowed(MenuAction action);
+  void fetch_logo();
+
+  PlatformServices& platform_;
+  AppSettings settings_;
+  ConnectionSettings connection_settings_;
+  Regional regional_;
+  Connection db_;
+  ActionDispatch dispatch_;
+  QString level_caption_ = QStringLiteral("LEVEL");
+  bool startup_done_ = false;
+};

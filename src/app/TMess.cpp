@@ -1,0 +1,173 @@
+#include "app/TMess.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TMess::TMess(ActionDispatch& dispatch) : dispatch_(dispatch) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  setFixedSize(454, 531);
+  setAccessibleName("Message");
+  auto* layout = new QVBoxLayout(this);
+  auto* band = new QLabel(this);
+  band->setFixedHeight(90);
+  band->setStyleSheet("background: qlineargradient(x1:0,y1:0,x2:1,y2:0, stop:0 #2e8b57, stop:1 #7fc97f);");
+  layout->addWidget(band);
+  auto make_line = [this, layout](int point_size, const char* colour) {
+    auto* l = new QLabel(this);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setStyleSheet(QStringLiteral("font-size: %1pt; color: %2;").arg(point_size).arg(colour));
+    layout->addWidget(l, 1);
+    return l;
+  };
+  Label1 = make_line(13, "#333333");
+  Label2 = make_line(16, "#1b5e9b");
+  Label3 = make_line(13, "#333333");
+  Label1->setAccessibleName("Message");
+  Label2->setAccessibleName("Subject");
+  Label3->setAccessibleName("Closing line");
+  Label4 = new QLabel(this);
+  Label4->hide();
+
+  auto* row = new QHBoxLayout;
+  button1 = new QPushButton("OK", this);
+  button2 = new QPushButton("OK", this);
+  button3 = new QPushButton("REPLACE", this);
+  button4 = new QPushButton("YES", this);
+  button5 = new QPushButton("NO", this);
+  button6 = new QPushButton("OK", this);
+  button1->setAccessibleName("OK, close the application");
+  button2->setAccessibleName("OK");
+  button6->setAccessibleName("OK, close");
+  row->addStretch();
+  row->addWidget(button4);
+  for (QPushButton* b : {button1, button2, button3, button6}) row->addWidget(b);
+  row->addWidget(button5);
+  row->addStretch();
+  for (QPushButton* b : {button1, button2, button3, button4, button5, button6}) {
+    b->setMinimumSize(110, 40);
+    b->hide();
+  }
+  pb1 = new QProgressBar(this);
+  pb1->setRange(0, 0);
+  pb1->setMaximumWidth(80);
+  pb1->hide();
+  row->addWidget(pb1);
+  layout->addLayout(row);
+
+  connect(button1, &QPushButton::clicked, this, &TMess::Button1Click);
+  connect(button2, &QPushButton::clicked, this, &TMess::Button2Click);
+  connect(button4, &QPushButton::clicked, this, &TMess::Button4Click);
+  connect(button5, &QPushButton::clicked, this, &TMess::Button5Click);
+  connect(button6, &QPushButton::clicked, this, &TMess::Button6Click);
+}
+
+void TMess::show_message(const MessageRequest& request) {
+  Label1->setText(request.line1);
+  Label2->setText(request.line2);
+  Label3->setText(request.line3);
+  if (request.action_code) Label4->setText(*request.action_code);
+  button1->setVisible(request.end_program);
+  button2->setVisible(request.continue_ok);
+  button3->setVisible(request.replace);
+  button4->setVisible(request.yes);
+  button5->setVisible(request.no);
+  button6->setVisible(request.close_ok);
+  for (QPushButton* b : {button1, button2, button6, button4})
+    if (b->isVisible()) {
+      b->setDefault(true);
+      b->setFocus();
+      break;
+    }
+  show();
+  raise();
+  activateWindow();
+}
+
+void TMess::showEvent(QShowEvent* event) {
+  // Centred on the main window when there is one, else on the screen.
+  QWidget* anchor = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && w->inherits("TCalculator")) anchor = w;
+  const QRect area = anchor ? anchor->frameGeometry()
+                            : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720));
+  move(area.center() - rect().center());
+  QWidget::showEvent(event);
+}
+
+void TMess::Button1Click() {
+  if (end_program) end_program();
+}
+
+void TMess::build_batch_sheet_after_notice() {
+  if (build_failed_) {
+    // This OK answers the error of a build started here: building again would only
+    // bring the same error back.
+    build_failed_ = false;
+    return;
+  }
+  if (!batch_sheet_build || (batch_sheet_can_run && !batch_sheet_can_run())) return;
+  try {
+    batch_sheet_build();
+  } catch (...) {
+    build_failed_ = true;
+    throw;
+  }
+}
+
+void TMess::Button2Click() {
+  hide();
+  if (hide_calculator_busy) hide_calculator_busy();
+  build_batch_sheet_after_notice();
+}
+
+void TMess::Button4Click() {
+  button4->hide();
+  button5->hide();
+  hide();
+  build_failed_ = false;
+  dispatch_.run(Label4->text());
+}
+
+void TMess::Button5Click() {
+  build_failed_ = false;
+  if (Label4->text() == "LOT1") {
+    pb1->show();
+    QApplication::processEvents();
+    try {
+      if (batch_sheet_build && (!batch_sheet_can_run || batch_sheet_can_run())) batch_sheet_build();
+    } catch (...) {
+      build_failed_ = true;
+      pb1->hide();
+      button4->hide();
+      button5->hide();
+      throw;
+    }
+    pb1->hide();
+  }
+  button4->hide();
+  button5->hide();
+  hide();
+}
+
+void TMess::Button6Click() {
+  button4->hide();
+  button5->hide();
+  button6->hide();
+  hide();
+}
+
+void TMess::closeEvent(QCloseEvent* event) {
+  // The close box continues like the OK of a notice.
+  event->ignore();
+  if (button1->isVisible()) {
+    // A refusal that ends the program ends it through the frame too.
+    if (end_program) end_program();
+    return;
+  }
+  Button2Click();
+}

@@ -1,0 +1,28 @@
+#include "app/action_dispatch.h"
+
+const std::vector<QString>& ActionDispatch::known_codes() {
+  static const std::vector<QString> codes = {"RECIPE1", "RECIPED", "INGREDIENTD", "INGREDIENT1",
+                                             "INGREDIENT2", "LOT1", "TANK1", "SIZE1", "INGR1",
+                                             "WATE1"};
+  return codes;
+}
+
+void ActionDispatch::add(const QString& code, Operation operation, Operation then) {
+  entries_.push_back({code, std::move(operation), std::move(then)});
+}
+
+bool ActionDispatch::knows(const QString& code) const {
+  for (const Entry& e : entries_)
+    if (e.code == code) return true;
+  return false;
+}
+
+bool ActionDispatch::run(const QString& code) const {
+  for (const Entry& e : entries_) {
+    if (e.code != code) continue;
+    if (e.operation) e.operation();
+    if (e.then) e.then();
+    return true;
+  }
+  return false;
+}

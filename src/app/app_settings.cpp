@@ -1,0 +1,30 @@
+#include "app/app_settings.h"
+
+#include <QSettings>
+
+namespace {
+QString pick(const char* env, const QSettings& file, const char* key, const QString& fallback = {}) {
+  const QByteArray value = qgetenv(env);
+  if (!value.isEmpty()) return QString::fromLocal8Bit(value);
+  return file.value(key, fallback).toString();
+}
+}  // namespace
+
+AppSettings AppSettings::load() {
+  const QSettings file(QSettings::IniFormat, QSettings::UserScope, "Mixwright", "mixwright");
+  AppSettings s;
+  s.option_file = pick("MIXWRIGHT_OPTION_FILE", file, "database/option_file");
+  s.option_group = pick("MIXWRIGHT_OPTION_GROUP", file, "database/option_group", s.option_group);
+  s.update_location = pick("MIXWRIGHT_UPDATE_LOCATION", file, "update/location");
+  s.print_pdf_folder = pick("MIXWRIGHT_PRINT_PDF_FOLDER", file, "print/pdf_folder");
+  s.companion_sha256 = pick("MIXWRIGHT_COMPANION_SHA256", file, "companion/sha256");
+  return s;
+}
+
+ConnectionSettings AppSettings::connection_settings() const {
+  ConnectionSettings c;
+  c.option_file = option_file;
+  c.option_group = option_group;
+  c.port = 0;  // from the option files, else the client's default 3306
+  return c;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+// One file to fetch: source address, target folder, target file name.
+struct FetchItem {
+  QString source;
+  QString folder;
+  QString file_name;
+};
+
+// What the program asks of the operating system and the network. The program gets
+// one at start; tests supply their own.
+class PlatformServices {
+ public:
+  virtual ~PlatformServices() = default;
+  virtual QString login_name() const = 0;
+  virtual QSize screen_size() const = 0;
+  // The folder of the program's own executable, with a trailing separator.
+  virtual QString program_folder() const = 0;
+  // The program file's version, four numbers "major.minor.release.build".
+  virtual QString file_version() const = 0;
+  virtual QDateTime now() const = 0;
+  // Fetches synchronously, without a dialog; a failed item is left out silently.
+  virtual void fetch(const std::vector<FetchItem>& items) = 0;
+  // The update component's two operations.
+  virtual bool newer_release_available() = 0;
+  virtual void perform_update() = 0;
+  // Starts another program without waiting; false when it could not be started.
+  virtual bool start_program(const QString& path) = 0;
+};

@@ -1,0 +1,96 @@
+#include "app/startup.h"
+
+#include "app/formats.h"
+#include "store/connection.h"
+
+QString greeting_word(int hour) {
+  return hour < 12 ? QStringLiteral("Good morning ") : QStringLiteral("Good afternoon ");
+}
+
+QString splash_greeting(const QString& greeting, const QString& login) {
+  return (greeting + login + ".").toUpper();
+}
+
+QString calculator_greeting(const QString& greeting, const QString& login) {
+  return (greeting + QString(login).replace('.', ' ') + ".").toUpper();
+}
+
+QString date_line(const QDate& today, const Regional& regional) {
+  return ("TODAY IS " + format_datetime("dddd, dd mmmm yyyy", QDateTime(today, QTime(0, 0)), regional))
+      .toUpper();
+}
+
+std::optional<QString> resolution_warning(const QSize& screen) {
+  if (screen.width() >= 1280 && screen.height() >= 720) return std::nullopt;
+  return QStringLiteral("Your screen resolution is %1 x %2. It is too low for Mixwright.")
+      .arg(screen.width())
+      .arg(screen.height())
+      .toUpper();
+}
+
+QString window_title(const QString& file_version) {
+  const QStringList parts = file_version.split('.');
+  auto part = [&](int i) { return i < parts.size() ? parts[i] : QStringLiteral("0"); };
+  return QStringLiteral("Mixwright v: %1.%2.%3 build %4").arg(part(0), part(1), part(2), part(3));
+}
+
+MessageRequest new_user_refusal(const QString& login) {
+  return MessageRequest::fatal(
+      "You do not have permission to use the application. To obtain permissions, contact the "
+      "administrator and provide your name:",
+      login, "Application will now close.");
+}
+
+MessageRequest blocked_refusal(const QString& login) {
+  return MessageRequest::fatal(
+      "Your permissions to use the app have been blocked. To unblock them, contact the "
+      "administrator and provide your name:",
+      login, "Application will now close.");
+}
+
+bool is_blocked(const QString& blocked) { return blocked == "YES"; }
+
+SignIn sign_in(Connection& db, const QString& login) {
+  const ResultSet found = db.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", login}});
+  if (!found.empty()) {
+    UserRecord user = UserRecord::from_row(found, 0);
+    const auto outcome = is_blocked(user.blocked) ? SignIn::Outcome::Blocked : SignIn::Outcome::Admitted;
+    return {outcome, std::move(user)};
+  }
+  const UserRecord fresh{login, "view", "1.35", "1", "1", "1", "1", "0.00", "YES", "cho"};
+  db.execute(
+      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) "
+      "VALUES (:NAME, :LEVEL, :SCALE, :ML, :MR, :MT, :MB, :DPOINT, :BLOCKED, :DEFPRINTER)",
+      {{"NAME", fresh.name}, {"LEVEL", fresh.level}, {"SCALE", fresh.scale}, {"ML", fresh.ml},
+       {"MR", fresh.mr}, {"MT", fresh.mt}, {"MB", fresh.mb}, {"DPOINT", fresh.d_point},
+       {"BLOCKED", fresh.blocked}, {"DEFPRINTER", fresh.def_printer}});
+  return {SignIn::Outcome::NewUser, fresh};
+}
+
+namespace {
+QStringList column(const ResultSet& rows, const QString& name) {
+  QStringList out;
+  out.reserve(rows.size());
+  const int c = rows.empty() ? 0 : rows.column(name);
+  for (int i = 0; i < rows.size(); ++i) out << rows.value(i, c);
+  return out;
+}
+}  // namespace
+
+ReferenceLists load_reference_lists(Connection& db) {
+  ReferenceLists lists;
+  const ResultSet users = db.select("SELECT * FROM users_recipe");
+  for (int i = 0; i < users.size(); ++i) lists.users.push_back(UserRecord::from_row(users, i));
+  lists.folders = column(db.select("SELECT DISTINCT folder FROM recipes"), "folder");
+  lists.sizes = column(db.select("SELECT name FROM bottle_sizes ORDER BY name"), "name");
+  const ResultSet tanks = db.select("SELECT * FROM mixing_tanks ORDER BY name");
+  for (int i = 0; i < tanks.size(); ++i)
+    lists.tanks.emplace_back(tanks.value(i, "name"), tanks.value(i, "capacity"));
+  lists.infusion_ingredients = column(db.select("SELECT * FROM hot_infusion ORDER BY name"), "name");
+  lists.water_types = column(db.select("SELECT * FROM water_types ORDER BY name"), "name");
+  lists.ingredients = column(db.select("SELECT * FROM ingredients ORDER BY name"), "name");
+  const ResultSet syrups = db.select("SELECT * FROM syrups ORDER BY name");
+  for (int i = 0; i < syrups.size(); ++i)
+    lists.syrups.push_back({syrups.value(i, "name"), syrups.value(i, "bottle"), syrups.value(i, "box")});
+  return lists;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDate>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/message_request.h"
+#include "app/regional.h"
+#include "store/recipe_record.h"
+
+class Connection;
+
+QString greeting_word(int hour);  // "Good morning " before noon, else "Good afternoon "
+QString splash_greeting(const QString& greeting, const QString& login);
+QString calculator_greeting(const QString& greeting, const QString& login);
+QString date_line(const QDate& today, const Regional& regional);
+// The warning for a screen below 1280 x 720, or nothing.
+std::optional<QString> resolution_warning(const QSize& screen);
+QString window_title(const QString& file_version);
+
+MessageRequest new_user_refusal(const QString& login);
+MessageRequest blocked_refusal(const QString& login);
+
+struct SignIn {
+  enum class Outcome { NewUser, Blocked, Admitted } outcome;
+  UserRecord user;  // the first row found; for a new user the row inserted
+};
+// Looks the login up and, for an unknown login, inserts the blocked new-user row.
+SignIn sign_in(Connection& db, const QString& login);
+// Whether a stored `blocked` text refuses the user ("YES" exactly).
+bool is_blocked(const QString& blocked);
+
+// Every reference list that start-up fills, one statement per list.
+struct ReferenceLists {
+  std::vector<UserRecord> users;
+  QStringList folders;
+  QStringList sizes;
+  std::vector<std::pair<QString, QString>> tanks;  // name, capacity
+  QStringList infusion_ingredients;
+  QStringList water_types;
+  QStringList ingredients;
+  struct Syrup {
+    QString name, bottle, box;
+  };
+  std::vector<Syrup> syrups;
+};
+ReferenceLists load_reference_lists(Connection& db);
