@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "app/GuardedApplication.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  GuardedApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/platform.h"
+
+// The operating system as a test wants it: a chosen login, screen and clock, a program
+// folder of its own with the logo in it, and no network.
+class FakePlatform : public PlatformServices {
+ public:
+  FakePlatform() {
+    QFile::copy(QStringLiteral(MIXWRIGHT_SOURCE_DIR "/assets/lgo.jpg"), program_folder() + "lgo.jpg");
+  }
+  QString login_name() const override { return login; }
+  QSize screen_size() const override { return screen; }
+  QString program_folder() const override { return folder.path() + "/"; }
+  QString file_version() const override { return version; }
+  QDateTime now() const override { return clock; }
+  void fetch(const std::vector<FetchItem>& items) override {
+    for (const FetchItem& item : items) fetched.push_back(item.source);
+  }
+  bool newer_release_available() override { return false; }
+  void perform_update() override {}
+  bool start_program(const QString& path) override {
+    started.push_back(path);
+    return true;
+  }
+
+  QString login = QStringLiteral("john.smith");
+  QSize screen{1920, 1080};
+  QString version = QStringLiteral("3.1.0.7");
+  QDateTime clock{QDate(2024, 3, 4), QTime(9, 30)};
+  std::vector<QString> fetched, started;
+  QTemporaryDir folder;
+};
