@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/TMess.h"
+#include "app/startup.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "masterdata/ReferenceWindows.h"
+#include "recipes/TRecipes.h"
+#include "settings/TSettings.h"
+
+namespace {
+
+TEST(StartupRules, GreetingSwitchesAtNoon) {
+  EXPECT_EQ(greeting_word(11), "Good morning ");
+  EXPECT_EQ(greeting_word(12), "Good afternoon ");
+  EXPECT_EQ(splash_greeting("Good morning ", "john.smith"), "GOOD MORNING JOHN.SMITH.");
+  EXPECT_EQ(calculator_greeting("Good morning ", "john.smith"), "GOOD MORNING JOHN SMITH.");
+  EXPECT_EQ(date_line(QDate(2024, 3, 4), Regional::c_locale()), "TODAY IS MONDAY, 04 MARCH 2024");
+  EXPECT_EQ(window_title("3.1.0.7"), "Mixwright v: 3.1.0 build 7");
+}
+
+TEST(StartupRules, ScreenCheck) {
+  EXPECT_FALSE(resolution_warning({1280, 720}));
+  EXPECT_EQ(resolution_warning({1279, 1024}).value_or(""),
+            "YOUR SCREEN RESOLUTION IS 1279 X 1024. IT IS TOO LOW FOR MIXWRIGHT.");
+  EXPECT_TRUE(resolution_warning({1920, 719}));
+}
+
+class Startup : public ::testing::Test {
+ protected:
+  TestDatabase db{true};
+  int user_rows(const QString& name) {
+    return db.connection().select("SELECT * FROM users_recipe WHERE name = :N", {{"N", name}}).size();
+  }
+};
+
+TEST_F(Startup, UnknownLoginIsInsertedBlockedAndRefusedThenBlockedNextTime) {
+  {
+    AppHarness h(db);
+    h.platform.login = "new.person";
+    h.start();
+    const ResultSet rows =
+        db.connection().select("SELECT * FROM users_recipe WHERE name = :N", {{"N", "new.person"}});
+    ASSERT_EQ(rows.size(), 1);
+    const UserRecord u = UserRecord::from_row(rows, 0);
+    EXPECT_EQ(QStringList({u.level, u.scale, u.ml, u.mr, u.mt, u.mb, u.d_point, u.blocked, u.def_printer}),
+              QStringList({"view", "1.35", "1", "1", "1", "1", "0.00", "YES", "cho"}));
+    TMess& m = *h.app->mess;
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_TRUE(m.Label1->text().startsWith("You do not have permission to use the application."));
+    EXPECT_EQ(m.Label2->text(), "new.person");
+    EXPECT_EQ(m.Label3->text(), "Application will now close.");
+    EXPECT_TRUE(m.button1->isVisible());
+    EXPECT_FALSE(m.button2->isVisible());
+    EXPECT_FALSE(h.app->calculator->isVisible());
+    EXPECT_FALSE(h.app->splash->isVisible());
+    QTest::mouseClick(m.button1, Qt::LeftButton);
+    EXPECT_TRUE(h.ended);
+  }
+  AppHarness again(db);
+  again.platform.login = "new.person";
+  again.start();
+  EXPECT_EQ(user_rows("new.person"), 1);
+  EXPECT_TRUE(again.app->mess->Label1->text().startsWith("Your permissions to use the app have been blocked."));
+  // Closing the refusal through its frame ends the program as well.
+  again.app->mess->close();
+  EXPECT_TRUE(again.ended);
+}
+
+TEST_F(Startup, BlockedFlagIsCaseSensitive) {
+  add_user(db.connection(), "upper.case", "npd", "YES");
+  add_user(db.connection(), "lower.case", "npd", "yes");
+  AppHarness refused(db);
+  refused.platform.login = "upper.case";
+  refused.start();
+  EXPECT_TRUE(refused.app->mess->button1->isVisible());
+  EXPECT_FALSE(refused.app->calculator->isVisible());
+
+  AppHarness admitted(db);
+  admitted.platform.login = "lower.case";
+  admitted.start();
+  EXPECT_TRUE(admitted.app->startup_done());
+  EXPECT_TRUE(admitted.app->calculator->isVisible());
+  EXPECT_EQ(admitted.app->level_caption(), "NPD");
+}
+
+TEST_F(Startup, LevelCaptionAndAdministratorTabs) {
+  struct Case {
+    const char* code;
+    const char* caption;
+    bool admin_tabs;
+  } cases[] = {{"admin", "Administrator", true}, {"npd", "NPD", false}, {"view", "Read Only", false},
+               {"qa", "Technical", false}, {"QA", "LEVEL", false}, {"boss", "LEVEL", false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const QString login = QStringLiteral("user.%1").arg(++n);
+    add_user(db.connection(), login, c.code, "NOT");
+    AppHarness h(db);
+    h.platform.login = login;
+    h.start();
+    ASSERT_TRUE(h.app->startup_done()) << c.code << ": " << h.app->mess->Label2->text().toStdString();
+    EXPECT_EQ(h.app->level_caption(), c.caption) << c.code;
+    EXPECT_EQ(h.app->settings_window->Label4->text(), c.caption) << c.code;
+    EXPECT_EQ(h.app->settings_window->admin_tabs_visible(), c.admin_tabs) << c.code;
+  }
+}
+
+TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
+  add_user(db.connection(), "john.smith", "admin", "NOT", "def");
+  AppHarness h(db);
+  h.platform.clock = QDateTime(QDate(2024, 3, 4), QTime(11, 59));
+  const auto before = db.settings();
+  h.start();
+  MixwrightApp& app = *h.app;
+  ASSERT_TRUE(app.startup_done()) << app.mess->Label2->text().toStdString();
+  TCalculator& calc = *app.calculator;
+  EXPECT_EQ(calc.windowTitle(), "Mixwright v: 3.1.0 build 7");
+  EXPECT_EQ(calc.Label12->text(), "GOOD MORNING JOHN SMITH.");
+  EXPECT_EQ(calc.Label6->text(), "TODAY IS MONDAY, 04 MARCH 2024");
+  EXPECT_EQ(app.splash->greeting->text(), "GOOD MORNING JOHN.SMITH.");
+  EXPECT_FALSE(calc.Label7->isVisible());
+  EXPECT_TRUE(app.settings_window->RadioButton1->isChecked());
+  EXPECT_EQ(calc.folder_label->text(), "standard");
+  EXPECT_EQ(calc.ComboBox3->count(), 2);
+  EXPECT_EQ(calc.size1->currentText(), "150");
+  EXPECT_EQ(calc.tanks1->currentText(), "IBC");
+  EXPECT_EQ(app.tanks->row_count(), 5);
+  EXPECT_EQ(app.bottles->row_count(), 7);
+  EXPECT_EQ(app.water_types->row_count(), 3);
+  EXPECT_EQ(app.infusions->row_count(), 4);
+  EXPECT_EQ(app.ingredients->row_count(), 20);
+  EXPECT_EQ(app.settings_window->lv1a->topLevelItemCount(), 4);
+  EXPECT_EQ(app.settings_window->syrup_list->topLevelItemCount(), 3);
+  EXPECT_EQ(calc.recipe_list->count(), 12);
+  EXPECT_EQ(app.recipes->grid1->rowCount(), 12);
+  EXPECT_EQ(calc.selected_recipe(), "CITRUS BASE");
+  EXPECT_TRUE(calc.Panel5->isVisible());
+  EXPECT_FALSE(calc.Image1->pixmap().isNull());
+  EXPECT_TRUE(app.Timer2.isActive());
+  EXPECT_FALSE(app.splash->isVisible());
+  // One statement per list, never one per row: user, users, folders, sizes, tanks,
+  // infusion ingredients, water types, ingredients, syrups, recipes.
+  EXPECT_EQ(app.db().statements_sent(), 10u);
+  EXPECT_TRUE(h.platform.fetched.empty());  // no update location: nothing fetched
+}
+
+TEST_F(Startup, AfternoonAndSmallScreen) {
+  add_user(db.connection(), "john.smith", "npd", "NOT");
+  AppHarness h(db);
+  h.platform.clock = QDateTime(QDate(2024, 3, 4), QTime(12, 0));
+  h.platform.screen = QSize(1279, 1024);
+  h.start();
+  EXPECT_EQ(h.app->calculator->Label12->text(), "GOOD AFTERNOON JOHN SMITH.");
+  EXPECT_TRUE(h.app->calculator->Label7->isVisible());
+  EXPECT_EQ(h.app->calculator->Label7->text(), "YOUR SCREEN RESOLUTION IS 1279 X 1024. IT IS TOO LOW FOR MIXWRIGHT.");
+}
+
+TEST_F(Startup, EmptyStandardFolderSelectsNothing) {
+  add_user(db.connection(), "john.smith", "npd", "NOT");
+  db.connection().execute("DELETE FROM recipes WHERE folder = :F", {{"F", "standard"}});
+  AppHarness h(db);
+  h.start();
+  ASSERT_TRUE(h.app->startup_done());
+  EXPECT_EQ(h.app->calculator->recipe_list->count(), 0);
+  EXPECT_EQ(h.app->calculator->selected_recipe(), "");
+}
+
+TEST_F(Startup, MissingTableShowsTheClientsMessageAndKeepsTheSplash) {
+  add_user(db.connection(), "john.smith", "npd", "NOT");
+  db.connection().execute("DROP TABLE water_types");
+  AppHarness h(db);
+  h.start();
+  EXPECT_FALSE(h.app->startup_done());
+  TMess& m = *h.app->mess;
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(m.Label1->text(), "Ops! Something went wrong:");
+  EXPECT_NE(m.Label2->text().indexOf("water_types"), -1) << m.Label2->text().toStdString();
+  EXPECT_EQ(m.Label3->text(), "Please contact Administrator or try again.");
+  EXPECT_TRUE(m.button2->isVisible());
+  EXPECT_TRUE(h.app->splash->isVisible());
+  EXPECT_FALSE(h.app->calculator->isVisible());
+  EXPECT_FALSE(h.app->Timer2.isActive());
+}
+
+TEST_F(Startup, ServerDownShowsTheClientsMessage) {
+  ConnectionSettings down = db.settings();
+  down.socket.clear();
+  down.host = "127.0.0.1";
+  down.port = 1;  // nothing listens there
+  FakePlatform platform;
+  MixwrightApp app(platform, {}, down, Regional::c_locale());
+  bool ended = false;
+  app.end_program = [&] { ended = true; };
+  auto* guarded = dynamic_cast<GuardedApplication*>(qApp);
+  ASSERT_NE(guarded, nullptr);
+  guarded->on_error = [&](const QString& m) { app.report_error(m); };
+  app.splash->Timer1.setInterval(1);
+  app.start();
+  QTest::qWait(50);
+  guarded->on_error = nullptr;
+  EXPECT_EQ(app.mess->Label1->text(), "Ops! Something went wrong:");
+  EXPECT_NE(app.mess->Label2->text().indexOf("127.0.0.1"), -1) << app.mess->Label2->text().toStdString();
+  EXPECT_TRUE(app.splash->isVisible());
+  EXPECT_FALSE(ended);
+}
+
+}  // namespace

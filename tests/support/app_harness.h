@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QTest>
+#include <memory>
+
+#include "app/GuardedApplication.h"
+#include "app/MixwrightApp.h"
+#include "app/TSplashscreen.h"
+#include "fake_platform.h"
+#include "test_database.h"
+
+// The program's whole object graph over a test database and a fake platform, the way
+// main() builds it; errors that reach the event loop go to its handler as in the program.
+struct AppHarness {
+  explicit AppHarness(TestDatabase& db, AppSettings settings = {}) {
+    app = std::make_unique<MixwrightApp>(platform, settings, db.settings(), Regional::c_locale());
+    app->end_program = [this] { ended = true; };
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
+      guarded->on_error = [this](const QString& m) { app->report_error(m); };
+  }
+  ~AppHarness() {
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp)) guarded->on_error = nullptr;
+  }
+  // Starts as the program does and lets the start-up timer fire (shortened for tests).
+  void start() {
+    app->splash->Timer1.setInterval(1);
+    app->start();
+    QTest::qWait(30);
+    QCoreApplication::processEvents();
+  }
+
+  FakePlatform platform;
+  std::unique_ptr<MixwrightApp> app;
+  bool ended = false;
+};
+
+inline void add_user(Connection& db, const QString& name, const QString& level, const QString& blocked,
+                     const QString& printer = "cho") {
+  db.execute(
+      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) "
+      "VALUES (:N, :L, '1.35', '1', '1', '1', '1', '0.00', :B, :P)",
+      {{"N", name}, {"L", level}, {"B", blocked}, {"P", printer}});
+}
