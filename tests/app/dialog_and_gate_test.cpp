@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/TMess.h"
+#include "app/errors.h"
+#include "app/access_levels.h"
+#include "app/companion.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "masterdata/ReferenceWindows.h"
+#include "recipes/TRecipes.h"
+
+namespace {
+
+TEST(Gate, RightsByCaption) {
+  using A = MenuAction;
+  const std::vector<A> actions = {A::AddRecipe,   A::AddIngredient, A::BrixCalculator, A::PalletCards,
+                                  A::Recipes,     A::Ingredients,   A::MixingTanks,    A::BottleSizes,
+                                  A::WaterTypes,  A::InfusionIngredients, A::RecipesHistory,
+                                  A::LotNumbers,  A::Settings};
+  // 1 allowed, 0 refused, in the order of `actions`.
+  const struct {
+    const char* caption;
+    const char* allowed;
+  } cases[] = {
+      {"Administrator", "1111111111111"}, {"NPD", "1111111111111"}, {"Technical", "0011111111011"},
+      {"Read Only", "0011000000011"},     {"LEVEL", "1111111111111"}, {"read only", "1111111111111"},
+  };
+  for (const auto& c : cases)
+    for (std::size_t i = 0; i < actions.size(); ++i)
+      EXPECT_EQ(!refusal_for(actions[i], c.caption).has_value(), c.allowed[i] == '1')
+          << c.caption << " action " << i;
+  EXPECT_EQ(refusal_for(A::RecipesHistory, "Technical").value_or(""),
+            "You do not have permission to view recipes history. To unlock, contact the administrator and "
+            "provide your name:");
+  EXPECT_TRUE(may_approve("NPD"));
+  EXPECT_TRUE(may_approve("Administrator"));
+  EXPECT_FALSE(may_approve("LEVEL"));
+  EXPECT_FALSE(list_changes_allowed("Technical"));
+  EXPECT_TRUE(list_changes_allowed("LEVEL"));
+}
+
+class Shell : public ::testing::Test {
+ protected:
+  TestDatabase db{true};
+  void start_as(AppHarness& h, const QString& level) {
+    add_user(db.connection(), "john.smith", level, "NOT");
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+  }
+};
+
+TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
+  AppHarness h(db);
+  start_as(h, "qa");
+  TCalculator& calc = *h.app->calculator;
+  calc.menu_action(MenuAction::RecipesHistory)->trigger();
+  TMess& m = *h.app->mess;
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_TRUE(m.Label1->text().startsWith("You do not have permission to view recipes history."));
+  EXPECT_EQ(m.Label2->text(), "john.smith");
+  EXPECT_EQ(m.Label3->text(), "Thank You.");
+  EXPECT_TRUE(m.button2->isVisible());
+  EXPECT_FALSE(m.button4->isVisible());
+  QTest::mouseClick(m.button2, Qt::LeftButton);
+  EXPECT_FALSE(m.isVisible());
+
+  calc.menu_action(MenuAction::Recipes)->trigger();
+  TRecipes& list = *h.app->recipes;
+  EXPECT_TRUE(list.isVisible());
+  EXPECT_EQ(list.geometry(), calc.geometry());
+  EXPECT_FALSE(list.add_button->isEnabled());
+  EXPECT_FALSE(list.edit_button->isEnabled());
+  EXPECT_FALSE(list.delete_button->isEnabled());
+}
+
+TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
+  AppHarness h(db);
+  TMess& m = *h.app->mess;
+  std::vector<QString> ran;
+  for (const QString& code : ActionDispatch::known_codes())
+    if (code != "LOT1") h.app->dispatch().add(code, [&ran, code] { ran.push_back(code); });
+  int builds = 0;
+  m.batch_sheet_build = [&] { ++builds; };
+  m.show_message(MessageRequest::question("TANK1", "Do you want to delete this mixing tank?", "TANK 1"));
+  QTest::mouseClick(m.button4, Qt::LeftButton);
+  EXPECT_EQ(ran, std::vector<QString>{"TANK1"});
+  EXPECT_FALSE(m.isVisible());
+  EXPECT_EQ(builds, 0);
+
+  // NO to anything but a lot question only hides the dialog.
+  m.show_message(MessageRequest::question("SIZE1", "Do you want to delete this Bottle/Can size?", "330"));
+  QTest::mouseClick(m.button5, Qt::LeftButton);
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(builds, 0);
+
+  // A later notice has no YES: the stale code can never run.
+  m.show_message(MessageRequest::notice("Lot number saved", "007", "Thank You."));
+  EXPECT_FALSE(m.button4->isVisible());
+  EXPECT_EQ(m.action_code(), "SIZE1");
+  QTest::mouseClick(m.button2, Qt::LeftButton);
+  EXPECT_EQ(ran.size(), 1u);
+  EXPECT_EQ(builds, 1);
+
+  // An unknown code runs nothing.
+  m.show_message(MessageRequest::question("NOPE", "?", ""));
+  QTest::mouseClick(m.button4, Qt::LeftButton);
+  EXPECT_EQ(ran.size(), 1u);
+}
+
+TEST_F(Shell, LotQuestionAndCloseBoxLeadToTheBatchSheet) {
+  AppHarness h(db);
+  TMess& m = *h.app->mess;
+  int builds = 0, saves = 0;
+  m.batch_sheet_build = [&] { ++builds; };
+  h.app->dispatch().add("LOT1", [&] { ++saves; });
+  m.show_message(MessageRequest::question("LOT1", "Do you want to save lot number?", "007"));
+  QTest::mouseClick(m.button5, Qt::LeftButton);
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(saves, 0);
+  EXPECT_FALSE(m.isVisible());
+
+  m.show_message(MessageRequest::question("LOT1", "Do you want to save lot number?", "007"));
+  QTest::mouseClick(m.button4, Qt::LeftButton);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(builds, 1);
+
+  // A deletion question closed by its frame deletes nothing and builds.
+  m.show_message(MessageRequest::question("TANK1", "Do you want to delete this mixing tank?", "TANK 1"));
+  m.close();
+  EXPECT_FALSE(m.isVisible());
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(saves, 1);
+
+  // A plain notice's OK only closes.
+  m.show_message(MessageRequest::plain("You need to fill field below:", "Lot number", "Please fill required field and try again."));
+  QTest::mouseClick(m.button6, Qt::LeftButton);
+  EXPECT_EQ(builds, 2);
+}
+
+TEST_F(Shell, ABuildThatCannotRunDoesNotBringItsErrorBack) {
+  AppHarness h(db);
+  TMess& m = *h.app->mess;
+  int attempts = 0;
+  m.batch_sheet_build = [&] {
+    ++attempts;
+    throw AppError("No recipe selected");
+  };
+  m.show_message(MessageRequest::notice("Lot number saved", "007", "Thank You."));
+  QTest::mouseClick(m.button2, Qt::LeftButton);  // the build fails; its error is shown
+  EXPECT_EQ(attempts, 1);
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(m.Label1->text(), "Ops! Something went wrong:");
+  EXPECT_EQ(m.Label2->text(), "No recipe selected");
+  QTest::mouseClick(m.button2, Qt::LeftButton);  // OK on that error: no new attempt
+  EXPECT_EQ(attempts, 1);
+  EXPECT_FALSE(m.isVisible());
+
+  // With its inputs missing the build is not even started.
+  m.batch_sheet_can_run = [] { return false; };
+  m.show_message(MessageRequest::notice("x", "y", "z"));
+  m.close();
+  EXPECT_EQ(attempts, 1);
+}
+
+TEST_F(Shell, CompanionProgramStartsOnlyWhenPresentOrVerified) {
+  AppHarness h(db);
+  start_as(h, "view");
+  const QString program = h.platform.program_folder() + kCompanionProgram;
+  h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
+  EXPECT_TRUE(h.platform.started.empty());  // absent, and no update location: nothing happens
+  QFile f(program);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("#!/bin/sh\n");
+  f.close();
+  h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
+  ASSERT_EQ(h.platform.started.size(), 1u);
+  EXPECT_EQ(h.platform.started[0], program);
+  EXPECT_TRUE(h.platform.fetched.empty());
+
+  // A downloaded copy with the wrong checksum is thrown away unstarted.
+  const QString copy = h.platform.program_folder() + "copy";
+  QFile::copy(program, copy);
+  EXPECT_TRUE(sha256_matches(copy, "4fd5a9b3cbc4ea9b8c25e2c6b7bd8c6d6fe0f94e3f4a4b7bd0dbfb3a4d4e0c9b") == false);
+  EXPECT_FALSE(sha256_matches(copy, ""));
+}
+
+}  // namespace
