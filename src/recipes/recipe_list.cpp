@@ -1,0 +1,179 @@
+#include "recipes/recipe_list.h"
+
+#include <algorithm>
+
+#include "app/access_levels.h"
+#include "recipes/recipe_images.h"
+
+const std::array<QString, kRecipeListColumns>& recipe_list_headers() {
+  static const std::array<QString, kRecipeListColumns> headers = {
+      "Recipe name", "Status", "Folder", "Type", "Category", "Brand",
+  };
+  return headers;
+}
+
+const QString& RecipeListRow::cell(int column) const {
+  switch (column) {
+    case kNameColumn:
+      return name;
+    case kStatusColumn:
+      return status_cell;
+    case kFolderColumn:
+      return folder;
+    case kTypeColumn:
+      return type;
+    case kCategoryColumn:
+      return category;
+    case kBrandColumn:
+      return brand_cell;
+  }
+  static const QString none;
+  return none;
+}
+
+QString recipe_status_cell(const QString& status) {
+  return status == QLatin1String("TRIAL") ? recipe_images::tag(recipe_images::kTrial) : QString();
+}
+
+QString recipe_brand_cell(const QString& name, const QString& status_cell) {
+  int image = recipe_images::kNoBrand;
+  for (const recipe_images::BrandWord& brand : recipe_images::brand_words()) {
+    if (name.contains(brand.word, Qt::CaseSensitive)) image = brand.image;
+  }
+  return recipe_images::tag(image) + status_cell;
+}
+
+RecipeListRow recipe_list_row(const QString& name, const QString& status, const QString& folder,
+                              const QString& type, const QString& category) {
+  RecipeListRow row;
+  row.name = name;
+  row.status_cell = recipe_status_cell(status);
+  row.folder = folder;
+  row.type = type;
+  row.category = category;
+  row.brand_cell = recipe_brand_cell(name, row.status_cell);
+  return row;
+}
+
+RecipeSearchKeys::RecipeSearchKeys(const std::vector<RecipeListRow>& rows) {
+  keys_.reserve(rows.size());
+  for (const RecipeListRow& row : rows) keys_.push_back(folded(row.name));
+}
+
+void RecipeSearchKeys::remove(int row) { keys_.erase(keys_.begin() + row); }
+
+void RecipeSearchKeys::set(int row, const QString& visible_text) {
+  keys_.at(row) = folded(visible_text);
+}
+
+void filter_recipe_rows(const RecipeSearchKeys& keys, QStringView search_text,
+                        std::vector<char>& visible) {
+  const int rows = keys.size();
+  visible.resize(rows);
+  if (search_text.isEmpty()) {
+    std::fill(visible.begin(), visible.end(), char(1));
+    return;
+  }
+  // One allocation per keystroke for the folded search text; the rows only compare.
+  const QString needle = RecipeSearchKeys::folded(search_text);
+  for (int row = 0; row < rows; ++row) {
+    visible[row] = QStringView(keys.key(row)).contains(needle, Qt::CaseSensitive) ? 1 : 0;
+  }
+}
+
+std::vector<char> filter_recipe_rows(const RecipeSearchKeys& keys, QStringView search_text) {
+  std::vector<char> visible;
+  filter_recipe_rows(keys, search_text, visible);
+  return visible;
+}
+
+RecipeList::RecipeList(QString folder, std::vector<RecipeListRow> rows)
+    : folder_(std::move(folder)), rows_(std::move(rows)), keys_(rows_) {}
+
+std::optional<int> RecipeList::find(const QString& name) const {
+  for (int row = 0; row < count(); ++row) {
+    if (rows_[row].name == name) return row;
+  }
+  return std::nullopt;
+}
+
+void RecipeList::remove_row(int row) {
+  if (!valid_row(row)) return;
+  rows_.erase(rows_.begin() + row);
+  keys_.remove(row);
+}
+
+void RecipeList::set_name(int row, const QString& name) {
+  if (!valid_row(row)) return;
+  rows_[row].name = name;
+  keys_.set(row, name);
+}
+
+void sort_recipe_choices(std::vector<RecipeChoice>& choices) {
+  std::stable_sort(choices.begin(), choices.end(),
+                   [](const RecipeChoice& a, const RecipeChoice& b) {
+                     return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+                   });
+}
+
+RecipeListFill FillRecipeList(Connection& connection, const QString& folder) {
+  const ResultSet result = connection.select(
+      "SELECT * FROM recipes WHERE folder = :FOLDER ORDER BY name", {{"FOLDER", folder}});
+  const int name = result.column("name");
+  const int status = result.column("status");
+  const int folder_column = result.column("folder");
+  const int type = result.column("type");
+  const int category = result.column("lot_category");
+  const int saved_on = result.column("saved_on");
+
+  std::vector<RecipeListRow> rows;
+  std::vector<RecipeChoice> choices;
+  rows.reserve(result.size());
+  choices.reserve(result.size());
+  for (int r = 0; r < result.size(); ++r) {
+    rows.push_back(recipe_list_row(result.value(r, name), result.value(r, status),
+                                   result.value(r, folder_column), result.value(r, type),
+                                   result.value(r, category)));
+    choices.push_back({result.value(r, name), result.value(r, saved_on)});
+  }
+  sort_recipe_choices(choices);
+  return {RecipeList(folder, std::move(rows)), std::move(choices)};
+}
+
+std::optional<MessageRequest> recipe_delete_question(const RecipeList& list, int row) {
+  if (!list.valid_row(row)) return std::nullopt;
+  return MessageRequest::question(kRecipeDeleteAction, "Do you want to delete this recipe?",
+                                  list.rows()[row].name, "");
+}
+
+std::optional<QString> delete_recipe(Connection& connection, RecipeList& list, int row) {
+  if (!list.valid_row(row)) return std::nullopt;
+  const RecipeListRow& target = list.rows()[row];
+  // The row's own folder: the list holds one folder, and the row says which.
+  connection.execute("DELETE FROM recipes WHERE name = :NAM and folder = :FOL",
+                     {{"NAM", target.name}, {"FOL", target.folder}});
+  QString name = target.name;
+  list.remove_row(row);
+  return name;
+}
+
+void remove_recipe_choice(std::vector<RecipeChoice>& choices, const QString& name) {
+  const auto found = std::find_if(choices.begin(), choices.end(),
+                                  [&](const RecipeChoice& choice) { return choice.name == name; });
+  if (found != choices.end()) choices.erase(found);
+  sort_recipe_choices(choices);
+}
+
+RecipeListAccess recipe_list_access(const QString& level_caption) {
+  RecipeListAccess access;
+  access.may_open = !refusal_for(MenuAction::Recipes, level_caption).has_value();
+  access.buttons_enabled = access.may_open && list_changes_allowed(level_caption);
+  return access;
+}
+
+std::optional<RecipeEditRequest> recipe_edit_request(const RecipeList& list, int row,
+                                                     bool edit_enabled) {
+  if (!edit_enabled || !list.valid_row(row)) return std::nullopt;
+  const RecipeListRow& selected = list.rows()[row];
+  return RecipeEditRequest{selected.name, selected.trial(), selected.folder, selected.category};
+}

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "recipes/recipe_images.h"
+#include "recipes/recipe_list.h"
+#include "test_database.h"
+
+namespace {
+
+using recipe_images::tag;
+
+const QString kTrialTag = tag(recipe_images::kTrial);
+const QString kNoBrandTag = tag(recipe_images::kNoBrand);
+
+class RecipeListDb : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { db = new TestDatabase(); }
+  static void TearDownTestSuite() { delete db; }
+  void SetUp() override {
+    db->connection().execute("DELETE FROM recipes");
+    db->connection().execute("DELETE FROM history");
+  }
+
+  static void add(const QString& folder, const QString& name, const QString& status = "",
+                  const QString& type = "Bottling", const QString& category = "syrup",
+                  const QString& saved_on = "07/03/2024 @ 14:05:09") {
+    db->connection().execute(
+        "INSERT INTO recipes (folder, name, type, status, lot_category, saved_on) "
+        "VALUES (:F, :N, :T, :S, :C, :O)",
+        {{"F", folder}, {"N", name}, {"T", type}, {"S", status}, {"C", category}, {"O", saved_on}});
+  }
+  static int stored(const QString& folder) {
+    return db->connection()
+        .select("SELECT COUNT(*) AS n FROM recipes WHERE folder = :F", {{"F", folder}})
+        .value(0, "n")
+        .toInt();
+  }
+
+  static TestDatabase* db;
+};
+TestDatabase* RecipeListDb::db = nullptr;
+
+TEST_F(RecipeListDb, FillListsTheFolderByNameWithItsCellsCountAndSelectorEntries) {
+  add("standard", "ZESTY VARNO TONIC", "TRIAL", "Bottling", "syrup", "01/02/2024 @ 08:00:00");
+  add("standard", "APPLE FENWY", "", "Blend", "oblend", "02/02/2024 @ 09:30:00");
+  add("standard", "MINT", "", "EInfusion", "finfusion", "03/02/2024 @ 10:00:00");
+  add("organic", "APPLE FENWY", "", "Blend", "blend");
+
+  const RecipeListFill fill = FillRecipeList(db->connection(), "standard");
+  const RecipeList& list = fill.list;
+  ASSERT_EQ(list.count(), 3);
+  EXPECT_EQ(list.count_text(), "3");
+  EXPECT_EQ(list.folder_text(), "standard");
+  EXPECT_TRUE(list.fixed_header_row());
+
+  EXPECT_EQ(list.rows()[0],
+            (RecipeListRow{"APPLE FENWY", "", "standard", "Blend", "oblend", tag(13)}));
+  EXPECT_EQ(list.rows()[1],
+            (RecipeListRow{"MINT", "", "standard", "EInfusion", "finfusion", kNoBrandTag}));
+  EXPECT_EQ(list.rows()[2], (RecipeListRow{"ZESTY VARNO TONIC", kTrialTag, "standard", "Bottling",
+                                           "syrup", tag(7) + kTrialTag}));
+  EXPECT_TRUE(list.rows()[2].trial());
+  EXPECT_EQ(list.rows()[2].cell(kCategoryColumn), "syrup");
+  EXPECT_EQ(list.find("MINT"), 1);
+  EXPECT_EQ(list.find("mint"), std::nullopt);
+
+  const std::vector<RecipeChoice> expected = {{"APPLE FENWY", "02/02/2024 @ 09:30:00"},
+                                              {"MINT", "03/02/2024 @ 10:00:00"},
+                                              {"ZESTY VARNO TONIC", "01/02/2024 @ 08:00:00"}};
+  EXPECT_EQ(fill.choices, expected);
+}
+
+TEST_F(RecipeListDb, AnEmptyFolderShowsOnlyTheHeaderWithZeroItems) {
+  add("standard", "MINT");
+  const RecipeListFill fill = FillRecipeList(db->connection(), "gone");
+  EXPECT_EQ(fill.list.count_text(), "0");
+  EXPECT_EQ(fill.list.folder_text(), "gone");
+  EXPECT_FALSE(fill.list.fixed_header_row());
+  EXPECT_TRUE(fill.choices.empty());
+  EXPECT_EQ(RecipeList().folder_text(), "standard");
+  EXPECT_EQ(RecipeList().count_text(), "0");
+}
+
+TEST_F(RecipeListDb, FillSendsOneStatementWhateverTheFolderSize) {
+  for (int i = 0; i < 300; ++i) add("big", QString("RECIPE %1").arg(i, 3, 10, QChar('0')));
+  add("small", "ONLY ONE");
+  for (const QString folder : {"empty", "small", "big"}) {
+    const auto before = db->connection().statements_sent();
+    const RecipeListFill fill = FillRecipeList(db->connection(), folder);
+    EXPECT_EQ(db->connection().statements_sent() - before, 1u) << folder.toStdString();
+    EXPECT_EQ(fill.list.count(), folder == "big" ? 300 : folder == "small" ? 1 : 0);
+  }
+}
+
+TEST_F(RecipeListDb, TwoBrandWordsInTheDatabaseGiveTheLaterWordsImage) {
+  add("standard", "DASKO VARNO COLA", "TRIAL");
+  const RecipeList list = FillRecipeList(db->connection(), "standard").list;
+  ASSERT_EQ(list.count(), 1);
+  // DASKO comes after VARNO in the brand table, whatever the order in the name.
+  EXPECT_EQ(list.rows()[0].brand_cell, tag(14) + kTrialTag);
+}
+
+TEST_F(RecipeListDb, DeletingOneOfFiveLeavesFourAndTouchesNothingElse) {
+  for (const QString name : {"A", "B", "C", "D", "E"}) add("standard", name);
+  add("organic", "C");
+  db->connection().execute("INSERT INTO history (folder, name) VALUES ('standard', 'C')");
+  RecipeListFill fill = FillRecipeList(db->connection(), "standard");
+
+  const auto question = recipe_delete_question(fill.list, 2);
+  ASSERT_TRUE(question.has_value());
+  EXPECT_EQ(question->line1, "Do you want to delete this recipe?");
+  EXPECT_EQ(question->line2, "C");
+  EXPECT_EQ(question->line3, "");
+  EXPECT_EQ(question->action_code, "RECIPED");
+  EXPECT_TRUE(question->yes && question->no);
+  EXPECT_FALSE(question->continue_ok || question->close_ok || question->end_program);
+
+  EXPECT_EQ(delete_recipe(db->connection(), fill.list, 2), "C");
+  EXPECT_EQ(fill.list.count_text(), "4");
+  EXPECT_EQ(fill.list.find("C"), std::nullopt);
+  EXPECT_EQ(fill.list.rows()[2].name, "D");
+  EXPECT_EQ(filter_recipe_rows(fill.list.search_keys(), u"d"), (std::vector<char>{0, 0, 1, 0}));
+  EXPECT_EQ(stored("standard"), 4);
+  EXPECT_EQ(stored("organic"), 1);
+  EXPECT_EQ(db->connection().select("SELECT COUNT(*) AS n FROM history").value(0, "n"), "1");
+  EXPECT_EQ(FillRecipeList(db->connection(), "standard").list.count(), 4);
+
+  remove_recipe_choice(fill.choices, "C");
+  EXPECT_EQ(fill.choices.size(), 4u);
+  EXPECT_EQ(fill.choices[2].name, "D");
+}
+
+TEST_F(RecipeListDb, DeleteWithoutASelectedRecipeDoesNothing) {
+  add("standard", "A");
+  RecipeList list = FillRecipeList(db->connection(), "standard").list;
+  const auto before = db->connection().statements_sent();
+  for (const int row : {-1, 1}) {
+    EXPECT_FALSE(recipe_delete_question(list, row).has_value());
+    EXPECT_EQ(delete_recipe(db->connection(), list, row), std::nullopt);
+  }
+  EXPECT_EQ(db->connection().statements_sent(), before);
+  EXPECT_EQ(list.count(), 1);
+  EXPECT_EQ(stored("standard"), 1);
+}
+
+TEST(RecipeCells, StatusAndBrandFollowTheBrandTableAndTheExactTrialFlag) {
+  struct Case {
+    const char* name;
+    const char* status;
+    QString status_cell;
+    QString brand_cell;
+  };
+  const Case cases[] = {
+      {"LEMONADE", "", "", kNoBrandTag},
+      {"LEMONADE", "TRIAL", kTrialTag, kNoBrandTag + kTrialTag},
+      {"LEMONADE", "trial", "", kNoBrandTag},
+      {"VARNO COLA", "", "", tag(7)},
+      {"TILKE", "", "", tag(8)},
+      {"OSPRA ORANGE", "", "", tag(9)},
+      {"MELDRO", "", "", tag(10)},
+      {"KURRO", "", "", tag(11)},
+      {"FENWY", "", "", tag(13)},
+      {"DASKO", "", "", tag(14)},
+      {"KURRO TILKE MIX", "", "", tag(11)},
+      {"FENWY OSPRA", "TRIAL", kTrialTag, tag(13) + kTrialTag},
+      {"varno cola", "", "", kNoBrandTag},
+      {"XVARNOX", "", "", tag(7)},
+  };
+  for (const Case& c : cases) {
+    const RecipeListRow row = recipe_list_row(c.name, c.status, "standard", "Blend", "blend");
+    EXPECT_EQ(row.status_cell, c.status_cell) << c.name << " " << c.status;
+    EXPECT_EQ(row.brand_cell, c.brand_cell) << c.name << " " << c.status;
+  }
+}
+
+TEST(RecipeCells, EveryImageHasItsOwnResourceTag) {
+  const QString expected_tag =
+      R"(<img src=":/recipes/images/brand_varno.png" width="95" height="41" align="middle">)";
+  EXPECT_EQ(tag(7), expected_tag);
+  EXPECT_EQ(tag(1), "");
+  std::vector<QString> paths;
+  for (const int image : {0, 7, 8, 9, 10, 11, 12, 13, 14}) {
+    paths.push_back(recipe_images::resource_path(image));
+    EXPECT_TRUE(paths.back().startsWith(":/recipes/images/")) << image;
+  }
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(std::unique(paths.begin(), paths.end()), paths.end());
+}
+
+std::vector<RecipeListRow> rows_named(const std::vector<QString>& names) {
+  std::vector<RecipeListRow> rows;
+  for (const QString& name : names)
+    rows.push_back(recipe_list_row(name, "TRIAL", "standard", "Blend", "blend"));
+  return rows;
+}
+
+TEST(RecipeSearch, MatchesPartOfTheNameIgnoringCaseAndEmptyShowsAll) {
+  RecipeList list("standard", rows_named({"ELDERFLOWER CORDIAL", "Mixed Berry", "LEMON", "ÄPFEL"}));
+  const struct {
+    const char16_t* text;
+    std::vector<char> visible;
+  } cases[] = {
+      {u"", {1, 1, 1, 1}},        {u"ER", {1, 1, 0, 0}},    {u"mixed b", {0, 1, 0, 0}},
+      {u"cordial", {1, 0, 0, 0}}, {u"äpf", {0, 0, 0, 1}},   {u"LEMONADE", {0, 0, 0, 0}},
+      {u"img", {0, 0, 0, 0}},     {u"blend", {0, 0, 0, 0}}, {u"E", {1, 1, 1, 1}},
+  };
+  std::vector<char> visible;
+  for (const auto& c : cases) {
+    filter_recipe_rows(list.search_keys(), QStringView(c.text), visible);
+    EXPECT_EQ(visible, c.visible) << QString::fromUtf16(c.text).toStdString();
+  }
+  list.set_name(2, "RASPBERRY");
+  EXPECT_EQ(list.rows()[2].name, "RASPBERRY");
+  EXPECT_EQ(filter_recipe_rows(list.search_keys(), u"berry"), (std::vector<char>{0, 1, 1, 0}));
+}
+
+TEST(RecipeSearch, TenThousandRowsFilterWithinOneFrame) {
+  std::vector<QString> names;
+  for (int i = 0; i < 10000; ++i) {
+    names.push_back(QString("ELDERFLOWER AND LIME CORDIAL VARNO %1 ORGANIC").arg(i));
+  }
+  const RecipeList list("standard", rows_named(names));
+  std::vector<char> visible;
+  filter_recipe_rows(list.search_keys(), u"x", visible);
+  // The best of a few keystrokes, so a busy machine does not decide the result.
+  auto best = std::chrono::steady_clock::duration::max();
+  for (const char16_t* typed : {u"o", u"or", u"org", u"9999 organic", u"lime cordial varno 12"}) {
+    const auto start = std::chrono::steady_clock::now();
+    filter_recipe_rows(list.search_keys(), QStringView(typed), visible);
+    best = std::min(best, std::chrono::steady_clock::now() - start);
+  }
+  EXPECT_LT(best, std::chrono::milliseconds(16));
+  EXPECT_EQ(std::count(visible.begin(), visible.end(), 1), 111);  // 12, 120-129, 1200-1299
+}
+
+TEST(RecipeListLevels, ReadOnlyIsRefusedTechnicalOnlyLooks) {
+  const struct {
+    const char* caption;
+    bool may_open;
+    bool buttons_enabled;
+  } cases[] = {
+      {"Administrator", true, true}, {"NPD", true, true},   {"Technical", true, false},
+      {"Read Only", false, false},   {"LEVEL", true, true}, {"technical", true, true},
+  };
+  const RecipeList list("standard", rows_named({"LEMON"}));
+  for (const auto& c : cases) {
+    const RecipeListAccess access = recipe_list_access(c.caption);
+    EXPECT_EQ(access.may_open, c.may_open) << c.caption;
+    EXPECT_EQ(access.buttons_enabled, c.buttons_enabled) << c.caption;
+    EXPECT_EQ(recipe_edit_request(list, 0, access.buttons_enabled).has_value(), c.buttons_enabled)
+        << c.caption;
+  }
+}
+
+TEST(RecipeListLevels, EditRequestCarriesTheSelectedRowAndNeedsARow) {
+  const RecipeList list("organic", {recipe_list_row("A", "", "organic", "Blend", "oblend"),
+                                    recipe_list_row("B", "TRIAL", "organic", "Bottling", "syrup")});
+  const auto request = recipe_edit_request(list, 1, true);
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->name, "B");
+  EXPECT_TRUE(request->trial);
+  EXPECT_EQ(request->folder, "organic");
+  EXPECT_EQ(request->category, "syrup");
+  EXPECT_FALSE(recipe_edit_request(list, 0, true)->trial);
+  EXPECT_FALSE(recipe_edit_request(list, 2, true).has_value());
+  EXPECT_FALSE(recipe_edit_request(RecipeList(), 0, true).has_value());
+}
+
+}  // namespace
