@@ -14,7 +14,8 @@
 // recipe's type and lot category from it). Built by FillRecipeList, changed in place
 // only by a delete or a rename.
 
-// Grid columns. Row 0 of the grid is the header; data row i of the grid is rows()[i - 1].
+// Grid columns. Row indexes in this API count recipe rows only: rows()[0] is the first
+// recipe, whether the grid shows its header as a row of its own or as a header view.
 enum RecipeListColumn : int {
   kNameColumn = 0,      // "Recipe name"
   kStatusColumn = 1,    // "Status": trial image tag or empty
