@@ -30,6 +30,8 @@ void fill_document(QTextDocument& document, const Checklist& checklist,
   document.setDocumentMargin(0);
   document.setDefaultFont(font_of_pixel_height(QStringLiteral("Segoe UI"), 19));
   QTextCursor cursor(&document);
+  // One edit block, so the layout runs once rather than after every cell.
+  cursor.beginEditBlock();
 
   QTextBlockFormat title_block;
   title_block.setAlignment(Qt::AlignHCenter);
@@ -82,6 +84,7 @@ void fill_document(QTextDocument& document, const Checklist& checklist,
     write_cell(r + 1, 0, checklist.rows[r].ingredient, cell_chars);
     write_cell(r + 1, 1, checklist.rows[r].needed, cell_chars);
   }
+  cursor.endEditBlock();
 }
 
 }  // namespace
