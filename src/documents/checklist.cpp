@@ -46,9 +46,9 @@ Checklist build_checklist(const CalculatedRun& run, const Regional& regional) {
   return checklist;
 }
 
-QStringList checklist_printed_message(bool on_default_printer) {
-  return {
+MessageRequest checklist_printed_message(bool on_default_printer) {
+  return MessageRequest::notice(
       QStringLiteral("Checklist has been printed on:"),
       on_default_printer ? QStringLiteral("Default printer") : QStringLiteral("Selected printer"),
-      QStringLiteral("Thank You.")};
+      QStringLiteral("Thank You."));
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "app/message_request.h"
 #include "app/regional.h"
 #include "documents/calculated_run.h"
 
@@ -39,5 +40,5 @@ ChecklistRow checklist_blank_row();
 // Throws AppError when no recipe is selected.
 Checklist build_checklist(const CalculatedRun& run, const Regional& regional);
 
-// Lines of the confirmation shown after printing.
-QStringList checklist_printed_message(bool on_default_printer);
+// The confirmation after printing: a notice whose OK continues, naming the printer.
+MessageRequest checklist_printed_message(bool on_default_printer);

@@ -82,13 +82,14 @@ QString export_file_name(const QString& recipe_name, const QDateTime& moment) {
       .arg(safe, moment.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
 }
 
-QStringList export_opened_message(const QString& path) {
-  return {QStringLiteral("The run has been exported to a spreadsheet:"), path,
-          QStringLiteral("Save it under a name of your own to keep it.")};
+MessageRequest export_opened_message(const QString& path) {
+  return MessageRequest::plain(QStringLiteral("The run has been exported to a spreadsheet:"), path,
+                               QStringLiteral("Save it under a name of your own to keep it."));
 }
 
-QStringList export_not_opened_message(const QString& path) {
-  return {QStringLiteral(
-              "The spreadsheet has been written, but no spreadsheet application could open it."),
-          QStringLiteral("The file is at:"), path};
+MessageRequest export_not_opened_message(const QString& path) {
+  return MessageRequest::plain(
+      QStringLiteral(
+          "The spreadsheet has been written, but no spreadsheet application could open it."),
+      QStringLiteral("The file is at:"), path);
 }

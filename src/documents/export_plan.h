@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/message_request.h"
 #include "app/regional.h"
 #include "documents/calculated_run.h"
 
@@ -67,7 +68,7 @@ ExportPlan export_plan(const CalculatedRun& run, const Regional& regional);
 // A file name for the export of a recipe, safe on any file system.
 QString export_file_name(const QString& recipe_name, const QDateTime& moment);
 
-// Lines of the message after the file is written: opened in the desktop's spreadsheet
-// application, or left at its path when no application opened it.
-QStringList export_opened_message(const QString& path);
-QStringList export_not_opened_message(const QString& path);
+// The notice (OK only closes) after the file is written: opened in the desktop's
+// spreadsheet application, or left at its path when no application opened it.
+MessageRequest export_opened_message(const QString& path);
+MessageRequest export_not_opened_message(const QString& path);

@@ -110,11 +110,15 @@ TEST(Checklist, NoRecipeSelectedIsRefused) {
   EXPECT_THROW(build_checklist(run, Regional::c_locale()), AppError);
 }
 
-TEST(Checklist, ConfirmationNamesThePrinter) {
-  EXPECT_EQ(checklist_printed_message(true),
-            (QStringList{"Checklist has been printed on:", "Default printer", "Thank You."}));
-  EXPECT_EQ(checklist_printed_message(false),
-            (QStringList{"Checklist has been printed on:", "Selected printer", "Thank You."}));
+TEST(Checklist, ConfirmationNamesThePrinterAndContinues) {
+  for (const auto& [on_default, printer] : std::vector<std::pair<bool, QString>>{
+           {true, "Default printer"}, {false, "Selected printer"}}) {
+    const MessageRequest m = checklist_printed_message(on_default);
+    EXPECT_EQ(QStringList({m.line1, m.line2, m.line3}),
+              (QStringList{"Checklist has been printed on:", printer, "Thank You."}));
+    EXPECT_TRUE(m.continue_ok);
+    EXPECT_FALSE(m.close_ok || m.yes || m.no || m.end_program || m.replace);
+  }
 }
 
 TEST(Checklist, ColumnsInOrder) {

@@ -136,10 +136,12 @@ TEST(ExportPlan, FileNameIsSafe) {
 }
 
 TEST(ExportPlan, MessagesNameThePath) {
-  EXPECT_TRUE(export_opened_message("/tmp/x.xlsx").contains("/tmp/x.xlsx"));
-  const QStringList missing = export_not_opened_message("/tmp/x.xlsx");
-  EXPECT_TRUE(missing.join(' ').contains("no spreadsheet application"));
-  EXPECT_TRUE(missing.contains("/tmp/x.xlsx"));
+  const MessageRequest opened = export_opened_message("/tmp/x.xlsx");
+  EXPECT_EQ(opened.line2, "/tmp/x.xlsx");
+  const MessageRequest missing = export_not_opened_message("/tmp/x.xlsx");
+  EXPECT_TRUE(missing.line1.contains("no spreadsheet application"));
+  EXPECT_EQ(missing.line3, "/tmp/x.xlsx");
+  EXPECT_TRUE(opened.close_ok && missing.close_ok);
 }
 
 // Reads the workbook back with openpyxl: every cell of A1:F8 with text, size, bold, fill.
