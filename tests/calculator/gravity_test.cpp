@@ -12,8 +12,11 @@ namespace {
 TEST(GravityAndSugar, WorkedExamplesUnderBothSeparators) {
   struct Case {
     const char *brix, *gravity, *sugar;
-  } cases[] = {{"1", "1.0039", "10.04"},   {"10", "1.0400", "104.00"}, {"11", "1.0442", "114.86"},
-               {"60", "1.2903", "774.18"}, {"0", "1.0000", "0.00"}};
+  } cases[] = {{"1", "1.0039", "10.04"},
+               {"10", "1.0400", "104.00"},
+               {"11", "1.0442", "114.86"},
+               {"60", "1.2903", "774.18"},
+               {"0", "1.0000", "0.00"}};
   for (const Case& c : cases) {
     const GravityAndSugar p = gravity_and_sugar(c.brix, point());
     EXPECT_EQ(p.gravity_text, c.gravity) << c.brix;
@@ -22,11 +25,13 @@ TEST(GravityAndSugar, WorkedExamplesUnderBothSeparators) {
     EXPECT_EQ(k.gravity_text, QString(c.gravity).replace('.', ',')) << c.brix;
     EXPECT_EQ(k.sugar_text, QString(c.sugar).replace('.', ',')) << c.brix;
   }
-  EXPECT_EQ(gravity_and_sugar("12,5", comma()).gravity_text, gravity_and_sugar("12.5", point()).gravity_text.replace('.', ','));
+  EXPECT_EQ(gravity_and_sugar("12,5", comma()).gravity_text,
+            gravity_and_sugar("12.5", point()).gravity_text.replace('.', ','));
 }
 
 TEST(GravityAndSugar, RefusesTextThatIsNoNumber) {
-  for (const char* bad : {"", "abc", "1.2.3", "1e999"}) EXPECT_THROW(gravity_and_sugar(bad, point()), InputError) << bad;
+  for (const char* bad : {"", "abc", "1.2.3", "1e999"})
+    EXPECT_THROW(gravity_and_sugar(bad, point()), InputError) << bad;
   EXPECT_THROW(gravity_and_sugar("12.5", comma()), InputError);
 }
 
@@ -41,15 +46,17 @@ TEST(BrixCalculator, ShowsTheFiguresOrTheErrorKeepingThePreviousOnes) {
     const BrixReading r = read_brix(bad, point());
     EXPECT_FALSE(r.figures) << bad;  // no new figures: the window keeps what it shows
     ASSERT_TRUE(r.error) << bad;
-    EXPECT_EQ(lines(*r.error), QStringList({"Ops! Something went wrong:", "Please provide correct BRIX value.",
-                                             "Please contact Administrator or try again."}));
+    EXPECT_EQ(lines(*r.error),
+              QStringList({"Ops! Something went wrong:", "Please provide correct BRIX value.",
+                           "Please contact Administrator or try again."}));
     EXPECT_TRUE(r.error->close_ok);
     EXPECT_FALSE(r.error->continue_ok);
   }
 }
 
 TEST(TankCapacity, LastMatchingRowWinsAndNoneGivesZero) {
-  const std::vector<TankRow> tanks = {{"T1", "100"}, {"T2", "250,5"}, {"T1", "300"}, {"BAD", "big"}};
+  const std::vector<TankRow> tanks = {
+      {"T1", "100"}, {"T2", "250,5"}, {"T1", "300"}, {"BAD", "big"}};
   EXPECT_EQ(tank_capacity_for(tanks, "T1", comma()), 300);
   EXPECT_EQ(tank_capacity_for(tanks, "T2", comma()), 250.5);
   EXPECT_EQ(tank_capacity_for(tanks, "t1", comma()), 0);
@@ -64,7 +71,8 @@ TEST(Mixes, RoundUpWithinTheSpinBoxLimits) {
     int mixes;
   } cases[] = {{57.2, 100, 1}, {1000, 600, 2}, {1200, 600, 2}, {1200.01, 600, 3}, {57.2, 1, 25},
                {57.2, 0, 1},   {57.2, -5, 1},  {0, 100, 1},    {26000, 1000, 25}};
-  for (const Case& c : cases) EXPECT_EQ(mixes_for(c.kg, c.capacity), c.mixes) << c.kg << " / " << c.capacity;
+  for (const Case& c : cases)
+    EXPECT_EQ(mixes_for(c.kg, c.capacity), c.mixes) << c.kg << " / " << c.capacity;
 }
 
 }  // namespace

@@ -54,10 +54,12 @@ TEST(Infusion, WorkedExampleToTheCharacter) {
   RunResults results = earlier_results();
   const CalculationOutcome out = calculate_infusion(infusion_example(), results);
   ASSERT_TRUE(out.ok());
-  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{
-                          {"WATER", "39.00", "97.50"}, {"ACID", "1.00", "2.50"}, {"ELDERFLOWER", "10.00", "0.2"}}));
+  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"WATER", "39.00", "97.50"},
+                                                  {"ACID", "1.00", "2.50"},
+                                                  {"ELDERFLOWER", "10.00", "0.2"}}));
   EXPECT_EQ(out.desc2,
-            "Recipe calculated on <a href=\"kilograms\"><b> 40.00</a> kg</b> <b>(<a href=\"litres\">40.00litres</a>)</b> "
+            "Recipe calculated on <a href=\"kilograms\"><b> 40.00</a> kg</b> <b>(<a "
+            "href=\"litres\">40.00litres</a>)</b> "
             "of infusion.");
   EXPECT_EQ(rendered(*out.desc2), "Recipe calculated on 40.00 kg (40.00litres) of infusion.");
   EXPECT_EQ(out.desc1, "Infusion weight after adding infusion ingredient: 50kg.");
@@ -69,8 +71,9 @@ TEST(Infusion, WorkedExampleToTheCharacter) {
   EXPECT_EQ(out.Label8, "");
   EXPECT_EQ(out.label_inf, "");
   EXPECT_EQ(out.desc4, "");
-  for (const auto* untouched : {&out.filter_label, &out.Label14, &out.Label15, &out.id_label, &out.bottles_label,
-                                &out.litres_label, &out.real_bottles_label, &out.real_litres_label})
+  for (const auto* untouched :
+       {&out.filter_label, &out.Label14, &out.Label15, &out.id_label, &out.bottles_label,
+        &out.litres_label, &out.real_bottles_label, &out.real_litres_label})
     EXPECT_FALSE(*untouched);
 
   RunResults expected = earlier_results();
@@ -101,7 +104,9 @@ TEST(Infusion, PatternZeroSumsTheShownWeights) {
   in.recipe.ingredients = {{"WATER", "98.5"}, {"ACID", "1"}};  // 39.4 kg and 0.4 kg
   RunResults results;
   const CalculationOutcome out = calculate_infusion(in, results);
-  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"WATER", "39", "99"}, {"ACID", "0", "1"}, {"ELDERFLOWER", "10", "0.2"}}));
+  EXPECT_EQ(out.rows,
+            (std::vector<IngredientRow>{
+                {"WATER", "39", "99"}, {"ACID", "0", "1"}, {"ELDERFLOWER", "10", "0.2"}}));
   EXPECT_EQ(rendered(*out.desc2), "Recipe calculated on 39 kg (39litres) of infusion.");
   EXPECT_EQ(out.desc1, "Infusion weight after adding infusion ingredient: 49kg.");
   EXPECT_EQ(results.batch_kg, 49);
@@ -132,7 +137,8 @@ TEST(Infusion, EdgeCases) {
     RunResults results;
     const CalculationOutcome out = calculate_infusion(in, results);
     EXPECT_EQ(out.mixes, 25);
-    EXPECT_EQ(out.Label8, "The percentages of ingredients do not add up to 100%. Contact NPD please.");
+    EXPECT_EQ(out.Label8,
+              "The percentages of ingredients do not add up to 100%. Contact NPD please.");
   }
 }
 
@@ -140,11 +146,14 @@ TEST(Blend, WorkedExampleToTheCharacter) {
   RunResults results = earlier_results();
   const CalculationOutcome out = calculate_blend(blend_example(), results);
   ASSERT_TRUE(out.ok());
-  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"CORDIAL", "900.00", "90.00"}, {"WATER", "100.00", "10.00"}}));
+  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"CORDIAL", "900.00", "90.00"},
+                                                  {"WATER", "100.00", "10.00"}}));
   EXPECT_EQ(out.desc2,
-            "Recipe calculated on <a href=\"kilograms\"><b>1000.00</a> kg</b> <b>(<a href=\"litres\">957.67 litres</a>)</b> "
+            "Recipe calculated on <a href=\"kilograms\"><b>1000.00</a> kg</b> <b>(<a "
+            "href=\"litres\">957.67 litres</a>)</b> "
             "of elderflower blend.");
-  EXPECT_EQ(rendered(*out.desc2), "Recipe calculated on 1000.00 kg (957.67 litres) of elderflower blend.");
+  EXPECT_EQ(rendered(*out.desc2),
+            "Recipe calculated on 1000.00 kg (957.67 litres) of elderflower blend.");
   EXPECT_EQ(out.desc1, "");
   EXPECT_EQ(out.mixes, 2);
   EXPECT_EQ(out.filter_label, "Please check brix before adding water!!!");
@@ -154,8 +163,8 @@ TEST(Blend, WorkedExampleToTheCharacter) {
   EXPECT_EQ(out.l4, "Syrup Ph: 3.1 +/- 0.2");
   EXPECT_EQ(out.desc4, "");  // no info
   EXPECT_EQ(out.label_inf, "");
-  for (const auto* untouched : {&out.Label14, &out.Label15, &out.id_label, &out.bottles_label, &out.litres_label,
-                                &out.real_bottles_label, &out.real_litres_label})
+  for (const auto* untouched : {&out.Label14, &out.Label15, &out.id_label, &out.bottles_label,
+                                &out.litres_label, &out.real_bottles_label, &out.real_litres_label})
     EXPECT_FALSE(*untouched);
 
   RunResults expected = earlier_results();
@@ -190,11 +199,13 @@ TEST(Blend, FruitWorkedExampleToTheCharacter) {
   RunResults results = earlier_results();
   const CalculationOutcome out = calculate_blend(fruit_example(), results);
   ASSERT_TRUE(out.ok());
-  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"APPLE", "100.00", "100.00"}, {"ELDERFLOWER", "15.00", "0.15"}}));
+  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"APPLE", "100.00", "100.00"},
+                                                  {"ELDERFLOWER", "15.00", "0.15"}}));
   EXPECT_EQ(out.desc1, "Infusion weight after adding infusion ingredients: 115kg.");
   EXPECT_EQ(rendered(*out.desc2), "Recipe calculated on 100.00 kg (100.00litres) of infusion.");
   EXPECT_EQ(out.desc2,
-            "Recipe calculated on <a href=\"kilograms\"><b> 100.00</a> kg</b> <b>(<a href=\"litres\">100.00litres</a>)</b> "
+            "Recipe calculated on <a href=\"kilograms\"><b> 100.00</a> kg</b> <b>(<a "
+            "href=\"litres\">100.00litres</a>)</b> "
             "of infusion.");
   EXPECT_EQ(out.mixes, 1);
   EXPECT_EQ(out.l1, "Syrup brix: 0 +/- 0.3");
@@ -234,8 +245,9 @@ TEST(Blend, FruitInfusionParts) {
   in.tank_capacity = 50;
   RunResults results;
   const CalculationOutcome out = calculate_blend(in, results);
-  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{
-                          {"APPLE", "100.00", "100.00"}, {"ELDERFLOWER", "15.00", "0.15"}, {"MINT", "0.00", "0"}}));
+  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"APPLE", "100.00", "100.00"},
+                                                  {"ELDERFLOWER", "15.00", "0.15"},
+                                                  {"MINT", "0.00", "0"}}));
   EXPECT_EQ(out.mixes, 2);  // 100 kg in 50 kg mixes; the parts do not count
   EXPECT_EQ(out.desc1, "Infusion weight after adding infusion ingredients: 115kg.");
 }
@@ -246,7 +258,8 @@ TEST(Blend, DoubleZeroQuantityGivesZeroWeightsAndOneMix) {
   RunResults results;
   const CalculationOutcome out = calculate_blend(in, results);
   ASSERT_TRUE(out.ok());
-  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"CORDIAL", "0.00", "90.00"}, {"WATER", "0.00", "10.00"}}));
+  EXPECT_EQ(out.rows,
+            (std::vector<IngredientRow>{{"CORDIAL", "0.00", "90.00"}, {"WATER", "0.00", "10.00"}}));
   EXPECT_EQ(out.mixes, 1);
   EXPECT_EQ(results.batch_kg, 0);
 }
@@ -255,8 +268,9 @@ TEST(MissingInput, InfusionAndBlendMessages) {
   struct Case {
     const char *amount, *lot, *field;
     bool infusion;
-  } cases[] = {{"0", "1", "KG of Flowers", true},    {"", "1", "KG of Flowers", true},    {"5", "", "Lot number", true},
-               {"0", "1", "Quantity needed", false}, {"", "", "Quantity needed", false}, {"5", "", "Lot number", false}};
+  } cases[] = {{"0", "1", "KG of Flowers", true},  {"", "1", "KG of Flowers", true},
+               {"5", "", "Lot number", true},      {"0", "1", "Quantity needed", false},
+               {"", "", "Quantity needed", false}, {"5", "", "Lot number", false}};
   for (const Case& c : cases) {
     RunResults results = earlier_results();
     CalculationOutcome out;
@@ -272,8 +286,8 @@ TEST(MissingInput, InfusionAndBlendMessages) {
       out = calculate_blend(in, results);
     }
     ASSERT_FALSE(out.ok());
-    EXPECT_EQ(lines(*out.problem),
-              QStringList({"You need to fill field below:", c.field, "Please fill required field and try again."}));
+    EXPECT_EQ(lines(*out.problem), QStringList({"You need to fill field below:", c.field,
+                                                "Please fill required field and try again."}));
     EXPECT_EQ(results, earlier_results());
   }
 }
@@ -289,15 +303,15 @@ TEST(DivisionByZero, InfusionAndBlendAreRefusedWithoutResult) {
   BlendInputs fruit_gravity_zero = fruit_example();
   fruit_gravity_zero.recipe.syrup_brix = "-239.687";
 
-  const CalculationOutcome outcomes[] = {calculate_infusion(factor_zero, results), calculate_infusion(gravity_zero, results),
-                                         calculate_blend(blend_gravity_zero, results),
-                                         calculate_blend(fruit_gravity_zero, results)};
-  const char* what[] = {"The infusion factor is 0.", "The syrup's gravity is 0.", "The syrup's gravity is 0.",
-                        "The syrup's gravity is 0."};
+  const CalculationOutcome outcomes[] = {
+      calculate_infusion(factor_zero, results), calculate_infusion(gravity_zero, results),
+      calculate_blend(blend_gravity_zero, results), calculate_blend(fruit_gravity_zero, results)};
+  const char* what[] = {"The infusion factor is 0.", "The syrup's gravity is 0.",
+                        "The syrup's gravity is 0.", "The syrup's gravity is 0."};
   for (int i = 0; i < 4; ++i) {
     ASSERT_FALSE(outcomes[i].ok()) << i;
-    EXPECT_EQ(lines(*outcomes[i].problem),
-              QStringList({"The calculation cannot be made:", what[i], "Please check the recipe and try again."}));
+    EXPECT_EQ(lines(*outcomes[i].problem), QStringList({"The calculation cannot be made:", what[i],
+                                                        "Please check the recipe and try again."}));
     EXPECT_TRUE(outcomes[i].rows.empty());
   }
   EXPECT_EQ(results, earlier_results());

@@ -62,7 +62,8 @@ TEST_F(Lots, OkStepFillsAnEmptyLotAndRefusesOneAboveTheNextFree) {
 
   const LotCheck above = check_lot_for_ok(c(), "infusion", "2026", "5");
   ASSERT_FALSE(above.ok());
-  EXPECT_EQ(lines(*above.refusal), QStringList({"Next lot number should be:", "001", "Please try again."}));
+  EXPECT_EQ(lines(*above.refusal),
+            QStringList({"Next lot number should be:", "001", "Please try again."}));
   EXPECT_TRUE(above.refusal->close_ok);
   EXPECT_FALSE(above.fill_b_num);
 
@@ -75,24 +76,35 @@ TEST_F(Lots, OkStepFillsAnEmptyLotAndRefusesOneAboveTheNextFree) {
 TEST_F(Lots, SyrupSaveWritesLotRowAndReportLinePadded) {
   const LotSaveOutcome out = save_lot_number(c(), syrup_lot("5"));
   ASSERT_TRUE(out.saved);
-  EXPECT_EQ(lines(out.message), QStringList({"Lot number below has been saved to database.", "005", "Thank You."}));
+  EXPECT_EQ(lines(out.message),
+            QStringList({"Lot number below has been saved to database.", "005", "Thank You."}));
   EXPECT_TRUE(out.message.continue_ok);
   EXPECT_FALSE(out.message.close_ok);
 
   const ResultSet lot = c().select("SELECT * FROM batches_syrup");
   ASSERT_EQ(lot.size(), 1);
-  const std::pair<const char*, const char*> lot_values[] = {
-      {"year", "2026"},          {"batch", "005"},         {"date", "2026-03-07"},      {"product", "LEMON"},
-      {"size", "330"},           {"time", "14:05:09"},     {"planned_bottles", "1000"}, {"real_bottles", "0"},
-      {"real_litres", "0"},      {"planned_litres", "44.331"}, {"recipe_id", "42"}};
+  const std::pair<const char*, const char*> lot_values[] = {{"year", "2026"},
+                                                            {"batch", "005"},
+                                                            {"date", "2026-03-07"},
+                                                            {"product", "LEMON"},
+                                                            {"size", "330"},
+                                                            {"time", "14:05:09"},
+                                                            {"planned_bottles", "1000"},
+                                                            {"real_bottles", "0"},
+                                                            {"real_litres", "0"},
+                                                            {"planned_litres", "44.331"},
+                                                            {"recipe_id", "42"}};
   for (const auto& [column, value] : lot_values) EXPECT_EQ(lot.value(0, column), value) << column;
 
   const ResultSet report = c().select("SELECT * FROM reports");
   ASSERT_EQ(report.size(), 1);
   const std::pair<const char*, const char*> report_values[] = {
-      {"filling_date", "0000-00-00"}, {"syrup_lot", "005"}, {"planned_bottles", "1000"}, {"real_bottles", "0"},
-      {"planned_litres", "44.33"},    {"real_litres", "0"}, {"syrup_name", "LEMON"},      {"year", "2026"}};
-  for (const auto& [column, value] : report_values) EXPECT_EQ(report.value(0, column), value) << column;
+      {"filling_date", "0000-00-00"}, {"syrup_lot", "005"},
+      {"planned_bottles", "1000"},    {"real_bottles", "0"},
+      {"planned_litres", "44.33"},    {"real_litres", "0"},
+      {"syrup_name", "LEMON"},        {"year", "2026"}};
+  for (const auto& [column, value] : report_values)
+    EXPECT_EQ(report.value(0, column), value) << column;
 }
 
 TEST_F(Lots, OtherCategoriesWriteNoneAndNoReportLine) {
@@ -113,9 +125,10 @@ TEST_F(Lots, ADuplicateIsRefusedAndNothingWritten) {
   for (const char* again : {"5", "005", "0005"}) {
     const LotSaveOutcome out = save_lot_number(c(), syrup_lot(again));
     EXPECT_FALSE(out.saved) << again;
-    EXPECT_EQ(lines(out.message),
-              QStringList({"The specified Lot number is already in the database.", "005",
-                           "Lot numbers cannot be overwritten. Please enter a different Lot number."}));
+    EXPECT_EQ(
+        lines(out.message),
+        QStringList({"The specified Lot number is already in the database.", "005",
+                     "Lot numbers cannot be overwritten. Please enter a different Lot number."}));
     EXPECT_TRUE(out.message.close_ok);
     EXPECT_FALSE(out.message.continue_ok);
     EXPECT_EQ(out.message.action_code, QString());
@@ -132,7 +145,8 @@ TEST_F(Lots, ADuplicateIsRefusedAndNothingWritten) {
 }
 
 TEST_F(Lots, ALotNumberThatIsNoNumberWritesNothing) {
-  for (const char* bad : {"", "abc", "5.0", "-3"}) EXPECT_THROW(save_lot_number(c(), syrup_lot(bad)), InputError) << bad;
+  for (const char* bad : {"", "abc", "5.0", "-3"})
+    EXPECT_THROW(save_lot_number(c(), syrup_lot(bad)), InputError) << bad;
   EXPECT_EQ(count("batches_syrup"), 0);
   EXPECT_EQ(count("reports"), 0);
 }

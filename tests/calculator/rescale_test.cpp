@@ -7,7 +7,8 @@
 
 namespace {
 
-RescaleRequest request(const char* reference, const char* value, const char* input, Regional regional = point()) {
+RescaleRequest request(const char* reference, const char* value, const char* input,
+                       Regional regional = point()) {
   return {"SUGAR", reference, value, input, regional};
 }
 
@@ -34,10 +35,10 @@ TEST(ValueEditor, ScalesTheActiveInputToAWholeNumber) {
   struct Case {
     const char *reference, *value, *input, *new_input;
   } cases[] = {
-      {"250.00", "200", "1000", "800"},     // the SUGAR example
-      {"250.00", "205.8", "500", "412"},    // 411.6 bottles
-      {"44.33", "0", "1000", "0"},          // typing 0 empties the run
-      {"40.00", "50", "10", "13"},          // 12.5 kg of flowers, half away from zero
+      {"250.00", "200", "1000", "800"},   // the SUGAR example
+      {"250.00", "205.8", "500", "412"},  // 411.6 bottles
+      {"44.33", "0", "1000", "0"},        // typing 0 empties the run
+      {"40.00", "50", "10", "13"},        // 12.5 kg of flowers, half away from zero
   };
   for (const Case& c : cases) {
     const RescaleDecision d = decide_rescale(request(c.reference, c.value, c.input));
@@ -60,7 +61,8 @@ TEST(ValueEditor, AReferenceOfZeroIsRefused) {
   EXPECT_EQ(d.kind, Kind::Refused);
   EXPECT_TRUE(d.new_input.isEmpty());
   ASSERT_TRUE(d.refusal);
-  EXPECT_EQ(lines(*d.refusal), QStringList({"The value cannot be rescaled:", "SUGAR", "It was 0 in the calculation."}));
+  EXPECT_EQ(lines(*d.refusal), QStringList({"The value cannot be rescaled:", "SUGAR",
+                                            "It was 0 in the calculation."}));
   EXPECT_TRUE(d.refusal->close_ok);
   EXPECT_EQ(decide_rescale(request("0.00", "0", "1000")).kind, Kind::Unchanged);
 }

@@ -30,13 +30,17 @@ TEST(Syrup, WorkedExampleToTheCharacter) {
 
   EXPECT_EQ(out.desc1, "Total volume needed: 330.00 litres.");
   EXPECT_EQ(out.desc2,
-            "Recipe calculated on <a href=\"kilograms\"><b>57.20</a> kg</b> (<b><a href=\"litres\">44.33</a> "
-            "litres</b>) of base syrup. <br><br> This amount is enough to fill <font bgcolor=\"#bbf27c\"><b>1000"
+            "Recipe calculated on <a href=\"kilograms\"><b>57.20</a> kg</b> (<b><a "
+            "href=\"litres\">44.33</a> "
+            "litres</b>) of base syrup. <br><br> This amount is enough to fill <font "
+            "bgcolor=\"#bbf27c\"><b>1000"
             "</font></b> bottles/cans at <b>100% </b>efficiency <br>Which is 330 litres packed.");
   EXPECT_EQ(rendered(*out.desc2),
-            "Recipe calculated on 57.20 kg (44.33 litres) of base syrup. This amount is enough to fill 1000 "
+            "Recipe calculated on 57.20 kg (44.33 litres) of base syrup. This amount is enough to "
+            "fill 1000 "
             "bottles/cans at 100% efficiency Which is 330 litres packed.");
-  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"SUGAR", "35.75", "62.50"}, {"WATER", "21.45", "37.50"}}));
+  EXPECT_EQ(out.rows,
+            (std::vector<IngredientRow>{{"SUGAR", "35.75", "62.50"}, {"WATER", "21.45", "37.50"}}));
   EXPECT_EQ(out.mixes, 1);
 
   EXPECT_EQ(out.id_label, "42");
@@ -101,7 +105,8 @@ TEST(Syrup, CommaWorkstationGivesTheSameFigures) {
   const CalculationOutcome out = calculate_syrup(in, results);
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(out.desc1, "Total volume needed: 330,00 litres.");
-  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"SUGAR", "35,75", "62,50"}, {"WATER", "21,45", "37,50"}}));
+  EXPECT_EQ(out.rows,
+            (std::vector<IngredientRow>{{"SUGAR", "35,75", "62,50"}, {"WATER", "21,45", "37,50"}}));
   EXPECT_EQ(out.l3, "Gravity: 1,2903");
   EXPECT_DOUBLE_EQ(results.batch_kg, 57.2);
 }
@@ -116,7 +121,8 @@ TEST(Syrup, EfficiencyNinetyFive) {
   EXPECT_EQ(out.desc1, "Total volume needed: 313.50 litres.");
   EXPECT_NEAR(results.fill_count, 950, 1e-9);
   EXPECT_EQ(out.real_bottles_label, "950");
-  EXPECT_TRUE(out.desc2->contains("<b>950</font></b> bottles/cans at <b>95% </b>efficiency <br>Which is 313.5 litres packed."))
+  EXPECT_TRUE(out.desc2->contains(
+      "<b>950</font></b> bottles/cans at <b>95% </b>efficiency <br>Which is 313.5 litres packed."))
       << out.desc2->toStdString();
 }
 
@@ -136,10 +142,12 @@ TEST(Syrup, MixesFollowTheTank) {
 
 TEST(Syrup, IngredientSlotsWithoutNameOrPercentageGiveNoRow) {
   SyrupInputs in = worked_example();
-  in.recipe.ingredients = {{"SUGAR", "62.5"}, {"ACID", "0"}, {"", "10"}, {"WATER", "37.5"}, {"SALT", "0.00"}};
+  in.recipe.ingredients = {
+      {"SUGAR", "62.5"}, {"ACID", "0"}, {"", "10"}, {"WATER", "37.5"}, {"SALT", "0.00"}};
   RunResults results;
   const CalculationOutcome out = calculate_syrup(in, results);
-  EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"SUGAR", "35.75", "62.50"}, {"WATER", "21.45", "37.50"}}));
+  EXPECT_EQ(out.rows,
+            (std::vector<IngredientRow>{{"SUGAR", "35.75", "62.50"}, {"WATER", "21.45", "37.50"}}));
 }
 
 TEST(Syrup, HotInfusionOnlyForExactlyOne) {
@@ -160,7 +168,9 @@ TEST(Syrup, HotInfusionOnlyForExactlyOne) {
   in.recipe.hot_inf = "1";
   RunResults results = earlier_results();
   const CalculationOutcome out = calculate_syrup(in, results);
-  EXPECT_EQ(out.label_inf, "INFUSION: <a href=\"amount\">0.14</a> kg of HIBISCUS to be used for WHOLE BATCH (ALL MIXES) OF SYRUP.");
+  EXPECT_EQ(out.label_inf,
+            "INFUSION: <a href=\"amount\">0.14</a> kg of HIBISCUS to be used for WHOLE BATCH (ALL "
+            "MIXES) OF SYRUP.");
   EXPECT_EQ(out.desc4, "Please use SOFT WATER for infusion");
   EXPECT_DOUBLE_EQ(results.hot_infusion_kg, 2.5 * (57.2 / 100 * 10 / 100));
   EXPECT_EQ(results.hot_infusion_water_percent, 10);
@@ -175,7 +185,10 @@ TEST(Syrup, PercentagesWarningOnlyForWrong) {
     in.recipe.info = "Keep cold";
     RunResults results;
     const CalculationOutcome out = calculate_syrup(in, results);
-    EXPECT_EQ(out.Label8, QString(flag) == "wrong" ? "The percentages of ingredients do not add up to 100%. Contact NPD please." : "")
+    EXPECT_EQ(out.Label8,
+              QString(flag) == "wrong"
+                  ? "The percentages of ingredients do not add up to 100%. Contact NPD please."
+                  : "")
         << flag;
     EXPECT_EQ(out.Label15, "TRIAL");
     EXPECT_EQ(out.Label14, "Keep cold");
@@ -195,8 +208,10 @@ TEST(Syrup, UnapprovedRecipe) {
 TEST(Syrup, MissingInputIsReportedAndChangesNothing) {
   struct Case {
     const char *bottles, *lot, *field;
-  } cases[] = {{"0", "007", "Number of Bottles/Cans"}, {"", "007", "Number of Bottles/Cans"},
-               {"", "", "Number of Bottles/Cans"},     {"1000", "", "Lot number"}};
+  } cases[] = {{"0", "007", "Number of Bottles/Cans"},
+               {"", "007", "Number of Bottles/Cans"},
+               {"", "", "Number of Bottles/Cans"},
+               {"1000", "", "Lot number"}};
   for (const Case& c : cases) {
     SyrupInputs in = worked_example();
     in.bottles = c.bottles;
@@ -204,8 +219,8 @@ TEST(Syrup, MissingInputIsReportedAndChangesNothing) {
     RunResults results = earlier_results();
     const CalculationOutcome out = calculate_syrup(in, results);
     ASSERT_FALSE(out.ok());
-    EXPECT_EQ(lines(*out.problem),
-              QStringList({"You need to fill field below:", c.field, "Please fill required field and try again."}));
+    EXPECT_EQ(lines(*out.problem), QStringList({"You need to fill field below:", c.field,
+                                                "Please fill required field and try again."}));
     EXPECT_TRUE(out.problem->close_ok);
     EXPECT_EQ(results, earlier_results());
     EXPECT_FALSE(out.desc1);
@@ -219,7 +234,8 @@ TEST(Syrup, DivisionByZeroIsRefusedWithoutResult) {
       {"1000", "330", "0", "10", "100", "The syrup's sugar content is 0 g/L."},
       {"1000", "330", "60", "0", "100", "The final product's sugar content is 0 g/L."},
       {"1000", "0", "60", "10", "100", "The bottle/can size is 0 ml."},
-      {"00", "330", "60", "10", "100", "The total volume needed is 0 litres."},  // "00" passes the input check
+      {"00", "330", "60", "10", "100",
+       "The total volume needed is 0 litres."},  // "00" passes the input check
       {"1000", "330", "60", "10", "0", "The total volume needed is 0 litres."},
   };
   for (const Case& c : cases) {

@@ -28,11 +28,26 @@ inline QStringList lines(const MessageRequest& m) { return {m.line1, m.line2, m.
 inline RunResults earlier_results() {
   RunResults r;
   r.efficiency = -1;
-  for (double* x : {&r.total_litres, &r.syrup_brix, &r.syrup_gravity, &r.syrup_sugar, &r.final_brix,
-                    &r.final_gravity, &r.final_sugar, &r.total_sugar, &r.batch_litres, &r.batch_kg,
-                    &r.infusion_total_kg, &r.fill_count, &r.packed_litres, &r.syrup_percent,
-                    &r.water_percent, &r.water_litres, &r.hot_infusion_water_percent,
-                    &r.hot_infusion_kg, &r.tank_capacity, &r.base_weight})
+  for (double* x : {&r.total_litres,
+                    &r.syrup_brix,
+                    &r.syrup_gravity,
+                    &r.syrup_sugar,
+                    &r.final_brix,
+                    &r.final_gravity,
+                    &r.final_sugar,
+                    &r.total_sugar,
+                    &r.batch_litres,
+                    &r.batch_kg,
+                    &r.infusion_total_kg,
+                    &r.fill_count,
+                    &r.packed_litres,
+                    &r.syrup_percent,
+                    &r.water_percent,
+                    &r.water_litres,
+                    &r.hot_infusion_water_percent,
+                    &r.hot_infusion_kg,
+                    &r.tank_capacity,
+                    &r.base_weight})
     *x = 777;
   r.rounding_pattern = r.approved_by = r.approved_on = "earlier";
   r.syrup_brix_text = r.syrup_gravity_text = r.syrup_sugar_text = r.syrup_ph_text = "earlier";
