@@ -107,8 +107,9 @@ QString build_make_sheet(const QString& text, const SheetInputs& in, const Ingre
     const IngredientInfo info = lookup(row.name);
     QString block = parts.row_block;
     replace_all(block, "#INAME", row.name);
-    replace_all(block, "#IKG",
-                format_number(pattern, parse_decimal(row.weight_text, regional) / in.mixes, regional));
+    replace_all(
+        block, "#IKG",
+        format_number(pattern, parse_decimal(row.weight_text, regional) / in.mixes, regional));
     replace_all(block, "#PC", "(" + row.percentage_text + "%)");
     replace_all(block, "#IN1", info.info1);
     replace_all(block, "#IN2", info.info2);
@@ -117,8 +118,7 @@ QString build_make_sheet(const QString& text, const SheetInputs& in, const Ingre
   }
   document += parts.foot;
 
-  const double total_kg =
-      in.active_page == InputPage::quantity ? r.infusion_total_kg : r.batch_kg;
+  const double total_kg = in.active_page == InputPage::quantity ? r.infusion_total_kg : r.batch_kg;
   QString hot_infusion_line = in.label_inf;
   if (in.active_page == InputPage::bottles) {
     // On paper the hot-infusion amount is plain text, not a link to re-enter it.
@@ -224,7 +224,8 @@ void check_sheet_inputs(const SheetInputs& inputs, const Regional& regional) {
     throw InputError(
         QStringLiteral("The number of mixes must be from 1 to 25, not %1.").arg(inputs.mixes));
   parse_integer(inputs.lot_number_text);
-  for (const SheetIngredientRow& row : inputs.ingredient_rows) parse_decimal(row.weight_text, regional);
+  for (const SheetIngredientRow& row : inputs.ingredient_rows)
+    parse_decimal(row.weight_text, regional);
 }
 
 BatchSheets build_batch_sheets(const DocumentTemplates& templates, const SheetInputs& inputs,
@@ -232,8 +233,8 @@ BatchSheets build_batch_sheets(const DocumentTemplates& templates, const SheetIn
                                const Regional& regional) {
   check_sheet_inputs(inputs, regional);
   BatchSheets sheets;
-  sheets.make_sheet =
-      build_make_sheet(make_sheet_column(templates, inputs.active_page), inputs, lookup, now, regional);
+  sheets.make_sheet = build_make_sheet(make_sheet_column(templates, inputs.active_page), inputs,
+                                       lookup, now, regional);
   if (inputs.active_page == InputPage::bottles) {
     sheets.summary_sheet = build_summary_sheet(templates.summary, inputs, now, regional);
     sheets.has_summary = true;

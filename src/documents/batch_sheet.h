@@ -57,14 +57,14 @@ struct SheetInputs {
   QString size_text;                                // size1
   QString lot_number_text;                          // b_num
   QString tank;                                     // selected tanks1 entry; empty when none
-  QString label_inf;     // HTML text (may hold the "amount" anchor)
-  QString desc2;         // HTML text (its anchors stay)
-  QString desc4;         // caption
-  QString filter_label;  // caption
-  QString desc1;         // caption
-  QString alerg;         // caption
-  QString Label14;       // caption
-  QString Label15;       // caption (recipe status)
+  QString label_inf;                                // HTML text (may hold the "amount" anchor)
+  QString desc2;                                    // HTML text (its anchors stay)
+  QString desc4;                                    // caption
+  QString filter_label;                             // caption
+  QString desc1;                                    // caption
+  QString alerg;                                    // caption
+  QString Label14;                                  // caption
+  QString Label15;                                  // caption (recipe status)
   SheetResults results;
   QString program_folder;  // with a trailing separator; the logo is program_folder + "lgo.jpg"
 };

@@ -84,8 +84,9 @@ QString DocumentPrinter::new_pdf_file(const QString& job_name) {
     throw AppError(QStringLiteral("The folder for PDF print jobs, %1, cannot be created.")
                        .arg(target_.pdf_folder));
   static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_-]+"));
-  const QString stem = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
-                       "-" + QString(job_name).replace(unsafe, QStringLiteral("_"));
+  const QString stem =
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + "-" +
+      QString(job_name).replace(unsafe, QStringLiteral("_"));
   QString path = folder.absoluteFilePath(stem + ".pdf");
   for (int n = 2; QFileInfo::exists(path); ++n)
     path = folder.absoluteFilePath(stem + "-" + QString::number(n) + ".pdf");
@@ -153,8 +154,7 @@ std::unique_ptr<PrintJob> DocumentPrinter::begin_job(const QString& job_name,
 
 QString DocumentPrinter::print_first_page(const QTextDocument& document, const PrintFormat& format,
                                           const QString& job_name) {
-  if (!(format.scale > 0))
-    throw AppError(QStringLiteral("The print scale must be above 0."));
+  if (!(format.scale > 0)) throw AppError(QStringLiteral("The print scale must be above 0."));
   std::unique_ptr<PrintJob> job = begin_job(job_name, format);
   render_first_page(document, job->printer(), job->painter(), format.scale);
   job->finish();

@@ -9,11 +9,11 @@ enum class PageOrientation { portrait, landscape };
 // The user's print settings as the settings window's fields hold them:
 // numbers as typed, read at each print.
 struct PrintSettingsTexts {
-  QString scale;          // "Print Scale:"
-  QString margin_left;    // "Margin Left:", centimetres
-  QString margin_right;   // "Margin Right:"
-  QString margin_bottom;  // "Margin Bottom:"
-  QString margin_top;     // "Margin Top:"
+  QString scale;                          // "Print Scale:"
+  QString margin_left;                    // "Margin Left:", centimetres
+  QString margin_right;                   // "Margin Right:"
+  QString margin_bottom;                  // "Margin Bottom:"
+  QString margin_top;                     // "Margin Top:"
   bool select_printer_every_time = true;  // false: "Use system's default printer"
 };
 

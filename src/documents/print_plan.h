@@ -16,8 +16,8 @@ struct BatchPrintRequest {
 struct PrintPlan {
   bool ask_for_printer = true;  // a cancelled choice prints nothing, checklist included
   PageOrientation orientation = PageOrientation::portrait;
-  PrintFormat format;           // for both sheets
-  int make_sheet_copies = 0;    // one job each
+  PrintFormat format;         // for both sheets
+  int make_sheet_copies = 0;  // one job each
   int summary_sheet_copies = 0;
   bool print_checklist = false;  // afterwards, with its own printer choice
 };

@@ -92,7 +92,8 @@ TEST_F(Printing, OrientationOfTheFollowingJobs) {
 
 TEST_F(Printing, ImagesNamedByAFullPathAreLoadedAndPrinted) {
   const QString logo = QStringLiteral(MIXWRIGHT_SOURCE_DIR) + "/assets/lgo.jpg";
-  const QString file = print("<p><img src=\"" + logo + "\" width=\"150\" height=\"50\"> Logo</p>", format(1, 1));
+  const QString file =
+      print("<p><img src=\"" + logo + "\" width=\"150\" height=\"50\"> Logo</p>", format(1, 1));
   EXPECT_EQ(pdf::image_count(file), 1);
 }
 

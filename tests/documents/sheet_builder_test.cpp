@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <ostream>
 #include <map>
+#include <ostream>
 
 #include "app/errors.h"
 #include "documents/batch_sheet.h"
 
 // Readable failures for texts.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -110,10 +112,11 @@ TEST(SheetBuilder, EmptyIngredientListGivesHeadThenFoot) {
 TEST(SheetBuilder, LastMarkerLineCountsAndMarkersStayAsComments) {
   SheetInputs in = syrup_run();
   in.ingredient_rows = {{"Sugar", "1", "1"}};
-  EXPECT_EQ(make_sheet_of("a <!-- TABLE -->\nb <!-- TABLE --> #INAME\n<!-- FOOTER --> c\n"
-                          "d <!-- FOOTER -->\n",
-                          in),
-            "a <!-- TABLE -->\r\nb <!-- TABLE --> Sugar\r\n<!-- FOOTER --> c\r\nd <!-- FOOTER -->\r\n");
+  EXPECT_EQ(
+      make_sheet_of("a <!-- TABLE -->\nb <!-- TABLE --> #INAME\n<!-- FOOTER --> c\n"
+                    "d <!-- FOOTER -->\n",
+                    in),
+      "a <!-- TABLE -->\r\nb <!-- TABLE --> Sugar\r\n<!-- FOOTER --> c\r\nd <!-- FOOTER -->\r\n");
 }
 
 TEST(SheetBuilder, TwoMixesHalveTheMakeSheetButNotTheSummary) {
@@ -130,8 +133,9 @@ TEST(SheetBuilder, TotalKilogramsIncludeInfusionPartsOnTheQuantityPageOnly) {
     InputPage page;
     const char* total;
   };
-  for (const Case c : {Case{InputPage::bottles, "TIKG=250.00"}, Case{InputPage::quantity, "TIKG=325.00"},
-                       Case{InputPage::flowers, "TIKG=250.00"}}) {
+  for (const Case c :
+       {Case{InputPage::bottles, "TIKG=250.00"}, Case{InputPage::quantity, "TIKG=325.00"},
+        Case{InputPage::flowers, "TIKG=250.00"}}) {
     SheetInputs in = syrup_run();
     in.active_page = c.page;
     const BatchSheets sheets = build(templates_with(kMakeSheet, "summary"), in);
@@ -156,7 +160,8 @@ TEST(SheetBuilder, EachPageUsesItsOwnTemplateColumn) {
 }
 
 TEST(SheetBuilder, PlaceholdersIgnoreLetterCase) {
-  const QString sheet = make_sheet_of("<!-- TABLE -->\n<!-- FOOTER -->#footer2 | #P_name | #mT", syrup_run());
+  const QString sheet =
+      make_sheet_of("<!-- TABLE -->\n<!-- FOOTER -->#footer2 | #P_name | #mT", syrup_run());
   EXPECT_TRUE(sheet.contains("Location: <i>Cloud//Lemon Cordial</i> | Lemon Cordial | Tank 3"));
 }
 
@@ -179,7 +184,8 @@ TEST(SheetBuilder, LotNumberHasAtLeastThreeDigits) {
     SheetInputs in = syrup_run();
     in.ingredient_rows.clear();
     in.lot_number_text = typed;
-    const BatchSheets sheets = build(templates_with("<!-- TABLE -->\n<!-- FOOTER -->#B_NUM", "#b_num"), in);
+    const BatchSheets sheets =
+        build(templates_with("<!-- TABLE -->\n<!-- FOOTER -->#B_NUM", "#b_num"), in);
     EXPECT_EQ(sheets.make_sheet, "<!-- FOOTER -->" + QString(printed) + "\r\n") << typed;
     EXPECT_EQ(sheets.summary_sheet, printed) << typed;
   }
@@ -202,11 +208,13 @@ TEST(SheetBuilder, AmountLinkIsRemovedOnTheSyrupMakeSheetOnly) {
   in.ingredient_rows.clear();
   in.label_inf = "Hot infusion: <a href=\"amount\">12.00</a> kg of Hibiscus";
   in.desc2 = "Make <a href=\"litres\">100.00</a> litres";
-  const DocumentTemplates t = templates_with("<!-- TABLE -->\n<!-- FOOTER -->#MESS1 | #MESS5", "#MESS1");
+  const DocumentTemplates t =
+      templates_with("<!-- TABLE -->\n<!-- FOOTER -->#MESS1 | #MESS5", "#MESS1");
   BatchSheets sheets = build(t, in);
-  EXPECT_EQ(sheets.make_sheet,
-            "<!-- FOOTER -->Hot infusion: 12.00 kg of Hibiscus | Make <a href=\"litres\">100.00</a> "
-            "litres\r\n");
+  EXPECT_EQ(
+      sheets.make_sheet,
+      "<!-- FOOTER -->Hot infusion: 12.00 kg of Hibiscus | Make <a href=\"litres\">100.00</a> "
+      "litres\r\n");
   EXPECT_EQ(sheets.summary_sheet, in.label_inf);
 
   in.active_page = InputPage::quantity;
@@ -275,7 +283,8 @@ TEST(SheetBuilder, BadInputsStopBeforeAnyLookUp) {
     SheetInputs in = syrup_run();
     change(in);
     LookupSpy spy;
-    EXPECT_THROW(build_batch_sheets(templates_with(kMakeSheet), in, spy.lookup(), kNow, {}), InputError);
+    EXPECT_THROW(build_batch_sheets(templates_with(kMakeSheet), in, spy.lookup(), kNow, {}),
+                 InputError);
     EXPECT_TRUE(spy.asked.isEmpty());
   };
   refused([](SheetInputs& in) { in.lot_number_text = "7a"; });

@@ -27,7 +27,8 @@ inline int page_count(const QString& file) {
 // Width and height of the first page in points.
 inline std::pair<double, double> page_size(const QString& file) {
   const QRegularExpressionMatch m =
-      QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(run("pdfinfo", {file}));
+      QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+          .match(run("pdfinfo", {file}));
   return m.hasMatch() ? std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()}
                       : std::pair{0.0, 0.0};
 }
