@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
@@ -115,6 +116,20 @@ TEST_F(Printing, WithoutPrinterOrPdfFolderPrintingFailsLoudly) {
     ADD_FAILURE() << "printed without a printer";
   } catch (const AppError& e) {
     EXPECT_TRUE(e.message().contains("No printer is installed")) << e.what();
+  }
+  EXPECT_TRUE(printer.printed_jobs().empty());
+}
+
+TEST_F(Printing, APdfFolderThatCannotBeMadeIsAClearError) {
+  QFile blocker(folder.filePath("not-a-folder"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  printer.set_target({blocker.fileName() + "/jobs"});
+  viewer.load_html("<p>Nothing</p>");
+  try {
+    viewer.print_page_range(printer, 1, 1, "test");
+    ADD_FAILURE() << "printed into nowhere";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(e.message().contains("cannot be created")) << e.what();
   }
   EXPECT_TRUE(printer.printed_jobs().empty());
 }
