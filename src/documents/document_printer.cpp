@@ -93,20 +93,15 @@ QString DocumentPrinter::new_pdf_file(const QString& job_name) {
   return path;
 }
 
-std::unique_ptr<PrintJob> DocumentPrinter::begin_job(const QString& job_name,
-                                                     const PrintFormat& format) {
-  std::unique_ptr<PrintJob> job(new PrintJob());
-  job->owner_ = this;
-  job->job_name_ = job_name;
-  job->printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrinter& printer = *job->printer_;
-
+std::unique_ptr<QPrinter> DocumentPrinter::make_printer(const QString& job_name,
+                                                        QString& printer_name, QString& pdf_file) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (!target_.pdf_folder.isEmpty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    job->pdf_file_ = new_pdf_file(job_name);
-    printer.setOutputFileName(job->pdf_file_);
-    job->printer_name_ = printer_name_;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    pdf_file = new_pdf_file(job_name);
+    printer->setOutputFileName(pdf_file);
+    printer_name = printer_name_;
   } else {
     // Without a usable printer QPrinter quietly turns into a PDF writer with no file;
     // say so instead of printing nothing.
@@ -125,18 +120,33 @@ std::unique_ptr<PrintJob> DocumentPrinter::begin_job(const QString& job_name,
       throw AppError(QStringLiteral("The printer \"%1\" is not available on this workstation, "
                                     "so nothing was printed.")
                          .arg(name));
-    printer.setPrinterName(name);
-    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
+    printer->setPrinterName(name);
+    if (printer->outputFormat() != QPrinter::NativeFormat || !printer->isValid())
       throw AppError(
           QStringLiteral("The printer \"%1\" cannot be used, so nothing was printed.").arg(name));
-    job->printer_name_ = name;
+    pdf_file.clear();
+    printer_name = name;
   }
+  printer->setDocName(job_name);
+  printer->setCreator(QStringLiteral("Mixwright"));
+  printer->setFullPage(false);
+  printer->setPageOrientation(orientation_ == PageOrientation::landscape ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait);
+  return printer;
+}
 
-  printer.setDocName(job_name);
-  printer.setCreator(QStringLiteral("Mixwright"));
-  printer.setFullPage(false);
-  printer.setPageOrientation(orientation_ == PageOrientation::landscape ? QPageLayout::Landscape
-                                                                        : QPageLayout::Portrait);
+std::unique_ptr<QPrinter> DocumentPrinter::printer_for_job(const QString& job_name) {
+  QString printer_name, pdf_file;
+  return make_printer(job_name, printer_name, pdf_file);
+}
+
+std::unique_ptr<PrintJob> DocumentPrinter::begin_job(const QString& job_name,
+                                                     const PrintFormat& format) {
+  std::unique_ptr<PrintJob> job(new PrintJob());
+  job->owner_ = this;
+  job->job_name_ = job_name;
+  job->printer_ = make_printer(job_name, job->printer_name_, job->pdf_file_);
+  QPrinter& printer = *job->printer_;
   const QMarginsF margins_mm(format.left_cm * 10, format.top_cm * 10, format.right_cm * 10,
                              format.bottom_cm * 10);
   if (!printer.setPageMargins(margins_mm, QPageLayout::Millimeter))

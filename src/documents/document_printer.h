@@ -98,6 +98,12 @@ class DocumentPrinter {
   // and no PDF folder set, an unknown printer, a folder that cannot be written).
   std::unique_ptr<PrintJob> begin_job(const QString& job_name, const PrintFormat& format);
 
+  // A printer set up for one job on the current printer (or a new PDF file in the folder)
+  // and orientation, with its own margins, not yet started: for documents that paint
+  // themselves (the checklist). Throws AppError as begin_job does. Such jobs are not
+  // listed in printed_jobs().
+  std::unique_ptr<QPrinter> printer_for_job(const QString& job_name);
+
   // Lays `document` out on pages of the current printer with the format's margins, at the
   // format's scale, and prints exactly its first page as one job. Returns the PDF file
   // written when printing to a folder, empty otherwise.
@@ -109,6 +115,8 @@ class DocumentPrinter {
  private:
   friend class PrintJob;
   QString new_pdf_file(const QString& job_name);
+  std::unique_ptr<QPrinter> make_printer(const QString& job_name, QString& printer_name,
+                                         QString& pdf_file);
 
   PrintTarget target_;
   PrinterChooser& chooser_;

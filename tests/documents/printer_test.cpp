@@ -6,6 +6,7 @@
 
 #include "app/errors.h"
 #include "documents/batch_sheet_printing.h"
+#include "documents/checklist_printer.h"
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "sheet_pdf_tools.h"
@@ -132,6 +133,20 @@ TEST_F(Printing, APdfFolderThatCannotBeMadeIsAClearError) {
     EXPECT_TRUE(e.message().contains("cannot be created")) << e.what();
   }
   EXPECT_TRUE(printer.printed_jobs().empty());
+}
+
+TEST_F(Printing, DocumentsThatPaintThemselvesGetAPrinterForTheirJob) {
+  printer.set_orientation(PageOrientation::landscape);
+  Checklist checklist;
+  checklist.title = "Ingrediens for: Cola, B: 007";
+  checklist.rows = {{"Sugar", "12.40 kg"}};
+  std::unique_ptr<QPrinter> job = printer.printer_for_job(checklist.job_name);
+  EXPECT_EQ(print_checklist(checklist, *job, QDateTime::currentDateTime(), {}), 1);
+  const QString file = job->outputFileName();
+  job.reset();
+  EXPECT_TRUE(file.startsWith(folder.path()));
+  EXPECT_GT(pdf::page_size(file).first, pdf::page_size(file).second);  // landscape kept
+  EXPECT_TRUE(pdf::text(file).contains("Sugar"));
 }
 
 class BatchPrinting : public Printing {
