@@ -7,14 +7,8 @@ using namespace calculation_steps;
 
 CalculationOutcome calculate_blend(const BlendInputs& in, RunResults& results) {
   CalculationOutcome out;
-  if (in.quantity_kg == QLatin1String("0") || in.quantity_kg.isEmpty()) {
-    out.problem = missing_field(QStringLiteral("Quantity needed"));
-    return out;
-  }
-  if (in.lot_number.isEmpty()) {
-    out.problem = missing_field(QStringLiteral("Lot number"));
-    return out;
-  }
+  out.problem = missing_run_input(in.quantity_kg, QStringLiteral("Quantity needed"), in.lot_number);
+  if (out.problem) return out;
 
   RunResults r = results;
   const Regional& regional = in.regional;

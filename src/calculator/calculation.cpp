@@ -47,3 +47,10 @@ MessageRequest cannot_calculate(const QString& what_is_zero, const QString& what
   return MessageRequest::plain(QStringLiteral("The calculation cannot be made:"), what_is_zero,
                                what_to_check);
 }
+
+std::optional<MessageRequest> missing_run_input(const QString& amount, const QString& amount_caption,
+                                                const QString& lot_number) {
+  if (amount == QLatin1String("0") || amount.isEmpty()) return missing_field(amount_caption);
+  if (lot_number.isEmpty()) return missing_field(QStringLiteral("Lot number"));
+  return std::nullopt;
+}

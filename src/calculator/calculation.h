@@ -59,6 +59,10 @@ QString percentages_warning(const QString& percentage_flag);
 
 // The missing-input notice: "You need to fill field below:", the field, "Please fill ...".
 MessageRequest missing_field(const QString& field);
+// The input check every calculation starts with: the run's amount ("0" or empty is
+// missing, "00" passes), then the lot number.
+std::optional<MessageRequest> missing_run_input(const QString& amount, const QString& amount_caption,
+                                                const QString& lot_number);
 
 // The notice for a run that would divide by zero: "The calculation cannot be made:",
 // what is zero, and what to check.

@@ -7,14 +7,8 @@ using namespace calculation_steps;
 
 CalculationOutcome calculate_infusion(const InfusionInputs& in, RunResults& results) {
   CalculationOutcome out;
-  if (in.flowers_kg == QLatin1String("0") || in.flowers_kg.isEmpty()) {
-    out.problem = missing_field(QStringLiteral("KG of Flowers"));
-    return out;
-  }
-  if (in.lot_number.isEmpty()) {
-    out.problem = missing_field(QStringLiteral("Lot number"));
-    return out;
-  }
+  out.problem = missing_run_input(in.flowers_kg, QStringLiteral("KG of Flowers"), in.lot_number);
+  if (out.problem) return out;
 
   RunResults r = results;
   const Regional& regional = in.regional;

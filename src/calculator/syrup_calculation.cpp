@@ -9,14 +9,8 @@ using namespace calculation_steps;
 
 CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
   CalculationOutcome out;
-  if (in.bottles == QLatin1String("0") || in.bottles.isEmpty()) {
-    out.problem = missing_field(QStringLiteral("Number of Bottles/Cans"));
-    return out;
-  }
-  if (in.lot_number.isEmpty()) {
-    out.problem = missing_field(QStringLiteral("Lot number"));
-    return out;
-  }
+  out.problem = missing_run_input(in.bottles, QStringLiteral("Number of Bottles/Cans"), in.lot_number);
+  if (out.problem) return out;
 
   // Worked on a copy so that a refused run leaves the previous results whole.
   RunResults r = results;
