@@ -107,7 +107,7 @@ void Connection::fail_from_link() {
   const unsigned code = mysql_errno(mysql_);
   const QString message = QString::fromUtf8(mysql_error(mysql_));
   if (link_is_broken(code)) close();
-  throw AppError(message);
+  throw DatabaseError(message, code);
 }
 
 void Connection::open() {
@@ -163,7 +163,7 @@ Connection::Prepared& Connection::prepare(const QString& statement) {
         // Inside a transaction a fresh link would have lost the earlier statements.
         if (attempt == 0 && !in_transaction_) continue;
       }
-      throw AppError(message);
+      throw DatabaseError(message, code);
     }
     return *prepared_.emplace(statement, std::move(prepared)).first->second;
   }
@@ -219,7 +219,7 @@ ResultSet Connection::run_once(const QString& statement, const Params& params, b
       last_error_ = message;
       throw LinkLost();
     }
-    throw AppError(message);
+    throw DatabaseError(message, code);
   };
 
   ++statements_sent_;

@@ -7,11 +7,24 @@
 #include <utility>
 #include <vector>
 
+#include "app/errors.h"
 #include "store/connection_settings.h"
 #include "store/result_set.h"
 
 typedef struct st_mysql MYSQL;
 typedef struct st_mysql_stmt MYSQL_STMT;
+
+// A statement the server refused, with the server's error number (1062: a unique key
+// already holds the value), so that a caller can tell a lost race from a fault.
+class DatabaseError : public AppError {
+ public:
+  DatabaseError(const QString& message, unsigned code) : AppError(message), code_(code) {}
+  unsigned code() const { return code_; }
+  static constexpr unsigned kDuplicateKey = 1062;
+
+ private:
+  unsigned code_;
+};
 
 // Named parameters of one statement, bound by name (case-insensitive, as written
 // after the colon). A name may occur several times in the statement.

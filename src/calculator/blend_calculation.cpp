@@ -1,0 +1,95 @@
+#include "calculator/blend_calculation.h"
+
+#include "app/formats.h"
+#include "calculator/calculation_steps.h"
+
+using namespace calculation_steps;
+
+CalculationOutcome calculate_blend(const BlendInputs& in, RunResults& results) {
+  CalculationOutcome out;
+  if (in.quantity_kg == QLatin1String("0") || in.quantity_kg.isEmpty()) {
+    out.problem = missing_field(QStringLiteral("Quantity needed"));
+    return out;
+  }
+  if (in.lot_number.isEmpty()) {
+    out.problem = missing_field(QStringLiteral("Lot number"));
+    return out;
+  }
+
+  RunResults r = results;
+  const Regional& regional = in.regional;
+  const QString& R = in.rounding_pattern;
+  auto fmt = [&](const QString& pattern, double x) { return format_number(pattern, x, regional); };
+  const RecipeRecord& recipe = in.recipe;
+  const bool fruit = in.calc_mode == QLatin1String("fruit");
+
+  const double quantity = parse_decimal(in.quantity_kg, regional);
+  r.tank_capacity = 0;
+  r.batch_kg = 0;
+  r.infusion_total_kg = 0;
+  r.batch_litres = 0;
+  if (fruit) r.base_weight = quantity;
+  r.rounding_pattern = R;
+  read_approval_and_efficiency(recipe, r);
+
+  read_quality_texts(recipe, r, regional);
+  if (!fruit) r.syrup_brix = parse_decimal(r.syrup_brix_text, regional);
+  r.syrup_gravity = parse_decimal(r.syrup_gravity_text, regional);
+  r.syrup_sugar = parse_decimal(r.syrup_sugar_text, regional);
+  if (r.syrup_gravity == 0) {
+    out.problem = cannot_calculate(QStringLiteral("The syrup's gravity is 0."),
+                                   QStringLiteral("Please check the recipe and try again."));
+    return out;
+  }
+
+  WeighedIngredients weighed = weigh_ingredients(recipe, quantity, R, regional);
+  out.rows = std::move(weighed.rows);
+  r.batch_kg = weighed.shown_total;
+  r.infusion_total_kg = r.batch_kg;
+
+  if (fruit) {
+    const std::pair<const QString*, const QString*> parts[] = {
+        {&recipe.infusion, &recipe.infusion_factor},
+        {&recipe.infusion2, &recipe.infusion_factor2},
+        {&recipe.infusion3, &recipe.infusion_factor3}};
+    for (const auto& [name, factor] : parts) {
+      if (name->isEmpty()) continue;
+      const double amount = quantity * parse_decimal(*factor, regional);
+      r.infusion_total_kg += amount;
+      out.rows.push_back({*name, fmt(R, amount), *factor});
+    }
+  }
+
+  r.batch_litres = r.batch_kg / r.syrup_gravity;
+  r.tank_capacity = in.tank_capacity;
+  out.mixes = mixes_for(r.batch_kg, r.tank_capacity);
+
+  if (fruit) {
+    out.desc2 = "Recipe calculated on <a href=\"kilograms\"><b> " + fmt(R, r.batch_kg) +
+                "</a> kg</b> <b>(<a href=\"litres\">" + fmt(R, r.batch_litres) +
+                "litres</a>)</b> of infusion.";
+    out.desc1 = "Infusion weight after adding infusion ingredients: " +
+                general_format(r.infusion_total_kg, regional) + "kg.";
+    out.l1 = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.final_brix_var;
+    out.l2 = QStringLiteral("NONE");
+    out.desc4 = QString();
+  } else {
+    out.desc1 = QString();
+    out.desc2 = "Recipe calculated on <a href=\"kilograms\"><b>" + fmt(R, r.batch_kg) +
+                "</a> kg</b> <b>(<a href=\"litres\">" + fmt(R, r.batch_litres) +
+                " litres</a>)</b> of " + in.calc_mode + ".";
+    out.filter_label = QStringLiteral("Please check brix before adding water!!!");
+    out.l1 = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.syrup_brix_var;
+    out.l2 = QString();
+    out.desc4 = recipe.info;
+  }
+  out.l3 = "Syrup gravity: " + fmt(QStringLiteral("0.0000"), r.syrup_gravity);
+  out.l4 = "Syrup Ph: " + recipe.syrup_ph + " +/- " + recipe.syrup_ph_var;
+  r.quality_line = *out.l1 + " " + *out.l4 + " " + *out.l3;
+  out.Label8 = percentages_warning(recipe.percentage);
+  out.label_inf = QString();
+
+  if (!figures_are_finite(r)) return refused_out_of_range();
+  results = r;
+  return out;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "app/regional.h"
+#include "calculator/calculation.h"
+#include "calculator/run_results.h"
+#include "store/recipe_record.h"
+
+// A run from the quantity of product (input page 1): a blend, or with `calc_mode`
+// exactly "fruit" a fruit infusion.
+struct BlendInputs {
+  QString quantity_kg;  // `qty1`
+  QString lot_number;   // `b_num`: only tested for being non-empty
+  QString calc_mode;    // "fruit" or e.g. "elderflower blend" (named in desc2)
+  RecipeRecord recipe;
+  double tank_capacity = 0;
+  QString rounding_pattern;
+  Regional regional;
+};
+
+// Works out the run. On success both branches write efficiency, syrup_gravity,
+// syrup_sugar, batch_kg (sum of the shown ingredient weights), batch_litres,
+// infusion_total_kg, tank_capacity, rounding_pattern, approved_by/on, the seven quality
+// texts and quality_line; the fruit branch also base_weight, the blend branch also
+// syrup_brix. Captions: both write desc1, desc2, desc4, label_inf, Label8 and l1..l4; the
+// blend branch also filter_label. Label14, Label15 and the hidden holders are left alone.
+// The fruit branch adds a row for each named infusion part (weight Q x factor, the factor
+// as stored in the "%" column); those parts count in infusion_total_kg but not in the
+// mixes. A missing input or a zero gravity returns `problem` and leaves `results`
+// untouched; a text that must be a number and is not throws InputError.
+CalculationOutcome calculate_blend(const BlendInputs& inputs, RunResults& results);

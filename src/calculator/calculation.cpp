@@ -1,0 +1,47 @@
+#include "calculator/calculation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/errors.h"
+#include "app/formats.h"
+
+double tank_capacity_for(const std::vector<TankRow>& tanks, const QString& tank_name,
+                         const Regional& regional) {
+  const TankRow* found = nullptr;
+  for (const TankRow& tank : tanks)
+    if (tank.name == tank_name) found = &tank;
+  return found ? parse_decimal(found->capacity, regional) : 0.0;
+}
+
+int mixes_for(double batch_kg, double tank_capacity) {
+  if (!(tank_capacity > 0)) return 1;
+  const double mixes = std::ceil(batch_kg / tank_capacity);
+  if (!(mixes >= 1)) return 1;
+  return mixes > 25 ? 25 : static_cast<int>(mixes);
+}
+
+RecipeRecord recipe_for_calculation(Connection& connection, const QString& recipe_name) {
+  const ResultSet rows = connection.select(QStringLiteral("SELECT * FROM recipes WHERE name = :REC"),
+                                           {{QStringLiteral("REC"), recipe_name}});
+  if (rows.empty())
+    throw AppError(QStringLiteral("The recipe '%1' is no longer in the database.").arg(recipe_name));
+  return RecipeRecord::from_row(rows, 0);
+}
+
+QString percentages_warning(const QString& percentage_flag) {
+  return percentage_flag == QLatin1String("wrong")
+             ? QStringLiteral(
+                   "The percentages of ingredients do not add up to 100%. Contact NPD please.")
+             : QString();
+}
+
+MessageRequest missing_field(const QString& field) {
+  return MessageRequest::plain(QStringLiteral("You need to fill field below:"), field,
+                               QStringLiteral("Please fill required field and try again."));
+}
+
+MessageRequest cannot_calculate(const QString& what_is_zero, const QString& what_to_check) {
+  return MessageRequest::plain(QStringLiteral("The calculation cannot be made:"), what_is_zero,
+                               what_to_check);
+}

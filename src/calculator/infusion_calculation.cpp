@@ -1,0 +1,81 @@
+#include "calculator/infusion_calculation.h"
+
+#include "app/formats.h"
+#include "calculator/calculation_steps.h"
+
+using namespace calculation_steps;
+
+CalculationOutcome calculate_infusion(const InfusionInputs& in, RunResults& results) {
+  CalculationOutcome out;
+  if (in.flowers_kg == QLatin1String("0") || in.flowers_kg.isEmpty()) {
+    out.problem = missing_field(QStringLiteral("KG of Flowers"));
+    return out;
+  }
+  if (in.lot_number.isEmpty()) {
+    out.problem = missing_field(QStringLiteral("Lot number"));
+    return out;
+  }
+
+  RunResults r = results;
+  const Regional& regional = in.regional;
+  const QString& R = in.rounding_pattern;
+  auto fmt = [&](const QString& pattern, double x) { return format_number(pattern, x, regional); };
+  const RecipeRecord& recipe = in.recipe;
+  const QString check_recipe = QStringLiteral("Please check the recipe and try again.");
+
+  const double flowers = parse_decimal(in.flowers_kg, regional);
+  r.tank_capacity = 0;
+  r.batch_kg = 0;
+  r.batch_litres = 0;
+  r.base_weight = 0;
+  r.rounding_pattern = R;
+  read_approval_and_efficiency(recipe, r);
+
+  const double factor = parse_decimal(recipe.infusion_factor, regional);
+  if (factor == 0) {
+    out.problem = cannot_calculate(QStringLiteral("The infusion factor is 0."), check_recipe);
+    return out;
+  }
+  // The flowers are the fraction `factor` of the whole; the rest is the infusion liquid.
+  r.base_weight = flowers / factor - flowers;
+
+  read_quality_texts(recipe, r, regional);
+  r.syrup_gravity = parse_decimal(r.syrup_gravity_text, regional);
+  r.syrup_sugar = parse_decimal(r.syrup_sugar_text, regional);
+  if (r.syrup_gravity == 0) {
+    out.problem = cannot_calculate(QStringLiteral("The syrup's gravity is 0."), check_recipe);
+    return out;
+  }
+
+  WeighedIngredients weighed = weigh_ingredients(recipe, r.base_weight, R, regional);
+  out.rows = std::move(weighed.rows);
+  r.batch_kg = weighed.shown_total;
+  if (!recipe.infusion.isEmpty())
+    out.rows.push_back({recipe.infusion, fmt(R, flowers), recipe.infusion_factor});
+
+  r.batch_litres = r.batch_kg / r.syrup_gravity;
+  r.tank_capacity = in.tank_capacity;
+  out.mixes = mixes_for(r.batch_kg, r.tank_capacity);
+
+  out.desc2 = "Recipe calculated on <a href=\"kilograms\"><b> " + fmt(R, r.batch_kg) +
+              "</a> kg</b> <b>(<a href=\"litres\">" + fmt(R, r.batch_litres) +
+              "litres</a>)</b> of infusion.";
+
+  r.batch_kg = r.batch_kg + flowers;
+  out.desc1 = "Infusion weight after adding infusion ingredient: " +
+              general_format(r.batch_kg, regional) + "kg.";
+
+  out.l1 = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.final_brix_var;
+  out.l3 = "Syrup gravity: " + fmt(QStringLiteral("0.0000"), r.syrup_gravity);
+  out.l4 = "Syrup Ph: " + recipe.syrup_ph + " +/- " + recipe.syrup_ph_var;
+  r.quality_line = *out.l1 + " " + *out.l4 + " " + *out.l3;
+  out.l2 = QStringLiteral("NONE");
+
+  out.Label8 = percentages_warning(recipe.percentage);
+  out.label_inf = QString();
+  out.desc4 = QString();
+
+  if (!figures_are_finite(r)) return refused_out_of_range();
+  results = r;
+  return out;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "app/regional.h"
+#include "calculator/calculation.h"
+#include "calculator/run_results.h"
+#include "store/recipe_record.h"
+
+// An infusion run from kilograms of flowers (recipe type "EInfusion", input page 2).
+struct InfusionInputs {
+  QString flowers_kg;  // `Edit1` of the calculator
+  QString lot_number;  // `b_num`: only tested for being non-empty
+  RecipeRecord recipe;
+  double tank_capacity = 0;
+  QString rounding_pattern;
+  Regional regional;
+};
+
+// Works out the infusion run. On success writes efficiency, base_weight, batch_kg (the
+// shown ingredient weights plus the flowers), batch_litres, syrup_gravity, syrup_sugar,
+// tank_capacity, rounding_pattern, approved_by/on, the seven quality texts and
+// quality_line; returns rows (ingredients, then the flowers when the recipe names them),
+// mixes and the captions desc1, desc2, desc4 (emptied), label_inf (emptied), Label8 and
+// l1..l4. filter_label, Label14, Label15 and the hidden holders are left alone.
+// A missing input or a zero factor or gravity returns `problem` and leaves `results`
+// untouched; a text that must be a number and is not throws InputError.
+CalculationOutcome calculate_infusion(const InfusionInputs& inputs, RunResults& results);

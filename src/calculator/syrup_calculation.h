@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "app/regional.h"
+#include "calculator/calculation.h"
+#include "calculator/run_results.h"
+#include "store/recipe_record.h"
+
+// A base-syrup run (recipe type "Bottling", input page 0).
+struct SyrupInputs {
+  QString bottles;     // `se1`: number of bottles or cans, an integer
+  QString size;        // `size1`: millilitres per bottle or can
+  QString lot_number;  // `b_num`: only tested for being non-empty
+  RecipeRecord recipe;
+  double tank_capacity = 0;  // from tank_capacity_for()
+  QString rounding_pattern;  // the user's "Rounding:" setting, e.g. "0.00"
+  Regional regional;
+};
+
+// Works out the syrup run. On success writes the syrup's fields of `results` (every field
+// but infusion_total_kg and base_weight; the three hot-infusion fields only when the
+// recipe has a hot infusion) and returns rows, mixes and the captions desc1, desc2, desc4,
+// label_inf, filter_label, Label8, Label14, Label15, l1..l4 and the five hidden holders.
+// A missing input or a division by zero returns `problem` and leaves `results` untouched.
+// Throws InputError for a text that must be a number and is not; `results` is then
+// untouched too.
+CalculationOutcome calculate_syrup(const SyrupInputs& inputs, RunResults& results);
