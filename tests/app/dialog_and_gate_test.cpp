@@ -70,9 +70,9 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
   TRecipes& list = *h.app->recipes;
   EXPECT_TRUE(list.isVisible());
   EXPECT_EQ(list.geometry(), calc.geometry());
-  EXPECT_FALSE(list.add_button->isEnabled());
-  EXPECT_FALSE(list.edit_button->isEnabled());
-  EXPECT_FALSE(list.delete_button->isEnabled());
+  EXPECT_FALSE(list.button1->isEnabled());
+  EXPECT_FALSE(list.button2->isEnabled());
+  EXPECT_FALSE(list.button3->isEnabled());
 }
 
 TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
