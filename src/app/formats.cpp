@@ -35,10 +35,11 @@ struct Decimal {
   int point = 0;       // value = 0.digits * 10^point
 };
 
-// The shortest decimal text that reads back as x, as digits and a point position.
+// x to 15 significant digits, the decimal a person reads, as digits and a point position
+// (858.5849999999999 reads as 858.585).
 Decimal to_decimal(double x) {
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
   std::string text(buffer, end);
   Decimal d;
   std::size_t i = 0;

@@ -21,27 +21,34 @@ struct MessageRequest {
   bool end_program = false, continue_ok = false, replace = false, yes = false, no = false,
        close_ok = false;
 
+  static MessageRequest lines(QString l1, QString l2, QString l3) {
+    MessageRequest r;
+    r.line1 = std::move(l1);
+    r.line2 = std::move(l2);
+    r.line3 = std::move(l3);
+    return r;
+  }
   // A notice that continues to the batch sheet (refusals, confirmations, errors).
   static MessageRequest notice(QString l1, QString l2, QString l3) {
-    MessageRequest r{std::move(l1), std::move(l2), std::move(l3)};
+    MessageRequest r = lines(std::move(l1), std::move(l2), std::move(l3));
     r.continue_ok = true;
     return r;
   }
   // A notice that only closes (missing input, warnings).
   static MessageRequest plain(QString l1, QString l2, QString l3) {
-    MessageRequest r{std::move(l1), std::move(l2), std::move(l3)};
+    MessageRequest r = lines(std::move(l1), std::move(l2), std::move(l3));
     r.close_ok = true;
     return r;
   }
   // A refusal whose OK ends the program.
   static MessageRequest fatal(QString l1, QString l2, QString l3) {
-    MessageRequest r{std::move(l1), std::move(l2), std::move(l3)};
+    MessageRequest r = lines(std::move(l1), std::move(l2), std::move(l3));
     r.end_program = true;
     return r;
   }
   // A yes/no question; YES later runs the operation of `code`.
   static MessageRequest question(QString code, QString l1, QString l2, QString l3 = {}) {
-    MessageRequest r{std::move(l1), std::move(l2), std::move(l3)};
+    MessageRequest r = lines(std::move(l1), std::move(l2), std::move(l3));
     r.action_code = std::move(code);
     r.yes = r.no = true;
     return r;

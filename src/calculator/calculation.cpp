@@ -22,10 +22,12 @@ int mixes_for(double batch_kg, double tank_capacity) {
 }
 
 RecipeRecord recipe_for_calculation(Connection& connection, const QString& recipe_name) {
-  const ResultSet rows = connection.select(QStringLiteral("SELECT * FROM recipes WHERE name = :REC"),
-                                           {{QStringLiteral("REC"), recipe_name}});
+  const ResultSet rows =
+      connection.select(QStringLiteral("SELECT * FROM recipes WHERE name = :REC"),
+                        {{QStringLiteral("REC"), recipe_name}});
   if (rows.empty())
-    throw AppError(QStringLiteral("The recipe '%1' is no longer in the database.").arg(recipe_name));
+    throw AppError(
+        QStringLiteral("The recipe '%1' is no longer in the database.").arg(recipe_name));
   return RecipeRecord::from_row(rows, 0);
 }
 

@@ -33,7 +33,8 @@ double shown_value(const QString& pattern, double x, const Regional& regional) {
   if (dot >= 0)
     for (qsizetype i = dot + 1; i < pattern.size(); ++i)
       if (pattern[i] == '0' || pattern[i] == '#') ++decimals;
-  const QString plain = decimals > 0 ? QStringLiteral("0.") + QString(decimals, '0') : QStringLiteral("0");
+  const QString plain =
+      decimals > 0 ? QStringLiteral("0.") + QString(decimals, '0') : QStringLiteral("0");
   return parse_decimal(format_number(plain, x, regional), regional);
 }
 
@@ -46,7 +47,8 @@ WeighedIngredients weigh_ingredients(const RecipeRecord& recipe, double base_kg,
     if (percent == 0) continue;
     const double weight = base_kg / 100 * percent;
     if (!std::isfinite(weight))
-      throw InputError(QStringLiteral("The percentage '%1' of %2 is out of range").arg(slot.percentage, slot.name));
+      throw InputError(QStringLiteral("The percentage '%1' of %2 is out of range")
+                           .arg(slot.percentage, slot.name));
     out.rows.push_back({slot.name, format_number(pattern, weight, regional),
                         format_number(pattern, percent, regional)});
     out.shown_total += shown_value(pattern, weight, regional);
@@ -55,11 +57,26 @@ WeighedIngredients weigh_ingredients(const RecipeRecord& recipe, double base_kg,
 }
 
 bool figures_are_finite(const RunResults& r) {
-  for (double x : {r.total_litres, r.syrup_brix, r.syrup_gravity, r.syrup_sugar, r.final_brix,
-                   r.final_gravity, r.final_sugar, r.total_sugar, r.batch_litres, r.batch_kg,
-                   r.infusion_total_kg, r.fill_count, r.packed_litres, r.syrup_percent,
-                   r.water_percent, r.water_litres, r.hot_infusion_water_percent,
-                   r.hot_infusion_kg, r.tank_capacity, r.base_weight})
+  for (double x : {r.total_litres,
+                   r.syrup_brix,
+                   r.syrup_gravity,
+                   r.syrup_sugar,
+                   r.final_brix,
+                   r.final_gravity,
+                   r.final_sugar,
+                   r.total_sugar,
+                   r.batch_litres,
+                   r.batch_kg,
+                   r.infusion_total_kg,
+                   r.fill_count,
+                   r.packed_litres,
+                   r.syrup_percent,
+                   r.water_percent,
+                   r.water_litres,
+                   r.hot_infusion_water_percent,
+                   r.hot_infusion_kg,
+                   r.tank_capacity,
+                   r.base_weight})
     if (!std::isfinite(x)) return false;
   return true;
 }

@@ -62,8 +62,9 @@ CalculationOutcome calculate_infusion(const InfusionInputs& in, RunResults& resu
               "litres</a>)</b> of infusion.";
 
   r.batch_kg = r.batch_kg + flowers;
-  out.desc1 = "Infusion weight after adding infusion ingredient: " +
-              general_format(r.batch_kg, regional) + "kg.";
+  out.desc1 =
+      "Infusion weight after adding infusion ingredient: " + general_format(r.batch_kg, regional) +
+      "kg.";
 
   out.l1 = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.final_brix_var;
   out.l3 = "Syrup gravity: " + fmt(QStringLiteral("0.0000"), r.syrup_gravity);

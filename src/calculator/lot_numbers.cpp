@@ -21,9 +21,12 @@ MessageRequest already_saved(const QString& lot, const QString& third_line) {
 
 }  // namespace
 
-QString lot_year(const QDateTime& now) { return QString::number(now.date().year()).rightJustified(4, '0'); }
+QString lot_year(const QDateTime& now) {
+  return QString::number(now.date().year()).rightJustified(4, '0');
+}
 
-long long next_lot_number(Connection& connection, const QString& lot_category, const QString& year) {
+long long next_lot_number(Connection& connection, const QString& lot_category,
+                          const QString& year) {
   const ResultSet rows = connection.select(
       "SELECT MAX(batch) as lot FROM " + lot_table_for(lot_category) + " WHERE year = :YEAR",
       {{QStringLiteral("YEAR"), year}});
@@ -48,8 +51,8 @@ LotCheck check_lot_for_ok(long long next, const QString& b_num) {
   return check;
 }
 
-LotCheck check_lot_for_ok(Connection& connection, const QString& lot_category,
-                          const QString& year, const QString& b_num) {
+LotCheck check_lot_for_ok(Connection& connection, const QString& lot_category, const QString& year,
+                          const QString& b_num) {
   return check_lot_for_ok(next_lot_number(connection, lot_category, year), b_num);
 }
 
@@ -60,7 +63,8 @@ std::optional<MessageRequest> duplicate_lot(Connection& connection, const LotSav
       {{QStringLiteral("YEAR"), lot_year(save.now)}, {QStringLiteral("LOT"), lot}});
   if (rows.empty()) return std::nullopt;
   return already_saved(
-      lot, QStringLiteral("Lot numbers cannot be overwritten. Please enter a different Lot number."));
+      lot,
+      QStringLiteral("Lot numbers cannot be overwritten. Please enter a different Lot number."));
 }
 
 LotSaveOutcome insert_lot(Connection& connection, const LotSave& save) {
@@ -99,7 +103,8 @@ LotSaveOutcome insert_lot(Connection& connection, const LotSave& save) {
            {"planned_bottles", save.bottles},
            {"real_bottles", "0"},
            {"real_litres", "0"},
-           {"planned_litres", format_number(save.rounding_pattern, save.batch_litres, save.regional)},
+           {"planned_litres",
+            format_number(save.rounding_pattern, save.batch_litres, save.regional)},
            {"recipe_id", save.recipe_id}});
     } else {
       connection.execute("INSERT INTO " + table +
@@ -118,8 +123,9 @@ LotSaveOutcome insert_lot(Connection& connection, const LotSave& save) {
     return {false, already_saved(lot, QStringLiteral("Another workstation saved it a moment ago. "
                                                      "Please enter a different Lot number."))};
   }
-  return {true, MessageRequest::notice(QStringLiteral("Lot number below has been saved to database."),
-                                       lot, QStringLiteral("Thank You."))};
+  return {true,
+          MessageRequest::notice(QStringLiteral("Lot number below has been saved to database."),
+                                 lot, QStringLiteral("Thank You."))};
 }
 
 LotSaveOutcome save_lot_number(Connection& connection, const LotSave& save) {

@@ -34,8 +34,8 @@ struct LotCheck {
 // neither empty nor an integer.
 LotCheck check_lot_for_ok(long long next, const QString& b_num);
 // The same with the next lot number read from the database.
-LotCheck check_lot_for_ok(Connection& connection, const QString& lot_category,
-                          const QString& year, const QString& b_num);
+LotCheck check_lot_for_ok(Connection& connection, const QString& lot_category, const QString& year,
+                          const QString& b_num);
 
 // What saving a lot records; every text as the calculator shows it.
 struct LotSave {

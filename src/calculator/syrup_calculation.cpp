@@ -42,11 +42,13 @@ CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
 
   const QString check_recipe = QStringLiteral("Please check the recipe and try again.");
   if (r.syrup_sugar == 0) {
-    out.problem = cannot_calculate(QStringLiteral("The syrup's sugar content is 0 g/L."), check_recipe);
+    out.problem =
+        cannot_calculate(QStringLiteral("The syrup's sugar content is 0 g/L."), check_recipe);
     return out;
   }
   if (r.final_sugar == 0) {
-    out.problem = cannot_calculate(QStringLiteral("The final product's sugar content is 0 g/L."), check_recipe);
+    out.problem = cannot_calculate(QStringLiteral("The final product's sugar content is 0 g/L."),
+                                   check_recipe);
     return out;
   }
   if (size_ml == 0) {

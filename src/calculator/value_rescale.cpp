@@ -16,13 +16,14 @@ RescaleDecision decide_rescale(const RescaleRequest& request) {
   }
   if (reference == 0) {
     decision.kind = RescaleDecision::Kind::Refused;
-    decision.refusal = MessageRequest::plain(QStringLiteral("The value cannot be rescaled:"),
-                                             request.caption,
-                                             QStringLiteral("It was 0 in the calculation."));
+    decision.refusal =
+        MessageRequest::plain(QStringLiteral("The value cannot be rescaled:"), request.caption,
+                              QStringLiteral("It was 0 in the calculation."));
     return decision;
   }
   const double input = parse_decimal(request.active_input, request.regional);
   decision.kind = RescaleDecision::Kind::Rescaled;
-  decision.new_input = format_number(QStringLiteral("0"), input * value / reference, request.regional);
+  decision.new_input =
+      format_number(QStringLiteral("0"), input * value / reference, request.regional);
   return decision;
 }

@@ -1,0 +1,54 @@
+#include "documents/checklist.h"
+
+#include "app/errors.h"
+#include "app/formats.h"
+
+const std::vector<ChecklistColumn>& checklist_columns() {
+  static const std::vector<ChecklistColumn> columns = {
+      {QStringLiteral("Ingredient"), 300, false},
+      {QStringLiteral("Needed"), 150, true},
+      {QStringLiteral("BBE"), 200, false},
+      {QStringLiteral("Avaliable"), 150, false},
+  };
+  return columns;
+}
+
+ChecklistRow checklist_blank_row() { return {QStringLiteral(" "), QStringLiteral(" ")}; }
+
+namespace {
+
+QString run_text(const CalculatedRun& run) {
+  if (run.active_page == 0)
+    return run.lot_number_text + ' ' + run.bottles_text + ' ' + run.size_text +
+           QStringLiteral("ml");
+  return run.lot_number_text;
+}
+
+}  // namespace
+
+Checklist build_checklist(const CalculatedRun& run, const Regional& regional) {
+  if (run.recipe_name.isEmpty())
+    throw AppError(QStringLiteral("Please select a recipe before printing the checklist."));
+
+  Checklist checklist;
+  for (const ListedIngredient& ingredient : run.ingredients)
+    checklist.rows.push_back({ingredient.name, ingredient.weight_text + QStringLiteral(" kg")});
+  if (run.has_hot_infusion) {
+    checklist.rows.push_back(checklist_blank_row());
+    checklist.rows.push_back({run.hot_infusion_ingredient,
+                              format_number(run.rounding_pattern, run.hot_infusion_kg, regional) +
+                                  QStringLiteral(" kg")});
+  }
+  for (int i = 0; i < 3; ++i) checklist.rows.push_back(checklist_blank_row());
+  checklist.rows.push_back({QStringLiteral("Checked by:"), QStringLiteral(" ")});
+  checklist.title = QStringLiteral("Ingrediens for: ") + run.recipe_name + QStringLiteral(", B: ") +
+                    run_text(run);
+  return checklist;
+}
+
+MessageRequest checklist_printed_message(bool on_default_printer) {
+  return MessageRequest::notice(
+      QStringLiteral("Checklist has been printed on:"),
+      on_default_printer ? QStringLiteral("Default printer") : QStringLiteral("Selected printer"),
+      QStringLiteral("Thank You."));
+}

@@ -1,0 +1,172 @@
+#include "documents/document_printer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include "app/errors.h"
+
+namespace {
+
+// Documents are laid out as on a 96 dpi screen (CSS pixels) whatever the printer's
+// resolution, so pixel sizes in a template print at the size they show.
+constexpr double kLayoutDpi = 96.0;
+
+void render_first_page(const QTextDocument& source, QPrinter& printer, QPainter& painter,
+                       double scale) {
+  // The copy's parent is the shown document, so it finds the images already loaded.
+  std::unique_ptr<QTextDocument> document(source.clone(const_cast<QTextDocument*>(&source)));
+  QImage layout_device(1, 1, QImage::Format_RGB32);
+  layout_device.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
+  layout_device.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
+  document->documentLayout()->setPaintDevice(&layout_device);
+  document->setDocumentMargin(0);
+
+  const QRectF printable = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double device_per_layout = printer.resolution() / kLayoutDpi * scale;
+  const QSizeF page(printable.width() / device_per_layout, printable.height() / device_per_layout);
+  document->setPageSize(page);
+
+  painter.save();
+  painter.scale(device_per_layout, device_per_layout);
+  document->drawContents(&painter, QRectF(QPointF(0, 0), page));
+  painter.restore();
+}
+
+QString cm_text(double cm) { return QString::number(cm, 'g', 6); }
+
+}  // namespace
+
+std::optional<QString> PrintDialogChooser::choose_printer(const QString& current) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!current.isEmpty()) printer.setPrinterName(current);
+  QPrintDialog dialog(&printer, parent_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return printer.printerName();
+}
+
+PrintJob::~PrintJob() {
+  if (!finished_ && painter_.isActive()) {
+    printer_->abort();
+    painter_.end();
+  }
+}
+
+void PrintJob::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (!painter_.end() || printer_->printerState() == QPrinter::Error)
+    throw AppError(QStringLiteral("The print job \"%1\" could not be handed to %2.")
+                       .arg(job_name_, pdf_file_.isEmpty() ? "the printer \"" + printer_name_ + "\""
+                                                           : "the file " + pdf_file_));
+  owner_->printed_.push_back({job_name_, printer_name_, pdf_file_});
+}
+
+DocumentPrinter::DocumentPrinter(PrintTarget target, PrinterChooser& chooser)
+    : target_(std::move(target)), chooser_(chooser) {}
+
+bool DocumentPrinter::choose_printer() {
+  const std::optional<QString> chosen = chooser_.choose_printer(printer_name_);
+  if (!chosen) return false;
+  printer_name_ = *chosen;
+  return true;
+}
+
+QString DocumentPrinter::new_pdf_file(const QString& job_name) {
+  QDir folder(target_.pdf_folder);
+  if (!folder.exists() && !QDir().mkpath(target_.pdf_folder))
+    throw AppError(QStringLiteral("The folder for PDF print jobs, %1, cannot be created.")
+                       .arg(target_.pdf_folder));
+  static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_-]+"));
+  const QString stem =
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + "-" +
+      QString(job_name).replace(unsafe, QStringLiteral("_"));
+  QString path = folder.absoluteFilePath(stem + ".pdf");
+  for (int n = 2; QFileInfo::exists(path); ++n)
+    path = folder.absoluteFilePath(stem + "-" + QString::number(n) + ".pdf");
+  return path;
+}
+
+std::unique_ptr<QPrinter> DocumentPrinter::make_printer(const QString& job_name,
+                                                        QString& printer_name, QString& pdf_file) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!target_.pdf_folder.isEmpty()) {
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    pdf_file = new_pdf_file(job_name);
+    printer->setOutputFileName(pdf_file);
+    printer_name = printer_name_;
+  } else {
+    // Without a usable printer QPrinter quietly turns into a PDF writer with no file;
+    // say so instead of printing nothing.
+    const QStringList available = QPrinterInfo::availablePrinterNames();
+    if (available.isEmpty())
+      throw AppError(QStringLiteral(
+          "No printer is installed on this workstation, so nothing was printed. Install a "
+          "printer, or set a folder for PDF print jobs in the program's settings."));
+    const QString name =
+        printer_name_.isEmpty() ? QPrinterInfo::defaultPrinterName() : printer_name_;
+    if (name.isEmpty())
+      throw AppError(QStringLiteral(
+          "This workstation has no default printer, so nothing was printed. Set a default "
+          "printer, or choose \"Select printer every time\" in Settings."));
+    if (!available.contains(name))
+      throw AppError(QStringLiteral("The printer \"%1\" is not available on this workstation, "
+                                    "so nothing was printed.")
+                         .arg(name));
+    printer->setPrinterName(name);
+    if (printer->outputFormat() != QPrinter::NativeFormat || !printer->isValid())
+      throw AppError(
+          QStringLiteral("The printer \"%1\" cannot be used, so nothing was printed.").arg(name));
+    pdf_file.clear();
+    printer_name = name;
+  }
+  printer->setDocName(job_name);
+  printer->setCreator(QStringLiteral("Mixwright"));
+  printer->setFullPage(false);
+  printer->setPageOrientation(orientation_ == PageOrientation::landscape ? QPageLayout::Landscape
+                                                                         : QPageLayout::Portrait);
+  return printer;
+}
+
+std::unique_ptr<QPrinter> DocumentPrinter::printer_for_job(const QString& job_name) {
+  QString printer_name, pdf_file;
+  return make_printer(job_name, printer_name, pdf_file);
+}
+
+std::unique_ptr<PrintJob> DocumentPrinter::begin_job(const QString& job_name,
+                                                     const PrintFormat& format) {
+  std::unique_ptr<PrintJob> job(new PrintJob());
+  job->owner_ = this;
+  job->job_name_ = job_name;
+  job->printer_ = make_printer(job_name, job->printer_name_, job->pdf_file_);
+  QPrinter& printer = *job->printer_;
+  const QMarginsF margins_mm(format.left_cm * 10, format.top_cm * 10, format.right_cm * 10,
+                             format.bottom_cm * 10);
+  if (!printer.setPageMargins(margins_mm, QPageLayout::Millimeter))
+    throw AppError(QStringLiteral("Margins of %1 cm (top), %2 cm (left), %3 cm (right) and %4 cm "
+                                  "(bottom) do not fit on the printer's page.")
+                       .arg(cm_text(format.top_cm), cm_text(format.left_cm),
+                            cm_text(format.right_cm), cm_text(format.bottom_cm)));
+  if (!job->painter_.begin(&printer))
+    throw AppError(QStringLiteral("The print job \"%1\" could not be started on %2.")
+                       .arg(job_name, job->pdf_file_.isEmpty()
+                                          ? "the printer \"" + job->printer_name_ + "\""
+                                          : "the file " + job->pdf_file_));
+  return job;
+}
+
+QString DocumentPrinter::print_first_page(const QTextDocument& document, const PrintFormat& format,
+                                          const QString& job_name) {
+  if (!(format.scale > 0)) throw AppError(QStringLiteral("The print scale must be above 0."));
+  std::unique_ptr<PrintJob> job = begin_job(job_name, format);
+  render_first_page(document, job->printer(), job->painter(), format.scale);
+  job->finish();
+  return job->pdf_file();
+}

@@ -1,0 +1,95 @@
+#include "documents/export_plan.h"
+
+#include <QDateTime>
+
+#include "app/formats.h"
+
+namespace {
+
+CellRange row_range(int row, int first_column, int last_column) {
+  return {row, first_column, row, last_column};
+}
+
+}  // namespace
+
+ExportPlan export_plan(const CalculatedRun& run, const Regional& regional) {
+  ExportPlan plan;
+  plan.push_back(SetColumnWidth{1, 50});
+  plan.push_back(SetColumnWidth{2, 30});
+  plan.push_back(SetFontSize{std::nullopt, 15});
+
+  const CellRange title_row = row_range(1, 1, 6);
+  plan.push_back(SetFontSize{title_row, 15});
+  plan.push_back(SetBold{title_row});
+  plan.push_back(SetFillColourIndex{title_row, 0});
+
+  switch (run.active_page) {
+    case 0: {
+      const auto litres = [&](double x) {
+        return format_number(run.rounding_pattern, x, regional);
+      };
+      plan.push_back(WriteText{1, 1,
+                               run.recipe_name + QStringLiteral(" Amount of bottles: ") +
+                                   run.bottles_text + QStringLiteral(" Bottle size: ") +
+                                   run.size_text + QStringLiteral("ml")});
+      plan.push_back(
+          WriteText{2, 1,
+                    QStringLiteral("Syrup to water ratio in final product. Syrup: ") +
+                        format_number(QStringLiteral("0.00"), run.syrup_percent, regional) +
+                        QStringLiteral("%, Spring water: ") +
+                        format_number(QStringLiteral("0.00"), run.water_percent, regional) + '%'});
+      plan.push_back(WriteText{3, 1,
+                               QStringLiteral("Whole batch. Syrup: ") + litres(run.batch_litres) +
+                                   QStringLiteral(" litres, Spring water: ") +
+                                   litres(run.total_litres - run.batch_litres) +
+                                   QStringLiteral(" litres. Total amount: ") +
+                                   litres(run.total_litres) + QStringLiteral(" litres.")});
+      break;
+    }
+    case 1:
+      plan.push_back(WriteText{1, 2, run.recipe_name});
+      break;
+    case 2:
+      plan.push_back(WriteText{1, 2,
+                               run.recipe_name + QStringLiteral(" Amount: ") + run.flowers_kg_text +
+                                   QStringLiteral(" kg")});
+      break;
+    default:
+      break;
+  }
+
+  const CellRange header_row = row_range(5, 1, 6);
+  plan.push_back(SetFontSize{header_row, 12});
+  plan.push_back(SetBold{header_row});
+  plan.push_back(WriteText{5, 1, QStringLiteral("Ingredient")});
+  plan.push_back(WriteText{5, 2, QStringLiteral("Weight")});
+  int row = 6;
+  for (const ListedIngredient& ingredient : run.ingredients) {
+    plan.push_back(WriteText{row, 1, ingredient.name});
+    plan.push_back(WriteText{row, 2, ingredient.weight_text});
+    ++row;
+  }
+  return plan;
+}
+
+QString export_file_name(const QString& recipe_name, const QDateTime& moment) {
+  QString safe;
+  for (const QChar c : recipe_name.trimmed())
+    safe += (c.isLetterOrNumber() || c == ' ' || c == '-' || c == '_' || c == '.') ? c : QChar('_');
+  while (safe.startsWith('.')) safe.remove(0, 1);
+  if (safe.isEmpty()) safe = QStringLiteral("run");
+  return QStringLiteral("Mixwright - %1 - %2.xlsx")
+      .arg(safe, moment.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
+}
+
+MessageRequest export_opened_message(const QString& path) {
+  return MessageRequest::plain(QStringLiteral("The run has been exported to a spreadsheet:"), path,
+                               QStringLiteral("Save it under a name of your own to keep it."));
+}
+
+MessageRequest export_not_opened_message(const QString& path) {
+  return MessageRequest::plain(
+      QStringLiteral(
+          "The spreadsheet has been written, but no spreadsheet application could open it."),
+      QStringLiteral("The file is at:"), path);
+}

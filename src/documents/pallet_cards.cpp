@@ -1,0 +1,108 @@
+#include "documents/pallet_cards.h"
+
+#include "app/errors.h"
+#include "app/formats.h"
+#include "store/connection.h"
+
+#include <limits>
+
+QString load_pallet_card_template(Connection& connection, const QString& logo_path) {
+  const ResultSet result =
+      connection.select(QStringLiteral("SELECT pallet_card FROM templates_recipe"));
+  if (result.empty())
+    throw AppError(QStringLiteral("The document templates are missing from the database."));
+  QString card = result.value(0, QStringLiteral("pallet_card"));
+  return card.replace(QStringLiteral("#logo"), '"' + logo_path + '"', Qt::CaseInsensitive);
+}
+
+QStringList load_pallet_products(Connection& connection) {
+  const ResultSet result =
+      connection.select(QStringLiteral("SELECT DISTINCT product FROM pallet_cards"));
+  QStringList products;
+  const int column = result.column(QStringLiteral("product"));
+  for (int row = 0; row < result.size(); ++row) products << result.value(row, column);
+  return products;
+}
+
+QString batch_number_for(const QString& batch_format, int year) {
+  QString batch = batch_format;
+  return batch.replace(QStringLiteral("yyyy"), QString::number(year).rightJustified(4, '0'),
+                       Qt::CaseInsensitive);
+}
+
+PalletProductChoice choose_pallet_product(Connection& connection, const QString& product,
+                                          const QDate& today) {
+  const ResultSet result = connection.select(
+      QStringLiteral("SELECT * FROM pallet_cards WHERE product = :PRO"), {{"PRO", product}});
+  if (result.empty())
+    throw AppError(QStringLiteral("The product '%1' has no pallet card settings.").arg(product));
+  const QString last_number = result.value(0, QStringLiteral("last_numb"));
+  return {batch_number_for(result.value(0, QStringLiteral("batch_format")), today.year()),
+          last_number, QString::number(parse_integer(last_number) + 1)};
+}
+
+DrumSummary summarise_drums(const std::array<QString, 4>& drum_weights) {
+  DrumSummary summary;
+  for (const QString& text : drum_weights) {
+    const long long weight = parse_integer(text);
+    if (weight > 0) ++summary.drum_count;
+    summary.total_kg += weight;
+  }
+  return summary;
+}
+
+QString fill_pallet_card(const QString& card_template, const PalletCardFields& fields) {
+  QString card = card_template;
+  card.replace(QStringLiteral("#product"), fields.product, Qt::CaseInsensitive);
+  card.replace(QStringLiteral("#drq"), QString::number(fields.drums.drum_count),
+               Qt::CaseInsensitive);
+  card.replace(QStringLiteral("#date"), fields.production_date, Qt::CaseInsensitive);
+  card.replace(QStringLiteral("#batch"), fields.batch_number, Qt::CaseInsensitive);
+  card.replace(QStringLiteral("#pw"), QString::number(fields.drums.total_kg), Qt::CaseInsensitive);
+  return card;
+}
+
+QString pallet_card_for_number(const QString& filled_card, long long pallet_number) {
+  QString card = filled_card;
+  return card.replace(QStringLiteral("#pn"), QString::number(pallet_number), Qt::CaseInsensitive);
+}
+
+PalletPrintPlan plan_pallet_print(const QString& from_text, const QString& to_text) {
+  const long long from = parse_integer(from_text);
+  const long long to = parse_integer(to_text);
+  if (to == std::numeric_limits<long long>::max())
+    throw InputError(QStringLiteral("'%1' is too large for a pallet number").arg(to_text));
+  PalletPrintPlan plan;
+  plan.first_card = from;
+  plan.last_card = to;
+  plan.stored_next_number = to + 1;
+  plan.next_from_text = QString::number(to + 1);
+  plan.next_to_text = plan.next_from_text;
+  return plan;
+}
+
+void store_next_pallet_number(Connection& connection, const QString& product,
+                              long long next_number) {
+  connection.execute(
+      QStringLiteral("UPDATE pallet_cards SET last_numb = :NUM WHERE product = :PRO"),
+      {{"NUM", QString::number(next_number)}, {"PRO", product}});
+}
+
+PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& product,
+                                      const QString& from_text, const QString& to_text,
+                                      const QString& filled_card, PalletPrinterChoice choice,
+                                      PalletCardPrinter& printer) {
+  PalletPrintOutcome outcome;
+  outcome.plan = plan_pallet_print(from_text, to_text);
+  const bool printer_ready =
+      choice == PalletPrinterChoice::default_printer || printer.choose_printer();
+  if (printer_ready) {
+    for (long long number = outcome.plan.first_card; number <= outcome.plan.last_card; ++number) {
+      outcome.last_card_printed = pallet_card_for_number(filled_card, number);
+      printer.print_card(outcome.last_card_printed);
+      ++outcome.cards_printed;
+    }
+  }
+  store_next_pallet_number(connection, product, outcome.plan.stored_next_number);
+  return outcome;
+}

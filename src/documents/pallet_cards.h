@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class Connection;
+
+// Pallet cards: one printed card per pallet, numbered from a per-product counter
+// (pallet_cards.last_numb, the next number to print) kept in the database.
+
+// The card template: pallet_card of the first templates_recipe row with "#logo"
+// (any letter case) replaced by the logo path in double quotes. Throws AppError
+// when the templates row is missing.
+QString load_pallet_card_template(Connection& connection, const QString& logo_path);
+
+// Products of the list, in the order the database returns them.
+QStringList load_pallet_products(Connection& connection);
+
+// What choosing a product puts into the window.
+struct PalletProductChoice {
+  QString batch_number;  // batch_format with every "yyyy" (any case) replaced by the year
+  QString from_text;     // last_numb as stored
+  QString to_text;       // last_numb + 1: two cards are offered
+};
+
+// Every "yyyy", in any letter case, becomes the four-digit year.
+QString batch_number_for(const QString& batch_format, int year);
+
+// Throws AppError when the product has no row, InputError when its last_numb is
+// not a whole number.
+PalletProductChoice choose_pallet_product(Connection& connection, const QString& product,
+                                          const QDate& today);
+
+struct DrumSummary {
+  int drum_count = 0;      // drum weights greater than 0
+  long long total_kg = 0;  // sum of the four weights
+  bool operator==(const DrumSummary&) const = default;
+};
+
+// Each weight must be a whole number (InputError otherwise, nothing else changes).
+DrumSummary summarise_drums(const std::array<QString, 4>& drum_weights);
+
+struct PalletCardFields {
+  QString product;
+  QString production_date;
+  QString batch_number;
+  DrumSummary drums;
+};
+
+// Replaces "#product", "#drq", "#date", "#batch", "#pw" (any case, every occurrence,
+// in that order). The result still holds "#pn".
+QString fill_pallet_card(const QString& card_template, const PalletCardFields& fields);
+
+// The card for one pallet: "#pn" (any case) replaced by the number.
+QString pallet_card_for_number(const QString& filled_card, long long pallet_number);
+
+// The range read from "From:" and "To:" and what PRINT does with it.
+struct PalletPrintPlan {
+  long long first_card = 0;          // "From:"
+  long long last_card = 0;           // "To:"; cards first..last ascending, none when last < first
+  long long stored_next_number = 0;  // To + 1, written whatever gets printed
+  QString next_from_text;            // To + 1
+  QString next_to_text;              // the same: the next range is one card
+  bool landscape = true;
+
+  long long card_count() const { return last_card < first_card ? 0 : last_card - first_card + 1; }
+};
+
+// Throws InputError when "From:" or "To:" is empty or not a whole number.
+PalletPrintPlan plan_pallet_print(const QString& from_text, const QString& to_text);
+
+// The printer side of PRINT, supplied by the window (viewer plus printer dialog).
+class PalletCardPrinter {
+ public:
+  virtual ~PalletCardPrinter() = default;
+  // Shows the printer dialog; false when the user cancels it.
+  virtual bool choose_printer() = 0;
+  // Prints page 1 of the card as one job, in landscape, on the current printer.
+  virtual void print_card(const QString& card_html) = 0;
+};
+
+enum class PalletPrinterChoice { default_printer, select_every_time };
+
+struct PalletPrintOutcome {
+  PalletPrintPlan plan;
+  long long cards_printed = 0;
+  QString last_card_printed;  // empty when none was printed
+};
+
+// PRINT after the print settings are applied: reads the range (InputError: nothing
+// printed, nothing stored), asks for a printer when the choice says so, prints one
+// card per number, then stores To + 1 as the product's next number, also when the
+// dialog was cancelled or the range was empty. A product without a row prints
+// normally and the store changes nothing.
+PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& product,
+                                      const QString& from_text, const QString& to_text,
+                                      const QString& filled_card, PalletPrinterChoice choice,
+                                      PalletCardPrinter& printer);
+
+// Writes the product's next pallet number.
+void store_next_pallet_number(Connection& connection, const QString& product,
+                              long long next_number);

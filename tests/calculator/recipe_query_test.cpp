@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "app/errors.h"
+#include "calculator/calculation.h"
+#include "calculator/syrup_calculation.h"
+#include "test_database.h"
+#include "test_recipes.h"
+
+namespace {
+
+void store(Connection& c, const RecipeRecord& r) {
+  QStringList columns, values;
+  for (const QString& name : RecipeRecord::column_names()) {
+    columns << name;
+    values << ":" + name;
+  }
+  c.execute("INSERT INTO recipes (" + columns.join(", ") + ") VALUES (" + values.join(", ") + ")",
+            r.to_params());
+}
+
+TEST(RecipeQuery, ReadsTheRecipeByNameForTheCalculation) {
+  TestDatabase db;
+  RecipeRecord lemon = base_recipe();
+  lemon.folder = "standard";
+  lemon.ingredients = {{"SUGAR", "62.5"}, {"WATER", "37.5"}};
+  store(db.connection(), lemon);
+
+  const RecipeRecord read = recipe_for_calculation(db.connection(), "LEMON");
+  EXPECT_FALSE(read.id.isEmpty());
+  EXPECT_EQ(read.ingredients, lemon.ingredients);
+  EXPECT_EQ(read.syrup_brix, "60");
+
+  SyrupInputs in{"1000", "330", "001", read, 100, "0.00", point()};
+  RunResults results;
+  const CalculationOutcome out = calculate_syrup(in, results);
+  EXPECT_EQ(out.id_label, read.id);
+  EXPECT_EQ(out.rows.at(0).weight_text, "35.75");
+
+  EXPECT_THROW(recipe_for_calculation(db.connection(), "lemon'; --"), AppError);
+}
+
+}  // namespace

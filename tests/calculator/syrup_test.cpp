@@ -1,0 +1,280 @@
+#include "calculator/syrup_calculation.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/errors.h"
+#include "test_recipes.h"
+
+namespace {
+
+// The worked example: 1000 bottles of 330 ml, syrup Brix 60, final Brix 10, tank 100.
+SyrupInputs worked_example() {
+  SyrupInputs in;
+  in.bottles = "1000";
+  in.size = "330";
+  in.lot_number = "007";
+  in.recipe = base_recipe();
+  in.recipe.ingredients = {{"SUGAR", "62.5"}, {"WATER", "37.5"}};
+  in.tank_capacity = 100;
+  in.rounding_pattern = "0.00";
+  in.regional = point();
+  return in;
+}
+
+TEST(Syrup, WorkedExampleToTheCharacter) {
+  RunResults results = earlier_results();
+  const CalculationOutcome out = calculate_syrup(worked_example(), results);
+  ASSERT_TRUE(out.ok());
+
+  EXPECT_EQ(out.desc1, "Total volume needed: 330.00 litres.");
+  EXPECT_EQ(out.desc2,
+            "Recipe calculated on <a href=\"kilograms\"><b>57.20</a> kg</b> (<b><a "
+            "href=\"litres\">44.33</a> "
+            "litres</b>) of base syrup. <br><br> This amount is enough to fill <font "
+            "bgcolor=\"#bbf27c\"><b>1000"
+            "</font></b> bottles/cans at <b>100% </b>efficiency <br>Which is 330 litres packed.");
+  EXPECT_EQ(rendered(*out.desc2),
+            "Recipe calculated on 57.20 kg (44.33 litres) of base syrup. This amount is enough to "
+            "fill 1000 "
+            "bottles/cans at 100% efficiency Which is 330 litres packed.");
+  EXPECT_EQ(out.rows,
+            (std::vector<IngredientRow>{{"SUGAR", "35.75", "62.50"}, {"WATER", "21.45", "37.50"}}));
+  EXPECT_EQ(out.mixes, 1);
+
+  EXPECT_EQ(out.id_label, "42");
+  EXPECT_EQ(out.bottles_label, "1000");
+  EXPECT_EQ(out.litres_label, "44.33");
+  EXPECT_EQ(out.real_bottles_label, "1000");
+  EXPECT_EQ(out.real_litres_label, "44.33");
+  EXPECT_EQ(out.filter_label, QString::fromUtf8("Use 50µm sock filter for transfer."));
+  EXPECT_EQ(out.Label15, "");
+  EXPECT_EQ(out.Label14, "");
+  EXPECT_EQ(out.Label8, "");
+  EXPECT_EQ(out.label_inf, "");
+  EXPECT_EQ(out.desc4, "");
+  EXPECT_EQ(out.l1, "Syrup brix: 60 +/- 0.5");
+  EXPECT_EQ(out.l2, "Final Brix: 10 +/- 0.3");
+  EXPECT_EQ(out.l3, "Gravity: 1.2903");
+  EXPECT_EQ(out.l4, "Syrup Ph: 3.1 +/- 0.2");
+
+  EXPECT_EQ(results.efficiency, 100);
+  EXPECT_DOUBLE_EQ(results.total_litres, 330);
+  EXPECT_EQ(results.syrup_brix, 60);
+  EXPECT_EQ(results.syrup_gravity, 1.2903);
+  EXPECT_EQ(results.syrup_sugar, 774.18);
+  EXPECT_EQ(results.final_brix, 10);
+  EXPECT_EQ(results.final_gravity, 1.04);
+  EXPECT_EQ(results.final_sugar, 104);
+  EXPECT_DOUBLE_EQ(results.total_sugar, 34320);
+  EXPECT_DOUBLE_EQ(results.batch_litres, 34320 / 774.18);
+  EXPECT_NEAR(results.batch_litres, 44.3307757885763, 1e-12);
+  EXPECT_DOUBLE_EQ(results.batch_kg, 57.2);
+  EXPECT_DOUBLE_EQ(results.packed_litres, 330);
+  EXPECT_DOUBLE_EQ(results.fill_count, 1000);
+  EXPECT_DOUBLE_EQ(results.syrup_percent, 34320 / 774.18 / 330 * 100);
+  EXPECT_DOUBLE_EQ(results.water_litres, 330 - 34320 / 774.18);
+  EXPECT_DOUBLE_EQ(results.water_percent, (330 - 34320 / 774.18) / 330 * 100);
+  EXPECT_EQ(results.tank_capacity, 100);
+  EXPECT_EQ(results.rounding_pattern, "0.00");
+  EXPECT_EQ(results.approved_by, "anna");
+  EXPECT_EQ(results.approved_on, "01/02/2024");
+  EXPECT_EQ(results.syrup_brix_text, "60");
+  EXPECT_EQ(results.syrup_gravity_text, "1.2903");
+  EXPECT_EQ(results.syrup_sugar_text, "774.18");
+  EXPECT_EQ(results.syrup_ph_text, "3.1");
+  EXPECT_EQ(results.final_brix_text, "10");
+  EXPECT_EQ(results.final_gravity_text, "1.0400");
+  EXPECT_EQ(results.final_sugar_text, "104.00");
+  EXPECT_EQ(results.quality_line, "Syrup brix: 60 +/- 0.5 Syrup Ph: 3.1 +/- 0.2 Gravity: 1.2903");
+  // Not the syrup's fields, and no hot infusion in this recipe.
+  EXPECT_EQ(results.infusion_total_kg, 777);
+  EXPECT_EQ(results.base_weight, 777);
+  EXPECT_EQ(results.hot_infusion_kg, 777);
+  EXPECT_EQ(results.hot_infusion_water_percent, 777);
+  EXPECT_EQ(results.hot_infusion_ingredient, "earlier");
+}
+
+TEST(Syrup, CommaWorkstationGivesTheSameFigures) {
+  SyrupInputs in = worked_example();
+  in.regional = comma();
+  in.recipe.syrup_brix_var = "0,5";
+  in.recipe.ingredients = {{"SUGAR", "62,5"}, {"WATER", "37,5"}};
+  RunResults results;
+  const CalculationOutcome out = calculate_syrup(in, results);
+  ASSERT_TRUE(out.ok());
+  EXPECT_EQ(out.desc1, "Total volume needed: 330,00 litres.");
+  EXPECT_EQ(out.rows,
+            (std::vector<IngredientRow>{{"SUGAR", "35,75", "62,50"}, {"WATER", "21,45", "37,50"}}));
+  EXPECT_EQ(out.l3, "Gravity: 1,2903");
+  EXPECT_DOUBLE_EQ(results.batch_kg, 57.2);
+}
+
+TEST(Syrup, EfficiencyNinetyFive) {
+  SyrupInputs in = worked_example();
+  in.recipe.efficiency = "95";
+  RunResults results;
+  const CalculationOutcome out = calculate_syrup(in, results);
+  ASSERT_TRUE(out.ok());
+  EXPECT_DOUBLE_EQ(results.total_litres, 313.5);
+  EXPECT_EQ(out.desc1, "Total volume needed: 313.50 litres.");
+  EXPECT_NEAR(results.fill_count, 950, 1e-9);
+  EXPECT_EQ(out.real_bottles_label, "950");
+  EXPECT_TRUE(out.desc2->contains(
+      "<b>950</font></b> bottles/cans at <b>95% </b>efficiency <br>Which is 313.5 litres packed."))
+      << out.desc2->toStdString();
+}
+
+TEST(Syrup, MixesFollowTheTank) {
+  struct Case {
+    double capacity;
+    int mixes;
+  } cases[] = {{100, 1}, {20, 3}, {2, 25}, {0.5, 25}, {0, 1}};
+  for (const Case& c : cases) {
+    SyrupInputs in = worked_example();
+    in.tank_capacity = c.capacity;
+    RunResults results;
+    EXPECT_EQ(calculate_syrup(in, results).mixes, c.mixes) << c.capacity;
+    EXPECT_EQ(results.tank_capacity, c.capacity);
+  }
+}
+
+TEST(Syrup, IngredientSlotsWithoutNameOrPercentageGiveNoRow) {
+  SyrupInputs in = worked_example();
+  in.recipe.ingredients = {
+      {"SUGAR", "62.5"}, {"ACID", "0"}, {"", "10"}, {"WATER", "37.5"}, {"SALT", "0.00"}};
+  RunResults results;
+  const CalculationOutcome out = calculate_syrup(in, results);
+  EXPECT_EQ(out.rows,
+            (std::vector<IngredientRow>{{"SUGAR", "35.75", "62.50"}, {"WATER", "21.45", "37.50"}}));
+}
+
+TEST(Syrup, HotInfusionOnlyForExactlyOne) {
+  SyrupInputs in = worked_example();
+  in.recipe.hot_inf_water_perc = "10";
+  in.recipe.hot_inf_ingr_perc = "2.5";
+  in.recipe.hot_inf_ingr = "HIBISCUS";
+  in.recipe.hot_inf_water = "SOFT WATER";
+  for (const char* flag : {"0", "", "yes", "YES", " 1"}) {
+    in.recipe.hot_inf = flag;
+    RunResults results = earlier_results();
+    const CalculationOutcome out = calculate_syrup(in, results);
+    EXPECT_EQ(out.label_inf, "") << flag;
+    EXPECT_EQ(out.desc4, "") << flag;
+    EXPECT_EQ(results.hot_infusion_kg, 777) << flag;
+    EXPECT_EQ(results.hot_infusion_ingredient, "earlier") << flag;
+  }
+  in.recipe.hot_inf = "1";
+  RunResults results = earlier_results();
+  const CalculationOutcome out = calculate_syrup(in, results);
+  EXPECT_EQ(out.label_inf,
+            "INFUSION: <a href=\"amount\">0.14</a> kg of HIBISCUS to be used for WHOLE BATCH (ALL "
+            "MIXES) OF SYRUP.");
+  EXPECT_EQ(out.desc4, "Please use SOFT WATER for infusion");
+  EXPECT_DOUBLE_EQ(results.hot_infusion_kg, 2.5 * (57.2 / 100 * 10 / 100));
+  EXPECT_EQ(results.hot_infusion_water_percent, 10);
+  EXPECT_EQ(results.hot_infusion_ingredient, "HIBISCUS");
+}
+
+TEST(Syrup, PercentagesWarningOnlyForWrong) {
+  for (const char* flag : {"wrong", "good", "", "WRONG"}) {
+    SyrupInputs in = worked_example();
+    in.recipe.percentage = flag;
+    in.recipe.status = "TRIAL";
+    in.recipe.info = "Keep cold";
+    RunResults results;
+    const CalculationOutcome out = calculate_syrup(in, results);
+    EXPECT_EQ(out.Label8,
+              QString(flag) == "wrong"
+                  ? "The percentages of ingredients do not add up to 100%. Contact NPD please."
+                  : "")
+        << flag;
+    EXPECT_EQ(out.Label15, "TRIAL");
+    EXPECT_EQ(out.Label14, "Keep cold");
+  }
+}
+
+TEST(Syrup, UnapprovedRecipe) {
+  SyrupInputs in = worked_example();
+  in.recipe.signed_by = "";
+  in.recipe.signed_on = "";
+  RunResults results = earlier_results();
+  calculate_syrup(in, results);
+  EXPECT_EQ(results.approved_by, "NOT APPROVED YET!");
+  EXPECT_EQ(results.approved_on, "");
+}
+
+TEST(Syrup, MissingInputIsReportedAndChangesNothing) {
+  struct Case {
+    const char *bottles, *lot, *field;
+  } cases[] = {{"0", "007", "Number of Bottles/Cans"},
+               {"", "007", "Number of Bottles/Cans"},
+               {"", "", "Number of Bottles/Cans"},
+               {"1000", "", "Lot number"}};
+  for (const Case& c : cases) {
+    SyrupInputs in = worked_example();
+    in.bottles = c.bottles;
+    in.lot_number = c.lot;
+    RunResults results = earlier_results();
+    const CalculationOutcome out = calculate_syrup(in, results);
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(lines(*out.problem), QStringList({"You need to fill field below:", c.field,
+                                                "Please fill required field and try again."}));
+    EXPECT_TRUE(out.problem->close_ok);
+    EXPECT_EQ(results, earlier_results());
+    EXPECT_FALSE(out.desc1);
+  }
+}
+
+TEST(Syrup, DivisionByZeroIsRefusedWithoutResult) {
+  struct Case {
+    const char *bottles, *size, *syrup_brix, *final_brix, *efficiency, *what;
+  } cases[] = {
+      {"1000", "330", "0", "10", "100", "The syrup's sugar content is 0 g/L."},
+      {"1000", "330", "60", "0", "100", "The final product's sugar content is 0 g/L."},
+      {"1000", "0", "60", "10", "100", "The bottle/can size is 0 ml."},
+      {"00", "330", "60", "10", "100",
+       "The total volume needed is 0 litres."},  // "00" passes the input check
+      {"1000", "330", "60", "10", "0", "The total volume needed is 0 litres."},
+  };
+  for (const Case& c : cases) {
+    SyrupInputs in = worked_example();
+    in.bottles = c.bottles;
+    in.size = c.size;
+    in.recipe.syrup_brix = c.syrup_brix;
+    in.recipe.final_brix = c.final_brix;
+    in.recipe.efficiency = c.efficiency;
+    RunResults results = earlier_results();
+    const CalculationOutcome out = calculate_syrup(in, results);
+    ASSERT_FALSE(out.ok()) << c.what;
+    EXPECT_EQ(out.problem->line1, "The calculation cannot be made:");
+    EXPECT_EQ(out.problem->line2, c.what);
+    EXPECT_FALSE(out.problem->line3.isEmpty());
+    EXPECT_TRUE(out.rows.empty());
+    EXPECT_EQ(results, earlier_results());
+  }
+}
+
+TEST(Syrup, TextThatIsNoNumberThrowsAndLeavesTheResults) {
+  const std::function<void(SyrupInputs&)> breakers[] = {
+      [](SyrupInputs& in) { in.bottles = "12a"; },
+      [](SyrupInputs& in) { in.size = "big"; },
+      [](SyrupInputs& in) { in.recipe.efficiency = "95.5"; },
+      [](SyrupInputs& in) { in.recipe.syrup_brix = "sixty"; },
+      [](SyrupInputs& in) { in.recipe.ingredients[1].percentage = ""; },
+      [](SyrupInputs& in) {
+        in.recipe.hot_inf = "1";
+        in.recipe.hot_inf_water_perc = "x";
+      },
+  };
+  for (const auto& breaker : breakers) {
+    SyrupInputs in = worked_example();
+    breaker(in);
+    RunResults results = earlier_results();
+    EXPECT_THROW(calculate_syrup(in, results), InputError);
+    EXPECT_EQ(results, earlier_results());
+  }
+}
+
+}  // namespace
