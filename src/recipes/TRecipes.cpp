@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "recipes/recipe_images_resources.h"
+
 namespace {
 
 // Paints the image markup of the Status and Brand cells. A folder has thousands of rows
@@ -55,6 +57,7 @@ class HtmlCellDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TRecipes::TRecipes() {
+  register_recipe_images();
   setWindowTitle("Recipes");
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setMinimumSize(970, 660);
