@@ -57,6 +57,32 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   pallet_cards = std::make_unique<TPallet_cards>();
 
   mess->end_program = [this] { end_program(); };
+  recipes->attach(db_, *mess);
+  recipes->calculator_folder = [this] { return calculator->current_folder(); };
+  recipes->recipe_deleted = [this](const QString& name) { calculator->remove_recipe(name); };
+  CalculatorServices services;
+  services.db = &db_;
+  services.mess = mess.get();
+  services.regional = regional_;
+  services.rounding_pattern = [this] { return settings_window->rounding_pattern(); };
+  services.tanks = [this] {
+    std::vector<TankRow> rows;
+    for (const auto& [name, capacity] : tanks->tanks()) rows.push_back({name, capacity});
+    return rows;
+  };
+  services.now = [this] { return platform_.now(); };
+  services.recipes = recipes.get();
+  services.value_editor = value_editor.get();
+  calculator->attach(std::move(services));
+  domke->attach(*mess, regional_);
+  dispatch_.add("RECIPED", [this] { recipes->Button4->click(); });
+  dispatch_.add("LOT1", [this] { calculator->lot_question_yes(); });
+  // Until the documents are built, the sheet build opens the (empty) preview.
+  mess->batch_sheet_build = [this] {
+    print_preview->show();
+    print_preview->raise();
+  };
+  mess->batch_sheet_can_run = [this] { return calculator->calculated(); };
   mess->hide_calculator_busy = [this] { calculator->pb1->hide(); };
   connect(&splash->Timer1, &QTimer::timeout, this, &MixwrightApp::run_startup);
   Timer2.setInterval(60000);
@@ -158,27 +184,13 @@ void MixwrightApp::run_startup() {
   settings_window->set_syrups(syrups);
   QApplication::processEvents();
 
-  load_folder_recipes(calculator->folder_label->text());
+  calculator->load_folder(calculator->folder_label->text());
   fetch_logo();
   calculator->setWindowTitle(window_title(platform_.file_version()));
   calculator->showMaximized();
   Timer2.start();
   splash->hide();
   startup_done_ = true;
-}
-
-void MixwrightApp::load_folder_recipes(const QString& folder) {
-  const ResultSet rows =
-      db_.select("SELECT * FROM recipes WHERE folder = :FOLDER ORDER BY name", {{"FOLDER", folder}});
-  std::vector<TRecipes::Row> grid;
-  std::vector<std::pair<QString, QString>> pairs;
-  for (int i = 0; i < rows.size(); ++i) {
-    grid.push_back({rows.value(i, "name"), rows.value(i, "status"), rows.value(i, "folder"),
-                    rows.value(i, "type"), rows.value(i, "lot_category"), QString()});
-    pairs.emplace_back(rows.value(i, "name"), rows.value(i, "saved_on"));
-  }
-  recipes->set_rows(grid, folder);
-  calculator->set_recipes(std::move(pairs));
 }
 
 void MixwrightApp::fetch_logo() {
@@ -226,17 +238,17 @@ void MixwrightApp::allowed(MenuAction action) {
       ingredients->add_button->click();
       break;
     case MenuAction::BrixCalculator:
-      domke->show();
+      domke->open(calculator.get());
       break;
     case MenuAction::PalletCards:
       pallet_cards->show();
       break;
     case MenuAction::Recipes:
-      for (QPushButton* b : {recipes->add_button, recipes->edit_button, recipes->delete_button})
+      for (QPushButton* b : {recipes->button1, recipes->button2, recipes->button3})
         b->setEnabled(may_change);
       show_over(recipes.get());
-      recipes->search->clear();
-      recipes->search->setFocus();
+      recipes->Edit1->clear();
+      recipes->Edit1->setFocus();
       break;
     case MenuAction::Ingredients:
       for (QPushButton* b : {ingredients->add_button, ingredients->edit_button,

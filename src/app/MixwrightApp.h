@@ -81,7 +81,6 @@ class MixwrightApp : public QObject {
 
  private:
   void Timer2Timer();
-  void load_folder_recipes(const QString& folder);
   void allowed(MenuAction action);
   void fetch_logo();
 

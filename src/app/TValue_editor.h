@@ -1,9 +1,44 @@
 #pragma once
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
+#include "app/message_request.h"
+#include "app/regional.h"
+
+// The run the value editor rescales: the calculator's active input page.
+class RescaleTarget {
+ public:
+  virtual ~RescaleTarget() = default;
+  virtual QString active_input() const = 0;
+  virtual void set_active_input(const QString& text) = 0;
+  virtual void recalculate() = 0;  // the calculator's OK
+};
+
+// Takes the amount a figure of the run should have and scales the run to it.
 class TValue_editor : public QWidget {
   Q_OBJECT
  public:
   TValue_editor();
+
+  void attach(RescaleTarget& target, MessagePresenter& mess, const Regional& regional);
+  // Caption, value and the same value as reference; focused with the text selected.
+  void open(const QString& caption, const QString& value, QWidget* centre_on = nullptr);
+
+  QLabel *Label1, *Label2, *Label3;
+  QLineEdit* Edit1;
+  QPushButton* button1;
+
+ public slots:
+  void Button1Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  RescaleTarget* target_ = nullptr;
+  MessagePresenter* mess_ = nullptr;
+  Regional regional_;
 };

@@ -8,7 +8,41 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <algorithm>
+
+#include "app/formats.h"
+#include "calculator/blend_calculation.h"
+#include "calculator/infusion_calculation.h"
+#include "calculator/lot_numbers.h"
+#include "calculator/syrup_calculation.h"
+#include "recipes/TRecipes.h"
+
+namespace {
+// Recipe type -> input page and calculation mode; any other type keeps both.
+struct TypeChoice {
+  const char* type;
+  int page;
+  const char* mode;
+};
+constexpr TypeChoice kTypeTable[] = {
+    {"Bottling", 0, "syrup"},
+    {"Blend", 1, "elderflower blend"},
+    {"FInfusion", 1, "fruit"},
+    {"EInfusion", 2, "infusion"},
+};
+
+class FolderBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void hidePopup() override {
+    QComboBox::hidePopup();
+    hide();  // ComboBox3CloseUp
+  }
+};
+}  // namespace
 
 TCalculator::TCalculator() {
   setWindowTitle("Mixwright");
@@ -71,7 +105,7 @@ TCalculator::TCalculator() {
   folder_label->setStyleSheet("font-weight: bold; text-decoration: underline;");
   folder_label->setFixedWidth(96);
   folder_label->setAccessibleName("Folder");
-  ComboBox3 = new QComboBox(top_bar_);
+  ComboBox3 = new FolderBox(top_bar_);
   ComboBox3->setAccessibleName("Choose folder");
   ComboBox3->hide();
   auto* recipe_box = new QVBoxLayout;
@@ -90,6 +124,8 @@ TCalculator::TCalculator() {
     auto* label = new QLabel(caption, page);
     edit = new QLineEdit("0", page);
     edit->setAlignment(Qt::AlignRight);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+    edit->setAccessibleName(QString(caption).remove('&').remove(':'));
     label->setBuddy(edit);
     grid->addWidget(label, 0, 0);
     grid->addWidget(edit, 1, 0);
@@ -114,17 +150,19 @@ TCalculator::TCalculator() {
     box->addWidget(label);
     box->addWidget(field);
     top->addLayout(box, 1);
+    return label;
   };
   b_num = new QLineEdit(top_bar_);
   b_num->setAlignment(Qt::AlignCenter);
   b_num->setStyleSheet("color: darkgreen;");
-  add_field("&Lot no:", b_num);
+  b_num->setAccessibleName("Lot number");
+  Label3 = add_field("&Lot no:", b_num);
   tanks1 = new QComboBox(top_bar_);
-  add_field("Mixing &tank:", tanks1);
+  Label4 = add_field("Mixing &tank:", tanks1);
   mixes1 = new QSpinBox(top_bar_);
   mixes1->setRange(1, 25);
   mixes1->setValue(1);
-  add_field("No of &mixes:", mixes1);
+  Label5 = add_field("No of &mixes:", mixes1);
   button1 = new QPushButton("OK", top_bar_);
   button1->setMinimumSize(90, 60);
   top->addWidget(button1);
@@ -135,15 +173,22 @@ TCalculator::TCalculator() {
   lv1 = new QTreeWidget(body);
   lv1->setHeaderLabels({"Ingredient", "Weight", "%"});
   lv1->setRootIsDecorated(false);
+  lv1->setUniformRowHeights(true);
+  lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lv1->setStyleSheet("QTreeView::item { height: 30px; border-bottom: 1px solid #d0d0d0; }");
   lv1->setFixedWidth(633);
+  lv1->header()->setStretchLastSection(false);
+  lv1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  lv1->header()->resizeSection(1, 170);
+  lv1->header()->resizeSection(2, 1);
+  lv1->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   lv1->setAccessibleName("Ingredients of the run");
+  lv1->setContextMenuPolicy(Qt::CustomContextMenu);
   body_layout->addWidget(lv1);
-  result_area = new QWidget(body);
-  auto* result_layout = new QVBoxLayout(result_area);
-  result_layout->addStretch();
-  button3 = new QPushButton("PRINT PREVIEW", result_area);
-  button3->setEnabled(false);
-  result_layout->addWidget(button3);
+  lv1a = new QTreeWidget(body);
+  lv1a->setHeaderLabels({"Ingredient", "Needed", "BBE", "Avaliable"});
+  lv1a->hide();
+  build_result_area(body);
   body_layout->addWidget(result_area, 1);
   outer->addWidget(body, 1);
 
@@ -172,7 +217,109 @@ TCalculator::TCalculator() {
   Label7->setStyleSheet("font-size: 14pt; color: #b00020;");
   Label7->hide();
 
+  PopupMenu1 = new QMenu(this);
+  Savelotnumber1 = PopupMenu1->addAction("Save lot number");
+  Savelotnumber1->setEnabled(false);
+  Generatelotnumber1 = PopupMenu1->addAction("Generate lot number");
+  b_num->setContextMenuPolicy(Qt::CustomContextMenu);
+  PopupMenu2 = new QMenu(this);
+  Printchecklist1 = PopupMenu2->addAction("Print checklist");
+  Printchecklist1->setShortcut(QKeySequence("Ctrl+P"));
+  ExporttoMSExcel1 = PopupMenu2->addAction("Export to MS Excel");
+  lv1->addAction(Printchecklist1);
+
+  for (QObject* o : std::initializer_list<QObject*>{folder_label, ComboBox3, se1, qty1, Edit1, size1,
+                                                    b_num, tanks1})
+    o->installEventFilter(this);
+  ComboBox3->view()->installEventFilter(this);
+
   connect(recipe_list, qOverload<int>(&QComboBox::activated), this, &TCalculator::recipe_listChange);
+  connect(ComboBox3, qOverload<int>(&QComboBox::activated), this, &TCalculator::ComboBox3Select);
+  connect(button1, &QPushButton::clicked, this, &TCalculator::Button1Click);
+  connect(calculate_syrup, &QPushButton::clicked, this, &TCalculator::calculate_syrupClick);
+  connect(calculate_infusion, &QPushButton::clicked, this, &TCalculator::calculate_infusionClick);
+  connect(calculate_blend, &QPushButton::clicked, this, &TCalculator::calculate_blendClick);
+  connect(desc2, &QLabel::linkActivated, this, &TCalculator::desc2AnchorClick);
+  connect(label_inf, &QLabel::linkActivated, this, &TCalculator::label_infAnchorClick);
+  connect(lv1, &QTreeWidget::itemDoubleClicked, this, &TCalculator::lv1DblClick);
+  connect(lv1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu2->popup(lv1->viewport()->mapToGlobal(at)); });
+  connect(b_num, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(b_num->mapToGlobal(at)); });
+  connect(Generatelotnumber1, &QAction::triggered, this, &TCalculator::b_numDblClick);
+  connect(Savelotnumber1, &QAction::triggered, this, &TCalculator::Savelotnumber1Click);
+  connect(button3, &QPushButton::clicked, this, &TCalculator::button3Click);
+  connect(size1, qOverload<int>(&QComboBox::activated), this, [this] { b_num->setFocus(); });
+  connect(tanks1, qOverload<int>(&QComboBox::activated), this, [this] { button1->setFocus(); });
+}
+
+void TCalculator::build_result_area(QWidget* body) {
+  result_area = new QWidget(body);
+  auto* layout = new QVBoxLayout(result_area);
+  auto label = [this](const QString& style, bool rich = false) {
+    auto* l = new QLabel(result_area);
+    l->setWordWrap(true);
+    l->setStyleSheet(style);
+    if (rich) {
+      l->setTextFormat(Qt::RichText);
+      l->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    }
+    return l;
+  };
+  Label15 = label("font-size: 26pt; color: #b00020;");
+  Label15->setAlignment(Qt::AlignCenter);
+  desc1 = label("font-size: 13pt; font-weight: bold;");
+  desc2 = label("font-size: 13pt;", true);
+  desc2->setAccessibleName("Calculation summary");
+  Label8 = label("font-size: 12pt; color: #b00020; font-weight: bold;");
+  Label8->hide();
+  for (QLabel* l : {Label15, desc1, desc2, Label8}) layout->addWidget(l);
+  layout->addStretch();
+  alerg = label("font-size: 11pt; color: #b00020;");
+  Label14 = label("font-size: 11pt;");
+  Label9 = label("font-size: 11pt;");
+  filter_label = label("font-size: 11pt;");
+  label_inf = label("font-size: 11pt;", true);
+  label_inf->setAccessibleName("Infusion");
+  desc4 = label("font-size: 11pt;");
+  for (QLabel* l : {alerg, Label14, Label9, filter_label, label_inf, desc4}) layout->addWidget(l);
+
+  br_panel = new QWidget(result_area);
+  br_panel->setAutoFillBackground(true);
+  br_panel->setStyleSheet("background: #dff0d8;");
+  auto* strip = new QHBoxLayout(br_panel);
+  for (QLabel** l : {&l1, &l2, &l3, &l4}) {
+    *l = new QLabel(br_panel);
+    (*l)->setAlignment(Qt::AlignCenter);
+    strip->addWidget(*l, 1);
+  }
+  layout->addWidget(br_panel);
+
+  Panel4 = new QWidget(result_area);
+  auto* buttons = new QHBoxLayout(Panel4);
+  button3 = new QPushButton("PRINT PREVIEW", Panel4);
+  button3->setMinimumHeight(50);
+  button3->setEnabled(false);
+  Button2 = new QPushButton(Panel4);
+  Button2->hide();
+  buttons->addWidget(button3);
+  layout->addWidget(Panel4);
+
+  calculate_syrup = new QPushButton(result_area);
+  calculate_infusion = new QPushButton(result_area);
+  calculate_blend = new QPushButton(result_area);
+  for (QPushButton* b : {calculate_syrup, calculate_infusion, calculate_blend}) b->hide();
+  for (QLabel** l : {&id_label, &lot_category, &bottles_label, &litres_label, &real_bottles_label,
+                     &real_litres_label}) {
+    *l = new QLabel(result_area);
+    (*l)->hide();
+  }
+}
+
+void TCalculator::attach(CalculatorServices services) {
+  services_ = std::move(services);
+  if (services_.value_editor)
+    services_.value_editor->attach(*this, *services_.mess, services_.regional);
 }
 
 void TCalculator::layout_cover() {
@@ -184,27 +331,63 @@ void TCalculator::layout_cover() {
 void TCalculator::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   layout_cover();
+  if (ComboBox3->isVisible()) ComboBox3->setGeometry(folder_label->geometry());
 }
 
-void TCalculator::set_recipes(std::vector<std::pair<QString, QString>> recipes) {
-  std::stable_sort(recipes.begin(), recipes.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+void TCalculator::load_folder(const QString& folder) {
+  const std::vector<RecipeChoice> choices = services_.recipes->fill(folder);
+  folder_label->setText(folder);
+  ComboBox3->hide();
+  set_recipes(choices);
+}
+
+void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
   auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
   model->removeRows(0, model->rowCount());
-  for (const auto& [name, saved_on] : recipes) {
-    auto* saved = new QStandardItem(saved_on);
+  for (const RecipeChoice& choice : recipes) {
+    auto* saved = new QStandardItem(choice.saved_on);
     saved->setTextAlignment(Qt::AlignCenter);
-    model->appendRow({new QStandardItem(name), saved});
+    QFont small = saved->font();
+    small.setBold(true);
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    saved->setFont(small);
+    model->appendRow({new QStandardItem(choice.name), saved});
   }
   if (recipes.empty()) {
     recipe_list->setCurrentIndex(-1);
+    Panel5->show();
+    calculated_ = false;
+    button3->setEnabled(false);
+    Savelotnumber1->setEnabled(false);
     return;
   }
   recipe_list->setCurrentIndex(0);
   recipe_listChange();
 }
 
-QString TCalculator::selected_recipe() const { return recipe_list->currentIndex() < 0 ? QString() : recipe_list->currentText(); }
+void TCalculator::remove_recipe(const QString& name) {
+  std::vector<RecipeChoice> choices;
+  auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
+  for (int r = 0; r < model->rowCount(); ++r)
+    choices.push_back({model->item(r, 0)->text(), model->item(r, 1)->text()});
+  const QString selected = selected_recipe();
+  remove_recipe_choice(choices, name);
+  const auto still = std::find_if(choices.begin(), choices.end(),
+                                  [&](const RecipeChoice& c) { return c.name == selected; });
+  if (still == choices.end()) {
+    // The chosen recipe is gone: choose again, as after a folder load.
+    set_recipes(choices);
+    return;
+  }
+  const QSignalBlocker quiet(recipe_list);
+  model->removeRows(0, model->rowCount());
+  for (const RecipeChoice& c : choices) model->appendRow({new QStandardItem(c.name), new QStandardItem(c.saved_on)});
+  recipe_list->setCurrentIndex(static_cast<int>(still - choices.begin()));
+}
+
+QString TCalculator::selected_recipe() const {
+  return recipe_list->currentIndex() < 0 ? QString() : recipe_list->currentText();
+}
 
 void TCalculator::set_folders(const QStringList& folders, const QString& current) {
   QStringList sorted = folders;
@@ -238,6 +421,20 @@ void TCalculator::set_resolution_warning(const std::optional<QString>& warning) 
 
 void TCalculator::place_over(QWidget* window) const { window->setGeometry(geometry()); }
 
+void TCalculator::folder_labelClick() {
+  ComboBox3->setGeometry(folder_label->geometry());
+  const int index = ComboBox3->findText(folder_label->text());
+  if (index >= 0) ComboBox3->setCurrentIndex(index);
+  ComboBox3->show();
+  ComboBox3->raise();
+  ComboBox3->setFocus();
+}
+
+void TCalculator::ComboBox3Select(int index) {
+  if (index < 0) return;
+  load_folder(ComboBox3->itemText(index));
+}
+
 void TCalculator::recipe_listChange() {
   mixes1->setValue(1);
   tanks1->setCurrentIndex(tanks1->count() ? 0 : -1);
@@ -249,7 +446,243 @@ void TCalculator::recipe_listChange() {
   Panel5->show();
   pb1->hide();
   layout_cover();
+  Savelotnumber1->setEnabled(false);
+  // The results shown belong to the previous run: no sheet until this one is worked out.
+  button3->setEnabled(false);
+  calculated_ = false;
+
+  const std::optional<RecipeListRow> row =
+      services_.recipes ? services_.recipes->recipe_row(selected_recipe()) : std::nullopt;
+  // A recipe missing from the list has no category: OK then reports the unknown lot table.
+  lot_category->setText(row ? row->category : QString());
+  const QString type = row ? row->type : QString();
+  for (const TypeChoice& choice : kTypeTable)
+    if (type == QLatin1String(choice.type)) {
+      pc1->setCurrentIndex(choice.page);
+      calc_mode_ = QString::fromLatin1(choice.mode);
+    }
   emit recipe_selected(selected_recipe());
+}
+
+QString TCalculator::rounding() const {
+  return services_.rounding_pattern ? services_.rounding_pattern() : QStringLiteral("0.00");
+}
+
+QString TCalculator::year() const {
+  return lot_year(services_.now ? services_.now() : QDateTime::currentDateTime());
+}
+
+double TCalculator::tank_capacity() const {
+  return tank_capacity_for(services_.tanks ? services_.tanks() : std::vector<TankRow>{},
+                           tanks1->currentText(), services_.regional);
+}
+
+RecipeRecord TCalculator::selected_record() const {
+  return recipe_for_calculation(*services_.db, selected_recipe());
+}
+
+void TCalculator::Button1Click() {
+  if (selected_recipe().isEmpty()) return;  // an empty folder: nothing to work out
+  const LotCheck check =
+      check_lot_for_ok(*services_.db, lot_category->text(), year(), b_num->text());
+  if (check.fill_b_num) b_num->setText(*check.fill_b_num);
+  if (!check.ok()) {
+    services_.mess->show_message(*check.refusal);
+    return;
+  }
+  Panel5->show();
+  layout_cover();
+  pb1->show();
+  button3->setEnabled(false);
+  QApplication::processEvents();
+  switch (pc1->currentIndex()) {
+    case 0:
+      calculate_syrup->click();
+      break;
+    case 1:
+      calculate_blend->click();
+      break;
+    default:
+      calculate_infusion->click();
+      break;
+  }
+}
+
+void TCalculator::calculate_syrupClick() {
+  const SyrupInputs inputs{se1->text(), size1->currentText(), b_num->text(), selected_record(),
+                           tank_capacity(), rounding(), services_.regional};
+  show_outcome(::calculate_syrup(inputs, run_results_));
+}
+
+void TCalculator::calculate_infusionClick() {
+  const InfusionInputs inputs{Edit1->text(), b_num->text(), selected_record(), tank_capacity(),
+                              rounding(), services_.regional};
+  show_outcome(::calculate_infusion(inputs, run_results_));
+}
+
+void TCalculator::calculate_blendClick() {
+  const BlendInputs inputs{qty1->text(), b_num->text(), calc_mode_, selected_record(),
+                           tank_capacity(), rounding(), services_.regional};
+  show_outcome(::calculate_blend(inputs, run_results_));
+}
+
+void TCalculator::show_outcome(const CalculationOutcome& outcome) {
+  if (!outcome.ok()) {
+    pb1->hide();
+    services_.mess->show_message(*outcome.problem);
+    return;
+  }
+  lv1->clear();
+  for (const IngredientRow& row : outcome.rows) {
+    auto* item = new QTreeWidgetItem(lv1, {row.caption, row.weight_text, row.percent_text});
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  mixes1->setValue(outcome.mixes);
+  const std::pair<const std::optional<QString>*, QLabel*> captions[] = {
+      {&outcome.desc1, desc1},
+      {&outcome.desc2, desc2},
+      {&outcome.desc4, desc4},
+      {&outcome.label_inf, label_inf},
+      {&outcome.filter_label, filter_label},
+      {&outcome.Label8, Label8},
+      {&outcome.Label14, Label14},
+      {&outcome.Label15, Label15},
+      {&outcome.l1, l1},
+      {&outcome.l2, l2},
+      {&outcome.l3, l3},
+      {&outcome.l4, l4},
+      {&outcome.id_label, id_label},
+      {&outcome.bottles_label, bottles_label},
+      {&outcome.litres_label, litres_label},
+      {&outcome.real_bottles_label, real_bottles_label},
+      {&outcome.real_litres_label, real_litres_label},
+  };
+  for (const auto& [text, label] : captions)
+    if (*text) label->setText(**text);
+  Label8->setVisible(!Label8->text().isEmpty());
+  Savelotnumber1->setEnabled(true);
+  button3->setEnabled(true);
+  calculated_ = true;
+  Panel5->hide();
+  pb1->hide();
+}
+
+QString TCalculator::active_input() const {
+  switch (pc1->currentIndex()) {
+    case 0:
+      return se1->text();
+    case 1:
+      return qty1->text();
+    default:
+      return Edit1->text();
+  }
+}
+
+void TCalculator::set_active_input(const QString& text) {
+  QLineEdit* input = pc1->currentIndex() == 0 ? se1 : pc1->currentIndex() == 1 ? qty1 : Edit1;
+  input->setText(text);
+}
+
+void TCalculator::recalculate() { button1->click(); }
+
+void TCalculator::open_value_editor(const QString& caption, double value) {
+  if (!services_.value_editor) return;
+  services_.value_editor->open(
+      caption, format_number(run_results_.rounding_pattern, value, services_.regional), this);
+}
+
+void TCalculator::desc2AnchorClick(const QString& link) {
+  if (link == "litres")
+    open_value_editor("Litres of product", run_results_.batch_litres);
+  else if (link == "kilograms")
+    open_value_editor("Kilograms of product",
+                      pc1->currentIndex() == 2 ? run_results_.base_weight : run_results_.batch_kg);
+}
+
+void TCalculator::label_infAnchorClick(const QString& link) {
+  if (link == "amount") open_value_editor(run_results_.hot_infusion_ingredient, run_results_.hot_infusion_kg);
+}
+
+void TCalculator::lv1DblClick() {
+  QTreeWidgetItem* item = lv1->currentItem();
+  if (!item || !item->isSelected() || !services_.value_editor) return;
+  services_.value_editor->open(item->text(0), item->text(1), this);
+}
+
+void TCalculator::b_numDblClick() {
+  b_num->setText(generate_lot_number(*services_.db, lot_category->text(), year()));
+}
+
+void TCalculator::Savelotnumber1Click() {
+  LotSave save;
+  save.lot_category = lot_category->text();
+  save.b_num = b_num->text();
+  save.recipe_name = selected_recipe();
+  save.bottles = se1->text();
+  save.size = size1->currentText();
+  save.recipe_id = id_label->text();
+  save.batch_litres = run_results_.batch_litres;
+  save.rounding_pattern = run_results_.rounding_pattern;
+  save.now = services_.now ? services_.now() : QDateTime::currentDateTime();
+  save.regional = services_.regional;
+  services_.mess->show_message(save_lot_number(*services_.db, save).message);
+}
+
+void TCalculator::button3Click() {
+  if (b_num->text().isEmpty()) return;
+  services_.mess->show_message(MessageRequest::question(
+      "LOT1", "Do you want to save lot number?", lot_text(parse_integer(b_num->text())), ""));
+}
+
+void TCalculator::lot_question_yes() {
+  if (Savelotnumber1->isEnabled()) Savelotnumber1Click();
+}
+
+bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == folder_label && type == QEvent::MouseButtonRelease) {
+    folder_labelClick();
+    return true;
+  }
+  if ((watched == ComboBox3 || watched == ComboBox3->view()) && type == QEvent::KeyPress) {
+    // A folder is only chosen with the mouse: typed keys would pick one by its letters.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Escape) return true;
+  }
+  auto* input = qobject_cast<QLineEdit*>(watched);
+  const bool number_input = input == se1 || input == qty1 || input == Edit1;
+  if (number_input && type == QEvent::MouseButtonPress) input->clear();
+  if (number_input && type == QEvent::Enter) {
+    input->setFocus();
+    input->selectAll();
+  }
+  if (watched == b_num && type == QEvent::MouseButtonDblClick) {
+    b_numDblClick();
+    return true;
+  }
+  if (type == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == se1) {
+        size1->setFocus();
+        return true;
+      }
+      if (watched == size1 || watched == qty1 || watched == Edit1) {
+        b_num->setFocus();
+        return true;
+      }
+      if (watched == b_num) {
+        b_numDblClick();
+        tanks1->setFocus();
+        return true;
+      }
+      if (watched == tanks1) {
+        button1->setFocus();
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TCalculator::closeEvent(QCloseEvent* event) {

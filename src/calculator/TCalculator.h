@@ -2,37 +2,79 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QLineEdit>
 #include <QTreeWidget>
+#include <functional>
 #include <map>
-#include <utility>
+#include <optional>
 #include <vector>
 
+#include "app/TValue_editor.h"
 #include "app/access_levels.h"
+#include "app/message_request.h"
+#include "app/regional.h"
+#include "calculator/calculation.h"
+#include "calculator/run_results.h"
+#include "recipes/recipe_list.h"
+#include "store/connection.h"
+
+class TRecipes;
+
+// What the calculator works with, handed over once by the application.
+struct CalculatorServices {
+  Connection* db = nullptr;
+  MessagePresenter* mess = nullptr;
+  Regional regional;
+  std::function<QString()> rounding_pattern;     // the settings window's "Rounding:" field
+  std::function<std::vector<TankRow>()> tanks;   // the tanks window's grid
+  std::function<QDateTime()> now;
+  TRecipes* recipes = nullptr;
+  TValue_editor* value_editor = nullptr;
+};
 
 // The main window: choose a folder and a recipe, enter the run, get the weights.
-class TCalculator : public QMainWindow {
+class TCalculator : public QMainWindow, public RescaleTarget {
   Q_OBJECT
  public:
   TCalculator();
 
+  void attach(CalculatorServices services);
+
   QAction* menu_action(MenuAction action) const { return menu_actions_.at(action); }
 
-  // The calculator's recipe list: (name, saved_on) pairs, sorted by name; selects the
-  // first and runs the recipe selection. An empty list selects nothing.
-  void set_recipes(std::vector<std::pair<QString, QString>> recipes);
+  // Folder load: fills the recipe list window and the selector for the folder, selects
+  // the first recipe and runs the recipe selection.
+  void load_folder(const QString& folder);
+  // The selector's entries, already sorted; selects the first and runs the recipe
+  // selection. An empty list selects nothing.
+  void set_recipes(const std::vector<RecipeChoice>& recipes);
+  // A deleted recipe leaves the selector.
+  void remove_recipe(const QString& name);
   QString selected_recipe() const;
+  QString current_folder() const { return folder_label->text(); }
   void set_folders(const QStringList& folders, const QString& current);
   void set_sizes(const QStringList& sizes);
   void set_tanks(const QStringList& tanks);
   void set_resolution_warning(const std::optional<QString>& warning);
   void place_over(QWidget* window) const;
+
+  const RunResults& run_results() const { return run_results_; }
+  const QString& calc_mode() const { return calc_mode_; }
+  // True once a calculation has passed since the last recipe selection.
+  bool calculated() const { return calculated_; }
+
+  // RescaleTarget: the active page's input and a new OK.
+  QString active_input() const override;
+  void set_active_input(const QString& text) override;
+  void recalculate() override;
 
   // Top bar
   QLabel* Image1;
@@ -43,14 +85,27 @@ class TCalculator : public QMainWindow {
   QStackedWidget* pc1;
   QLineEdit *se1, *qty1, *Edit1;
   QComboBox* size1;
+  QLabel *Label3, *Label4, *Label5;
   QLineEdit* b_num;
   QComboBox* tanks1;
   QSpinBox* mixes1;
   QPushButton* button1;
-  // Result area
+  // Ingredient list and result area
   QTreeWidget* lv1;
+  QTreeWidget* lv1a;  // the checklist's list, hidden
   QWidget* result_area;
-  QPushButton* button3;
+  QLabel *Label15, *desc1, *desc2, *Label8;
+  QLabel *alerg, *Label14, *Label9, *filter_label, *label_inf, *desc4;
+  QWidget* br_panel;
+  QLabel *l1, *l2, *l3, *l4;
+  QWidget* Panel4;
+  QPushButton* button3;  // "PRINT PREVIEW"
+  QPushButton* Button2;  // hidden
+  QPushButton *calculate_syrup, *calculate_infusion, *calculate_blend;  // hidden
+  QLabel *id_label, *lot_category, *bottles_label, *litres_label, *real_bottles_label,
+      *real_litres_label;  // hidden holders
+  QMenu *PopupMenu1, *PopupMenu2;
+  QAction *Savelotnumber1, *Generatelotnumber1, *Printchecklist1, *ExporttoMSExcel1;
   // Cover
   QWidget* Panel5;
   QProgressBar* pb1;
@@ -63,13 +118,40 @@ class TCalculator : public QMainWindow {
 
  public slots:
   void recipe_listChange();
+  void folder_labelClick();
+  void ComboBox3Select(int index);
+  void Button1Click();
+  void calculate_syrupClick();
+  void calculate_infusionClick();
+  void calculate_blendClick();
+  void desc2AnchorClick(const QString& link);
+  void label_infAnchorClick(const QString& link);
+  void lv1DblClick();
+  void b_numDblClick();
+  void Savelotnumber1Click();
+  void button3Click();
+  // YES to "LOT1": saves when a calculation has enabled "Save lot number".
+  void lot_question_yes();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void build_result_area(QWidget* body);
   void layout_cover();
+  void show_outcome(const CalculationOutcome& outcome);
+  void open_value_editor(const QString& caption, double value);
+  double tank_capacity() const;
+  QString rounding() const;
+  QString year() const;
+  RecipeRecord selected_record() const;
+
   std::map<MenuAction, QAction*> menu_actions_;
   QWidget* top_bar_;
+  CalculatorServices services_;
+  RunResults run_results_;
+  QString calc_mode_;
+  bool calculated_ = false;
 };

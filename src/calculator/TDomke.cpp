@@ -1,7 +1,74 @@
 #include "calculator/TDomke.h"
 
+#include <QGridLayout>
+
+#include "calculator/brix_calculator.h"
+
 TDomke::TDomke() {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowStaysOnTopHint);
   setWindowTitle("Brix/Gravity/Sugar Calculator");
-  setWindowFlag(Qt::WindowStaysOnTopHint);
-  resize(800, 600);
+  setMinimumWidth(400);
+  setMaximumWidth(480);
+  setFixedHeight(260);
+  resize(400, 260);
+  auto* grid = new QGridLayout(this);
+  Label1 = new QLabel("&Enter Brix value:", this);
+  Label1->setStyleSheet("font-weight: bold; color: darkgreen;");
+  Edit1 = new QLineEdit(kBrixStartText, this);
+  Edit1->setAlignment(Qt::AlignRight);
+  Label1->setBuddy(Edit1);
+  Label2 = new QLabel("Specific Gravity:", this);
+  Label4 = new QLabel(kBrixFigureStartText, this);
+  Label3 = new QLabel("Sugar Content (g/L):", this);
+  Label5 = new QLabel(kBrixFigureStartText, this);
+  for (QLabel* l : {Label4, Label5}) {
+    l->setStyleSheet("font-weight: bold; font-size: 14pt;");
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  Label4->setAccessibleName("Specific gravity");
+  Label5->setAccessibleName("Sugar content");
+  Button1 = new QPushButton("Calculate", this);
+  Button1->hide();
+  grid->addWidget(Label1, 0, 0);
+  grid->addWidget(Edit1, 0, 1);
+  grid->addWidget(Label2, 1, 0);
+  grid->addWidget(Label4, 1, 1);
+  grid->addWidget(Label3, 2, 0);
+  grid->addWidget(Label5, 2, 1);
+  connect(Edit1, &QLineEdit::textChanged, this, &TDomke::Button1Click);
+  connect(Button1, &QPushButton::clicked, this, &TDomke::Button1Click);
+}
+
+void TDomke::attach(MessagePresenter& mess, const Regional& regional) {
+  mess_ = &mess;
+  regional_ = regional;
+}
+
+void TDomke::open(QWidget* centre_on) {
+  {
+    // Setting the start text must not convert twice.
+    const QSignalBlocker quiet(Edit1);
+    Edit1->setText(kBrixStartText);
+  }
+  Button1Click();
+  if (centre_on) move(centre_on->frameGeometry().center() - rect().center());
+  show();
+  raise();
+  activateWindow();
+}
+
+void TDomke::Button1Click() {
+  const BrixReading reading = read_brix(Edit1->text(), regional_);
+  if (reading.figures) {
+    Label4->setText(reading.figures->gravity_text);
+    Label5->setText(reading.figures->sugar_text);
+  } else if (reading.error && mess_) {
+    mess_->show_message(*reading.error);
+  }
+}
+
+void TDomke::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  raise();  // FormActivate: to the front
 }

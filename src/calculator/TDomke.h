@@ -1,9 +1,34 @@
 #pragma once
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
+#include "app/message_request.h"
+#include "app/regional.h"
+
+// Brix in, specific gravity and sugar content out, as the calculations work them.
 class TDomke : public QWidget {
   Q_OBJECT
  public:
   TDomke();
+
+  void attach(MessagePresenter& mess, const Regional& regional);
+  // DomkeTable1Click: starts from a Brix of 1, converts and shows the window.
+  void open(QWidget* centre_on = nullptr);
+
+  QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
+  QLineEdit* Edit1;
+  QPushButton* Button1;
+
+ public slots:
+  void Button1Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  MessagePresenter* mess_ = nullptr;
+  Regional regional_;
 };

@@ -69,10 +69,12 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
   calc.menu_action(MenuAction::Recipes)->trigger();
   TRecipes& list = *h.app->recipes;
   EXPECT_TRUE(list.isVisible());
-  EXPECT_EQ(list.geometry(), calc.geometry());
-  EXPECT_FALSE(list.add_button->isEnabled());
-  EXPECT_FALSE(list.edit_button->isEnabled());
-  EXPECT_FALSE(list.delete_button->isEnabled());
+  // The calculator's place and size, never below the list's own minimum.
+  EXPECT_EQ(list.geometry(), QRect(calc.geometry().topLeft(),
+                                   calc.geometry().size().expandedTo(list.minimumSize())));
+  EXPECT_FALSE(list.button1->isEnabled());
+  EXPECT_FALSE(list.button2->isEnabled());
+  EXPECT_FALSE(list.button3->isEnabled());
 }
 
 TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
@@ -83,6 +85,7 @@ TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
     if (code != "LOT1") h.app->dispatch().add(code, [&ran, code] { ran.push_back(code); });
   int builds = 0;
   m.batch_sheet_build = [&] { ++builds; };
+  m.batch_sheet_can_run = [] { return true; };
   m.show_message(MessageRequest::question("TANK1", "Do you want to delete this mixing tank?", "TANK 1"));
   QTest::mouseClick(m.button4, Qt::LeftButton);
   EXPECT_EQ(ran, std::vector<QString>{"TANK1"});
@@ -110,11 +113,13 @@ TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
 }
 
 TEST_F(Shell, LotQuestionAndCloseBoxLeadToTheBatchSheet) {
-  AppHarness h(db);
-  TMess& m = *h.app->mess;
+  // The dialog alone, over a dispatch of its own: the application's "LOT1" is the
+  // calculator's save, tested with the calculator.
+  ActionDispatch dispatch;
+  TMess m(dispatch);
   int builds = 0, saves = 0;
   m.batch_sheet_build = [&] { ++builds; };
-  h.app->dispatch().add("LOT1", [&] { ++saves; });
+  dispatch.add("LOT1", [&] { ++saves; });
   m.show_message(MessageRequest::question("LOT1", "Do you want to save lot number?", "007"));
   QTest::mouseClick(m.button5, Qt::LeftButton);
   EXPECT_EQ(builds, 1);
@@ -147,6 +152,7 @@ TEST_F(Shell, ABuildThatCannotRunDoesNotBringItsErrorBack) {
     ++attempts;
     throw AppError("No recipe selected");
   };
+  m.batch_sheet_can_run = [] { return true; };
   m.show_message(MessageRequest::notice("Lot number saved", "007", "Thank You."));
   QTest::mouseClick(m.button2, Qt::LeftButton);  // the build fails; its error is shown
   EXPECT_EQ(attempts, 1);

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/TMess.h"
+#include "app/TValue_editor.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "calculator/TDomke.h"
+#include "documents/TPrint_preview.h"
+#include "masterdata/ReferenceWindows.h"
+#include "recipes/TRecipes.h"
+
+namespace {
+
+// The three worked examples as recipes of their own folder, and tanks of the sizes
+// they name, over the demo data.
+void add_examples(Connection& c) {
+  auto recipe = [&c](const QString& name, const QString& type, const QString& category,
+                     const QString& brix, const QString& final_brix, QStringList ingredients,
+                     QStringList percents, const QString& infusion = {},
+                     const QString& factor = {}) {
+    QStringList columns = {"folder", "name", "type", "lot_category", "syrup_brix", "final_brix",
+                           "efficiency", "percentage", "hot_inf", "infusion", "infusion_factor",
+                           "filter_size", "status"};
+    Params params = {{"v0", "examples"}, {"v1", name},     {"v2", type},      {"v3", category},
+                     {"v4", brix},       {"v5", final_brix}, {"v6", "100"},  {"v7", "good"},
+                     {"v8", "0"},        {"v9", infusion}, {"v10", factor},   {"v11", "100"},
+                     {"v12", ""}};
+    for (int i = 0; i < ingredients.size(); ++i) {
+      columns << QStringLiteral("ingr%1").arg(i + 1) << QStringLiteral("ingr%1_per").arg(i + 1);
+      params.push_back({QStringLiteral("i%1").arg(i), ingredients[i]});
+      params.push_back({QStringLiteral("p%1").arg(i), percents[i]});
+    }
+    QStringList names;
+    for (const auto& [key, value] : params) names << ":" + key;
+    c.execute("INSERT INTO recipes (" + columns.join(", ") + ") VALUES (" + names.join(", ") + ")",
+              params);
+  };
+  recipe("EXAMPLE SYRUP", "Bottling", "syrup", "60", "10", {"SUGAR", "ORANGE JUICE CONCENTRATE"},
+         {"62.5", "37.5"});
+  recipe("EXAMPLE INFUSION", "EInfusion", "infusion", "0", "0", {"WATER", "SUGAR"},
+         {"97.5", "2.5"}, "ELDERFLOWER HEADS", "0.2");
+  recipe("EXAMPLE BLEND", "Blend", "blend", "11", "11", {"ELDERFLOWER INFUSION", "SUGAR"},
+         {"90", "10"});
+  c.execute("INSERT INTO mixing_tanks (name, capacity) VALUES ('TANK 600', '600')");
+}
+
+QString rendered(const QLabel* label) {
+  QTextDocument doc;
+  doc.setHtml(label->text());
+  return doc.toPlainText().simplified();
+}
+
+class CalculatorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    add_user(db.connection(), "john.smith", "npd", "NOT");
+    add_examples(db.connection());
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+  }
+
+  TCalculator& calc() { return *h.app->calculator; }
+  TMess& mess() { return *h.app->mess; }
+
+  static void choose(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
+  void choose_folder(const QString& folder) {
+    QTest::mouseClick(calc().folder_label, Qt::LeftButton);
+    ASSERT_TRUE(calc().ComboBox3->isVisible());
+    choose(calc().ComboBox3, folder);
+  }
+  void choose_recipe(const QString& name) { choose(calc().recipe_list, name); }
+  // A click empties the input; then the run is typed.
+  static void type_into(QLineEdit* input, const QString& text) {
+    QTest::mouseClick(input, Qt::LeftButton);
+    QTest::keyClicks(input, text);
+  }
+  void press_ok() { QTest::mouseClick(calc().button1, Qt::LeftButton); }
+
+  std::vector<QStringList> rows() {
+    std::vector<QStringList> out;
+    for (int i = 0; i < calc().lv1->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = calc().lv1->topLevelItem(i);
+      out.push_back({item->text(0), item->text(1), item->text(2)});
+    }
+    return out;
+  }
+  QStringList message() { return {mess().Label1->text(), mess().Label2->text(), mess().Label3->text()}; }
+  void expect_calculated() {
+    EXPECT_FALSE(calc().Panel5->isVisible());
+    EXPECT_FALSE(calc().pb1->isVisible());
+    EXPECT_TRUE(calc().button3->isEnabled());
+    EXPECT_TRUE(calc().Savelotnumber1->isEnabled());
+    EXPECT_TRUE(calc().calculated());
+  }
+  int lot_rows(const QString& table, const QString& batch) {
+    return db.connection()
+        .select("SELECT * FROM " + table + " WHERE year = '2024' AND batch = :B", {{"B", batch}})
+        .size();
+  }
+
+  TestDatabase db{true};
+  AppHarness h{db};
+};
+
+TEST_F(CalculatorWindow, SyrupRunThroughTheWindow) {
+  choose_folder("examples");
+  EXPECT_EQ(calc().folder_label->text(), "examples");
+  EXPECT_FALSE(calc().ComboBox3->isVisible());
+  EXPECT_EQ(h.app->recipes->Label3->text(), "examples");
+  choose_recipe("EXAMPLE SYRUP");
+  EXPECT_EQ(calc().pc1->currentIndex(), 0);
+  EXPECT_EQ(calc().calc_mode(), "syrup");
+  EXPECT_EQ(calc().lot_category->text(), "syrup");
+  type_into(calc().se1, "1000");
+  choose(calc().size1, "330");
+  choose(calc().tanks1, "PILOT TANK");
+  press_ok();
+
+  EXPECT_EQ(calc().b_num->text(), "001");  // the first lot of the year
+  expect_calculated();
+  EXPECT_EQ(calc().desc1->text(), "Total volume needed: 330.00 litres.");
+  EXPECT_EQ(rendered(calc().desc2),
+            "Recipe calculated on 57.20 kg (44.33 litres) of base syrup. This amount is enough to "
+            "fill 1000 bottles/cans at 100% efficiency Which is 330 litres packed.");
+  EXPECT_EQ(rows(), (std::vector<QStringList>{{"SUGAR", "35.75", "62.50"},
+                                              {"ORANGE JUICE CONCENTRATE", "21.45", "37.50"}}));
+  EXPECT_EQ(calc().mixes1->value(), 1);
+  EXPECT_EQ(calc().l3->text(), "Gravity: 1.2903");
+  EXPECT_FALSE(calc().Label8->isVisible());
+  EXPECT_FALSE(mess().isVisible());
+}
+
+TEST_F(CalculatorWindow, InfusionRunThroughTheWindow) {
+  choose_folder("examples");
+  choose_recipe("EXAMPLE INFUSION");
+  EXPECT_EQ(calc().pc1->currentIndex(), 2);
+  type_into(calc().Edit1, "10");
+  choose(calc().tanks1, "PILOT TANK");
+  press_ok();
+  expect_calculated();
+  EXPECT_EQ(rows(), (std::vector<QStringList>{{"WATER", "39.00", "97.50"},
+                                              {"SUGAR", "1.00", "2.50"},
+                                              {"ELDERFLOWER HEADS", "10.00", "0.2"}}));
+  EXPECT_EQ(rendered(calc().desc2), "Recipe calculated on 40.00 kg (40.00litres) of infusion.");
+  EXPECT_EQ(calc().desc1->text(), "Infusion weight after adding infusion ingredient: 50kg.");
+  EXPECT_EQ(calc().l2->text(), "NONE");
+  EXPECT_EQ(calc().mixes1->value(), 1);
+}
+
+TEST_F(CalculatorWindow, BlendRunThroughTheWindow) {
+  choose_folder("examples");
+  choose_recipe("EXAMPLE BLEND");
+  EXPECT_EQ(calc().pc1->currentIndex(), 1);
+  EXPECT_EQ(calc().calc_mode(), "elderflower blend");
+  type_into(calc().qty1, "1000");
+  choose(calc().tanks1, "TANK 600");
+  press_ok();
+  expect_calculated();
+  EXPECT_EQ(rows(), (std::vector<QStringList>{{"ELDERFLOWER INFUSION", "900.00", "90.00"},
+                                              {"SUGAR", "100.00", "10.00"}}));
+  EXPECT_EQ(rendered(calc().desc2),
+            "Recipe calculated on 1000.00 kg (957.67 litres) of elderflower blend.");
+  EXPECT_EQ(calc().mixes1->value(), 2);
+  EXPECT_EQ(calc().filter_label->text(), "Please check brix before adding water!!!");
+}
+
+TEST_F(CalculatorWindow, MissingInputKeepsTheCover) {
+  choose_recipe("ORANGE SQUASH VARNO");
+  type_into(calc().se1, "");  // the click alone empties it
+  press_ok();
+  EXPECT_TRUE(mess().isVisible());
+  EXPECT_EQ(message(), (QStringList{"You need to fill field below:", "Number of Bottles/Cans",
+                                    "Please fill required field and try again."}));
+  EXPECT_TRUE(mess().button6->isVisible());
+  EXPECT_TRUE(calc().Panel5->isVisible());
+  EXPECT_FALSE(calc().pb1->isVisible());
+  EXPECT_FALSE(calc().button3->isEnabled());
+  EXPECT_FALSE(calc().Savelotnumber1->isEnabled());
+  QTest::mouseClick(mess().button6, Qt::LeftButton);
+  EXPECT_FALSE(h.app->print_preview->isVisible());
+}
+
+TEST_F(CalculatorWindow, LotAboveTheNextFreeOneIsRefusedBeforeCalculating) {
+  db.connection().execute("INSERT INTO batches_syrup (year, batch) VALUES ('2024', '7')");
+  choose_recipe("ORANGE SQUASH VARNO");
+  type_into(calc().se1, "100");
+  type_into(calc().b_num, "9");
+  press_ok();
+  EXPECT_EQ(message(), (QStringList{"Next lot number should be:", "008", "Please try again."}));
+  EXPECT_TRUE(mess().button6->isVisible());
+  EXPECT_TRUE(calc().Panel5->isVisible());
+  EXPECT_FALSE(calc().calculated());
+
+  // Double click proposes the next one; a lower one repeating an old lot is accepted.
+  QTest::mouseDClick(calc().b_num, Qt::LeftButton);
+  EXPECT_EQ(calc().b_num->text(), "008");
+  calc().b_num->setText("3");
+  press_ok();
+  expect_calculated();
+}
+
+TEST_F(CalculatorWindow, PrintPreviewQuestionSavesTheLotAndGoesOnToTheSheet) {
+  choose_recipe("ORANGE SQUASH VARNO");
+  // No lot number: the button does nothing.
+  type_into(calc().se1, "1000");
+  press_ok();
+  ASSERT_TRUE(calc().calculated());
+  QTest::mouseClick(calc().button3, Qt::LeftButton);
+  EXPECT_EQ(message(), (QStringList{"Do you want to save lot number?", "001", ""}));
+  EXPECT_EQ(mess().action_code(), "LOT1");
+  QTest::mouseClick(mess().button4, Qt::LeftButton);
+
+  EXPECT_EQ(message(), (QStringList{"Lot number below has been saved to database.", "001", "Thank You."}));
+  EXPECT_EQ(lot_rows("batches_syrup", "001"), 1);
+  const ResultSet report = db.connection().select("SELECT * FROM reports WHERE syrup_lot = '001'");
+  ASSERT_EQ(report.size(), 1);
+  EXPECT_EQ(report.value(0, "syrup_name"), "ORANGE SQUASH VARNO");
+  EXPECT_EQ(report.value(0, "planned_bottles"), "1000");
+  QTest::mouseClick(mess().button2, Qt::LeftButton);
+  EXPECT_TRUE(h.app->print_preview->isVisible());
+
+  // The same lot again is refused and nothing more is written.
+  QTest::mouseClick(calc().button3, Qt::LeftButton);
+  QTest::mouseClick(mess().button4, Qt::LeftButton);
+  EXPECT_EQ(mess().Label1->text(), "The specified Lot number is already in the database.");
+  EXPECT_EQ(lot_rows("batches_syrup", "001"), 1);
+}
+
+TEST_F(CalculatorWindow, NoSheetBeforeACalculation) {
+  choose_recipe("ORANGE SQUASH VARNO");
+  EXPECT_FALSE(calc().button3->isEnabled());
+  EXPECT_FALSE(mess().batch_sheet_can_run());
+  // A notice's continuing OK builds nothing while the run is not worked out.
+  mess().show_message(MessageRequest::notice("x", "y", "z"));
+  QTest::mouseClick(mess().button2, Qt::LeftButton);
+  EXPECT_FALSE(h.app->print_preview->isVisible());
+}
+
+TEST_F(CalculatorWindow, ValueEditorScalesTheRun) {
+  choose_recipe("ORANGE SQUASH VARNO");
+  type_into(calc().se1, "1000");
+  choose(calc().size1, "330");
+  press_ok();
+  ASSERT_EQ(calc().lv1->topLevelItem(0)->text(1), "35.75");  // SUGAR at 62.5 % of 57.20 kg
+  const QRect first = calc().lv1->visualItemRect(calc().lv1->topLevelItem(0));
+  QTest::mouseClick(calc().lv1->viewport(), Qt::LeftButton, {}, first.center());
+  QTest::mouseDClick(calc().lv1->viewport(), Qt::LeftButton, {}, first.center());
+  TValue_editor& editor = *h.app->value_editor;
+  ASSERT_TRUE(editor.isVisible());
+  EXPECT_EQ(editor.Label2->text(), "SUGAR");
+  EXPECT_EQ(editor.Edit1->text(), "35.75");
+  EXPECT_EQ(editor.Edit1->selectedText(), "35.75");
+
+  // The same value changes nothing and the editor stays.
+  QTest::mouseClick(editor.button1, Qt::LeftButton);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(calc().se1->text(), "1000");
+
+  editor.Edit1->selectAll();
+  QTest::keyClicks(editor.Edit1, "28,6");
+  QTest::keyClick(editor.Edit1, Qt::Key_Return);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(calc().se1->text(), "800");
+  EXPECT_EQ(calc().lv1->topLevelItem(0)->text(1), "28.60");
+  expect_calculated();
+
+  // The litres anchor offers the base syrup of the 800 bottles (44.3307... x 0.8).
+  calc().desc2AnchorClick("litres");
+  EXPECT_EQ(editor.Label2->text(), "Litres of product");
+  EXPECT_EQ(editor.Edit1->text(), "35.46");
+}
+
+TEST_F(CalculatorWindow, TypeTableAndLowerCaseTypes) {
+  choose_recipe("ELDERFLOWER INFUSION");
+  EXPECT_EQ(calc().pc1->currentIndex(), 2);
+  EXPECT_EQ(calc().calc_mode(), "infusion");
+  choose_recipe("GINGER EXTRACT DASKO");  // "Einfusion": neither page nor mode change
+  EXPECT_EQ(calc().pc1->currentIndex(), 2);
+  EXPECT_EQ(calc().calc_mode(), "infusion");
+  EXPECT_EQ(calc().lot_category->text(), "extract");
+  choose_recipe("RASPBERRY FRUIT INFUSION KURRO");
+  EXPECT_EQ(calc().pc1->currentIndex(), 1);
+  EXPECT_EQ(calc().calc_mode(), "fruit");
+  choose_recipe("CITRUS BASE");  // "Finfusion"
+  EXPECT_EQ(calc().calc_mode(), "fruit");
+  // Selecting resets the run.
+  EXPECT_EQ(calc().qty1->text(), "0");
+  EXPECT_EQ(calc().b_num->text(), "");
+  EXPECT_TRUE(calc().Panel5->isVisible());
+}
+
+TEST_F(CalculatorWindow, FolderChoiceIgnoresTyping) {
+  QTest::mouseClick(calc().folder_label, Qt::LeftButton);
+  QComboBox* box = calc().ComboBox3;
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(box->currentText(), "standard");
+  QTest::keyClicks(box, "d");
+  EXPECT_EQ(box->currentText(), "standard");
+  EXPECT_EQ(calc().folder_label->text(), "standard");
+  choose(box, "development");
+  EXPECT_EQ(calc().recipe_list->count(), 2);
+  EXPECT_EQ(calc().selected_recipe(), "BLACKCURRANT BLEND");
+  EXPECT_EQ(h.app->recipes->folder1->currentText(), "development");
+}
+
+TEST_F(CalculatorWindow, EnterMovesThroughTheRun) {
+  choose_recipe("ORANGE SQUASH VARNO");
+  calc().activateWindow();
+  calc().se1->setFocus();
+  QTest::keyClick(calc().se1, Qt::Key_Return);
+  EXPECT_TRUE(calc().size1->hasFocus());
+  QTest::keyClick(calc().size1, Qt::Key_Return);
+  EXPECT_TRUE(calc().b_num->hasFocus());
+  QTest::keyClick(calc().b_num, Qt::Key_Return);  // proposes the lot
+  EXPECT_EQ(calc().b_num->text(), "001");
+  EXPECT_TRUE(calc().tanks1->hasFocus());
+  QTest::keyClick(calc().tanks1, Qt::Key_Return);
+  EXPECT_TRUE(calc().button1->hasFocus());
+}
+
+TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {
+  calc().menu_action(MenuAction::BrixCalculator)->trigger();
+  TDomke& domke = *h.app->domke;
+  ASSERT_TRUE(domke.isVisible());
+  EXPECT_EQ(domke.Edit1->text(), "1");
+  EXPECT_EQ(domke.Label4->text(), "1.0039");
+  EXPECT_EQ(domke.Label5->text(), "10.04");
+  domke.Edit1->selectAll();
+  QTest::keyClicks(domke.Edit1, "65");
+  EXPECT_EQ(domke.Label4->text(), "1.3209");
+  // Emptying the field reports it at once and keeps the figures.
+  domke.Edit1->selectAll();
+  QTest::keyClick(domke.Edit1, Qt::Key_Backspace);
+  EXPECT_EQ(mess().Label2->text(), "Please provide correct BRIX value.");
+  EXPECT_EQ(domke.Label4->text(), "1.3209");
+  // Opening again starts from 1.
+  calc().menu_action(MenuAction::BrixCalculator)->trigger();
+  EXPECT_EQ(domke.Edit1->text(), "1");
+  EXPECT_EQ(domke.Label4->text(), "1.0039");
+}
+
+}  // namespace
