@@ -1,0 +1,152 @@
+// Times the calculator's folder load, the recipe search and one calculation over a
+// folder of 10,000 recipes in a private database, with the statements each sends.
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/GuardedApplication.h"
+#include "app/MixwrightApp.h"
+#include "app/TSplashscreen.h"
+#include "calculator/TCalculator.h"
+#include "fake_platform.h"
+#include "recipes/TRecipes.h"
+#include "test_database.h"
+
+namespace {
+
+constexpr int kRecipes = 10000;
+const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE", "MINT", "BERRY", "CITRUS", "PEACH"};
+const char* const kBrands[] = {"VARNO", "TILKE", "OSPRA", "MELDRO", "KURRO", "FENWY", "DASKO", ""};
+
+void add_folder(Connection& c) {
+  Transaction t(c);
+  const int per_statement = 500;
+  for (int first = 0; first < kRecipes; first += per_statement) {
+    QStringList rows;
+    Params params;
+    for (int i = first; i < std::min(kRecipes, first + per_statement); ++i) {
+      const QString n = QString::number(i);
+      rows << QStringLiteral("('bench', :N%1, 'Bottling', :S%1, 'syrup', 'SUGAR', '62.5', 'WATER', "
+                             "'37.5', '60', '10', '100', 'good', '0', '14/11/2026 @ 10:15:00')")
+                  .arg(n);
+      params.push_back({"N" + n, QStringLiteral("%1 %2 SYRUP %3 %4")
+                                     .arg(kWords[i % 8])
+                                     .arg(kWords[(i / 8) % 8])
+                                     .arg(i, 5, 10, QChar('0'))
+                                     .arg(kBrands[i % 8])
+                                     .trimmed()});
+      params.push_back({"S" + n, i % 10 == 0 ? "TRIAL" : ""});
+    }
+    c.execute("INSERT INTO recipes (folder, name, type, status, lot_category, ingr1, ingr1_per, ingr2, "
+              "ingr2_per, syrup_brix, final_brix, efficiency, percentage, hot_inf, saved_on) VALUES " +
+                  rows.join(", "),
+              params);
+  }
+  t.commit();
+}
+
+// The server's count of executed prepared statements for this session. Reading it is
+// itself one statement; report() takes that off.
+long long com_stmt_execute(Connection& c) {
+  return c.select("SHOW SESSION STATUS LIKE 'Com_stmt_execute'").value(0, "Value").toLongLong();
+}
+
+struct Measure {
+  Connection& c;
+  unsigned long long sent0 = 0;
+  long long server0 = 0;
+  QElapsedTimer timer;
+  explicit Measure(Connection& connection) : c(connection) {
+    sent0 = c.statements_sent();
+    server0 = com_stmt_execute(c);
+    timer.start();
+  }
+  void report(const char* what, int repeats = 1) {
+    const double ms = timer.nsecsElapsed() / 1e6 / repeats;
+    const unsigned long long sent = c.statements_sent() - sent0 - 1;  // less the status read
+    const long long server = com_stmt_execute(c) - server0 - 1;
+    std::printf("%-44s %10.2f ms   statements sent %llu, Com_stmt_execute %lld\n", what, ms,
+                sent, server);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  GuardedApplication qapp(argc, argv);
+  qapp.setQuitOnLastWindowClosed(false);
+
+  TestDatabase db(true);
+  db.connection().execute(
+      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) "
+      "VALUES ('bench.user', 'npd', '1.35', '1', '1', '1', '1', '0.00', 'NOT', 'cho')");
+  add_folder(db.connection());
+
+  FakePlatform platform;
+  platform.login = "bench.user";
+  MixwrightApp app(platform, {}, db.settings(), Regional::c_locale());
+  app.end_program = [] {};
+  qapp.on_error = [](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); };
+  app.splash->Timer1.setInterval(1);
+  app.start();
+  QTest::qWait(50);
+  if (!app.startup_done()) {
+    std::fprintf(stderr, "start-up did not finish\n");
+    return 1;
+  }
+  TCalculator& calc = *app.calculator;
+  TRecipes& list = *app.recipes;
+  Connection& c = app.db();
+  std::printf("folder of %d recipes\n", kRecipes);
+
+  {
+    Measure m(c);
+    calc.load_folder("bench");
+    m.report("recipe list fill (folder choice)");
+  }
+  if (list.list().count() != kRecipes || calc.recipe_list->count() != kRecipes) {
+    std::fprintf(stderr, "fill listed %d rows\n", list.list().count());
+    return 1;
+  }
+
+  list.show();
+  QTest::qWait(20);
+  {
+    // Typing "GINGER APPLE" one key at a time, each key filtering all rows and the
+    // grid repainting before the next.
+    const QString text = "GINGER APPLE";
+    Measure m(c);
+    for (QChar ch : text) {
+      QTest::keyClick(list.Edit1, ch.toLatin1());
+      QCoreApplication::processEvents();
+    }
+    m.report("search filter, per keystroke", text.size());
+  }
+  int shown = 0;
+  for (int r = 0; r < list.grid1->rowCount(); ++r) shown += !list.grid1->isRowHidden(r);
+  std::printf("  rows left by the search: %d\n", shown);
+  {
+    Measure m(c);
+    QTest::mouseClick(list.Button6, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    m.report("search cleared with X");
+  }
+
+  calc.show();
+  calc.recipe_list->setCurrentIndex(calc.recipe_list->count() / 2);
+  emit calc.recipe_list->activated(calc.recipe_list->currentIndex());
+  calc.se1->setText("1000");
+  {
+    Measure m(c);
+    QTest::mouseClick(calc.button1, Qt::LeftButton);
+    m.report("OK to calculated (syrup, lot check included)");
+  }
+  if (!calc.calculated()) {
+    std::fprintf(stderr, "the run was not calculated\n");
+    return 1;
+  }
+  return 0;
+}
