@@ -17,7 +17,8 @@
 namespace {
 
 constexpr int kRecipes = 10000;
-const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE", "MINT", "BERRY", "CITRUS", "PEACH"};
+const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE",
+                              "MINT",   "BERRY", "CITRUS", "PEACH"};
 const char* const kBrands[] = {"VARNO", "TILKE", "OSPRA", "MELDRO", "KURRO", "FENWY", "DASKO", ""};
 
 void add_folder(Connection& c) {
@@ -28,8 +29,9 @@ void add_folder(Connection& c) {
     Params params;
     for (int i = first; i < std::min(kRecipes, first + per_statement); ++i) {
       const QString n = QString::number(i);
-      rows << QStringLiteral("('bench', :N%1, 'Bottling', :S%1, 'syrup', 'SUGAR', '62.5', 'WATER', "
-                             "'37.5', '60', '10', '100', 'good', '0', '14/11/2026 @ 10:15:00')")
+      rows << QStringLiteral(
+                  "('bench', :N%1, 'Bottling', :S%1, 'syrup', 'SUGAR', '62.5', 'WATER', "
+                  "'37.5', '60', '10', '100', 'good', '0', '14/11/2026 @ 10:15:00')")
                   .arg(n);
       params.push_back({"N" + n, QStringLiteral("%1 %2 SYRUP %3 %4")
                                      .arg(kWords[i % 8])
@@ -39,10 +41,11 @@ void add_folder(Connection& c) {
                                      .trimmed()});
       params.push_back({"S" + n, i % 10 == 0 ? "TRIAL" : ""});
     }
-    c.execute("INSERT INTO recipes (folder, name, type, status, lot_category, ingr1, ingr1_per, ingr2, "
-              "ingr2_per, syrup_brix, final_brix, efficiency, percentage, hot_inf, saved_on) VALUES " +
-                  rows.join(", "),
-              params);
+    c.execute(
+        "INSERT INTO recipes (folder, name, type, status, lot_category, ingr1, ingr1_per, ingr2, "
+        "ingr2_per, syrup_brix, final_brix, efficiency, percentage, hot_inf, saved_on) VALUES " +
+            rows.join(", "),
+        params);
   }
   t.commit();
 }
@@ -67,8 +70,8 @@ struct Measure {
     const double ms = timer.nsecsElapsed() / 1e6 / repeats;
     const unsigned long long sent = c.statements_sent() - sent0 - 1;  // less the status read
     const long long server = com_stmt_execute(c) - server0 - 1;
-    std::printf("%-44s %10.2f ms   statements sent %llu, Com_stmt_execute %lld\n", what, ms,
-                sent, server);
+    std::printf("%-44s %10.2f ms   statements sent %llu, Com_stmt_execute %lld\n", what, ms, sent,
+                server);
   }
 };
 
@@ -81,7 +84,8 @@ int main(int argc, char** argv) {
 
   TestDatabase db(true);
   db.connection().execute(
-      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) "
+      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
+      "def_printer) "
       "VALUES ('bench.user', 'npd', '1.35', '1', '1', '1', '1', '0.00', 'NOT', 'cho')");
   add_folder(db.connection());
 

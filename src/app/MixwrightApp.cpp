@@ -143,7 +143,8 @@ void MixwrightApp::run_startup() {
     splash->hide();
     return;
   }
-  (user.def_printer == "def" ? settings_window->RadioButton1 : settings_window->RadioButton2)->setChecked(true);
+  (user.def_printer == "def" ? settings_window->RadioButton1 : settings_window->RadioButton2)
+      ->setChecked(true);
 
   const ReferenceLists lists = load_reference_lists(db_);
   QApplication::processEvents();

@@ -40,7 +40,8 @@ TValue_editor::TValue_editor() {
   connect(button1, &QPushButton::clicked, this, &TValue_editor::Button1Click);
 }
 
-void TValue_editor::attach(RescaleTarget& target, MessagePresenter& mess, const Regional& regional) {
+void TValue_editor::attach(RescaleTarget& target, MessagePresenter& mess,
+                           const Regional& regional) {
   target_ = &target;
   mess_ = &mess;
   regional_ = regional;
@@ -60,8 +61,8 @@ void TValue_editor::open(const QString& caption, const QString& value, QWidget* 
 
 void TValue_editor::Button1Click() {
   if (!target_) return;
-  const RescaleDecision decision =
-      decide_rescale({Label2->text(), Label3->text(), Edit1->text(), target_->active_input(), regional_});
+  const RescaleDecision decision = decide_rescale(
+      {Label2->text(), Label3->text(), Edit1->text(), target_->active_input(), regional_});
   Edit1->setText(decision.value_field);
   switch (decision.kind) {
     case RescaleDecision::Kind::Unchanged:

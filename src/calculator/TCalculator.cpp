@@ -1,16 +1,16 @@
 #include "calculator/TCalculator.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <algorithm>
 
 #include "app/formats.h"
@@ -228,12 +228,13 @@ TCalculator::TCalculator() {
   ExporttoMSExcel1 = PopupMenu2->addAction("Export to MS Excel");
   lv1->addAction(Printchecklist1);
 
-  for (QObject* o : std::initializer_list<QObject*>{folder_label, ComboBox3, se1, qty1, Edit1, size1,
-                                                    b_num, tanks1})
+  for (QObject* o : std::initializer_list<QObject*>{folder_label, ComboBox3, se1, qty1, Edit1,
+                                                    size1, b_num, tanks1})
     o->installEventFilter(this);
   ComboBox3->view()->installEventFilter(this);
 
-  connect(recipe_list, qOverload<int>(&QComboBox::activated), this, &TCalculator::recipe_listChange);
+  connect(recipe_list, qOverload<int>(&QComboBox::activated), this,
+          &TCalculator::recipe_listChange);
   connect(ComboBox3, qOverload<int>(&QComboBox::activated), this, &TCalculator::ComboBox3Select);
   connect(button1, &QPushButton::clicked, this, &TCalculator::Button1Click);
   connect(calculate_syrup, &QPushButton::clicked, this, &TCalculator::calculate_syrupClick);
@@ -332,6 +333,8 @@ void TCalculator::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   layout_cover();
   if (ComboBox3->isVisible()) ComboBox3->setGeometry(folder_label->geometry());
+  if (auto* view = qobject_cast<QTreeView*>(recipe_list->view()))
+    view->setColumnWidth(0, std::max(0, recipe_list->width() - view->columnWidth(1)));
 }
 
 void TCalculator::load_folder(const QString& folder) {
@@ -381,7 +384,8 @@ void TCalculator::remove_recipe(const QString& name) {
   }
   const QSignalBlocker quiet(recipe_list);
   model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& c : choices) model->appendRow({new QStandardItem(c.name), new QStandardItem(c.saved_on)});
+  for (const RecipeChoice& c : choices)
+    model->appendRow({new QStandardItem(c.name), new QStandardItem(c.saved_on)});
   recipe_list->setCurrentIndex(static_cast<int>(still - choices.begin()));
 }
 
@@ -509,20 +513,21 @@ void TCalculator::Button1Click() {
 }
 
 void TCalculator::calculate_syrupClick() {
-  const SyrupInputs inputs{se1->text(), size1->currentText(), b_num->text(), selected_record(),
-                           tank_capacity(), rounding(), services_.regional};
+  const SyrupInputs inputs{se1->text(),       size1->currentText(), b_num->text(),
+                           selected_record(), tank_capacity(),      rounding(),
+                           services_.regional};
   show_outcome(::calculate_syrup(inputs, run_results_));
 }
 
 void TCalculator::calculate_infusionClick() {
-  const InfusionInputs inputs{Edit1->text(), b_num->text(), selected_record(), tank_capacity(),
-                              rounding(), services_.regional};
+  const InfusionInputs inputs{Edit1->text(),   b_num->text(), selected_record(),
+                              tank_capacity(), rounding(),    services_.regional};
   show_outcome(::calculate_infusion(inputs, run_results_));
 }
 
 void TCalculator::calculate_blendClick() {
-  const BlendInputs inputs{qty1->text(), b_num->text(), calc_mode_, selected_record(),
-                           tank_capacity(), rounding(), services_.regional};
+  const BlendInputs inputs{qty1->text(),    b_num->text(), calc_mode_,        selected_record(),
+                           tank_capacity(), rounding(),    services_.regional};
   show_outcome(::calculate_blend(inputs, run_results_));
 }
 
@@ -600,7 +605,8 @@ void TCalculator::desc2AnchorClick(const QString& link) {
 }
 
 void TCalculator::label_infAnchorClick(const QString& link) {
-  if (link == "amount") open_value_editor(run_results_.hot_infusion_ingredient, run_results_.hot_infusion_kg);
+  if (link == "amount")
+    open_value_editor(run_results_.hot_infusion_ingredient, run_results_.hot_infusion_kg);
 }
 
 void TCalculator::lv1DblClick() {

@@ -33,8 +33,8 @@ struct CalculatorServices {
   Connection* db = nullptr;
   MessagePresenter* mess = nullptr;
   Regional regional;
-  std::function<QString()> rounding_pattern;     // the settings window's "Rounding:" field
-  std::function<std::vector<TankRow>()> tanks;   // the tanks window's grid
+  std::function<QString()> rounding_pattern;    // the settings window's "Rounding:" field
+  std::function<std::vector<TankRow>()> tanks;  // the tanks window's grid
   std::function<QDateTime()> now;
   TRecipes* recipes = nullptr;
   TValue_editor* value_editor = nullptr;
@@ -99,8 +99,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   QWidget* br_panel;
   QLabel *l1, *l2, *l3, *l4;
   QWidget* Panel4;
-  QPushButton* button3;  // "PRINT PREVIEW"
-  QPushButton* Button2;  // hidden
+  QPushButton* button3;                                                 // "PRINT PREVIEW"
+  QPushButton* Button2;                                                 // hidden
   QPushButton *calculate_syrup, *calculate_infusion, *calculate_blend;  // hidden
   QLabel *id_label, *lot_category, *bottles_label, *litres_label, *real_bottles_label,
       *real_litres_label;  // hidden holders

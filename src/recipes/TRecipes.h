@@ -41,11 +41,11 @@ class TRecipes : public QWidget {
   // A recipe was deleted from the listed folder.
   std::function<void(const QString& name)> recipe_deleted;
 
-  QLineEdit* Edit1;  // search
+  QLineEdit* Edit1;      // search
   QPushButton* Button6;  // "X"
   QTableWidget* grid1;
   QPushButton *button1, *button2, *button3;  // add, edit, delete
-  QPushButton* Button4;  // the delete itself, pressed by YES to "RECIPED"
+  QPushButton* Button4;                      // the delete itself, pressed by YES to "RECIPED"
   QComboBox* folder1;
   QLabel *Label2, *Label3;  // count, folder
 

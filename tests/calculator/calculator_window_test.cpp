@@ -4,6 +4,7 @@
 
 #include "app/TMess.h"
 #include "app/TValue_editor.h"
+#include "app/formats.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
@@ -20,12 +21,13 @@ void add_examples(Connection& c) {
                      const QString& brix, const QString& final_brix, QStringList ingredients,
                      QStringList percents, const QString& infusion = {},
                      const QString& factor = {}) {
-    QStringList columns = {"folder", "name", "type", "lot_category", "syrup_brix", "final_brix",
-                           "efficiency", "percentage", "hot_inf", "infusion", "infusion_factor",
-                           "filter_size", "status"};
-    Params params = {{"v0", "examples"}, {"v1", name},     {"v2", type},      {"v3", category},
-                     {"v4", brix},       {"v5", final_brix}, {"v6", "100"},  {"v7", "good"},
-                     {"v8", "0"},        {"v9", infusion}, {"v10", factor},   {"v11", "100"},
+    QStringList columns = {
+        "folder",          "name",        "type",       "lot_category", "syrup_brix",
+        "final_brix",      "efficiency",  "percentage", "hot_inf",      "infusion",
+        "infusion_factor", "filter_size", "status"};
+    Params params = {{"v0", "examples"}, {"v1", name},       {"v2", type},    {"v3", category},
+                     {"v4", brix},       {"v5", final_brix}, {"v6", "100"},   {"v7", "good"},
+                     {"v8", "0"},        {"v9", infusion},   {"v10", factor}, {"v11", "100"},
                      {"v12", ""}};
     for (int i = 0; i < ingredients.size(); ++i) {
       columns << QStringLiteral("ingr%1").arg(i + 1) << QStringLiteral("ingr%1_per").arg(i + 1);
@@ -39,8 +41,8 @@ void add_examples(Connection& c) {
   };
   recipe("EXAMPLE SYRUP", "Bottling", "syrup", "60", "10", {"SUGAR", "ORANGE JUICE CONCENTRATE"},
          {"62.5", "37.5"});
-  recipe("EXAMPLE INFUSION", "EInfusion", "infusion", "0", "0", {"WATER", "SUGAR"},
-         {"97.5", "2.5"}, "ELDERFLOWER HEADS", "0.2");
+  recipe("EXAMPLE INFUSION", "EInfusion", "infusion", "0", "0", {"WATER", "SUGAR"}, {"97.5", "2.5"},
+         "ELDERFLOWER HEADS", "0.2");
   recipe("EXAMPLE BLEND", "Blend", "blend", "11", "11", {"ELDERFLOWER INFUSION", "SUGAR"},
          {"90", "10"});
   c.execute("INSERT INTO mixing_tanks (name, capacity) VALUES ('TANK 600', '600')");
@@ -91,7 +93,9 @@ class CalculatorWindow : public ::testing::Test {
     }
     return out;
   }
-  QStringList message() { return {mess().Label1->text(), mess().Label2->text(), mess().Label3->text()}; }
+  QStringList message() {
+    return {mess().Label1->text(), mess().Label2->text(), mess().Label3->text()};
+  }
   void expect_calculated() {
     EXPECT_FALSE(calc().Panel5->isVisible());
     EXPECT_FALSE(calc().pb1->isVisible());
@@ -217,7 +221,8 @@ TEST_F(CalculatorWindow, PrintPreviewQuestionSavesTheLotAndGoesOnToTheSheet) {
   EXPECT_EQ(mess().action_code(), "LOT1");
   QTest::mouseClick(mess().button4, Qt::LeftButton);
 
-  EXPECT_EQ(message(), (QStringList{"Lot number below has been saved to database.", "001", "Thank You."}));
+  EXPECT_EQ(message(),
+            (QStringList{"Lot number below has been saved to database.", "001", "Thank You."}));
   EXPECT_EQ(lot_rows("batches_syrup", "001"), 1);
   const ResultSet report = db.connection().select("SELECT * FROM reports WHERE syrup_lot = '001'");
   ASSERT_EQ(report.size(), 1);
@@ -231,6 +236,38 @@ TEST_F(CalculatorWindow, PrintPreviewQuestionSavesTheLotAndGoesOnToTheSheet) {
   QTest::mouseClick(mess().button4, Qt::LeftButton);
   EXPECT_EQ(mess().Label1->text(), "The specified Lot number is already in the database.");
   EXPECT_EQ(lot_rows("batches_syrup", "001"), 1);
+}
+
+TEST_F(CalculatorWindow, LotNumberThatIsNotANumberReachesTheErrorMessage) {
+  choose_recipe("ORANGE SQUASH VARNO");
+  type_into(calc().se1, "100");
+  type_into(calc().b_num, "12A");
+  press_ok();
+  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
+  EXPECT_FALSE(calc().calculated());
+  EXPECT_EQ(calc().lv1->topLevelItemCount(), 0);
+}
+
+TEST_F(CalculatorWindow, HotInfusionAmountReenteredThroughItsAnchor) {
+  choose_recipe("LEMON CORDIAL TILKE");
+  type_into(calc().se1, "1000");
+  press_ok();
+  ASSERT_TRUE(calc().calculated());
+  EXPECT_TRUE(rendered(calc().label_inf).startsWith("INFUSION: "));
+  EXPECT_TRUE(
+      rendered(calc().label_inf).contains("kg of DRIED LEMON PEEL to be used for WHOLE BATCH"));
+  EXPECT_EQ(calc().desc4->text(), "Please use SOFTENED WATER for infusion");
+  emit calc().label_inf->linkActivated("amount");
+  TValue_editor& editor = *h.app->value_editor;
+  ASSERT_TRUE(editor.isVisible());
+  EXPECT_EQ(editor.Label2->text(), "DRIED LEMON PEEL");
+  EXPECT_EQ(editor.Edit1->text(), editor.Label3->text());
+  // Doubling the amount shown doubles the bottles.
+  const double shown = parse_decimal(editor.Label3->text(), Regional::c_locale());
+  ASSERT_GT(shown, 0);
+  editor.Edit1->setText(format_number("0.00", 2 * shown, Regional::c_locale()));
+  QTest::mouseClick(editor.button1, Qt::LeftButton);
+  EXPECT_EQ(calc().se1->text(), "2000");
 }
 
 TEST_F(CalculatorWindow, NoSheetBeforeACalculation) {

@@ -17,7 +17,8 @@ class RecipesWindow : public ::testing::Test {
     add_user(db.connection(), "john.smith", level, "NOT");
     for (const char* name : {"FIVE A", "FIVE B", "FIVE C", "FIVE D", "FIVE E"})
       db.connection().execute(
-          "INSERT INTO recipes (folder, name, type, lot_category) VALUES ('five', :N, 'Bottling', 'syrup')",
+          "INSERT INTO recipes (folder, name, type, lot_category) VALUES ('five', :N, 'Bottling', "
+          "'syrup')",
           {{"N", name}});
     h.start();
     ASSERT_TRUE(h.app->startup_done());
@@ -51,7 +52,8 @@ TEST_F(RecipesWindow, ShowsTheFolderWithImageCellsAndHiddenColumns) {
   start();
   EXPECT_EQ(list().Label2->text(), "12");
   EXPECT_EQ(list().Label3->text(), "standard");
-  for (int c : {kFolderColumn, kTypeColumn, kCategoryColumn}) EXPECT_TRUE(list().grid1->isColumnHidden(c));
+  for (int c : {kFolderColumn, kTypeColumn, kCategoryColumn})
+    EXPECT_TRUE(list().grid1->isColumnHidden(c));
   EXPECT_FALSE(list().grid1->isColumnHidden(kBrandColumn));
   const auto trial = list().recipe_row("LEMON CORDIAL TILKE");
   ASSERT_TRUE(trial);
@@ -134,7 +136,8 @@ TEST_F(RecipesWindow, FolderSelectorIgnoresTypingAndClosingReturnsToTheCalculato
 
 TEST_F(RecipesWindow, TechnicalLevelMayOnlyLookAndSearch) {
   start("qa");
-  for (QPushButton* b : {list().button1, list().button2, list().button3}) EXPECT_FALSE(b->isEnabled());
+  for (QPushButton* b : {list().button1, list().button2, list().button3})
+    EXPECT_FALSE(b->isEnabled());
   QTest::keyClicks(list().Edit1, "blend");
   EXPECT_EQ(visible_names(), (QStringList{"ELDERFLOWER BLEND FENWY", "ORG APPLE BLEND"}));
 }
