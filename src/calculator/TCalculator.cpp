@@ -178,6 +178,7 @@ TCalculator::TCalculator() {
   lv1->setStyleSheet("QTreeView::item { height: 30px; border-bottom: 1px solid #d0d0d0; }");
   lv1->setFixedWidth(633);
   lv1->header()->setStretchLastSection(false);
+  lv1->header()->setMinimumSectionSize(1);  // the "%" column is kept but not shown
   lv1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   lv1->header()->resizeSection(1, 170);
   lv1->header()->resizeSection(2, 1);

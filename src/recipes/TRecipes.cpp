@@ -82,6 +82,8 @@ TRecipes::TRecipes() {
   for (const QString& h : recipe_list_headers()) headers << h;
   grid1->setHorizontalHeaderLabels(headers);
   grid1->horizontalHeaderItem(kNameColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The name takes whatever the fixed image columns leave, at any window size.
+  grid1->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
   grid1->setColumnHidden(kFolderColumn, true);
   grid1->setColumnHidden(kTypeColumn, true);
   grid1->setColumnHidden(kCategoryColumn, true);
