@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils python3-openpyxl
   fonts-dejavu-core
+  cups printer-driver-cups-pdf
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -16,5 +16,8 @@ trap cleanup EXIT
 export MIXWRIGHT_TEST_SOCKET="$server_dir/mysqld.sock"
 export MIXWRIGHT_TEST_PORT="$port"
 export QT_QPA_PLATFORM=offscreen
+# A real printer queue, where the machine allows one; its tests are skipped otherwise.
+pdf_dir=$("$root/scripts/printer.sh" || true)
+[ -n "$pdf_dir" ] && export MIXWRIGHT_TEST_CUPS_PDF_DIR="$pdf_dir"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# A real printer for the tests: a CUPS server with the cups-pdf queue "VirtualPDF" as
+# the default printer; its jobs land as PDF files in ~/PDF. Only as root (cupsd is a
+# system service); prints the PDF folder when the printer is ready, nothing otherwise.
+set -uo pipefail
+[ "$(id -u)" -eq 0 ] || exit 0
+command -v cupsd >/dev/null || exit 0
+if ! lpstat -r >/dev/null 2>&1; then
+  (cupsd -f >/tmp/mixwright-cupsd.log 2>&1 </dev/null &)
+  for _ in $(seq 1 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+lpstat -r >/dev/null 2>&1 || exit 0
+if ! lpstat -p VirtualPDF >/dev/null 2>&1; then
+  lpadmin -p VirtualPDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || exit 0
+fi
+lpadmin -d VirtualPDF >/dev/null 2>&1 || exit 0
+mkdir -p "$HOME/PDF"
+echo "$HOME/PDF"
