@@ -94,9 +94,14 @@ int main(int argc, char** argv) {
   MixwrightApp app(platform, {}, db.settings(), Regional::c_locale());
   app.end_program = [] {};
   qapp.on_error = [](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); };
-  app.splash->Timer1.setInterval(1);
-  app.start();
-  QTest::qWait(50);
+  // The start-up sequence as the timer runs it, from the timer firing to the calculator shown.
+  app.splash->show();
+  QElapsedTimer startup;
+  startup.start();
+  app.run_startup();
+  const double startup_ms = startup.nsecsElapsed() / 1e6;
+  std::printf("%-44s %10.2f ms   statements sent %llu\n", "start-up, timer to calculator shown", startup_ms,
+              app.db().statements_sent());
   if (!app.startup_done()) {
     std::fprintf(stderr, "start-up did not finish\n");
     return 1;
