@@ -67,9 +67,25 @@ QString pallet_card_for_number(const QString& filled_card, long long pallet_numb
   return card.replace(QStringLiteral("#pn"), QString::number(pallet_number), Qt::CaseInsensitive);
 }
 
+namespace {
+
+// Names the field, so the person knows which of the two numbers to put right.
+long long read_pallet_number(const QString& caption, const QString& text) {
+  if (text.trimmed().isEmpty())
+    throw InputError(QStringLiteral("\"%1\" is empty: enter a whole pallet number.").arg(caption));
+  try {
+    return parse_integer(text);
+  } catch (const InputError&) {
+    throw InputError(
+        QStringLiteral("\"%1\" must be a whole pallet number, not \"%2\".").arg(caption, text));
+  }
+}
+
+}  // namespace
+
 PalletPrintPlan plan_pallet_print(const QString& from_text, const QString& to_text) {
-  const long long from = parse_integer(from_text);
-  const long long to = parse_integer(to_text);
+  const long long from = read_pallet_number(QStringLiteral("From:"), from_text);
+  const long long to = read_pallet_number(QStringLiteral("To:"), to_text);
   if (to == std::numeric_limits<long long>::max())
     throw InputError(QStringLiteral("'%1' is too large for a pallet number").arg(to_text));
   PalletPrintPlan plan;
