@@ -79,18 +79,15 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   pallet_printer_chooser_ = std::make_unique<PrintDialogChooser>(pallet_cards.get());
   pallet_printer_ = std::make_unique<DocumentPrinter>(PrintTarget{settings_.print_pdf_folder},
                                                       *pallet_printer_chooser_);
-  pallet_cards->attach({&db_, pallet_printer_.get(),
-                        [this] {
-                          return PrintSettingsTexts{
-                              settings_window->print_scale_text(),
-                              settings_window->margin_left_text(),
-                              settings_window->margin_right_text(),
-                              settings_window->margin_bottom_text(),
-                              settings_window->margin_top_text(),
-                              !settings_window->uses_default_printer()};
-                        },
-                        [this] { return platform_.now().date(); }, platform_.program_folder(),
-                        regional_});
+  pallet_cards->attach(
+      {&db_, pallet_printer_.get(),
+       [this] {
+         return PrintSettingsTexts{
+             settings_window->print_scale_text(),  settings_window->margin_left_text(),
+             settings_window->margin_right_text(), settings_window->margin_bottom_text(),
+             settings_window->margin_top_text(),   !settings_window->uses_default_printer()};
+       },
+       [this] { return platform_.now().date(); }, platform_.program_folder(), regional_});
   dispatch_.add("RECIPED", [this] { recipes->Button4->click(); });
   dispatch_.add("LOT1", [this] { calculator->lot_question_yes(); });
   // Until the documents are built, the sheet build opens the (empty) preview.

@@ -25,7 +25,10 @@ const QString kJobName = QStringLiteral("Pallet card");
 class ViewerCardPrinter : public PalletCardPrinter {
  public:
   ViewerCardPrinter(DocumentViewer& viewer, DocumentPrinter& printer, PalletPrinterChoice choice)
-      : viewer_(viewer), printer_(printer), choice_(choice), orientation_before_(printer.orientation()) {}
+      : viewer_(viewer),
+        printer_(printer),
+        choice_(choice),
+        orientation_before_(printer.orientation()) {}
   // The printer is shared: the next window's jobs get the orientation they had.
   ~ViewerCardPrinter() override { printer_.set_orientation(orientation_before_); }
 
@@ -136,8 +139,7 @@ void TPallet_cards::attach(PalletCardServices services) { services_ = std::move(
 void TPallet_cards::attach_printer(DocumentPrinter& printer) { services_.printer = &printer; }
 
 void TPallet_cards::open() {
-  card_template_ =
-      load_pallet_card_template(*services_.db, services_.program_folder + kLogoFile);
+  card_template_ = load_pallet_card_template(*services_.db, services_.program_folder + kLogoFile);
   hv1->load_html(card_template_);
   const QStringList products = load_pallet_products(*services_.db);
   {
@@ -177,8 +179,8 @@ void TPallet_cards::Button3Click() {
   const DrumSummary drums =
       summarise_drums({Edit3->text(), Edit4->text(), Edit7->text(), Edit8->text()});
   Label10->setText(QString::number(drums.total_kg));
-  filled_card_ = fill_pallet_card(
-      card_template_, {ComboBox1->currentText(), Edit2->text(), Edit1->text(), drums});
+  filled_card_ = fill_pallet_card(card_template_,
+                                  {ComboBox1->currentText(), Edit2->text(), Edit1->text(), drums});
   hv1->load_html(filled_card_);
 }
 

@@ -43,10 +43,20 @@ PalletProductChoice choose_pallet_product(Connection& connection, const QString&
 
 DrumSummary summarise_drums(const std::array<QString, 4>& drum_weights) {
   DrumSummary summary;
-  for (const QString& text : drum_weights) {
-    const long long weight = parse_integer(text);
+  for (std::size_t drum = 0; drum < drum_weights.size(); ++drum) {
+    const QString& text = drum_weights[drum];
+    long long weight = 0;
+    try {
+      weight = parse_integer(text);
+    } catch (const InputError&) {
+      throw InputError(QStringLiteral("Drum %1 weight: enter a whole number of kilograms (0 for "
+                                      "no drum), not \"%2\".")
+                           .arg(static_cast<int>(drum) + 1)
+                           .arg(text));
+    }
     if (weight > 0) ++summary.drum_count;
-    summary.total_kg += weight;
+    if (__builtin_add_overflow(summary.total_kg, weight, &summary.total_kg))
+      throw InputError(QStringLiteral("The drum weights are too large to add up."));
   }
   return summary;
 }

@@ -93,7 +93,8 @@ TEST_F(PalletCardsWindow, MenuOpensTheResetWindowWithEveryFieldNamed) {
   EXPECT_EQ(win.ComboBox1->currentText(), "");
   EXPECT_EQ(win.Edit1->text(), "");
   EXPECT_EQ(win.Edit2->text(), "2024-03-04");
-  for (QLineEdit* drum : {win.Edit3, win.Edit4, win.Edit7, win.Edit8}) EXPECT_EQ(drum->text(), "210");
+  for (QLineEdit* drum : {win.Edit3, win.Edit4, win.Edit7, win.Edit8})
+    EXPECT_EQ(drum->text(), "210");
   EXPECT_EQ(win.Label10->text(), "840");
   EXPECT_EQ(win.Edit5->text(), "");
   EXPECT_EQ(win.Edit6->text(), "");
@@ -169,6 +170,10 @@ TEST_F(PalletCardsWindow, DrumWeightsTypedRefreshCountAndTotal) {
   const QString before = w().filled_card();
   retype(w().Edit6, "77");
   EXPECT_EQ(w().filled_card(), before);
+  // Typing a product neither selects it nor refreshes.
+  QTest::keyClicks(w().ComboBox1->lineEdit(), kOrange);
+  EXPECT_EQ(w().Edit5->text(), "");
+  EXPECT_EQ(w().filled_card(), before);
 }
 
 TEST_F(PalletCardsWindow, EmptyDrumWeightIsReportedAndTheCardStays) {
@@ -177,7 +182,8 @@ TEST_F(PalletCardsWindow, EmptyDrumWeightIsReportedAndTheCardStays) {
   w().Edit4->setFocus();
   w().Edit4->selectAll();
   QTest::keyClick(w().Edit4, Qt::Key_Delete);
-  EXPECT_TRUE(error_shown().contains("not a valid integer")) << error_shown().toStdString();
+  EXPECT_EQ(error_shown(),
+            "Drum 2 weight: enter a whole number of kilograms (0 for no drum), not \"\".");
   EXPECT_EQ(w().Label10->text(), "840");
   EXPECT_EQ(w().hv1->toPlainText(), before);
 }
