@@ -15,6 +15,7 @@
 #include "calculator/TDomke.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
+#include "documents/document_printer.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
@@ -75,6 +76,18 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   services.value_editor = value_editor.get();
   calculator->attach(std::move(services));
   domke->attach(*mess, regional_);
+  pallet_printer_chooser_ = std::make_unique<PrintDialogChooser>(pallet_cards.get());
+  pallet_printer_ = std::make_unique<DocumentPrinter>(PrintTarget{settings_.print_pdf_folder},
+                                                      *pallet_printer_chooser_);
+  pallet_cards->attach(
+      {&db_, pallet_printer_.get(),
+       [this] {
+         return PrintSettingsTexts{
+             settings_window->print_scale_text(),  settings_window->margin_left_text(),
+             settings_window->margin_right_text(), settings_window->margin_bottom_text(),
+             settings_window->margin_top_text(),   !settings_window->uses_default_printer()};
+       },
+       [this] { return platform_.now().date(); }, platform_.program_folder(), regional_});
   dispatch_.add("RECIPED", [this] { recipes->Button4->click(); });
   dispatch_.add("LOT1", [this] { calculator->lot_question_yes(); });
   // Until the documents are built, the sheet build opens the (empty) preview.
@@ -242,7 +255,7 @@ void MixwrightApp::allowed(MenuAction action) {
       domke->open(calculator.get());
       break;
     case MenuAction::PalletCards:
-      pallet_cards->show();
+      pallet_cards->open();
       break;
     case MenuAction::Recipes:
       for (QPushButton* b : {recipes->button1, recipes->button2, recipes->button3})

@@ -29,6 +29,8 @@ class TRecipe_editor;
 class TIngredient_editor;
 class TRecipe_history;
 class TPallet_cards;
+class DocumentPrinter;
+class PrinterChooser;
 
 // The application: owns the one connection and creates the seventeen windows once, in
 // order; runs the start-up sequence and the permission gate of the calculator's menus.
@@ -92,4 +94,7 @@ class MixwrightApp : public QObject {
   ActionDispatch dispatch_;
   QString level_caption_ = QStringLiteral("LEVEL");
   bool startup_done_ = false;
+  // The pallet cards' printer, until the program has one printer shared by all windows.
+  std::unique_ptr<PrinterChooser> pallet_printer_chooser_;
+  std::unique_ptr<DocumentPrinter> pallet_printer_;
 };

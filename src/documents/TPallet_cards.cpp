@@ -1,7 +1,209 @@
 #include "documents/TPallet_cards.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <array>
+
+#include "app/errors.h"
+#include "app/formats.h"
+#include "documents/document_printer.h"
+#include "documents/pallet_cards.h"
+#include "store/connection.h"
+
+namespace {
+
+const QString kLogoFile = QStringLiteral("lgo.jpg");
+const QString kDrumStartWeight = QStringLiteral("210");
+const QString kJobName = QStringLiteral("Pallet card");
+
+// PRINT's printer side: each card goes through the viewer, as one landscape job.
+class ViewerCardPrinter : public PalletCardPrinter {
+ public:
+  ViewerCardPrinter(DocumentViewer& viewer, DocumentPrinter& printer, PalletPrinterChoice choice)
+      : viewer_(viewer),
+        printer_(printer),
+        choice_(choice),
+        orientation_before_(printer.orientation()) {}
+  // The printer is shared: the next window's jobs get the orientation they had.
+  ~ViewerCardPrinter() override { printer_.set_orientation(orientation_before_); }
+
+  bool choose_printer() override { return printer_.choose_printer(); }
+  void print_card(const QString& card_html) override {
+    if (choice_ == PalletPrinterChoice::default_printer) printer_.use_default_printer();
+    printer_.set_orientation(PageOrientation::landscape);
+    viewer_.load_html(card_html);
+    viewer_.print_page_range(printer_, 1, 1, kJobName);
+  }
+
+ private:
+  DocumentViewer& viewer_;
+  DocumentPrinter& printer_;
+  PalletPrinterChoice choice_;
+  PageOrientation orientation_before_;
+};
+
+QLineEdit* number_field(QWidget* parent) {
+  auto* field = new QLineEdit(parent);
+  field->setAlignment(Qt::AlignRight);
+  field->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+  return field;
+}
+
+QLabel* caption_for(const QString& caption, QWidget* field, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setBuddy(field);
+  QString name = caption;
+  field->setAccessibleName(name.remove('&').remove(':').simplified());
+  return label;
+}
+
+}  // namespace
+
 TPallet_cards::TPallet_cards() {
   setWindowTitle("Pallet cards");
-  setWindowFlag(Qt::WindowStaysOnTopHint);
-  resize(800, 600);
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+  setWindowIcon(QApplication::windowIcon());
+  setMinimumSize(1018, 727);
+
+  hv1 = new DocumentViewer(this);
+  hv1->setAccessibleName("Pallet card");
+
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setEditable(true);
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  Edit1 = new QLineEdit(this);
+  Edit2 = new QLineEdit(this);
+  for (QLineEdit* centred : {Edit1, Edit2}) centred->setAlignment(Qt::AlignCenter);
+  Edit3 = number_field(this);
+  Edit4 = number_field(this);
+  Edit7 = number_field(this);
+  Edit8 = number_field(this);
+  Label10 = new QLabel("0", this);
+  Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label10->setStyleSheet("font-weight: bold; font-size: 14pt;");
+  Label10->setAccessibleName("Total pallet weight");
+  Edit5 = number_field(this);
+  Edit6 = number_field(this);
+  button2 = new QPushButton("PRINT", this);
+  button2->setMinimumHeight(48);
+  button2->setStyleSheet("font-weight: bold; font-size: 14pt;");
+  Button3 = new QPushButton("Refresh", this);
+  Button3->hide();
+
+  auto* panel = new QWidget(this);
+  panel->setFixedWidth(340);
+  auto* form = new QGridLayout(panel);
+  int row = 0;
+  auto add_row = [&](const QString& caption, QWidget* field) {
+    form->addWidget(caption_for(caption, field, panel), row, 0);
+    form->addWidget(field, row++, 1);
+  };
+  form->addWidget(caption_for("&Product name:", ComboBox1, panel), row++, 0, 1, 2);
+  form->addWidget(ComboBox1, row++, 0, 1, 2);
+  add_row("Product &batch number:", Edit1);
+  add_row("Production &date:", Edit2);
+  add_row("Drum &1 weight:", Edit3);
+  add_row("Drum  &2 weight:", Edit4);
+  add_row("Drum  &3 weight:", Edit7);
+  add_row("Drum  &4 weight:", Edit8);
+  auto* total_caption = new QLabel("Total pallet weight:", panel);
+  total_caption->setBuddy(Label10);
+  form->addWidget(total_caption, row, 0);
+  form->addWidget(Label10, row++, 1);
+  form->addWidget(new QLabel("<b>Pallet numbers:</b>", panel), row++, 0, 1, 2);
+  add_row("&From:", Edit5);
+  add_row("&To:", Edit6);
+  form->setRowStretch(row++, 1);
+  form->addWidget(button2, row++, 0, 1, 2);
+  form->addWidget(Button3, row++, 0, 1, 2);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(hv1, 1);
+  layout->addWidget(panel);
+
+  connect(ComboBox1, &QComboBox::activated, this, &TPallet_cards::ComboBox1Select);
+  for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit5})
+    connect(field, &QLineEdit::textChanged, Button3, &QPushButton::click);
+  connect(Button3, &QPushButton::clicked, this, &TPallet_cards::Button3Click);
+  connect(button2, &QPushButton::clicked, this, &TPallet_cards::Button2Click);
+}
+
+void TPallet_cards::attach(PalletCardServices services) { services_ = std::move(services); }
+
+void TPallet_cards::attach_printer(DocumentPrinter& printer) { services_.printer = &printer; }
+
+void TPallet_cards::open() {
+  card_template_ = load_pallet_card_template(*services_.db, services_.program_folder + kLogoFile);
+  hv1->load_html(card_template_);
+  const QStringList products = load_pallet_products(*services_.db);
+  {
+    // One refresh for the whole reset, not one per field.
+    const QSignalBlocker quiet_batch(Edit1), quiet_date(Edit2), quiet_1(Edit3), quiet_2(Edit4),
+        quiet_3(Edit7), quiet_4(Edit8), quiet_from(Edit5);
+    ComboBox1->clear();
+    ComboBox1->addItems(products);
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString());
+    Edit1->clear();
+    Edit2->setText(format_datetime(QStringLiteral("yyyy-mm-dd"),
+                                   QDateTime(services_.today(), QTime(0, 0)), services_.regional));
+    for (QLineEdit* drum : {Edit3, Edit4, Edit7, Edit8}) drum->setText(kDrumStartWeight);
+    Edit5->clear();
+    Edit6->clear();
+  }
+  Button3Click();
+  showMaximized();
+  raise();
+  activateWindow();
+}
+
+void TPallet_cards::ComboBox1Select() {
+  const PalletProductChoice choice =
+      choose_pallet_product(*services_.db, ComboBox1->currentText(), services_.today());
+  {
+    const QSignalBlocker quiet_batch(Edit1), quiet_from(Edit5);
+    Edit1->setText(choice.batch_number);
+    Edit5->setText(choice.from_text);
+    Edit6->setText(choice.to_text);
+  }
+  Button3Click();
+}
+
+void TPallet_cards::Button3Click() {
+  const DrumSummary drums =
+      summarise_drums({Edit3->text(), Edit4->text(), Edit7->text(), Edit8->text()});
+  Label10->setText(QString::number(drums.total_kg));
+  filled_card_ = fill_pallet_card(card_template_,
+                                  {ComboBox1->currentText(), Edit2->text(), Edit1->text(), drums});
+  hv1->load_html(filled_card_);
+}
+
+void TPallet_cards::Button2Click() {
+  const PrintSettingsTexts settings = services_.print_settings();
+  hv1->set_print_format(read_print_format(settings, services_.regional));
+  if (!services_.printer) throw AppError(QStringLiteral("No printer is set up for pallet cards."));
+  const PalletPrinterChoice choice = settings.select_printer_every_time
+                                         ? PalletPrinterChoice::select_every_time
+                                         : PalletPrinterChoice::default_printer;
+  PalletPrintOutcome outcome;
+  {
+    ViewerCardPrinter printer(*hv1, *services_.printer, choice);
+    outcome = print_pallet_cards(*services_.db, ComboBox1->currentText(), Edit5->text(),
+                                 Edit6->text(), filled_card_, choice, printer);
+  }
+  // Changing "From:" refreshes, so the window shows the filled card again.
+  Edit5->setText(outcome.plan.next_from_text);
+  Edit6->setText(outcome.plan.next_to_text);
+}
+
+bool TPallet_cards::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::WindowActivate) raise();
+  return handled;
 }

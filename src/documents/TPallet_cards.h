@@ -1,9 +1,66 @@
 #pragma once
 
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
+#include <functional>
 
+#include "app/regional.h"
+#include "documents/document_viewer.h"
+#include "documents/print_format.h"
+
+class Connection;
+class DocumentPrinter;
+
+// What the pallet-card window works with, handed over by the application.
+struct PalletCardServices {
+  Connection* db = nullptr;
+  DocumentPrinter* printer = nullptr;
+  // The user's print settings as the settings window holds them at this moment.
+  std::function<PrintSettingsTexts()> print_settings;
+  std::function<QDate()> today;
+  QString program_folder;  // ends with a separator; holds the logo lgo.jpg
+  Regional regional = Regional::c_locale();
+};
+
+// One printed card per pallet: the card template filled with the product's details,
+// printed once per pallet number of a range, with the product's next number kept in
+// the database.
 class TPallet_cards : public QWidget {
   Q_OBJECT
  public:
   TPallet_cards();
+
+  void attach(PalletCardServices services);
+  // The printer used by PRINT (the program's shared one).
+  void attach_printer(DocumentPrinter& printer);
+  // Palletcards1Click: loads the template and the products, resets the fields and shows
+  // the window. Throws AppError when the template is missing.
+  void open();
+
+  const QString& card_template() const { return card_template_; }
+  const QString& filled_card() const { return filled_card_; }
+
+  DocumentViewer* hv1;
+  QComboBox* ComboBox1;
+  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit7, *Edit8, *Edit5, *Edit6;
+  QLabel* Label10;
+  QPushButton* button2;  // PRINT
+  QPushButton* Button3;  // hidden: carries the refresh
+
+ public slots:
+  void ComboBox1Select();
+  void Button3Click();
+  void Button2Click();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  PalletCardServices services_;
+  QString card_template_;
+  QString filled_card_;
 };

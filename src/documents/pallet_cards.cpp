@@ -43,10 +43,20 @@ PalletProductChoice choose_pallet_product(Connection& connection, const QString&
 
 DrumSummary summarise_drums(const std::array<QString, 4>& drum_weights) {
   DrumSummary summary;
-  for (const QString& text : drum_weights) {
-    const long long weight = parse_integer(text);
+  for (std::size_t drum = 0; drum < drum_weights.size(); ++drum) {
+    const QString& text = drum_weights[drum];
+    long long weight = 0;
+    try {
+      weight = parse_integer(text);
+    } catch (const InputError&) {
+      throw InputError(QStringLiteral("Drum %1 weight: enter a whole number of kilograms (0 for "
+                                      "no drum), not \"%2\".")
+                           .arg(static_cast<int>(drum) + 1)
+                           .arg(text));
+    }
     if (weight > 0) ++summary.drum_count;
-    summary.total_kg += weight;
+    if (__builtin_add_overflow(summary.total_kg, weight, &summary.total_kg))
+      throw InputError(QStringLiteral("The drum weights are too large to add up."));
   }
   return summary;
 }
@@ -67,9 +77,25 @@ QString pallet_card_for_number(const QString& filled_card, long long pallet_numb
   return card.replace(QStringLiteral("#pn"), QString::number(pallet_number), Qt::CaseInsensitive);
 }
 
+namespace {
+
+// Names the field, so the person knows which of the two numbers to put right.
+long long read_pallet_number(const QString& caption, const QString& text) {
+  if (text.trimmed().isEmpty())
+    throw InputError(QStringLiteral("\"%1\" is empty: enter a whole pallet number.").arg(caption));
+  try {
+    return parse_integer(text);
+  } catch (const InputError&) {
+    throw InputError(
+        QStringLiteral("\"%1\" must be a whole pallet number, not \"%2\".").arg(caption, text));
+  }
+}
+
+}  // namespace
+
 PalletPrintPlan plan_pallet_print(const QString& from_text, const QString& to_text) {
-  const long long from = parse_integer(from_text);
-  const long long to = parse_integer(to_text);
+  const long long from = read_pallet_number(QStringLiteral("From:"), from_text);
+  const long long to = read_pallet_number(QStringLiteral("To:"), to_text);
   if (to == std::numeric_limits<long long>::max())
     throw InputError(QStringLiteral("'%1' is too large for a pallet number").arg(to_text));
   PalletPrintPlan plan;

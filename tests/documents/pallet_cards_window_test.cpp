@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/TMess.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "documents/TPallet_cards.h"
+#include "documents/document_printer.h"
+#include "settings/TSettings.h"
+#include "sheet_pdf_tools.h"
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QString kOrange = "ORANGE SQUASH VARNO 12x750ml";  // last_numb 41, batch "OSV/yyyy/"
+
+struct ScriptedChooser : PrinterChooser {
+  std::optional<QString> answer;
+  int shown = 0;
+  std::optional<QString> choose_printer(const QString&) override {
+    ++shown;
+    return answer;
+  }
+};
+
+AppSettings printing_to(const QString& folder) {
+  AppSettings settings;
+  settings.print_pdf_folder = folder;
+  return settings;
+}
+
+class PalletCardsWindow : public ::testing::Test {
+ protected:
+  // floor.operator prints on the default printer; npd.lead chooses a printer every time.
+  void start_as(const QString& login) {
+    h.platform.login = login;
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+    h.app->calculator->menu_action(MenuAction::PalletCards)->trigger();
+    ASSERT_TRUE(w().isVisible());
+  }
+  TPallet_cards& w() { return *h.app->pallet_cards; }
+
+  void choose_product(const QString& product) {
+    QComboBox* box = w().ComboBox1;
+    const int index = box->findText(product);
+    ASSERT_GE(index, 0) << product.toStdString();
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(index, 0)).center());
+  }
+  static void retype(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+  }
+  void print() { QTest::mouseClick(w().button2, Qt::LeftButton); }
+  QString stored(const QString& product) {
+    const ResultSet r = db.connection().select(
+        "SELECT last_numb FROM pallet_cards WHERE product = :P", {{"P", product}});
+    return r.empty() ? QString() : r.value(0, "last_numb");
+  }
+  QStringList pdfs() {
+    QStringList files;
+    for (const QString& f : pdf::files_in(folder.path())) files << folder.filePath(f);
+    return files;
+  }
+  QString error_shown() {
+    return h.app->mess->isVisible() ? h.app->mess->Label2->text() : QString();
+  }
+
+  TestDatabase db{true};
+  QTemporaryDir folder;
+  AppHarness h{db, printing_to(folder.path())};
+};
+
+TEST_F(PalletCardsWindow, MenuOpensTheResetWindowWithEveryFieldNamed) {
+  start_as("floor.operator");
+  TPallet_cards& win = w();
+  EXPECT_EQ(win.windowTitle(), "Pallet cards");
+  EXPECT_TRUE(win.isMaximized());
+  EXPECT_TRUE(win.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_GE(win.minimumWidth(), 1018);
+  EXPECT_GE(win.minimumHeight(), 727);
+  EXPECT_EQ(win.ComboBox1->count(), 3);
+  EXPECT_GE(win.ComboBox1->findText(kOrange), 0);
+  EXPECT_EQ(win.ComboBox1->currentText(), "");
+  EXPECT_EQ(win.Edit1->text(), "");
+  EXPECT_EQ(win.Edit2->text(), "2024-03-04");
+  for (QLineEdit* drum : {win.Edit3, win.Edit4, win.Edit7, win.Edit8})
+    EXPECT_EQ(drum->text(), "210");
+  EXPECT_EQ(win.Label10->text(), "840");
+  EXPECT_EQ(win.Edit5->text(), "");
+  EXPECT_EQ(win.Edit6->text(), "");
+  // The logo comes in quotes with the program folder; the card still waits for its number.
+  EXPECT_TRUE(win.card_template().contains('"' + h.platform.program_folder() + "lgo.jpg\""));
+  const QString shown = win.hv1->toPlainText();
+  EXPECT_TRUE(shown.contains("#pn")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("840 kg"));
+  EXPECT_TRUE(shown.contains("2024-03-04"));
+
+  for (QWidget* input : win.findChildren<QWidget*>()) {
+    if (!qobject_cast<QLineEdit*>(input) && !qobject_cast<QComboBox*>(input)) continue;
+    if (qobject_cast<QComboBox*>(input->parentWidget())) continue;  // the combo's own edit
+    bool has_buddy = false;
+    for (QLabel* label : win.findChildren<QLabel*>()) has_buddy |= label->buddy() == input;
+    EXPECT_TRUE(has_buddy) << input->accessibleName().toStdString();
+    EXPECT_FALSE(input->accessibleName().isEmpty());
+  }
+  for (QPushButton* button : win.findChildren<QPushButton*>())
+    EXPECT_FALSE(button->text().isEmpty());
+}
+
+TEST_F(PalletCardsWindow, OfferedRangePrintsTwoLandscapeCardsStoresTheCounterAndOffersOneCard) {
+  start_as("floor.operator");
+  choose_product(kOrange);
+  EXPECT_EQ(w().ComboBox1->currentText(), kOrange);
+  EXPECT_EQ(w().Edit1->text(), "OSV/2024/");
+  EXPECT_EQ(w().Edit5->text(), "41");
+  EXPECT_EQ(w().Edit6->text(), "42");
+  EXPECT_TRUE(w().hv1->toPlainText().contains(kOrange));
+
+  print();
+  EXPECT_EQ(error_shown(), "");
+  const QStringList files = pdfs();
+  ASSERT_EQ(files.size(), 2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pdf::page_count(files[i]), 1);
+    EXPECT_GT(pdf::page_size(files[i]).first, pdf::page_size(files[i]).second);  // landscape
+    const QString text = pdf::text(files[i]).simplified();  // a long product name wraps
+    EXPECT_TRUE(text.contains(QString::number(41 + i))) << text.toStdString();
+    EXPECT_FALSE(text.contains("#pn"));
+    EXPECT_TRUE(text.contains(kOrange));
+    EXPECT_TRUE(text.contains("OSV/2024/"));
+    EXPECT_TRUE(text.contains("840 kg"));
+    EXPECT_EQ(pdf::image_count(files[i]), 1);  // the logo
+  }
+  EXPECT_FALSE(pdf::text(files[0]).contains("42"));
+  EXPECT_EQ(stored(kOrange), "43");
+  EXPECT_EQ(w().Edit5->text(), "43");
+  EXPECT_EQ(w().Edit6->text(), "43");
+  EXPECT_TRUE(w().hv1->toPlainText().contains("#pn"));  // the filled card again
+
+  print();
+  EXPECT_EQ(pdfs().size(), 3);
+  EXPECT_TRUE(pdf::text(pdfs().last()).contains("43"));
+  EXPECT_EQ(stored(kOrange), "44");
+}
+
+TEST_F(PalletCardsWindow, DrumWeightsTypedRefreshCountAndTotal) {
+  start_as("floor.operator");
+  retype(w().Edit7, "0");
+  EXPECT_EQ(w().Label10->text(), "630");
+  const QString shown = w().hv1->toPlainText();
+  EXPECT_TRUE(shown.contains("630 kg"));
+  EXPECT_TRUE(shown.contains(QRegularExpression("Number of drums\\s+3\\s"))) << shown.toStdString();
+  QTest::keyClicks(w().Edit8, "x5");  // digits only
+  EXPECT_EQ(w().Edit8->text(), "2105");
+  EXPECT_EQ(w().Label10->text(), "2525");
+  // Dates and batch numbers refresh too; "To:" does not.
+  retype(w().Edit1, "LOT-9");
+  EXPECT_TRUE(w().hv1->toPlainText().contains("LOT-9"));
+  const QString before = w().filled_card();
+  retype(w().Edit6, "77");
+  EXPECT_EQ(w().filled_card(), before);
+  // Typing a product neither selects it nor refreshes.
+  QTest::keyClicks(w().ComboBox1->lineEdit(), kOrange);
+  EXPECT_EQ(w().Edit5->text(), "");
+  EXPECT_EQ(w().filled_card(), before);
+}
+
+TEST_F(PalletCardsWindow, EmptyDrumWeightIsReportedAndTheCardStays) {
+  start_as("floor.operator");
+  const QString before = w().hv1->toPlainText();
+  w().Edit4->setFocus();
+  w().Edit4->selectAll();
+  QTest::keyClick(w().Edit4, Qt::Key_Delete);
+  EXPECT_EQ(error_shown(),
+            "Drum 2 weight: enter a whole number of kilograms (0 for no drum), not \"\".");
+  EXPECT_EQ(w().Label10->text(), "840");
+  EXPECT_EQ(w().hv1->toPlainText(), before);
+}
+
+struct RangeCase {
+  const char* from;
+  const char* to;
+  std::optional<QString> dialog_answer;
+  int cards;
+  const char* stored;
+};
+
+TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
+  start_as("npd.lead");
+  for (const RangeCase& c : std::vector<RangeCase>{
+           {"50", "45", QString("Office"), 0, "46"},
+           {"41", "42", std::nullopt, 0, "43"},  // the printer dialog cancelled
+           {"7", "9", QString("Office"), 3, "10"},
+       }) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    QTemporaryDir jobs;
+    ScriptedChooser chooser;
+    chooser.answer = c.dialog_answer;
+    DocumentPrinter printer{PrintTarget{jobs.path()}, chooser};
+    w().attach_printer(printer);
+    choose_product(kOrange);
+    retype(w().Edit5, c.from);
+    retype(w().Edit6, c.to);
+    print();
+    EXPECT_EQ(error_shown(), "");
+    EXPECT_EQ(chooser.shown, 1);
+    EXPECT_EQ(static_cast<int>(printer.printed_jobs().size()), c.cards);
+    for (const PrintedJob& job : printer.printed_jobs()) EXPECT_EQ(job.printer, "Office");
+    EXPECT_EQ(stored(kOrange), c.stored);
+    EXPECT_EQ(w().Edit5->text(), c.stored);
+    EXPECT_EQ(w().Edit6->text(), c.stored);
+    // The shared printer goes back to how the next window expects it.
+    EXPECT_EQ(printer.orientation(), PageOrientation::portrait);
+    db.connection().execute("UPDATE pallet_cards SET last_numb = '41' WHERE product = :P",
+                            {{"P", kOrange}});
+  }
+}
+
+TEST_F(PalletCardsWindow, UnreadableRangeOrPrintSettingIsReportedAndStoresNothing) {
+  start_as("floor.operator");
+  print();  // nothing chosen: "From:" and "To:" are empty
+  EXPECT_EQ(error_shown(), "\"From:\" is empty: enter a whole pallet number.");
+  h.app->mess->hide();
+
+  choose_product(kOrange);
+  w().Edit6->clear();
+  print();
+  EXPECT_EQ(error_shown(), "\"To:\" is empty: enter a whole pallet number.");
+  h.app->mess->hide();
+
+  w().Edit6->setText("42");
+  retype(h.app->settings_window->Edit2, "1,x");
+  print();
+  EXPECT_TRUE(error_shown().contains("Print Scale")) << error_shown().toStdString();
+  EXPECT_TRUE(pdfs().isEmpty());
+  EXPECT_EQ(stored(kOrange), "41");
+  EXPECT_EQ(w().Edit5->text(), "41");
+}
+
+TEST_F(PalletCardsWindow, MarginsAndScaleComeFromTheUsersSettings) {
+  start_as("floor.operator");
+  choose_product(kOrange);
+  retype(w().Edit6, "41");
+  retype(h.app->settings_window->Edit3, "4");  // "Margin Left:"
+  retype(h.app->settings_window->Edit2, "1");  // "Print Scale:"
+  print();
+  ASSERT_EQ(pdfs().size(), 1);
+  const auto box = pdf::word_box(pdfs()[0], "Product");
+  ASSERT_TRUE(box);
+  EXPECT_GT(box->x_min, 4 * 72 / 2.54);
+  EXPECT_LT(box->x_min, 4 * 72 / 2.54 + 20);
+}
+
+}  // namespace
