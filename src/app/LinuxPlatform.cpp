@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,8 +15,10 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
-LinuxPlatform::LinuxPlatform(QString update_location) : update_location_(std::move(update_location)) {}
+LinuxPlatform::LinuxPlatform(QString update_location)
+    : update_location_(std::move(update_location)) {}
 
 QString LinuxPlatform::login_name() const {
   if (const passwd* pw = getpwuid(geteuid())) return QString::fromLocal8Bit(pw->pw_name);
@@ -27,7 +30,9 @@ QSize LinuxPlatform::screen_size() const {
   return {};
 }
 
-QString LinuxPlatform::program_folder() const { return QCoreApplication::applicationDirPath() + "/"; }
+QString LinuxPlatform::program_folder() const {
+  return QCoreApplication::applicationDirPath() + "/";
+}
 
 QString LinuxPlatform::file_version() const { return QStringLiteral(MIXWRIGHT_VERSION); }
 
@@ -103,3 +108,7 @@ void LinuxPlatform::perform_update() {
 }
 
 bool LinuxPlatform::start_program(const QString& path) { return QProcess::startDetached(path, {}); }
+
+bool LinuxPlatform::open_file(const QString& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -18,6 +18,7 @@ class LinuxPlatform : public PlatformServices {
   bool newer_release_available() override;
   void perform_update() override;
   bool start_program(const QString& path) override;
+  bool open_file(const QString& path) override;
 
  private:
   QByteArray download(const QString& address) const;

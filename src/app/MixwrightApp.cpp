@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include "app/TMess.h"
 #include "app/TSplashscreen.h"
@@ -36,7 +37,10 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       settings_(std::move(settings)),
       connection_settings_(std::move(connection)),
       regional_(std::move(regional)),
-      db_(connection_settings_) {
+      db_(connection_settings_),
+      print_dialog_(std::make_unique<PrintDialogChooser>()),
+      printer_(std::make_unique<DocumentPrinter>(PrintTarget{settings_.print_pdf_folder},
+                                                 *print_dialog_)) {
   end_program = [] { QCoreApplication::exit(0); };
   qApp->setStyle("Fusion");
   splash = std::make_unique<TSplashscreen>();
@@ -74,7 +78,31 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   services.now = [this] { return platform_.now(); };
   services.recipes = recipes.get();
   services.value_editor = value_editor.get();
+  services.print_preview = print_preview.get();
+  services.printer = printer_.get();
+  services.uses_default_printer = [this] { return settings_window->uses_default_printer(); };
+  services.program_folder = platform_.program_folder();
+  services.export_folder = settings_.export_folder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : settings_.export_folder;
+  services.open_file = [this](const QString& path) { return platform_.open_file(path); };
   calculator->attach(std::move(services));
+  PreviewServices preview;
+  preview.printer = printer_.get();
+  preview.regional = regional_;
+  preview.print_settings = [this] {
+    PrintSettingsTexts texts;
+    texts.scale = settings_window->print_scale_text();
+    texts.margin_left = settings_window->margin_left_text();
+    texts.margin_right = settings_window->margin_right_text();
+    texts.margin_bottom = settings_window->margin_bottom_text();
+    texts.margin_top = settings_window->margin_top_text();
+    texts.select_printer_every_time = !settings_window->uses_default_printer();
+    return texts;
+  };
+  preview.print_checklist = [this] { calculator->Printchecklist1Click(); };
+  preview.main_window = calculator.get();
+  print_preview->attach(std::move(preview));
   domke->attach(*mess, regional_);
   pallet_printer_chooser_ = std::make_unique<PrintDialogChooser>(pallet_cards.get());
   pallet_printer_ = std::make_unique<DocumentPrinter>(PrintTarget{settings_.print_pdf_folder},
@@ -90,11 +118,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
        [this] { return platform_.now().date(); }, platform_.program_folder(), regional_});
   dispatch_.add("RECIPED", [this] { recipes->Button4->click(); });
   dispatch_.add("LOT1", [this] { calculator->lot_question_yes(); });
-  // Until the documents are built, the sheet build opens the (empty) preview.
-  mess->batch_sheet_build = [this] {
-    print_preview->show();
-    print_preview->raise();
-  };
+  mess->batch_sheet_build = [this] { calculator->Button2->click(); };
   mess->batch_sheet_can_run = [this] { return calculator->calculated(); };
   mess->hide_calculator_busy = [this] { calculator->pb1->hide(); };
   connect(&splash->Timer1, &QTimer::timeout, this, &MixwrightApp::run_startup);

@@ -57,6 +57,8 @@ class MixwrightApp : public QObject {
   PlatformServices& platform() { return platform_; }
   const AppSettings& settings() const { return settings_; }
   ActionDispatch& dispatch() { return dispatch_; }
+  // The one printer of the program: every window that prints shares its choice.
+  DocumentPrinter& printer() { return *printer_; }
 
   // Ends the program; tests replace it to observe the end.
   std::function<void()> end_program;
@@ -92,6 +94,8 @@ class MixwrightApp : public QObject {
   Regional regional_;
   Connection db_;
   ActionDispatch dispatch_;
+  std::unique_ptr<PrinterChooser> print_dialog_;
+  std::unique_ptr<DocumentPrinter> printer_;
   QString level_caption_ = QStringLiteral("LEVEL");
   bool startup_done_ = false;
   // The pallet cards' printer, until the program has one printer shared by all windows.

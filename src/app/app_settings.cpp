@@ -3,7 +3,8 @@
 #include <QSettings>
 
 namespace {
-QString pick(const char* env, const QSettings& file, const char* key, const QString& fallback = {}) {
+QString pick(const char* env, const QSettings& file, const char* key,
+             const QString& fallback = {}) {
   const QByteArray value = qgetenv(env);
   if (!value.isEmpty()) return QString::fromLocal8Bit(value);
   return file.value(key, fallback).toString();
@@ -17,6 +18,7 @@ AppSettings AppSettings::load() {
   s.option_group = pick("MIXWRIGHT_OPTION_GROUP", file, "database/option_group", s.option_group);
   s.update_location = pick("MIXWRIGHT_UPDATE_LOCATION", file, "update/location");
   s.print_pdf_folder = pick("MIXWRIGHT_PRINT_PDF_FOLDER", file, "print/pdf_folder");
+  s.export_folder = pick("MIXWRIGHT_EXPORT_FOLDER", file, "export/folder");
   s.companion_sha256 = pick("MIXWRIGHT_COMPANION_SHA256", file, "companion/sha256");
   return s;
 }

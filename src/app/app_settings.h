@@ -8,11 +8,12 @@
 // (and MIXWRIGHT_* environment variables, which win). Per-user settings live in the
 // database instead.
 struct AppSettings {
-  QString option_file;        // a MySQL option file read after the system's own
+  QString option_file;  // a MySQL option file read after the system's own
   QString option_group = QStringLiteral("mixwright");
-  QString update_location;    // HTTPS folder; empty: nothing is fetched
-  QString print_pdf_folder;   // when set, every print job becomes a PDF file there
-  QString companion_sha256;   // a fetched lot-number program starts only with this checksum
+  QString update_location;   // HTTPS folder; empty: nothing is fetched
+  QString print_pdf_folder;  // when set, every print job becomes a PDF file there
+  QString export_folder;     // spreadsheet exports; empty: the user's Documents folder
+  QString companion_sha256;  // a fetched lot-number program starts only with this checksum
 
   static AppSettings load();
   ConnectionSettings connection_settings() const;

@@ -31,4 +31,6 @@ class PlatformServices {
   virtual void perform_update() = 0;
   // Starts another program without waiting; false when it could not be started.
   virtual bool start_program(const QString& path) = 0;
+  // Opens a file in the desktop's application for its kind; false when none opened it.
+  virtual bool open_file(const QString& path) = 0;
 };

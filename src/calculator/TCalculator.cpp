@@ -15,9 +15,14 @@
 
 #include "app/formats.h"
 #include "calculator/blend_calculation.h"
+#include "calculator/calculator_documents.h"
 #include "calculator/infusion_calculation.h"
 #include "calculator/lot_numbers.h"
 #include "calculator/syrup_calculation.h"
+#include "documents/TPrint_preview.h"
+#include "documents/checklist.h"
+#include "documents/checklist_printer.h"
+#include "documents/export_xlsx.h"
 #include "recipes/TRecipes.h"
 
 namespace {
@@ -251,6 +256,9 @@ TCalculator::TCalculator() {
   connect(Generatelotnumber1, &QAction::triggered, this, &TCalculator::b_numDblClick);
   connect(Savelotnumber1, &QAction::triggered, this, &TCalculator::Savelotnumber1Click);
   connect(button3, &QPushButton::clicked, this, &TCalculator::button3Click);
+  connect(Button2, &QPushButton::clicked, this, &TCalculator::Button2Click);
+  connect(Printchecklist1, &QAction::triggered, this, &TCalculator::Printchecklist1Click);
+  connect(ExporttoMSExcel1, &QAction::triggered, this, &TCalculator::Exporttoxls1Click);
   connect(size1, qOverload<int>(&QComboBox::activated), this, [this] { b_num->setFocus(); });
   connect(tanks1, qOverload<int>(&QComboBox::activated), this, [this] { button1->setFocus(); });
 }
@@ -473,9 +481,11 @@ QString TCalculator::rounding() const {
   return services_.rounding_pattern ? services_.rounding_pattern() : QStringLiteral("0.00");
 }
 
-QString TCalculator::year() const {
-  return lot_year(services_.now ? services_.now() : QDateTime::currentDateTime());
+QDateTime TCalculator::now() const {
+  return services_.now ? services_.now() : QDateTime::currentDateTime();
 }
+
+QString TCalculator::year() const { return lot_year(now()); }
 
 double TCalculator::tank_capacity() const {
   return tank_capacity_for(services_.tanks ? services_.tanks() : std::vector<TankRow>{},
@@ -630,7 +640,7 @@ void TCalculator::Savelotnumber1Click() {
   save.recipe_id = id_label->text();
   save.batch_litres = run_results_.batch_litres;
   save.rounding_pattern = run_results_.rounding_pattern;
-  save.now = services_.now ? services_.now() : QDateTime::currentDateTime();
+  save.now = now();
   save.regional = services_.regional;
   services_.mess->show_message(save_lot_number(*services_.db, save).message);
 }
@@ -643,6 +653,79 @@ void TCalculator::button3Click() {
 
 void TCalculator::lot_question_yes() {
   if (Savelotnumber1->isEnabled()) Savelotnumber1Click();
+}
+
+CalculatorValues TCalculator::shown_values() const {
+  CalculatorValues v;
+  v.recipe_name = selected_recipe();
+  v.active_page = pc1->currentIndex();
+  for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = lv1->topLevelItem(i);
+    v.rows.push_back({item->text(0), item->text(1), item->text(2)});
+  }
+  v.mixes = mixes1->value();
+  v.bottles_text = se1->text();
+  v.size_text = size1->currentText();
+  v.flowers_kg_text = Edit1->text();
+  v.lot_number_text = b_num->text();
+  v.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
+  v.label_inf = label_inf->text();
+  v.desc2 = desc2->text();
+  v.desc4 = desc4->text();
+  v.filter_label = filter_label->text();
+  v.desc1 = desc1->text();
+  v.alerg = alerg->text();
+  v.Label14 = Label14->text();
+  v.Label15 = Label15->text();
+  return v;
+}
+
+void TCalculator::Button2Click() {
+  TPrint_preview* preview = services_.print_preview;
+  if (!preview) return;
+  preview->clear_documents();
+  const SheetInputs inputs =
+      sheet_inputs_for(shown_values(), run_results_, services_.program_folder);
+  const BatchSheets sheets = build_batch_sheets(*services_.db, inputs, now(), services_.regional);
+  preview->load_documents(sheets, inputs.mixes);
+  preview->open();
+}
+
+bool TCalculator::has_calculated_run() const {
+  // After a recipe selection the list still holds the previous recipe's weights under
+  // the cover; they must not go out under the new recipe's name.
+  if (calculated_) return true;
+  services_.mess->show_message(MessageRequest::plain(
+      "There is no calculated run yet.", selected_recipe(), "Please press OK to calculate first."));
+  return false;
+}
+
+void TCalculator::Printchecklist1Click() {
+  if (!services_.printer || !has_calculated_run()) return;
+  const Checklist checklist =
+      build_checklist(calculated_run_for(shown_values(), run_results_), services_.regional);
+  const bool on_default = !services_.uses_default_printer || services_.uses_default_printer();
+  if (!print_checklist_with_choice(checklist, *services_.printer, on_default, now(),
+                                   services_.regional))
+    return;
+  services_.mess->show_message(checklist_printed_message(on_default));
+}
+
+void TCalculator::Exporttoxls1Click() {
+  if (!has_calculated_run()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString path;
+  try {
+    path = export_run_to_folder(calculated_run_for(shown_values(), run_results_),
+                                services_.export_folder, now(), services_.regional);
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
+  const bool opened = services_.open_file && services_.open_file(path);
+  services_.mess->show_message(opened ? export_opened_message(path)
+                                      : export_not_opened_message(path));
 }
 
 bool TCalculator::eventFilter(QObject* watched, QEvent* event) {

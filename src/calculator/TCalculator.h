@@ -27,6 +27,9 @@
 #include "store/connection.h"
 
 class TRecipes;
+class TPrint_preview;
+class DocumentPrinter;
+struct CalculatorValues;
 
 // What the calculator works with, handed over once by the application.
 struct CalculatorServices {
@@ -38,6 +41,13 @@ struct CalculatorServices {
   std::function<QDateTime()> now;
   TRecipes* recipes = nullptr;
   TValue_editor* value_editor = nullptr;
+  // The documents
+  TPrint_preview* print_preview = nullptr;
+  DocumentPrinter* printer = nullptr;             // the program's one printer
+  std::function<bool()> uses_default_printer;     // the settings window's printer choice
+  QString program_folder;                         // with a trailing separator
+  QString export_folder;                          // where spreadsheet exports are written
+  std::function<bool(const QString&)> open_file;  // the desktop's application for a file
 };
 
 // The main window: choose a folder and a recipe, enter the run, get the weights.
@@ -132,6 +142,10 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void button3Click();
   // YES to "LOT1": saves when a calculation has enabled "Save lot number".
   void lot_question_yes();
+  // The batch sheets of the last calculation into the print preview, which is shown.
+  void Button2Click();
+  void Printchecklist1Click();
+  void Exporttoxls1Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -147,6 +161,10 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   QString rounding() const;
   QString year() const;
   RecipeRecord selected_record() const;
+  CalculatorValues shown_values() const;
+  QDateTime now() const;
+  // False, with a message, when the list does not show a calculated run.
+  bool has_calculated_run() const;
 
   std::map<MenuAction, QAction*> menu_actions_;
   QWidget* top_bar_;

@@ -11,6 +11,7 @@
 
 #include "app/errors.h"
 #include "app/formats.h"
+#include "documents/document_printer.h"
 
 namespace {
 
@@ -140,4 +141,16 @@ int print_checklist(const Checklist& checklist, QPrinter& printer, const QDateTi
     throw AppError(
         QStringLiteral("The checklist could not be printed: the print job was not completed."));
   return page_count;
+}
+
+bool print_checklist_with_choice(const Checklist& checklist, DocumentPrinter& printer,
+                                 bool use_default_printer, const QDateTime& printed_at,
+                                 const Regional& regional) {
+  if (use_default_printer)
+    printer.use_default_printer();
+  else if (!printer.choose_printer())
+    return false;
+  const std::unique_ptr<QPrinter> job = printer.printer_for_job(checklist.job_name);
+  print_checklist(checklist, *job, printed_at, regional);
+  return true;
 }

@@ -1,6 +1,7 @@
 #include "documents/document_printer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,9 @@ QString cm_text(double cm) { return QString::number(cm, 'g', 6); }
 std::optional<QString> PrintDialogChooser::choose_printer(const QString& current) {
   QPrinter printer(QPrinter::HighResolution);
   if (!current.isEmpty()) printer.setPrinterName(current);
-  QPrintDialog dialog(&printer, parent_);
+  // Without a parent of its own the dialog belongs to the window that asked, so it is
+  // not hidden behind the windows that stay on top.
+  QPrintDialog dialog(&printer, parent_ ? parent_ : QApplication::activeWindow());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return printer.printerName();
 }
@@ -69,10 +72,10 @@ void PrintJob::finish() {
 }
 
 DocumentPrinter::DocumentPrinter(PrintTarget target, PrinterChooser& chooser)
-    : target_(std::move(target)), chooser_(chooser) {}
+    : target_(std::move(target)), chooser_(&chooser) {}
 
 bool DocumentPrinter::choose_printer() {
-  const std::optional<QString> chosen = chooser_.choose_printer(printer_name_);
+  const std::optional<QString> chosen = chooser_->choose_printer(printer_name_);
   if (!chosen) return false;
   printer_name_ = *chosen;
   return true;

@@ -79,6 +79,9 @@ class DocumentPrinter {
  public:
   DocumentPrinter(PrintTarget target, PrinterChooser& chooser);
 
+  // The printer setup dialog from now on (tests answer it themselves).
+  void set_chooser(PrinterChooser& chooser) { chooser_ = &chooser; }
+
   void set_target(PrintTarget target) { target_ = std::move(target); }
   const PrintTarget& target() const { return target_; }
 
@@ -119,7 +122,7 @@ class DocumentPrinter {
                                          QString& pdf_file);
 
   PrintTarget target_;
-  PrinterChooser& chooser_;
+  PrinterChooser* chooser_;
   QString printer_name_;
   PageOrientation orientation_ = PageOrientation::portrait;
   std::vector<PrintedJob> printed_;

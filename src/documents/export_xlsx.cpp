@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <QDir>
 #include <QFile>
 #include <array>
 #include <map>
@@ -181,4 +182,15 @@ void write_export_xlsx(const ExportPlan& plan, const QString& path) {
 
   const lxw_error closed = book.close();
   if (closed != LXW_NO_ERROR) throw failure(lxw_strerror(closed));
+}
+
+QString export_run_to_folder(const CalculatedRun& run, const QString& folder,
+                             const QDateTime& moment, const Regional& regional) {
+  const ExportPlan plan = export_plan(run, regional);
+  if (folder.isEmpty() || !QDir().mkpath(folder))
+    throw AppError(QStringLiteral("The folder for spreadsheet exports, %1, cannot be created.")
+                       .arg(folder.isEmpty() ? QStringLiteral("(none set)") : folder));
+  const QString path = QDir(folder).absoluteFilePath(export_file_name(run.recipe_name, moment));
+  write_export_xlsx(plan, path);
+  return path;
 }

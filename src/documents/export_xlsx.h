@@ -10,3 +10,9 @@
 // hold text only. Throws AppError, naming the path, when the file cannot be written;
 // a plan addressing a cell outside the sheet is refused before anything is written.
 void write_export_xlsx(const ExportPlan& plan, const QString& path);
+
+// The export of a calculated run: builds its plan and writes it as a new workbook into
+// `folder` (made when missing), named after the recipe and the moment. Returns the path
+// written. Throws AppError when the folder cannot be made or the file written.
+QString export_run_to_folder(const CalculatedRun& run, const QString& folder,
+                             const QDateTime& moment, const Regional& regional);

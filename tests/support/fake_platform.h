@@ -10,7 +10,8 @@
 class FakePlatform : public PlatformServices {
  public:
   FakePlatform() {
-    QFile::copy(QStringLiteral(MIXWRIGHT_SOURCE_DIR "/assets/lgo.jpg"), program_folder() + "lgo.jpg");
+    QFile::copy(QStringLiteral(MIXWRIGHT_SOURCE_DIR "/assets/lgo.jpg"),
+                program_folder() + "lgo.jpg");
   }
   QString login_name() const override { return login; }
   QSize screen_size() const override { return screen; }
@@ -27,10 +28,16 @@ class FakePlatform : public PlatformServices {
     return true;
   }
 
+  bool open_file(const QString& path) override {
+    opened.push_back(path);
+    return open_succeeds;
+  }
+
   QString login = QStringLiteral("john.smith");
   QSize screen{1920, 1080};
   QString version = QStringLiteral("3.1.0.7");
   QDateTime clock{QDate(2024, 3, 4), QTime(9, 30)};
-  std::vector<QString> fetched, started;
+  std::vector<QString> fetched, started, opened;
+  bool open_succeeds = true;
   QTemporaryDir folder;
 };
