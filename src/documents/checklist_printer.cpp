@@ -26,8 +26,9 @@ QFont font_of_pixel_height(const QString& family, double screen_pixels, bool bol
   return font;
 }
 
-void fill_document(QTextDocument& document, const Checklist& checklist,
-                   double device_pixels_per_screen_pixel) {
+// Frame and block lengths are in screen pixels: the layout scales them to the printer's
+// resolution itself.
+void fill_document(QTextDocument& document, const Checklist& checklist) {
   document.setDocumentMargin(0);
   document.setDefaultFont(font_of_pixel_height(QStringLiteral("Segoe UI"), 19));
   QTextCursor cursor(&document);
@@ -36,7 +37,7 @@ void fill_document(QTextDocument& document, const Checklist& checklist,
 
   QTextBlockFormat title_block;
   title_block.setAlignment(Qt::AlignHCenter);
-  title_block.setBottomMargin(10 * device_pixels_per_screen_pixel);
+  title_block.setBottomMargin(10);
   QTextCharFormat title_chars;
   title_chars.setFont(font_of_pixel_height(QStringLiteral("Segoe UI"), 27));
   title_chars.setForeground(Qt::black);
@@ -55,12 +56,12 @@ void fill_document(QTextDocument& document, const Checklist& checklist,
     widths << QTextLength(QTextLength::PercentageLength, 100.0 * column.width_px / total_width);
   table_format.setColumnWidthConstraints(widths);
   table_format.setHeaderRowCount(1);
-  table_format.setBorder(device_pixels_per_screen_pixel);
+  table_format.setBorder(1);
   table_format.setBorderBrush(Qt::black);
   table_format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
   table_format.setBorderCollapse(true);
   table_format.setCellSpacing(0);
-  table_format.setCellPadding(3 * device_pixels_per_screen_pixel);
+  table_format.setCellPadding(3);
 
   const int row_count = 1 + static_cast<int>(checklist.rows.size());
   QTextTable* table = cursor.insertTable(row_count, static_cast<int>(columns.size()), table_format);
@@ -98,7 +99,6 @@ int print_checklist(const Checklist& checklist, QPrinter& printer, const QDateTi
     throw AppError(
         QStringLiteral("The checklist could not be printed: the printer is not available."));
 
-  const double scale = printer.resolution() / 96.0;
   const QSizeF area = printer.pageLayout().paintRectPixels(printer.resolution()).size();
 
   const QFont footer_font = font_of_pixel_height(QStringLiteral("Tahoma"), 16);
@@ -106,7 +106,7 @@ int print_checklist(const Checklist& checklist, QPrinter& printer, const QDateTi
 
   QTextDocument document;
   document.documentLayout()->setPaintDevice(&printer);
-  fill_document(document, checklist, scale);
+  fill_document(document, checklist);
   const QSizeF body(area.width(), area.height() - footer_height);
   document.setPageSize(body);
 
