@@ -23,7 +23,6 @@ TPrint_preview::TPrint_preview() {
   layout->setContentsMargins(0, 0, 0, 0);
   Pagecontrol1 = new QTabWidget(this);
   Pagecontrol1->setTabPosition(QTabWidget::South);
-  Pagecontrol1->setDocumentMode(true);
   Pagecontrol1->setStyleSheet(
       "QTabWidget::tab-bar { alignment: center; }"
       "QTabBar::tab { height: 40px; min-width: 160px; font-weight: bold; }");
