@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway private MariaDB server and runs
-# the calculator benchmark against it; the server is stopped at the end.
+# the calculator and print-preview benchmarks against it; the server is stopped at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -16,4 +16,6 @@ trap cleanup EXIT
 export MIXWRIGHT_TEST_SOCKET="$server_dir/mysqld.sock"
 export MIXWRIGHT_TEST_PORT="$port"
 export QT_QPA_PLATFORM=offscreen
-"$build/bench/calculator_bench" 2>&1 | grep -v "does not support\|XDG_RUNTIME_DIR"
+for bench in calculator_bench preview_bench; do
+  "$build/bench/$bench" 2>&1 | grep -v "does not support\|XDG_RUNTIME_DIR"
+done

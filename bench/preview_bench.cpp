@@ -1,0 +1,143 @@
+// Times building the batch sheets of a 20-ingredient syrup run into the print preview,
+// and printing them to PDF, with the statements each sends.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+#include "app/GuardedApplication.h"
+#include "app/MixwrightApp.h"
+#include "app/TSplashscreen.h"
+#include "calculator/TCalculator.h"
+#include "calculator/calculator_documents.h"
+#include "documents/TPrint_preview.h"
+#include "documents/document_viewer.h"
+#include "fake_platform.h"
+#include "test_database.h"
+
+namespace {
+
+constexpr int kIngredients = 20;
+constexpr int kRepeats = 20;
+
+void add_recipe(Connection& c) {
+  QStringList columns = {"folder",     "name",       "type",       "lot_category", "syrup_brix",
+                         "final_brix", "efficiency", "percentage", "hot_inf",      "status"};
+  QStringList values = {":F",   ":N",    "'Bottling'", "'syrup'", "'60'",
+                        "'10'", "'100'", "'good'",     "'0'",     "''"};
+  Params params = {{"F", "bench"}, {"N", "TWENTY INGREDIENT SYRUP"}};
+  for (int i = 1; i <= kIngredients; ++i) {
+    const QString n = QString::number(i);
+    columns << "ingr" + n << "ingr" + n + "_per";
+    values << ":I" + n << "'5'";
+    params.push_back({"I" + n, QStringLiteral("BENCH INGREDIENT %1").arg(i, 2, 10, QChar('0'))});
+    c.execute(
+        "INSERT INTO ingredients (name, info1, info2, info3) VALUES (:N, 'Lot: label', "
+        "'BBE: 12 months', 'Keep dry')",
+        {{"N", params.back().second}});
+  }
+  c.execute("INSERT INTO recipes (" + columns.join(", ") + ") VALUES (" + values.join(", ") + ")",
+            params);
+}
+
+long long com_stmt_execute(Connection& c) {
+  return c.select("SHOW SESSION STATUS LIKE 'Com_stmt_execute'").value(0, "Value").toLongLong();
+}
+
+// Runs `step` `repeats` times; prints the time per run and the statements per run,
+// the counter reads taken off.
+template <typename Step>
+void measure(Connection& c, const char* what, int repeats, Step step) {
+  const unsigned long long sent0 = c.statements_sent();
+  const long long server0 = com_stmt_execute(c);
+  QElapsedTimer timer;
+  timer.start();
+  for (int i = 0; i < repeats; ++i) step();
+  const double ms = timer.nsecsElapsed() / 1e6 / repeats;
+  const double sent = double(c.statements_sent() - sent0 - 1) / repeats;
+  const double server = double(com_stmt_execute(c) - server0 - 1) / repeats;
+  std::printf("%-52s %9.2f ms   statements sent %.1f, Com_stmt_execute %.1f\n", what, ms, sent,
+              server);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  GuardedApplication qapp(argc, argv);
+  qapp.setQuitOnLastWindowClosed(false);
+
+  TestDatabase db(true);
+  db.connection().execute(
+      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
+      "def_printer) "
+      "VALUES ('bench.user', 'npd', '1.35', '1', '1', '1', '1', '0.00', 'NOT', 'def')");
+  add_recipe(db.connection());
+
+  QTemporaryDir pdfs;
+  AppSettings settings;
+  settings.print_pdf_folder = pdfs.path();
+  FakePlatform platform;
+  platform.login = "bench.user";
+  MixwrightApp app(platform, settings, db.settings(), Regional::c_locale());
+  app.end_program = [] {};
+  bool failed = false;
+  qapp.on_error = [&failed](const QString& m) {
+    failed = true;
+    std::fprintf(stderr, "error: %s\n", qPrintable(m));
+  };
+  app.splash->Timer1.setInterval(1);
+  app.start();
+  QTest::qWait(50);
+  if (!app.startup_done()) {
+    std::fprintf(stderr, "start-up did not finish\n");
+    return 1;
+  }
+  TCalculator& calc = *app.calculator;
+  TPrint_preview& preview = *app.print_preview;
+  Connection& c = app.db();
+  calc.load_folder("bench");
+  calc.se1->setText("10000");
+  QTest::mouseClick(calc.button1, Qt::LeftButton);
+  if (!calc.calculated() || calc.lv1->topLevelItemCount() != kIngredients) {
+    std::fprintf(stderr, "the run was not calculated\n");
+    return 1;
+  }
+  std::printf("syrup run of %d ingredients, %d mixes\n", kIngredients, calc.mixes1->value());
+
+  measure(c, "batch sheets built and preview shown", kRepeats, [&] {
+    QTest::mouseClick(calc.Button2, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  });
+  if (failed || !preview.isVisible() || !preview.hv1->has_document()) {
+    std::fprintf(stderr, "the preview was not shown\n");
+    return 1;
+  }
+  {
+    // The text building alone, from the values the window shows.
+    CalculatorValues v;
+    v.recipe_name = calc.selected_recipe();
+    for (int i = 0; i < calc.lv1->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = calc.lv1->topLevelItem(i);
+      v.rows.push_back({item->text(0), item->text(1), item->text(2)});
+    }
+    v.bottles_text = calc.se1->text();
+    v.size_text = calc.size1->currentText();
+    v.lot_number_text = calc.b_num->text();
+    v.tank = calc.tanks1->currentText();
+    v.mixes = calc.mixes1->value();
+    const SheetInputs in = sheet_inputs_for(v, calc.run_results(), platform.program_folder());
+    measure(c, "  of which the two HTML texts (no window)", kRepeats,
+            [&] { build_batch_sheets(c, in, QDateTime::currentDateTime(), Regional::c_locale()); });
+  }
+  const int sheets = calc.mixes1->value() + 1;
+  measure(c, "PRINT to PDF (make sheet per mix + summary)", 3,
+          [&] { QTest::mouseClick(preview.button1, Qt::LeftButton); });
+  const int files = static_cast<int>(QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files).size());
+  if (failed || files != 3 * sheets) {
+    std::fprintf(stderr, "printed %d files, expected %d\n", files, 3 * sheets);
+    return 1;
+  }
+  return 0;
+}
