@@ -248,8 +248,9 @@ TEST_F(PreviewWindow, FailedBuildLeavesBothViewersEmptyAndReportsTheError) {
 TEST_F(PreviewWindow, ChecklistFromThePopupPrintsAndConfirms) {
   start("def");
   calculate_syrup();
+  calc().activateWindow();
   calc().lv1->setFocus();
-  calc().Printchecklist1->trigger();
+  QTest::keyClick(calc().lv1, Qt::Key_P, Qt::ControlModifier);
   const QStringList checklists = pdfs_named("checklist");
   ASSERT_EQ(checklists.size(), 1) << pdfs().join(", ").toStdString();
   EXPECT_EQ(pdf::page_count(pdf_path(checklists[0])), 1);
