@@ -104,11 +104,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   preview.main_window = calculator.get();
   print_preview->attach(std::move(preview));
   domke->attach(*mess, regional_);
-  pallet_printer_chooser_ = std::make_unique<PrintDialogChooser>(pallet_cards.get());
-  pallet_printer_ = std::make_unique<DocumentPrinter>(PrintTarget{settings_.print_pdf_folder},
-                                                      *pallet_printer_chooser_);
   pallet_cards->attach(
-      {&db_, pallet_printer_.get(),
+      {&db_, printer_.get(),
        [this] {
          return PrintSettingsTexts{
              settings_window->print_scale_text(),  settings_window->margin_left_text(),

@@ -98,7 +98,4 @@ class MixwrightApp : public QObject {
   std::unique_ptr<DocumentPrinter> printer_;
   QString level_caption_ = QStringLiteral("LEVEL");
   bool startup_done_ = false;
-  // The pallet cards' printer, until the program has one printer shared by all windows.
-  std::unique_ptr<PrinterChooser> pallet_printer_chooser_;
-  std::unique_ptr<DocumentPrinter> pallet_printer_;
 };
