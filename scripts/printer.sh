@@ -5,11 +5,13 @@
 set -uo pipefail
 [ "$(id -u)" -eq 0 ] || exit 0
 command -v cupsd >/dev/null || exit 0
-if ! lpstat -r >/dev/null 2>&1; then
+# lpstat -r exits 0 either way: only its words tell.
+running() { lpstat -r 2>/dev/null | grep -q "is running"; }
+if ! running; then
   (cupsd -f >/tmp/mixwright-cupsd.log 2>&1 </dev/null &)
-  for _ in $(seq 1 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 1 100); do running && break; sleep 0.1; done
 fi
-lpstat -r >/dev/null 2>&1 || exit 0
+running || exit 0
 if ! lpstat -p VirtualPDF >/dev/null 2>&1; then
   lpadmin -p VirtualPDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || exit 0
 fi
