@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QRegularExpressionValidator>
+#include <QSet>
+#include <QShortcut>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -110,6 +112,8 @@ TCalculator::TCalculator() {
   folder_label->setStyleSheet("font-weight: bold; text-decoration: underline;");
   folder_label->setFixedWidth(96);
   folder_label->setAccessibleName("Folder");
+  // Keyboard users reach the folder chooser by Tab or Alt+D as mouse users do by a click.
+  folder_label->setFocusPolicy(Qt::StrongFocus);
   ComboBox3 = new FolderBox(top_bar_);
   ComboBox3->setAccessibleName("Choose folder");
   ComboBox3->hide();
@@ -145,7 +149,7 @@ TCalculator::TCalculator() {
   };
   make_page("No of &bottles/cans:", se1, &size1);
   make_page("&Quantity needed:", qty1, nullptr);
-  make_page("KG of &Flowers:", Edit1, nullptr);
+  make_page("&KG of Flowers:", Edit1, nullptr);
   top->addWidget(pc1, 2);
 
   auto add_field = [&](const QString& caption, QWidget* field) {
@@ -161,7 +165,7 @@ TCalculator::TCalculator() {
   b_num->setAlignment(Qt::AlignCenter);
   b_num->setStyleSheet("color: darkgreen;");
   b_num->setAccessibleName("Lot number");
-  Label3 = add_field("&Lot no:", b_num);
+  Label3 = add_field("L&ot no:", b_num);
   tanks1 = new QComboBox(top_bar_);
   Label4 = add_field("Mixing &tank:", tanks1);
   mixes1 = new QSpinBox(top_bar_);
@@ -238,6 +242,8 @@ TCalculator::TCalculator() {
                                                     size1, b_num, tanks1})
     o->installEventFilter(this);
   ComboBox3->view()->installEventFilter(this);
+  auto* folder_key = new QShortcut(QKeySequence("Alt+D"), this);
+  connect(folder_key, &QShortcut::activated, this, &TCalculator::open_folder_chooser);
 
   connect(recipe_list, qOverload<int>(&QComboBox::activated), this,
           &TCalculator::recipe_listChange);
@@ -441,6 +447,11 @@ void TCalculator::folder_labelClick() {
   ComboBox3->show();
   ComboBox3->raise();
   ComboBox3->setFocus();
+}
+
+void TCalculator::open_folder_chooser() {
+  folder_labelClick();
+  ComboBox3->showPopup();
 }
 
 void TCalculator::ComboBox3Select(int index) {
@@ -734,10 +745,24 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     folder_labelClick();
     return true;
   }
+  if (watched == folder_label && type == QEvent::KeyPress) {
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const int key = press->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+        key == Qt::Key_F4 || (key == Qt::Key_Down && press->modifiers() & Qt::AltModifier)) {
+      open_folder_chooser();
+      return true;
+    }
+  }
   if ((watched == ComboBox3 || watched == ComboBox3->view()) && type == QEvent::KeyPress) {
-    // A folder is only chosen with the mouse: typed keys would pick one by its letters.
+    // No typing: letters would pick a folder by its name. The open list still moves with
+    // the arrow keys and takes Enter, so a folder can be chosen without the mouse.
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Escape) return true;
+    static const QSet<int> list_keys = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Home,
+                                        Qt::Key_End,    Qt::Key_PageUp, Qt::Key_PageDown,
+                                        Qt::Key_Return, Qt::Key_Enter};
+    const bool moves_in_open_list = watched == ComboBox3->view() && list_keys.contains(key);
+    if (key != Qt::Key_Escape && !moves_in_open_list) return true;
   }
   auto* input = qobject_cast<QLineEdit*>(watched);
   const bool number_input = input == se1 || input == qty1 || input == Edit1;

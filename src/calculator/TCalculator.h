@@ -129,6 +129,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
  public slots:
   void recipe_listChange();
   void folder_labelClick();
+  // folder_labelClick from the keyboard, with the list already open.
+  void open_folder_chooser();
   void ComboBox3Select(int index);
   void Button1Click();
   void calculate_syrupClick();

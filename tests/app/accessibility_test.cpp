@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTextEdit>
+#include <map>
+#include <set>
+
+#include "app/TMess.h"
+#include "app/TValue_editor.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "calculator/TDomke.h"
+#include "documents/TPallet_cards.h"
+#include "documents/TPrint_preview.h"
+#include "masterdata/ReferenceWindows.h"
+#include "recipes/TRecipe_editor.h"
+#include "recipes/TRecipe_history.h"
+#include "recipes/TRecipes.h"
+#include "settings/TSettings.h"
+
+namespace {
+
+// Parts of a compound control (a combo box's line edit and list, a spin box's field,
+// a grid's headers and scroll bars, a tab bar's arrows) are named through their owner.
+bool inside_compound(const QWidget* w, const QWidget* window) {
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+        qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QTabBar*>(p) ||
+        qobject_cast<const QMenuBar*>(p) || qobject_cast<const QTextEdit*>(p))
+      return true;
+  return false;
+}
+
+// Something a person works with: fields, lists, grids, viewers, buttons, and labels that
+// act on a click (a hand cursor, or rich text whose links do something).
+bool is_control(const QWidget* w) {
+  if (qobject_cast<const QHeaderView*>(w)) return false;
+  if (auto* label = qobject_cast<const QLabel*>(w))
+    return label->cursor().shape() == Qt::PointingHandCursor ||
+           (label->textFormat() == Qt::RichText &&
+            label->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+         qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+         qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+QString accessible_name(QWidget* w) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+  return face ? face->text(QAccessible::Name).trimmed() : QString();
+}
+
+// The stacked pages a widget sits on: controls on different pages never show together.
+std::map<const QStackedWidget*, int> pages_of(const QWidget* w) {
+  std::map<const QStackedWidget*, int> pages;
+  for (const QWidget* child = w; child && child->parentWidget(); child = child->parentWidget())
+    if (auto* stack = qobject_cast<const QStackedWidget*>(child->parentWidget()))
+      pages[stack] = stack->indexOf(const_cast<QWidget*>(child));
+  return pages;
+}
+
+bool shown_together(const QWidget* a, const QWidget* b) {
+  const auto pa = pages_of(a), pb = pages_of(b);
+  for (const auto& [stack, page] : pa)
+    if (pb.count(stack) && pb.at(stack) != page) return false;
+  return true;
+}
+
+QChar mnemonic(const QString& text) {
+  for (int i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] != '&') return text[i + 1].toLower();
+    ++i;
+  }
+  return {};
+}
+
+class Accessibility : public ::testing::Test {
+ protected:
+  TestDatabase db{true};
+};
+
+TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwnMnemonic) {
+  add_user(db.connection(), "john.smith", "admin", "NOT");
+  AppHarness h(db);
+  h.start();
+  MixwrightApp& app = *h.app;
+  ASSERT_TRUE(app.startup_done());
+
+  const std::vector<std::pair<const char*, QWidget*>> windows = {
+      {"TSplashscreen", app.splash.get()},
+      {"TCalculator", app.calculator.get()},
+      {"TSettings", app.settings_window.get()},
+      {"TMess", app.mess.get()},
+      {"TRecipes", app.recipes.get()},
+      {"TIngredients", app.ingredients.get()},
+      {"TTanks", app.tanks.get()},
+      {"TBottles", app.bottles.get()},
+      {"TInfusions", app.infusions.get()},
+      {"TWater_types", app.water_types.get()},
+      {"TDomke", app.domke.get()},
+      {"TPrint_preview", app.print_preview.get()},
+      {"TValue_editor", app.value_editor.get()},
+      {"TRecipe_editor", app.recipe_editor.get()},
+      {"TIngredient_editor", app.ingredient_editor.get()},
+      {"TRecipe_history", app.recipe_history.get()},
+      {"TPallet_cards", app.pallet_cards.get()},
+  };
+  ASSERT_EQ(windows.size(), 17u);
+
+  // Hidden by design and never shown to a person: code presses or reads them.
+  const std::set<const QWidget*> holders = {
+      app.calculator->Button2,             // builds the batch sheets when pressed by code
+      app.calculator->calculate_syrup,     // the three calculations, pressed by OK
+      app.calculator->calculate_infusion,  //
+      app.calculator->calculate_blend,     //
+      app.calculator->lv1a,                // the checklist's rows, printed, never shown
+      app.recipes->Button4,                // the delete, pressed by YES to the question
+  };
+
+  int controls = 0;
+  for (const auto& [title, window] : windows) {
+    SCOPED_TRACE(title);
+    std::vector<std::pair<QChar, QWidget*>> mnemonics;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+        if (const QChar key = mnemonic(label->text()); !key.isNull())
+          mnemonics.emplace_back(key, w);
+      if (auto* button = qobject_cast<QAbstractButton*>(w); button && !holders.count(w))
+        if (const QChar key = mnemonic(button->text()); !key.isNull())
+          mnemonics.emplace_back(key, w);
+      if (holders.count(w) || inside_compound(w, window) || !is_control(w)) continue;
+      ++controls;
+      const QString what =
+          QStringLiteral("%1 %2").arg(w->metaObject()->className(), w->objectName());
+      EXPECT_FALSE(accessible_name(w).isEmpty()) << what.toStdString() << " has no name";
+      EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus)
+          << what.toStdString() << " " << accessible_name(w).toStdString()
+          << " is not reached by Tab";
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+      for (QAction* menu : main->menuBar()->actions())
+        if (const QChar key = mnemonic(menu->text()); !key.isNull())
+          mnemonics.emplace_back(key, main->menuBar());
+    for (size_t i = 0; i < mnemonics.size(); ++i)
+      for (size_t j = i + 1; j < mnemonics.size(); ++j)
+        EXPECT_FALSE(mnemonics[i].first == mnemonics[j].first &&
+                     shown_together(mnemonics[i].second, mnemonics[j].second))
+            << "Alt+" << QString(mnemonics[i].first).toStdString() << " is taken twice";
+  }
+  EXPECT_GT(controls, 60);
+}
+
+}  // namespace
