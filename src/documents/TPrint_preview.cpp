@@ -57,6 +57,12 @@ TPrint_preview::TPrint_preview() {
   bar_layout->addWidget(button1);
   layout->addWidget(bar);
 
+  // The tabs sit under the sheet, so Tab reaches them after the sheet, before the bar.
+  if (auto* tab_bar = Pagecontrol1->findChild<QTabBar*>()) {
+    setTabOrder(hv2, tab_bar);
+    setTabOrder(tab_bar, CheckBox1);
+  }
+
   connect(button1, &QPushButton::clicked, this, &TPrint_preview::Button1Click);
   connect(Pagecontrol1, &QTabWidget::currentChanged, this, &TPrint_preview::Pagecontrol1Change);
 }

@@ -17,6 +17,12 @@ TIngredients::TIngredients() : SimpleListWindow("Ingredients", {"Ingredient name
   auto* bottom = static_cast<QHBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout());
   bottom->insertWidget(2, edit_button);
   bottom->addWidget(find_button);
+  // Tab follows the window from the top: the search line sits above the grid.
+  setTabOrder(search, grid1);
+  setTabOrder(grid1, add_button);
+  setTabOrder(add_button, edit_button);
+  setTabOrder(edit_button, delete_button);
+  setTabOrder(delete_button, find_button);
 }
 
 std::vector<std::pair<QString, QString>> TTanks::tanks() const {
@@ -35,6 +41,9 @@ TInfusions::TInfusions() : SimpleListWindow("Hot/Cold infusion ingredients", {"I
   row->addWidget(label);
   row->addWidget(ComboBox1, 1);
   static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+  // The picker sits between the grid and the buttons, and Tab goes the same way.
+  setTabOrder(grid1, ComboBox1);
+  setTabOrder(ComboBox1, add_button);
 }
 
 TIngredient_editor::TIngredient_editor() {

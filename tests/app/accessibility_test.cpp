@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTextEdit>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -83,15 +84,25 @@ QChar mnemonic(const QString& text) {
   return {};
 }
 
+// The given controls in the order Tab takes them.
+std::vector<QWidget*> tab_order(QWidget* window, const std::vector<QWidget*>& controls) {
+  std::vector<QWidget*> order;
+  for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+    if (std::find(controls.begin(), controls.end(), w) != controls.end()) order.push_back(w);
+  return order;
+}
+
 class Accessibility : public ::testing::Test {
  protected:
+  Accessibility() {
+    add_user(db.connection(), "john.smith", "admin", "NOT");
+    h.start();
+  }
   TestDatabase db{true};
+  AppHarness h{db};
 };
 
 TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwnMnemonic) {
-  add_user(db.connection(), "john.smith", "admin", "NOT");
-  AppHarness h(db);
-  h.start();
   MixwrightApp& app = *h.app;
   ASSERT_TRUE(app.startup_done());
 
@@ -126,6 +137,8 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       app.recipes->Button4,                // the delete, pressed by YES to the question
   };
 
+  for (const QWidget* holder : holders) EXPECT_TRUE(holder->isHidden());
+
   int controls = 0;
   for (const auto& [title, window] : windows) {
     SCOPED_TRACE(title);
@@ -157,6 +170,68 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
             << "Alt+" << QString(mnemonics[i].first).toStdString() << " is taken twice";
   }
   EXPECT_GT(controls, 60);
+}
+
+TEST_F(Accessibility, TabFollowsTheWindowsFromTopLeft) {
+  MixwrightApp& app = *h.app;
+  TCalculator& calc = *app.calculator;
+  TIngredients& ingredients = *app.ingredients;
+  TInfusions& infusions = *app.infusions;
+  TPrint_preview& preview = *app.print_preview;
+  TPallet_cards& pallet = *app.pallet_cards;
+  TSettings& settings = *app.settings_window;
+  TRecipes& recipes = *app.recipes;
+  const std::vector<std::pair<QWidget*, std::vector<QWidget*>>> windows = {
+      {&calc,
+       {calc.recipe_list, calc.folder_label, calc.se1, calc.size1, calc.b_num, calc.tanks1,
+        calc.mixes1, calc.button1, calc.lv1, calc.desc2, calc.label_inf, calc.button3}},
+      {&recipes,
+       {recipes.Edit1, recipes.Button6, recipes.grid1, recipes.button1, recipes.button2,
+        recipes.button3, recipes.folder1}},
+      {&ingredients,
+       {ingredients.search, ingredients.grid1, ingredients.add_button, ingredients.edit_button,
+        ingredients.delete_button, ingredients.find_button}},
+      {&infusions,
+       {infusions.grid1, infusions.ComboBox1, infusions.add_button, infusions.delete_button}},
+      {&preview,
+       {preview.hv1, preview.Pagecontrol1->findChild<QTabBar*>(), preview.CheckBox1,
+        preview.button1}},
+      {&pallet,
+       {pallet.hv1, pallet.ComboBox1, pallet.Edit1, pallet.Edit2, pallet.Edit3, pallet.Edit4,
+        pallet.Edit7, pallet.Edit8, pallet.Edit5, pallet.Edit6, pallet.button2}},
+      {&settings,
+       {settings.Edit1, settings.RadioButton1, settings.RadioButton2, settings.Edit2,
+        settings.Edit3, settings.Edit4, settings.Edit5, settings.Edit6, settings.button2}},
+  };
+  for (const auto& [window, visual_order] : windows)
+    EXPECT_EQ(tab_order(window, visual_order), visual_order) << window->windowTitle().toStdString();
+}
+
+TEST_F(Accessibility, FolderIsChosenByKeyboardWithoutTyping) {
+  TCalculator& calc = *h.app->calculator;
+  calc.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&calc));
+  const QString first = calc.folder_label->text();
+  QTest::keyClick(&calc, Qt::Key_D, Qt::AltModifier);
+  ASSERT_TRUE(calc.ComboBox3->isVisible());
+  QAbstractItemView* list = calc.ComboBox3->view();
+  QTRY_VERIFY(list->isVisible());
+  QTest::keyClicks(list, "zz");
+  EXPECT_EQ(list->currentIndex().data().toString(), first);
+  QTest::keyClick(list, list->currentIndex().row() > 0 ? Qt::Key_Up : Qt::Key_Down);
+  const QString next = list->currentIndex().data().toString();
+  ASSERT_NE(next.toStdString(), first.toStdString());
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(calc.folder_label->text(), next);
+  EXPECT_FALSE(calc.ComboBox3->isVisible());
+
+  // Space on the focused label opens the list as well.
+  calc.folder_label->setFocus();
+  QTest::keyClick(calc.folder_label, Qt::Key_Space);
+  QTRY_VERIFY(calc.ComboBox3->view()->isVisible());
+  QTest::keyClick(calc.ComboBox3->view(), Qt::Key_Escape);
+  EXPECT_EQ(calc.folder_label->text(), next);
+  calc.hide();
 }
 
 }  // namespace
