@@ -9,6 +9,7 @@
 #include "app/GuardedApplication.h"
 #include "app/MixwrightApp.h"
 #include "app/TSplashscreen.h"
+#include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "fake_platform.h"
 #include "recipes/TRecipes.h"
@@ -83,10 +84,7 @@ int main(int argc, char** argv) {
   qapp.setQuitOnLastWindowClosed(false);
 
   TestDatabase db(true);
-  db.connection().execute(
-      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
-      "def_printer) "
-      "VALUES ('bench.user', 'npd', '1.35', '1', '1', '1', '1', '0.00', 'NOT', 'cho')");
+  add_user(db.connection(), "bench.user", "npd", "NOT", "cho");
   add_folder(db.connection());
 
   FakePlatform platform;
@@ -100,8 +98,8 @@ int main(int argc, char** argv) {
   startup.start();
   app.run_startup();
   const double startup_ms = startup.nsecsElapsed() / 1e6;
-  std::printf("%-44s %10.2f ms   statements sent %llu\n", "start-up, timer to calculator shown", startup_ms,
-              app.db().statements_sent());
+  std::printf("%-44s %10.2f ms   statements sent %llu\n", "start-up, timer to calculator shown",
+              startup_ms, app.db().statements_sent());
   if (!app.startup_done()) {
     std::fprintf(stderr, "start-up did not finish\n");
     return 1;

@@ -9,6 +9,7 @@
 #include "app/GuardedApplication.h"
 #include "app/MixwrightApp.h"
 #include "app/TSplashscreen.h"
+#include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "calculator/calculator_documents.h"
 #include "documents/TPrint_preview.h"
@@ -69,10 +70,7 @@ int main(int argc, char** argv) {
   qapp.setQuitOnLastWindowClosed(false);
 
   TestDatabase db(true);
-  db.connection().execute(
-      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
-      "def_printer) "
-      "VALUES ('bench.user', 'npd', '1.35', '1', '1', '1', '1', '0.00', 'NOT', 'def')");
+  add_user(db.connection(), "bench.user", "npd", "NOT", "def");
   add_recipe(db.connection());
 
   QTemporaryDir pdfs;

@@ -186,29 +186,26 @@ void MixwrightApp::run_startup() {
   calculator->set_folders(lists.folders, kStandardFolder);
   recipe_editor->set_folders(lists.folders);
   recipes->set_folders(lists.folders, kStandardFolder);
+  const auto one_column = [](const QStringList& values) {
+    std::vector<QStringList> rows;
+    for (const QString& value : values) rows.push_back({value});
+    return rows;
+  };
   calculator->set_sizes(lists.sizes);
-  std::vector<QStringList> rows;
-  for (const QString& s : lists.sizes) rows.push_back({s});
-  bottles->set_rows(rows);
+  bottles->set_rows(one_column(lists.sizes));
   QStringList tank_names;
-  rows.clear();
+  std::vector<QStringList> tank_rows;
   for (const auto& [name, capacity] : lists.tanks) {
     tank_names << name;
-    rows.push_back({name, capacity});
+    tank_rows.push_back({name, capacity});
   }
   calculator->set_tanks(tank_names);
-  tanks->set_rows(rows);
-  rows.clear();
-  for (const QString& s : lists.infusion_ingredients) rows.push_back({s});
-  infusions->set_rows(rows);
+  tanks->set_rows(tank_rows);
+  infusions->set_rows(one_column(lists.infusion_ingredients));
   recipe_editor->set_infusion_ingredients(lists.infusion_ingredients);
-  rows.clear();
-  for (const QString& s : lists.water_types) rows.push_back({s});
-  water_types->set_rows(rows);
+  water_types->set_rows(one_column(lists.water_types));
   recipe_editor->set_water_types(lists.water_types);
-  rows.clear();
-  for (const QString& s : lists.ingredients) rows.push_back({s});
-  ingredients->set_rows(rows);
+  ingredients->set_rows(one_column(lists.ingredients));
   recipe_editor->set_ingredients(lists.ingredients);
   QStringList sorted_ingredients = lists.ingredients;
   sorted_ingredients.sort();

@@ -41,6 +41,25 @@ constexpr TypeChoice kTypeTable[] = {
     {"EInfusion", 2, "infusion"},
 };
 
+// The entries sorted, the first one selected.
+void fill_sorted(QComboBox* box, QStringList entries) {
+  entries.sort();
+  box->clear();
+  box->addItems(entries);
+  box->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+}
+
+// A selector row: the name, then the save date small, bold and centred.
+void append_choice(QStandardItemModel* model, const RecipeChoice& choice) {
+  auto* saved = new QStandardItem(choice.saved_on);
+  saved->setTextAlignment(Qt::AlignCenter);
+  QFont small = saved->font();
+  small.setBold(true);
+  small.setPointSizeF(small.pointSizeF() * 0.85);
+  saved->setFont(small);
+  model->appendRow({new QStandardItem(choice.name), saved});
+}
+
 class FolderBox : public QComboBox {
  public:
   using QComboBox::QComboBox;
@@ -362,15 +381,7 @@ void TCalculator::load_folder(const QString& folder) {
 void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
   auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
   model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& choice : recipes) {
-    auto* saved = new QStandardItem(choice.saved_on);
-    saved->setTextAlignment(Qt::AlignCenter);
-    QFont small = saved->font();
-    small.setBold(true);
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    saved->setFont(small);
-    model->appendRow({new QStandardItem(choice.name), saved});
-  }
+  for (const RecipeChoice& choice : recipes) append_choice(model, choice);
   if (recipes.empty()) {
     recipe_list->setCurrentIndex(-1);
     Panel5->show();
@@ -399,8 +410,7 @@ void TCalculator::remove_recipe(const QString& name) {
   }
   const QSignalBlocker quiet(recipe_list);
   model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& c : choices)
-    model->appendRow({new QStandardItem(c.name), new QStandardItem(c.saved_on)});
+  for (const RecipeChoice& c : choices) append_choice(model, c);
   recipe_list->setCurrentIndex(static_cast<int>(still - choices.begin()));
 }
 
@@ -409,29 +419,14 @@ QString TCalculator::selected_recipe() const {
 }
 
 void TCalculator::set_folders(const QStringList& folders, const QString& current) {
-  QStringList sorted = folders;
-  sorted.sort();
-  ComboBox3->clear();
-  ComboBox3->addItems(sorted);
+  fill_sorted(ComboBox3, folders);
   ComboBox3->setCurrentText(current);
   folder_label->setText(current);
 }
 
-void TCalculator::set_sizes(const QStringList& sizes) {
-  QStringList sorted = sizes;
-  sorted.sort();
-  size1->clear();
-  size1->addItems(sorted);
-  size1->setCurrentIndex(sorted.isEmpty() ? -1 : 0);
-}
+void TCalculator::set_sizes(const QStringList& sizes) { fill_sorted(size1, sizes); }
 
-void TCalculator::set_tanks(const QStringList& tanks) {
-  QStringList sorted = tanks;
-  sorted.sort();
-  tanks1->clear();
-  tanks1->addItems(sorted);
-  tanks1->setCurrentIndex(sorted.isEmpty() ? -1 : 0);
-}
+void TCalculator::set_tanks(const QStringList& tanks) { fill_sorted(tanks1, tanks); }
 
 void TCalculator::set_resolution_warning(const std::optional<QString>& warning) {
   Label7->setText(warning.value_or(QString()));
@@ -594,21 +589,20 @@ void TCalculator::show_outcome(const CalculationOutcome& outcome) {
   pb1->hide();
 }
 
-QString TCalculator::active_input() const {
+QLineEdit* TCalculator::active_input_edit() const {
   switch (pc1->currentIndex()) {
     case 0:
-      return se1->text();
+      return se1;
     case 1:
-      return qty1->text();
+      return qty1;
     default:
-      return Edit1->text();
+      return Edit1;
   }
 }
 
-void TCalculator::set_active_input(const QString& text) {
-  QLineEdit* input = pc1->currentIndex() == 0 ? se1 : pc1->currentIndex() == 1 ? qty1 : Edit1;
-  input->setText(text);
-}
+QString TCalculator::active_input() const { return active_input_edit()->text(); }
+
+void TCalculator::set_active_input(const QString& text) { active_input_edit()->setText(text); }
 
 void TCalculator::recalculate() { button1->click(); }
 

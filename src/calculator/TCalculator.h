@@ -158,6 +158,7 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void build_result_area(QWidget* body);
   void layout_cover();
   void show_outcome(const CalculationOutcome& outcome);
+  QLineEdit* active_input_edit() const;  // se1, qty1 or Edit1, by the page shown
   void open_value_editor(const QString& caption, double value);
   double tank_capacity() const;
   QString rounding() const;

@@ -64,8 +64,6 @@ struct PalletPrintPlan {
   QString next_from_text;            // To + 1
   QString next_to_text;              // the same: the next range is one card
   bool landscape = true;
-
-  long long card_count() const { return last_card < first_card ? 0 : last_card - first_card + 1; }
 };
 
 // Throws InputError when "From:" or "To:" is empty or not a whole number.

@@ -37,9 +37,3 @@ void SimpleListWindow::set_rows(const std::vector<QStringList>& rows) {
   grid1->setUpdatesEnabled(true);
   count_label->setText(QStringLiteral("Count: %1").arg(rows.size()));
 }
-
-QStringList SimpleListWindow::column_texts(int column) const {
-  QStringList out;
-  for (int r = 0; r < grid1->rowCount(); ++r) out << (grid1->item(r, column) ? grid1->item(r, column)->text() : QString());
-  return out;
-}

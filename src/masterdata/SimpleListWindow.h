@@ -14,7 +14,6 @@ class SimpleListWindow : public QWidget {
 
   // Replaces the grid's rows; each row holds one text per column.
   void set_rows(const std::vector<QStringList>& rows);
-  QStringList column_texts(int column) const;
   int row_count() const { return grid1->rowCount(); }
 
   QTableWidget* grid1;

@@ -261,8 +261,7 @@ void TRecipes::resizeEvent(QResizeEvent* event) {
 }
 
 void TRecipes::size_columns() {
-  grid1->setColumnWidth(kNameColumn,
-                        std::max(100, name_column_width(grid1->viewport()->width() + 0)));
+  grid1->setColumnWidth(kNameColumn, std::max(100, name_column_width(grid1->viewport()->width())));
   grid1->setColumnWidth(kStatusColumn, kStatusColumnWidth);
   grid1->setColumnWidth(kBrandColumn, kBrandColumnWidth);
 }

@@ -25,8 +25,9 @@ std::optional<RecipeKind> recipe_kind_for_category(const QString& lot_category) 
 }
 
 QString lot_table_for(const QString& lot_category) {
-  for (const RecipeKind& k : recipe_kinds())
-    if (k.lot_category == lot_category) return QStringLiteral("batches_") + k.lot_category;
-  throw AppError(QStringLiteral("Table 'batches_%1' doesn't exist: the recipe's lot category is not one of the known kinds.")
+  if (const std::optional<RecipeKind> kind = recipe_kind_for_category(lot_category))
+    return QStringLiteral("batches_") + kind->lot_category;
+  throw AppError(QStringLiteral("Table 'batches_%1' doesn't exist: the recipe's lot category is "
+                                "not one of the known kinds.")
                      .arg(lot_category));
 }

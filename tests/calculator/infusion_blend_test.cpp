@@ -50,6 +50,25 @@ BlendInputs fruit_example() {
   return in;
 }
 
+// What every calculation reads from base_recipe() and the "0.00" pattern, over the
+// earlier results; the syrup texts follow the recipe's syrup Brix.
+RunResults read_from_recipe(const char* syrup_brix, const char* syrup_gravity,
+                            const char* syrup_sugar) {
+  RunResults r = earlier_results();
+  r.efficiency = 100;
+  r.rounding_pattern = "0.00";
+  r.approved_by = "anna";
+  r.approved_on = "01/02/2024";
+  r.syrup_brix_text = syrup_brix;
+  r.syrup_gravity_text = syrup_gravity;
+  r.syrup_sugar_text = syrup_sugar;
+  r.syrup_ph_text = "3.1";
+  r.final_brix_text = "10";
+  r.final_gravity_text = "1.0400";
+  r.final_sugar_text = "104.00";
+  return r;
+}
+
 TEST(Infusion, WorkedExampleToTheCharacter) {
   RunResults results = earlier_results();
   const CalculationOutcome out = calculate_infusion(infusion_example(), results);
@@ -76,24 +95,13 @@ TEST(Infusion, WorkedExampleToTheCharacter) {
         &out.litres_label, &out.real_bottles_label, &out.real_litres_label})
     EXPECT_FALSE(*untouched);
 
-  RunResults expected = earlier_results();
-  expected.efficiency = 100;
+  RunResults expected = read_from_recipe("0", "1.0000", "0.00");
   expected.base_weight = 40;
   expected.batch_kg = 50;
   expected.batch_litres = 40;
   expected.syrup_gravity = 1;
   expected.syrup_sugar = 0;
   expected.tank_capacity = 100;
-  expected.rounding_pattern = "0.00";
-  expected.approved_by = "anna";
-  expected.approved_on = "01/02/2024";
-  expected.syrup_brix_text = "0";
-  expected.syrup_gravity_text = "1.0000";
-  expected.syrup_sugar_text = "0.00";
-  expected.syrup_ph_text = "3.1";
-  expected.final_brix_text = "10";
-  expected.final_gravity_text = "1.0400";
-  expected.final_sugar_text = "104.00";
   expected.quality_line = "Syrup brix: 0 +/- 0.3 Syrup Ph: 3.1 +/- 0.2 Syrup gravity: 1.0000";
   EXPECT_EQ(results, expected);  // and nothing else changed
 }
@@ -167,8 +175,7 @@ TEST(Blend, WorkedExampleToTheCharacter) {
                                 &out.litres_label, &out.real_bottles_label, &out.real_litres_label})
     EXPECT_FALSE(*untouched);
 
-  RunResults expected = earlier_results();
-  expected.efficiency = 100;
+  RunResults expected = read_from_recipe("11", "1.0442", "114.86");
   expected.syrup_brix = 11;
   expected.syrup_gravity = 1.0442;
   expected.syrup_sugar = 114.86;
@@ -176,16 +183,6 @@ TEST(Blend, WorkedExampleToTheCharacter) {
   expected.batch_litres = 1000 / 1.0442;
   expected.infusion_total_kg = 1000;
   expected.tank_capacity = 600;
-  expected.rounding_pattern = "0.00";
-  expected.approved_by = "anna";
-  expected.approved_on = "01/02/2024";
-  expected.syrup_brix_text = "11";
-  expected.syrup_gravity_text = "1.0442";
-  expected.syrup_sugar_text = "114.86";
-  expected.syrup_ph_text = "3.1";
-  expected.final_brix_text = "10";
-  expected.final_gravity_text = "1.0400";
-  expected.final_sugar_text = "104.00";
   expected.quality_line = "Syrup brix: 11 +/- 0.5 Syrup Ph: 3.1 +/- 0.2 Syrup gravity: 1.0442";
   EXPECT_EQ(results, expected);
   EXPECT_NEAR(results.batch_litres, 957.67, 0.005);
@@ -213,8 +210,7 @@ TEST(Blend, FruitWorkedExampleToTheCharacter) {
   EXPECT_FALSE(out.filter_label);
   EXPECT_EQ(out.desc4, "");
 
-  RunResults expected = earlier_results();
-  expected.efficiency = 100;
+  RunResults expected = read_from_recipe("0", "1.0000", "0.00");
   expected.base_weight = 100;
   expected.syrup_gravity = 1;
   expected.syrup_sugar = 0;
@@ -222,16 +218,6 @@ TEST(Blend, FruitWorkedExampleToTheCharacter) {
   expected.batch_litres = 100;
   expected.infusion_total_kg = 115;
   expected.tank_capacity = 600;
-  expected.rounding_pattern = "0.00";
-  expected.approved_by = "anna";
-  expected.approved_on = "01/02/2024";
-  expected.syrup_brix_text = "0";
-  expected.syrup_gravity_text = "1.0000";
-  expected.syrup_sugar_text = "0.00";
-  expected.syrup_ph_text = "3.1";
-  expected.final_brix_text = "10";
-  expected.final_gravity_text = "1.0400";
-  expected.final_sugar_text = "104.00";
   expected.quality_line = "Syrup brix: 0 +/- 0.3 Syrup Ph: 3.1 +/- 0.2 Syrup gravity: 1.0000";
   EXPECT_EQ(results, expected);  // syrup_brix stays: the fruit branch does not write it
 }

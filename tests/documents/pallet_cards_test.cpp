@@ -188,9 +188,8 @@ TEST(PalletCardRules, DrumsCountedAndSummed) {
   };
   for (const auto& [weights, count, total] : cases)
     EXPECT_EQ(summarise_drums(weights), (DrumSummary{count, total}));
-  for (const QString& bad :
-       {"", "21.5", "abc", "9223372036854775807"})  // the last overflows the sum
-    EXPECT_THROW(summarise_drums({"210", bad, "210", "210"}), InputError) << bad.toStdString();
+  for (const char* bad : {"", "21.5", "abc", "9223372036854775807"})  // the last overflows the sum
+    EXPECT_THROW(summarise_drums({"210", bad, "210", "210"}), InputError) << bad;
 }
 
 TEST(PalletCardRules, CardFilledInEveryCaseAndEveryOccurrenceKeepingThePalletNumber) {
