@@ -15,10 +15,12 @@ int main(int argc, char** argv) {
     const qsizetype i = args.indexOf(name);
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
   };
-  const QString socket = option("--socket"), database = option("--database"), folder = option("--db-folder"),
-                admin = option("--admin");
+  const QString socket = option("--socket"), database = option("--database"),
+                folder = option("--db-folder"), admin = option("--admin");
   if (socket.isEmpty() || database.isEmpty() || folder.isEmpty()) {
-    std::fprintf(stderr, "usage: mixwright-dbsetup --socket S --database D --db-folder F [--demo] [--admin LOGIN]\n");
+    std::fprintf(stderr,
+                 "usage: mixwright-dbsetup --socket S --database D --db-folder F [--demo] [--admin "
+                 "LOGIN]\n");
     return 2;
   }
   for (QChar c : database)
@@ -34,7 +36,8 @@ int main(int argc, char** argv) {
     s.database.clear();
     Connection server(s);
     // The name was checked above: letters, digits and '_' only.
-    server.execute("CREATE DATABASE IF NOT EXISTS " + database + " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    server.execute("CREATE DATABASE IF NOT EXISTS `" + database +
+                   "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
     s.database = database;
     Connection db(s);
     const bool fresh = db.select("SHOW TABLES LIKE 'recipes'").empty();
@@ -42,11 +45,13 @@ int main(int argc, char** argv) {
     if (!admin.isEmpty()) {
       if (db.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", admin}}).empty())
         db.execute(
-            "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) "
+            "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
+            "def_printer) "
             "VALUES (:NAME, 'admin', '1.35', '1', '1', '1', '1', '0.00', 'NOT', 'def')",
             {{"NAME", admin}});
     }
-    std::printf(fresh ? "Database %s created.\n" : "Database %s reused.\n", database.toUtf8().constData());
+    std::printf(fresh ? "Database %s created.\n" : "Database %s reused.\n",
+                database.toUtf8().constData());
   } catch (const AppError& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

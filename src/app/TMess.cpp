@@ -7,13 +7,15 @@
 #include <QVBoxLayout>
 
 TMess::TMess(ActionDispatch& dispatch) : dispatch_(dispatch) {
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowStaysOnTopHint);
   setFixedSize(454, 531);
   setAccessibleName("Message");
   auto* layout = new QVBoxLayout(this);
   auto* band = new QLabel(this);
   band->setFixedHeight(90);
-  band->setStyleSheet("background: qlineargradient(x1:0,y1:0,x2:1,y2:0, stop:0 #2e8b57, stop:1 #7fc97f);");
+  band->setStyleSheet(
+      "background: qlineargradient(x1:0,y1:0,x2:1,y2:0, stop:0 #2e8b57, stop:1 #7fc97f);");
   layout->addWidget(band);
   auto make_line = [this, layout](int point_size, const char* colour) {
     auto* l = new QLabel(this);

@@ -19,8 +19,8 @@ class TMess : public QWidget, public MessagePresenter {
   void show_message(const MessageRequest& request) override;
 
   // Hooks into the calculator, set by the application.
-  std::function<void()> batch_sheet_build;     // builds the sheet and opens the preview
-  std::function<bool()> batch_sheet_can_run;   // false: a build would only fail
+  std::function<void()> batch_sheet_build;    // builds the sheet and opens the preview
+  std::function<bool()> batch_sheet_can_run;  // false: a build would only fail
   std::function<void()> hide_calculator_busy;
   std::function<void()> end_program;
 

@@ -8,8 +8,10 @@ TSplashscreen::TSplashscreen() {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setFixedSize(400, 400);
   setStyleSheet(
-      "TSplashscreen { background: qlineargradient(x1:0,y1:0,x2:1,y2:1, stop:0 #e8f5e9, stop:1 #2e8b57); }");
-  auto* title = new QLabel("<span style='font-size:28pt; font-weight:bold; color:#1b5e3b'>Mixwright</span>", this);
+      "TSplashscreen { background: qlineargradient(x1:0,y1:0,x2:1,y2:1, stop:0 #e8f5e9, stop:1 "
+      "#2e8b57); }");
+  auto* title = new QLabel(
+      "<span style='font-size:28pt; font-weight:bold; color:#1b5e3b'>Mixwright</span>", this);
   title->setGeometry(40, 150, 320, 60);
   title->setAlignment(Qt::AlignCenter);
   logo = new QLabel(this);
@@ -24,7 +26,8 @@ TSplashscreen::TSplashscreen() {
   greeting->hide();
   Timer1.setSingleShot(true);
   Timer1.setInterval(1000);
-  if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    move(s->availableGeometry().center() - rect().center());
 }
 
 void TSplashscreen::set_greeting(const QString& text) {

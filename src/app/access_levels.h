@@ -20,8 +20,19 @@ std::optional<QString> caption_for_level_code(const QString& code);
 
 // The calculator's menu actions that the gate guards.
 enum class MenuAction {
-  AddRecipe, AddIngredient, BrixCalculator, PalletCards, Recipes, Ingredients, MixingTanks,
-  BottleSizes, WaterTypes, InfusionIngredients, RecipesHistory, LotNumbers, Settings
+  AddRecipe,
+  AddIngredient,
+  BrixCalculator,
+  PalletCards,
+  Recipes,
+  Ingredients,
+  MixingTanks,
+  BottleSizes,
+  WaterTypes,
+  InfusionIngredients,
+  RecipesHistory,
+  LotNumbers,
+  Settings
 };
 
 struct GateRule {

@@ -11,7 +11,8 @@ bool sha256_matches(const QString& path, const QString& expected_hex) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   QCryptographicHash hash(QCryptographicHash::Sha256);
   if (!hash.addData(&file)) return false;
-  return QString::fromLatin1(hash.result().toHex()).compare(expected_hex.trimmed(), Qt::CaseInsensitive) == 0;
+  return QString::fromLatin1(hash.result().toHex())
+             .compare(expected_hex.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool start_companion(PlatformServices& platform, const QString& update_location,
@@ -31,6 +32,7 @@ bool start_companion(PlatformServices& platform, const QString& update_location,
     return false;
   }
   if (!QFile::rename(download, program)) return false;
-  QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+  QFile::setPermissions(program,
+                        QFile::permissions(program) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
   return platform.start_program(program);
 }

@@ -39,7 +39,8 @@ struct Decimal {
 // (858.5849999999999 reads as 858.585).
 Decimal to_decimal(double x) {
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
   std::string text(buffer, end);
   Decimal d;
   std::size_t i = 0;
@@ -164,7 +165,8 @@ long long parse_integer(const QString& text) {
   const std::string s = text.toStdString();
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  if (i == s.size()) throw InputError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  if (i == s.size())
+    throw InputError(QStringLiteral("'%1' is not a valid integer value").arg(text));
   for (std::size_t k = i; k < s.size(); ++k)
     if (s[k] < '0' || s[k] > '9')
       throw InputError(QStringLiteral("'%1' is not a valid integer value").arg(text));
@@ -204,8 +206,7 @@ QString lot_text(long long lot) {
   return lot < 0 ? "-" + digits : digits;
 }
 
-QString format_datetime(const QString& pattern, const QDateTime& moment,
-                        const Regional& regional) {
+QString format_datetime(const QString& pattern, const QDateTime& moment, const Regional& regional) {
   const QDate date = moment.date();
   const QTime time = moment.time();
   QString out;

@@ -5,12 +5,12 @@
 
 // The buttons of the shared dialog, numbered as on the window.
 enum class MessageButton {
-  EndProgram = 1,   // "OK": ends the program
-  Continue = 2,     // "OK": hides the dialog and builds the batch sheet
-  Replace = 3,      // "REPLACE": no caller shows it
-  Yes = 4,          // runs the action of the action code
-  No = 5,           // declines
-  Close = 6,        // "OK": only closes
+  EndProgram = 1,  // "OK": ends the program
+  Continue = 2,    // "OK": hides the dialog and builds the batch sheet
+  Replace = 3,     // "REPLACE": no caller shows it
+  Yes = 4,         // runs the action of the action code
+  No = 5,          // declines
+  Close = 6,       // "OK": only closes
 };
 
 // What a caller puts into the shared dialog: three lines, an action code and the

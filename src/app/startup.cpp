@@ -16,7 +16,8 @@ QString calculator_greeting(const QString& greeting, const QString& login) {
 }
 
 QString date_line(const QDate& today, const Regional& regional) {
-  return ("TODAY IS " + format_datetime("dddd, dd mmmm yyyy", QDateTime(today, QTime(0, 0)), regional))
+  return ("TODAY IS " +
+          format_datetime("dddd, dd mmmm yyyy", QDateTime(today, QTime(0, 0)), regional))
       .toUpper();
 }
 
@@ -51,19 +52,29 @@ MessageRequest blocked_refusal(const QString& login) {
 bool is_blocked(const QString& blocked) { return blocked == "YES"; }
 
 SignIn sign_in(Connection& db, const QString& login) {
-  const ResultSet found = db.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", login}});
+  const ResultSet found =
+      db.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", login}});
   if (!found.empty()) {
     UserRecord user = UserRecord::from_row(found, 0);
-    const auto outcome = is_blocked(user.blocked) ? SignIn::Outcome::Blocked : SignIn::Outcome::Admitted;
+    const auto outcome =
+        is_blocked(user.blocked) ? SignIn::Outcome::Blocked : SignIn::Outcome::Admitted;
     return {outcome, std::move(user)};
   }
   const UserRecord fresh{login, "view", "1.35", "1", "1", "1", "1", "0.00", "YES", "cho"};
   db.execute(
-      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) "
+      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
+      "def_printer) "
       "VALUES (:NAME, :LEVEL, :SCALE, :ML, :MR, :MT, :MB, :DPOINT, :BLOCKED, :DEFPRINTER)",
-      {{"NAME", fresh.name}, {"LEVEL", fresh.level}, {"SCALE", fresh.scale}, {"ML", fresh.ml},
-       {"MR", fresh.mr}, {"MT", fresh.mt}, {"MB", fresh.mb}, {"DPOINT", fresh.d_point},
-       {"BLOCKED", fresh.blocked}, {"DEFPRINTER", fresh.def_printer}});
+      {{"NAME", fresh.name},
+       {"LEVEL", fresh.level},
+       {"SCALE", fresh.scale},
+       {"ML", fresh.ml},
+       {"MR", fresh.mr},
+       {"MT", fresh.mt},
+       {"MB", fresh.mb},
+       {"DPOINT", fresh.d_point},
+       {"BLOCKED", fresh.blocked},
+       {"DEFPRINTER", fresh.def_printer}});
   return {SignIn::Outcome::NewUser, fresh};
 }
 
@@ -86,11 +97,13 @@ ReferenceLists load_reference_lists(Connection& db) {
   const ResultSet tanks = db.select("SELECT * FROM mixing_tanks ORDER BY name");
   for (int i = 0; i < tanks.size(); ++i)
     lists.tanks.emplace_back(tanks.value(i, "name"), tanks.value(i, "capacity"));
-  lists.infusion_ingredients = column(db.select("SELECT * FROM hot_infusion ORDER BY name"), "name");
+  lists.infusion_ingredients =
+      column(db.select("SELECT * FROM hot_infusion ORDER BY name"), "name");
   lists.water_types = column(db.select("SELECT * FROM water_types ORDER BY name"), "name");
   lists.ingredients = column(db.select("SELECT * FROM ingredients ORDER BY name"), "name");
   const ResultSet syrups = db.select("SELECT * FROM syrups ORDER BY name");
   for (int i = 0; i < syrups.size(); ++i)
-    lists.syrups.push_back({syrups.value(i, "name"), syrups.value(i, "bottle"), syrups.value(i, "box")});
+    lists.syrups.push_back(
+        {syrups.value(i, "name"), syrups.value(i, "bottle"), syrups.value(i, "box")});
   return lists;
 }

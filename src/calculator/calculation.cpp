@@ -48,7 +48,8 @@ MessageRequest cannot_calculate(const QString& what_is_zero, const QString& what
                                what_to_check);
 }
 
-std::optional<MessageRequest> missing_run_input(const QString& amount, const QString& amount_caption,
+std::optional<MessageRequest> missing_run_input(const QString& amount,
+                                                const QString& amount_caption,
                                                 const QString& lot_number) {
   if (amount == QLatin1String("0") || amount.isEmpty()) return missing_field(amount_caption);
   if (lot_number.isEmpty()) return missing_field(QStringLiteral("Lot number"));

@@ -61,7 +61,8 @@ QString percentages_warning(const QString& percentage_flag);
 MessageRequest missing_field(const QString& field);
 // The input check every calculation starts with: the run's amount ("0" or empty is
 // missing, "00" passes), then the lot number.
-std::optional<MessageRequest> missing_run_input(const QString& amount, const QString& amount_caption,
+std::optional<MessageRequest> missing_run_input(const QString& amount,
+                                                const QString& amount_caption,
                                                 const QString& lot_number);
 
 // The notice for a run that would divide by zero: "The calculation cannot be made:",

@@ -9,7 +9,8 @@ using namespace calculation_steps;
 
 CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
   CalculationOutcome out;
-  out.problem = missing_run_input(in.bottles, QStringLiteral("Number of Bottles/Cans"), in.lot_number);
+  out.problem =
+      missing_run_input(in.bottles, QStringLiteral("Number of Bottles/Cans"), in.lot_number);
   if (out.problem) return out;
 
   // Worked on a copy so that a refused run leaves the previous results whole.

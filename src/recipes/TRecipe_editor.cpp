@@ -34,7 +34,9 @@ void fill(QComboBox* box, QStringList names, bool sorted) {
 }  // namespace
 
 void TRecipe_editor::set_folders(const QStringList& folders) { fill(cb1, folders, true); }
-void TRecipe_editor::set_infusion_ingredients(const QStringList& names) { fill(ing_list, names, false); }
+void TRecipe_editor::set_infusion_ingredients(const QStringList& names) {
+  fill(ing_list, names, false);
+}
 void TRecipe_editor::set_water_types(const QStringList& names) { fill(wat_type, names, false); }
 void TRecipe_editor::set_ingredients(const QStringList& names) {
   for (QComboBox* box : {infusion1, infusion2, infusion3, ingredients1}) fill(box, names, true);

@@ -39,7 +39,8 @@ TSettings::TSettings() {
   tabs->addTab(user_tab, "User settings");
 
   lv1a = new QTreeWidget;
-  lv1a->setHeaderLabels({"Username", "Access level", "SC", "ML", "MR", "MT", "MB", "DEC", "BLOCK", "PRINT"});
+  lv1a->setHeaderLabels(
+      {"Username", "Access level", "SC", "ML", "MR", "MT", "MB", "DEC", "BLOCK", "PRINT"});
   lv1a->setRootIsDecorated(false);
   lv1a->setAccessibleName("Users");
   tabs->addTab(lv1a, "Users Management");
@@ -68,12 +69,15 @@ void TSettings::set_admin_tabs_visible(bool visible) {
   tabs->setTabVisible(2, visible);
 }
 
-bool TSettings::admin_tabs_visible() const { return tabs->isTabVisible(1) && tabs->isTabVisible(2); }
+bool TSettings::admin_tabs_visible() const {
+  return tabs->isTabVisible(1) && tabs->isTabVisible(2);
+}
 
 void TSettings::set_users(const std::vector<UserRecord>& users) {
   lv1a->clear();
   for (const UserRecord& u : users)
-    new QTreeWidgetItem(lv1a, {u.name, u.level, u.scale, u.ml, u.mr, u.mt, u.mb, u.d_point, u.blocked, u.def_printer});
+    new QTreeWidgetItem(lv1a, {u.name, u.level, u.scale, u.ml, u.mr, u.mt, u.mb, u.d_point,
+                               u.blocked, u.def_printer});
 }
 
 void TSettings::set_syrups(const std::vector<SyrupRow>& syrups) {

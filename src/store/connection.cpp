@@ -23,9 +23,12 @@ QString text_of(const char* bytes, unsigned long length) {
 }  // namespace
 
 QString ConnectionSettings::describe() const {
-  QString where = socket.isEmpty() ? QStringLiteral("%1:%2").arg(host.isEmpty() ? "(option files)" : host).arg(port)
-                                   : QStringLiteral("socket %1").arg(socket);
-  return QStringLiteral("%1, database %2, user %3").arg(where, database, user.isEmpty() ? "(option files)" : user);
+  QString where =
+      socket.isEmpty()
+          ? QStringLiteral("%1:%2").arg(host.isEmpty() ? "(option files)" : host).arg(port)
+          : QStringLiteral("socket %1").arg(socket);
+  return QStringLiteral("%1, database %2, user %3")
+      .arg(where, database, user.isEmpty() ? "(option files)" : user);
 }
 
 TranslatedStatement translate_named_parameters(const QString& statement) {
@@ -113,7 +116,8 @@ void Connection::fail_from_link() {
 void Connection::open() {
   close();
   mysql_ = mysql_init(nullptr);
-  if (!mysql_) throw AppError(QStringLiteral("Out of memory while opening the database connection"));
+  if (!mysql_)
+    throw AppError(QStringLiteral("Out of memory while opening the database connection"));
   mysql_optionsv(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   if (settings_.read_option_files) {
     const QByteArray group = settings_.option_group.toUtf8();
@@ -173,7 +177,8 @@ ResultSet Connection::run(const QString& statement, const Params& params, bool w
   // A link that sat idle may have been dropped by the server (its wait timeout, a
   // restart): find out before sending a change whose fate would then be unknown.
   const auto now = std::chrono::steady_clock::now();
-  if (mysql_ && !in_transaction_ && now - last_used_ > std::chrono::seconds(1) && mysql_ping(mysql_) != 0)
+  if (mysql_ && !in_transaction_ && now - last_used_ > std::chrono::seconds(1) &&
+      mysql_ping(mysql_) != 0)
     close();
   last_used_ = now;
   try {
@@ -312,7 +317,8 @@ void Connection::commit() {
   ++statements_sent_;
   in_transaction_ = false;
   if (!mysql_ || mysql_commit(mysql_) != 0) {
-    if (!mysql_) throw AppError(QStringLiteral("The database connection was lost before the commit"));
+    if (!mysql_)
+      throw AppError(QStringLiteral("The database connection was lost before the commit"));
     fail_from_link();
   }
 }

@@ -7,13 +7,14 @@ namespace {
 // Every text column but the slots, with the member that holds it.
 struct Column {
   const char* name;
-  QString RecipeRecord::* member;
+  QString RecipeRecord::*member;
 };
 
 const std::vector<Column>& head_columns() {
-  static const std::vector<Column> columns = {
-      {"folder", &RecipeRecord::folder}, {"name", &RecipeRecord::name},
-      {"type", &RecipeRecord::type},     {"status", &RecipeRecord::status}};
+  static const std::vector<Column> columns = {{"folder", &RecipeRecord::folder},
+                                              {"name", &RecipeRecord::name},
+                                              {"type", &RecipeRecord::type},
+                                              {"status", &RecipeRecord::status}};
   return columns;
 }
 
@@ -89,10 +90,12 @@ Params RecipeRecord::to_params() const {
   p.reserve(column_names().size());
   for (const Column& c : head_columns()) p.emplace_back(c.name, this->*c.member);
   for (int i = 1; i <= kSlots; ++i)
-    p.emplace_back(slot_name(i), i <= static_cast<int>(ingredients.size()) ? ingredients[i - 1].name : QString(""));
+    p.emplace_back(slot_name(i), i <= static_cast<int>(ingredients.size()) ? ingredients[i - 1].name
+                                                                           : QString(""));
   for (int i = 1; i <= kSlots; ++i)
-    p.emplace_back(slot_percentage(i),
-                   i <= static_cast<int>(ingredients.size()) ? ingredients[i - 1].percentage : QString(""));
+    p.emplace_back(slot_percentage(i), i <= static_cast<int>(ingredients.size())
+                                           ? ingredients[i - 1].percentage
+                                           : QString(""));
   for (const Column& c : tail_columns()) p.emplace_back(c.name, this->*c.member);
   return p;
 }

@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "app/TMess.h"
-#include "app/errors.h"
 #include "app/access_levels.h"
 #include "app/companion.h"
+#include "app/errors.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "masterdata/ReferenceWindows.h"
@@ -15,24 +15,27 @@ namespace {
 
 TEST(Gate, RightsByCaption) {
   using A = MenuAction;
-  const std::vector<A> actions = {A::AddRecipe,   A::AddIngredient, A::BrixCalculator, A::PalletCards,
-                                  A::Recipes,     A::Ingredients,   A::MixingTanks,    A::BottleSizes,
-                                  A::WaterTypes,  A::InfusionIngredients, A::RecipesHistory,
-                                  A::LotNumbers,  A::Settings};
+  const std::vector<A> actions = {
+      A::AddRecipe,  A::AddIngredient,       A::BrixCalculator, A::PalletCards,
+      A::Recipes,    A::Ingredients,         A::MixingTanks,    A::BottleSizes,
+      A::WaterTypes, A::InfusionIngredients, A::RecipesHistory, A::LotNumbers,
+      A::Settings};
   // 1 allowed, 0 refused, in the order of `actions`.
   const struct {
     const char* caption;
     const char* allowed;
   } cases[] = {
-      {"Administrator", "1111111111111"}, {"NPD", "1111111111111"}, {"Technical", "0011111111011"},
-      {"Read Only", "0011000000011"},     {"LEVEL", "1111111111111"}, {"read only", "1111111111111"},
+      {"Administrator", "1111111111111"}, {"NPD", "1111111111111"},
+      {"Technical", "0011111111011"},     {"Read Only", "0011000000011"},
+      {"LEVEL", "1111111111111"},         {"read only", "1111111111111"},
   };
   for (const auto& c : cases)
     for (std::size_t i = 0; i < actions.size(); ++i)
       EXPECT_EQ(!refusal_for(actions[i], c.caption).has_value(), c.allowed[i] == '1')
           << c.caption << " action " << i;
   EXPECT_EQ(refusal_for(A::RecipesHistory, "Technical").value_or(""),
-            "You do not have permission to view recipes history. To unlock, contact the administrator and "
+            "You do not have permission to view recipes history. To unlock, contact the "
+            "administrator and "
             "provide your name:");
   EXPECT_TRUE(may_approve("NPD"));
   EXPECT_TRUE(may_approve("Administrator"));
@@ -86,14 +89,16 @@ TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
   int builds = 0;
   m.batch_sheet_build = [&] { ++builds; };
   m.batch_sheet_can_run = [] { return true; };
-  m.show_message(MessageRequest::question("TANK1", "Do you want to delete this mixing tank?", "TANK 1"));
+  m.show_message(
+      MessageRequest::question("TANK1", "Do you want to delete this mixing tank?", "TANK 1"));
   QTest::mouseClick(m.button4, Qt::LeftButton);
   EXPECT_EQ(ran, std::vector<QString>{"TANK1"});
   EXPECT_FALSE(m.isVisible());
   EXPECT_EQ(builds, 0);
 
   // NO to anything but a lot question only hides the dialog.
-  m.show_message(MessageRequest::question("SIZE1", "Do you want to delete this Bottle/Can size?", "330"));
+  m.show_message(
+      MessageRequest::question("SIZE1", "Do you want to delete this Bottle/Can size?", "330"));
   QTest::mouseClick(m.button5, Qt::LeftButton);
   EXPECT_EQ(ran.size(), 1u);
   EXPECT_EQ(builds, 0);
@@ -132,14 +137,16 @@ TEST_F(Shell, LotQuestionAndCloseBoxLeadToTheBatchSheet) {
   EXPECT_EQ(builds, 1);
 
   // A deletion question closed by its frame deletes nothing and builds.
-  m.show_message(MessageRequest::question("TANK1", "Do you want to delete this mixing tank?", "TANK 1"));
+  m.show_message(
+      MessageRequest::question("TANK1", "Do you want to delete this mixing tank?", "TANK 1"));
   m.close();
   EXPECT_FALSE(m.isVisible());
   EXPECT_EQ(builds, 2);
   EXPECT_EQ(saves, 1);
 
   // A plain notice's OK only closes.
-  m.show_message(MessageRequest::plain("You need to fill field below:", "Lot number", "Please fill required field and try again."));
+  m.show_message(MessageRequest::plain("You need to fill field below:", "Lot number",
+                                       "Please fill required field and try again."));
   QTest::mouseClick(m.button6, Qt::LeftButton);
   EXPECT_EQ(builds, 2);
 }
@@ -188,7 +195,9 @@ TEST_F(Shell, CompanionProgramStartsOnlyWhenPresentOrVerified) {
   // A downloaded copy with the wrong checksum is thrown away unstarted.
   const QString copy = h.platform.program_folder() + "copy";
   QFile::copy(program, copy);
-  EXPECT_TRUE(sha256_matches(copy, "4fd5a9b3cbc4ea9b8c25e2c6b7bd8c6d6fe0f94e3f4a4b7bd0dbfb3a4d4e0c9b") == false);
+  EXPECT_TRUE(
+      sha256_matches(copy, "4fd5a9b3cbc4ea9b8c25e2c6b7bd8c6d6fe0f94e3f4a4b7bd0dbfb3a4d4e0c9b") ==
+      false);
   EXPECT_FALSE(sha256_matches(copy, ""));
 }
 

@@ -23,19 +23,28 @@ struct FormatCase {
 
 TEST(FormatNumber, RoundsHalfAwayFromZeroOnTheReadableDecimal) {
   const FormatCase cases[] = {
-      {"0.00", 2.675, "2.68", "2,68"},   {"0", 0.5, "1", "1"},
-      {"0", -2.5, "-3", "-3"},           {"0.00", 57.2, "57.20", "57,20"},
+      {"0.00", 2.675, "2.68", "2,68"},
+      {"0", 0.5, "1", "1"},
+      {"0", -2.5, "-3", "-3"},
+      {"0.00", 57.2, "57.20", "57,20"},
       {"0.00", 44.330775788576304, "44.33", "44,33"},
       {"0.0000", 1.29029, "1.2903", "1,2903"},
-      {"0.00", 0.005, "0.01", "0,01"},   {"0.00", -0.001, "0.00", "0,00"},
-      {"0", 999.5, "1000", "1000"},      {"0.000", 9.9995, "10.000", "10,000"},
-      {"0", 411.6, "412", "412"},        {"0.00", 65 * 10 * 1.3209, "858.59", "858,59"},        {"0.00", 1e-20, "0.00", "0,00"},
+      {"0.00", 0.005, "0.01", "0,01"},
+      {"0.00", -0.001, "0.00", "0,00"},
+      {"0", 999.5, "1000", "1000"},
+      {"0.000", 9.9995, "10.000", "10,000"},
+      {"0", 411.6, "412", "412"},
+      {"0.00", 65 * 10 * 1.3209, "858.59", "858,59"},
+      {"0.00", 1e-20, "0.00", "0,00"},
       {"#,##0.00", 1234567.891, "1,234,567.89", "1,234,567,89"},
-      {"0.##", 2.5, "2.5", "2,5"},       {"000", 7, "007", "007"},
+      {"0.##", 2.5, "2.5", "2,5"},
+      {"000", 7, "007", "007"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(format_number(c.pattern, c.value, point()), c.point_text) << c.pattern << " " << c.value;
-    EXPECT_EQ(format_number(c.pattern, c.value, comma()), c.comma_text) << c.pattern << " " << c.value;
+    EXPECT_EQ(format_number(c.pattern, c.value, point()), c.point_text)
+        << c.pattern << " " << c.value;
+    EXPECT_EQ(format_number(c.pattern, c.value, comma()), c.comma_text)
+        << c.pattern << " " << c.value;
   }
 }
 
@@ -83,8 +92,9 @@ TEST(FormatDateTime, FixedPatterns) {
   EXPECT_EQ(format_datetime("yyyy-mm-dd", moment, point()), "2024-03-07");
   EXPECT_EQ(format_datetime("hh:mm:ss", moment, point()), "14:05:09");
   EXPECT_EQ(format_datetime("yyyy", moment, point()), "2024");
-  EXPECT_EQ(format_datetime("dddd, dd mmmm yyyy", QDateTime(QDate(2024, 3, 4), QTime(9, 0)), point()),
-            "Monday, 04 March 2024");
+  EXPECT_EQ(
+      format_datetime("dddd, dd mmmm yyyy", QDateTime(QDate(2024, 3, 4), QTime(9, 0)), point()),
+      "Monday, 04 March 2024");
 }
 
 }  // namespace

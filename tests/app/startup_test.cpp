@@ -32,7 +32,9 @@ class Startup : public ::testing::Test {
  protected:
   TestDatabase db{true};
   int user_rows(const QString& name) {
-    return db.connection().select("SELECT * FROM users_recipe WHERE name = :N", {{"N", name}}).size();
+    return db.connection()
+        .select("SELECT * FROM users_recipe WHERE name = :N", {{"N", name}})
+        .size();
   }
 };
 
@@ -45,7 +47,8 @@ TEST_F(Startup, UnknownLoginIsInsertedBlockedAndRefusedThenBlockedNextTime) {
         db.connection().select("SELECT * FROM users_recipe WHERE name = :N", {{"N", "new.person"}});
     ASSERT_EQ(rows.size(), 1);
     const UserRecord u = UserRecord::from_row(rows, 0);
-    EXPECT_EQ(QStringList({u.level, u.scale, u.ml, u.mr, u.mt, u.mb, u.d_point, u.blocked, u.def_printer}),
+    EXPECT_EQ(QStringList(
+                  {u.level, u.scale, u.ml, u.mr, u.mt, u.mb, u.d_point, u.blocked, u.def_printer}),
               QStringList({"view", "1.35", "1", "1", "1", "1", "0.00", "YES", "cho"}));
     TMess& m = *h.app->mess;
     EXPECT_TRUE(m.isVisible());
@@ -63,7 +66,8 @@ TEST_F(Startup, UnknownLoginIsInsertedBlockedAndRefusedThenBlockedNextTime) {
   again.platform.login = "new.person";
   again.start();
   EXPECT_EQ(user_rows("new.person"), 1);
-  EXPECT_TRUE(again.app->mess->Label1->text().startsWith("Your permissions to use the app have been blocked."));
+  EXPECT_TRUE(again.app->mess->Label1->text().startsWith(
+      "Your permissions to use the app have been blocked."));
   // Closing the refusal through its frame ends the program as well.
   again.app->mess->close();
   EXPECT_TRUE(again.ended);
@@ -91,8 +95,9 @@ TEST_F(Startup, LevelCaptionAndAdministratorTabs) {
     const char* code;
     const char* caption;
     bool admin_tabs;
-  } cases[] = {{"admin", "Administrator", true}, {"npd", "NPD", false}, {"view", "Read Only", false},
-               {"qa", "Technical", false}, {"QA", "LEVEL", false}, {"boss", "LEVEL", false}};
+  } cases[] = {{"admin", "Administrator", true}, {"npd", "NPD", false},
+               {"view", "Read Only", false},     {"qa", "Technical", false},
+               {"QA", "LEVEL", false},           {"boss", "LEVEL", false}};
   int n = 0;
   for (const Case& c : cases) {
     const QString login = QStringLiteral("user.%1").arg(++n);
@@ -100,7 +105,8 @@ TEST_F(Startup, LevelCaptionAndAdministratorTabs) {
     AppHarness h(db);
     h.platform.login = login;
     h.start();
-    ASSERT_TRUE(h.app->startup_done()) << c.code << ": " << h.app->mess->Label2->text().toStdString();
+    ASSERT_TRUE(h.app->startup_done())
+        << c.code << ": " << h.app->mess->Label2->text().toStdString();
     EXPECT_EQ(h.app->level_caption(), c.caption) << c.code;
     EXPECT_EQ(h.app->settings_window->Label4->text(), c.caption) << c.code;
     EXPECT_EQ(h.app->settings_window->admin_tabs_visible(), c.admin_tabs) << c.code;
@@ -154,7 +160,8 @@ TEST_F(Startup, AfternoonAndSmallScreen) {
   h.start();
   EXPECT_EQ(h.app->calculator->Label12->text(), "GOOD AFTERNOON JOHN SMITH.");
   EXPECT_TRUE(h.app->calculator->Label7->isVisible());
-  EXPECT_EQ(h.app->calculator->Label7->text(), "YOUR SCREEN RESOLUTION IS 1279 X 1024. IT IS TOO LOW FOR MIXWRIGHT.");
+  EXPECT_EQ(h.app->calculator->Label7->text(),
+            "YOUR SCREEN RESOLUTION IS 1279 X 1024. IT IS TOO LOW FOR MIXWRIGHT.");
 }
 
 TEST_F(Startup, EmptyStandardFolderSelectsNothing) {
@@ -201,7 +208,8 @@ TEST_F(Startup, ServerDownShowsTheClientsMessage) {
   QTest::qWait(50);
   guarded->on_error = nullptr;
   EXPECT_EQ(app.mess->Label1->text(), "Ops! Something went wrong:");
-  EXPECT_NE(app.mess->Label2->text().indexOf("127.0.0.1"), -1) << app.mess->Label2->text().toStdString();
+  EXPECT_NE(app.mess->Label2->text().indexOf("127.0.0.1"), -1)
+      << app.mess->Label2->text().toStdString();
   EXPECT_TRUE(app.splash->isVisible());
   EXPECT_FALSE(ended);
 }

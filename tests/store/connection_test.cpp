@@ -23,8 +23,11 @@ TestDatabase* Store::db = nullptr;
 
 TEST(NamedParameters, TranslatedOutsideQuotedLiteralsOnly) {
   const auto t = translate_named_parameters(
-      "SELECT ':NOT', \"a:b\", `c:d` FROM t WHERE a = :A AND b = :B_2 OR c = :A AND d = 'it''s :X'");
-  EXPECT_EQ(t.sql, "SELECT ':NOT', \"a:b\", `c:d` FROM t WHERE a = ? AND b = ? OR c = ? AND d = 'it''s :X'");
+      "SELECT ':NOT', \"a:b\", `c:d` FROM t WHERE a = :A AND b = :B_2 OR c = :A AND d = 'it''s "
+      ":X'");
+  EXPECT_EQ(
+      t.sql,
+      "SELECT ':NOT', \"a:b\", `c:d` FROM t WHERE a = ? AND b = ? OR c = ? AND d = 'it''s :X'");
   ASSERT_EQ(t.names.size(), 3u);
   EXPECT_EQ(t.names[0], "A");
   EXPECT_EQ(t.names[1], "B_2");
@@ -33,8 +36,10 @@ TEST(NamedParameters, TranslatedOutsideQuotedLiteralsOnly) {
 
 TEST_F(Store, AParameterMayOccurSeveralTimes) {
   Connection& c = db->connection();
-  c.execute("INSERT INTO syrups (name, bottle, box) VALUES (:N, :N, :B)", {{"N", "330"}, {"B", "24"}});
-  const ResultSet r = c.select("SELECT * FROM syrups WHERE name = :N AND bottle = :N", {{"N", "330"}});
+  c.execute("INSERT INTO syrups (name, bottle, box) VALUES (:N, :N, :B)",
+            {{"N", "330"}, {"B", "24"}});
+  const ResultSet r =
+      c.select("SELECT * FROM syrups WHERE name = :N AND bottle = :N", {{"N", "330"}});
   ASSERT_EQ(r.size(), 1);
   EXPECT_EQ(r.value(0, "box"), "24");
 }
@@ -45,7 +50,8 @@ TEST_F(Store, NullReadsAsEmptyTextAndMissingColumnIsAnError) {
   EXPECT_EQ(r.value(0, "nothing"), "");
   EXPECT_EQ(r.value(0, "five"), "5");
   EXPECT_THROW((void)r.value(0, "absent"), AppError);
-  const ResultSet none = c.select("SELECT MAX(batch) AS lot FROM batches_syrup WHERE year = :YEAR", {{"YEAR", "2024"}});
+  const ResultSet none = c.select("SELECT MAX(batch) AS lot FROM batches_syrup WHERE year = :YEAR",
+                                  {{"YEAR", "2024"}});
   ASSERT_EQ(none.size(), 1);
   EXPECT_EQ(none.value(0, "lot"), "");
 }
@@ -54,20 +60,28 @@ TEST_F(Store, HostileValuesRoundTripByteExact) {
   Connection& c = db->connection();
   c.execute("INSERT INTO water_types (name) VALUES (:name)", {{"name", "INNOCENT"}});
   const QString hostile[] = {
-      "it's", "\"quoted\"", "back\\slash\\", "'; DROP TABLE water_types; --", ":NAME inside",
-      QString::fromUtf8("emoji \xF0\x9F\x8D\x8B and \xC3\xA9"), QString(65536, 'x') + "'\\:A",
+      "it's",
+      "\"quoted\"",
+      "back\\slash\\",
+      "'; DROP TABLE water_types; --",
+      ":NAME inside",
+      QString::fromUtf8("emoji \xF0\x9F\x8D\x8B and \xC3\xA9"),
+      QString(65536, 'x') + "'\\:A",
   };
   for (const QString& value : hostile) {
     c.execute("INSERT INTO water_types (name) VALUES (:name)", {{"name", value.left(191)}});
-    const ResultSet r = c.select("SELECT name FROM water_types WHERE name = :name", {{"name", value.left(191)}});
+    const ResultSet r =
+        c.select("SELECT name FROM water_types WHERE name = :name", {{"name", value.left(191)}});
     ASSERT_EQ(r.size(), 1) << value.left(40).toStdString();
     EXPECT_EQ(r.value(0, "name"), value.left(191));
   }
   // A 64 KB value in a long column, byte for byte.
   const QString big = QString::fromUtf8("\xF0\x9F\x8D\x8B") + QString(65536, 'y') + "'\\:B\"";
   c.execute("DELETE FROM templates_recipe");
-  c.execute("INSERT INTO templates_recipe (syrup, blend, infusion, summary, pallet_card) VALUES (:T, :T, '', '', '')",
-            {{"T", big}});
+  c.execute(
+      "INSERT INTO templates_recipe (syrup, blend, infusion, summary, pallet_card) VALUES (:T, :T, "
+      "'', '', '')",
+      {{"T", big}});
   const ResultSet t = c.select("SELECT * FROM templates_recipe");
   ASSERT_EQ(t.size(), 1);
   EXPECT_EQ(t.value(0, "syrup").toUtf8(), big.toUtf8());
@@ -85,7 +99,8 @@ TEST_F(Store, AFailingStatementReportsTheServersMessage) {
     EXPECT_NE(e.message().indexOf("no_such_table"), -1) << e.message().toStdString();
     EXPECT_NE(e.message().indexOf("doesn't exist"), -1) << e.message().toStdString();
   }
-  EXPECT_THROW(c.execute("INSERT INTO water_types (nam) VALUES (:name)", {{"name", "x"}}), AppError);
+  EXPECT_THROW(c.execute("INSERT INTO water_types (nam) VALUES (:name)", {{"name", "x"}}),
+               AppError);
   EXPECT_THROW(c.execute("INSERT INTO water_types (name) VALUES (:name)", {}), AppError);
   EXPECT_EQ(c.select("SELECT 1 AS one").value(0, "one"), "1");
 }
@@ -123,14 +138,31 @@ TEST_F(Store, TransactionRollsBackUnlessCommitted) {
 TEST_F(Store, LotNumbersOrderNumericallyAndReadBackPadded) {
   Connection& c = db->connection();
   const char* insert =
-      "INSERT INTO batches_blend (year,batch,date,product,size,time) VALUES (:year, :batch, :date, :product, :size, :time)";
+      "INSERT INTO batches_blend (year,batch,date,product,size,time) VALUES (:year, :batch, :date, "
+      ":product, :size, :time)";
   for (const char* lot : {"007", "999", "1000"})
-    c.execute(insert, {{"year", "2026"}, {"batch", lot}, {"date", ""}, {"product", "P"}, {"size", "None"}, {"time", ""}});
-  EXPECT_EQ(c.select("SELECT MAX(batch) as lot FROM batches_blend WHERE year = :YEAR", {{"YEAR", "2026"}}).value(0, "lot").toInt(), 1000);
-  const ResultSet r = c.select("SELECT * FROM batches_blend WHERE year = :YEAR AND batch = :LOT", {{"YEAR", "2026"}, {"LOT", "7"}});
+    c.execute(insert, {{"year", "2026"},
+                       {"batch", lot},
+                       {"date", ""},
+                       {"product", "P"},
+                       {"size", "None"},
+                       {"time", ""}});
+  EXPECT_EQ(
+      c.select("SELECT MAX(batch) as lot FROM batches_blend WHERE year = :YEAR", {{"YEAR", "2026"}})
+          .value(0, "lot")
+          .toInt(),
+      1000);
+  const ResultSet r = c.select("SELECT * FROM batches_blend WHERE year = :YEAR AND batch = :LOT",
+                               {{"YEAR", "2026"}, {"LOT", "7"}});
   ASSERT_EQ(r.size(), 1);
   EXPECT_EQ(r.value(0, "batch"), "007");
-  EXPECT_THROW(c.execute(insert, {{"year", "2026"}, {"batch", "7"}, {"date", ""}, {"product", "Q"}, {"size", "None"}, {"time", ""}}), AppError);
+  EXPECT_THROW(c.execute(insert, {{"year", "2026"},
+                                  {"batch", "7"},
+                                  {"date", ""},
+                                  {"product", "Q"},
+                                  {"size", "None"},
+                                  {"time", ""}}),
+               AppError);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(RecipeRecord, WritesSlotsPackedFromOneAndReadsEveryFilledSlot) {
   r.name = "THREE";
   r.ingredients = {{"SUGAR", "60"}, {"WATER", "39.5"}, {"CITRIC ACID", "0.5"}};
   db.connection().execute(insert_statement(), r.to_params());
-  const ResultSet row = db.connection().select("SELECT * FROM recipes WHERE name = :REC", {{"REC", "THREE"}});
+  const ResultSet row =
+      db.connection().select("SELECT * FROM recipes WHERE name = :REC", {{"REC", "THREE"}});
   ASSERT_EQ(row.size(), 1);
   EXPECT_EQ(row.value(0, "ingr3"), "CITRIC ACID");
   for (int i = 4; i <= 20; ++i) {
@@ -38,11 +39,13 @@ TEST(RecipeRecord, WritesSlotsPackedFromOneAndReadsEveryFilledSlot) {
 
   // A row with a gap, as another tool might write it, reads as its filled slots in order.
   db.connection().execute(
-      "UPDATE recipes SET ingr2 = '', ingr2_per = '5', ingr7 = 'SALT', ingr7_per = '1' WHERE name = :REC",
+      "UPDATE recipes SET ingr2 = '', ingr2_per = '5', ingr7 = 'SALT', ingr7_per = '1' WHERE name "
+      "= :REC",
       {{"REC", "THREE"}});
-  const RecipeRecord gap =
-      RecipeRecord::from_row(db.connection().select("SELECT * FROM recipes WHERE name = :REC", {{"REC", "THREE"}}), 0);
-  const std::vector<RecipeIngredient> expected = {{"SUGAR", "60"}, {"CITRIC ACID", "0.5"}, {"SALT", "1"}};
+  const RecipeRecord gap = RecipeRecord::from_row(
+      db.connection().select("SELECT * FROM recipes WHERE name = :REC", {{"REC", "THREE"}}), 0);
+  const std::vector<RecipeIngredient> expected = {
+      {"SUGAR", "60"}, {"CITRIC ACID", "0.5"}, {"SALT", "1"}};
   EXPECT_EQ(gap.ingredients, expected);
   // Saved again, it is packed.
   const Params packed = gap.to_params();

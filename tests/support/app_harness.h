@@ -34,10 +34,11 @@ struct AppHarness {
   bool ended = false;
 };
 
-inline void add_user(Connection& db, const QString& name, const QString& level, const QString& blocked,
-                     const QString& printer = "cho") {
+inline void add_user(Connection& db, const QString& name, const QString& level,
+                     const QString& blocked, const QString& printer = "cho") {
   db.execute(
-      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) "
+      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
+      "def_printer) "
       "VALUES (:N, :L, '1.35', '1', '1', '1', '1', '0.00', :B, :P)",
       {{"N", name}, {"L", level}, {"B", blocked}, {"P", printer}});
 }
