@@ -20,8 +20,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
-  # The server package must not start a system-wide server: the project runs its own.
-  echo exit 101 | $sudo tee /usr/sbin/policy-rc.d >/dev/null 2>&1 || true
-  $sudo chmod +x /usr/sbin/policy-rc.d 2>/dev/null || true
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # The packages must not start system-wide servers (the project runs its own), so
+  # service starts are refused for the length of the install only.
+  placed_policy=""
+  if [ ! -e /usr/sbin/policy-rc.d ]; then
+    printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
+    $sudo chmod +x /usr/sbin/policy-rc.d
+    placed_policy=yes
+  fi
+  status=0
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+  [ -n "$placed_policy" ] && $sudo rm -f /usr/sbin/policy-rc.d
+  exit $status
 fi
