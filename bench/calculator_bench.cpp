@@ -10,6 +10,7 @@
 #include "app/MixwrightApp.h"
 #include "app/TSplashscreen.h"
 #include "app_harness.h"
+#include "bench_measure.h"
 #include "calculator/TCalculator.h"
 #include "fake_platform.h"
 #include "recipes/TRecipes.h"
@@ -51,31 +52,6 @@ void add_folder(Connection& c) {
   t.commit();
 }
 
-// The server's count of executed prepared statements for this session. Reading it is
-// itself one statement; report() takes that off.
-long long com_stmt_execute(Connection& c) {
-  return c.select("SHOW SESSION STATUS LIKE 'Com_stmt_execute'").value(0, "Value").toLongLong();
-}
-
-struct Measure {
-  Connection& c;
-  unsigned long long sent0 = 0;
-  long long server0 = 0;
-  QElapsedTimer timer;
-  explicit Measure(Connection& connection) : c(connection) {
-    sent0 = c.statements_sent();
-    server0 = com_stmt_execute(c);
-    timer.start();
-  }
-  void report(const char* what, int repeats = 1) {
-    const double ms = timer.nsecsElapsed() / 1e6 / repeats;
-    const unsigned long long sent = c.statements_sent() - sent0 - 1;  // less the status read
-    const long long server = com_stmt_execute(c) - server0 - 1;
-    std::printf("%-44s %10.2f ms   statements sent %llu, Com_stmt_execute %lld\n", what, ms, sent,
-                server);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,11 +85,7 @@ int main(int argc, char** argv) {
   Connection& c = app.db();
   std::printf("folder of %d recipes\n", kRecipes);
 
-  {
-    Measure m(c);
-    calc.load_folder("bench");
-    m.report("recipe list fill (folder choice)");
-  }
+  measure(c, "recipe list fill (folder choice)", 1, [&](int) { calc.load_folder("bench"); });
   if (list.list().count() != kRecipes || calc.recipe_list->count() != kRecipes) {
     std::fprintf(stderr, "fill listed %d rows\n", list.list().count());
     return 1;
@@ -125,32 +97,25 @@ int main(int argc, char** argv) {
     // Typing "GINGER APPLE" one key at a time, each key filtering all rows and the
     // grid repainting before the next.
     const QString text = "GINGER APPLE";
-    Measure m(c);
-    for (QChar ch : text) {
-      QTest::keyClick(list.Edit1, ch.toLatin1());
+    measure(c, "search filter, per keystroke", static_cast<int>(text.size()), [&](int i) {
+      QTest::keyClick(list.Edit1, text[i].toLatin1());
       QCoreApplication::processEvents();
-    }
-    m.report("search filter, per keystroke", text.size());
+    });
   }
   int shown = 0;
   for (int r = 0; r < list.grid1->rowCount(); ++r) shown += !list.grid1->isRowHidden(r);
   std::printf("  rows left by the search: %d\n", shown);
-  {
-    Measure m(c);
+  measure(c, "search cleared with X", 1, [&](int) {
     QTest::mouseClick(list.Button6, Qt::LeftButton);
     QCoreApplication::processEvents();
-    m.report("search cleared with X");
-  }
+  });
 
   calc.show();
   calc.recipe_list->setCurrentIndex(calc.recipe_list->count() / 2);
   emit calc.recipe_list->activated(calc.recipe_list->currentIndex());
   calc.se1->setText("1000");
-  {
-    Measure m(c);
-    QTest::mouseClick(calc.button1, Qt::LeftButton);
-    m.report("OK to calculated (syrup, lot check included)");
-  }
+  measure(c, "OK to calculated (syrup, lot check included)", 1,
+          [&](int) { QTest::mouseClick(calc.button1, Qt::LeftButton); });
   if (!calc.calculated()) {
     std::fprintf(stderr, "the run was not calculated\n");
     return 1;

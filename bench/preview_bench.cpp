@@ -10,6 +10,7 @@
 #include "app/MixwrightApp.h"
 #include "app/TSplashscreen.h"
 #include "app_harness.h"
+#include "bench_measure.h"
 #include "calculator/TCalculator.h"
 #include "calculator/calculator_documents.h"
 #include "documents/TPrint_preview.h"
@@ -40,26 +41,6 @@ void add_recipe(Connection& c) {
   }
   c.execute("INSERT INTO recipes (" + columns.join(", ") + ") VALUES (" + values.join(", ") + ")",
             params);
-}
-
-long long com_stmt_execute(Connection& c) {
-  return c.select("SHOW SESSION STATUS LIKE 'Com_stmt_execute'").value(0, "Value").toLongLong();
-}
-
-// Runs `step` `repeats` times; prints the time per run and the statements per run,
-// the counter reads taken off.
-template <typename Step>
-void measure(Connection& c, const char* what, int repeats, Step step) {
-  const unsigned long long sent0 = c.statements_sent();
-  const long long server0 = com_stmt_execute(c);
-  QElapsedTimer timer;
-  timer.start();
-  for (int i = 0; i < repeats; ++i) step();
-  const double ms = timer.nsecsElapsed() / 1e6 / repeats;
-  const double sent = double(c.statements_sent() - sent0 - 1) / repeats;
-  const double server = double(com_stmt_execute(c) - server0 - 1) / repeats;
-  std::printf("%-52s %9.2f ms   statements sent %.1f, Com_stmt_execute %.1f\n", what, ms, sent,
-              server);
 }
 
 }  // namespace
