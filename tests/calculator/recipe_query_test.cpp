@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
 #include "app/errors.h"
 #include "calculator/calculation.h"
 #include "calculator/syrup_calculation.h"
@@ -10,22 +8,12 @@
 
 namespace {
 
-void store(Connection& c, const RecipeRecord& r) {
-  QStringList columns, values;
-  for (const QString& name : RecipeRecord::column_names()) {
-    columns << name;
-    values << ":" + name;
-  }
-  c.execute("INSERT INTO recipes (" + columns.join(", ") + ") VALUES (" + values.join(", ") + ")",
-            r.to_params());
-}
-
 TEST(RecipeQuery, ReadsTheRecipeByNameForTheCalculation) {
   TestDatabase db;
   RecipeRecord lemon = base_recipe();
   lemon.folder = "standard";
   lemon.ingredients = {{"SUGAR", "62.5"}, {"WATER", "37.5"}};
-  store(db.connection(), lemon);
+  insert_recipe(db.connection(), lemon);
 
   const RecipeRecord read = recipe_for_calculation(db.connection(), "LEMON");
   EXPECT_FALSE(read.id.isEmpty());

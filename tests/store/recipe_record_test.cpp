@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
 #include "app/errors.h"
 #include "store/recipe_kind.h"
 #include "store/recipe_record.h"
@@ -9,22 +7,13 @@
 
 namespace {
 
-QString insert_statement() {
-  QStringList names, params;
-  for (const QString& c : RecipeRecord::column_names()) {
-    names << c;
-    params << ":" + c;
-  }
-  return "INSERT INTO recipes (" + names.join(", ") + ") VALUES (" + params.join(", ") + ")";
-}
-
 TEST(RecipeRecord, WritesSlotsPackedFromOneAndReadsEveryFilledSlot) {
   TestDatabase db;
   RecipeRecord r;
   r.folder = "standard";
   r.name = "THREE";
   r.ingredients = {{"SUGAR", "60"}, {"WATER", "39.5"}, {"CITRIC ACID", "0.5"}};
-  db.connection().execute(insert_statement(), r.to_params());
+  insert_recipe(db.connection(), r);
   const ResultSet row =
       db.connection().select("SELECT * FROM recipes WHERE name = :REC", {{"REC", "THREE"}});
   ASSERT_EQ(row.size(), 1);

@@ -1,5 +1,6 @@
 #include "test_database.h"
 
+#include <QStringList>
 #include <QUuid>
 #include <cstdlib>
 
@@ -36,4 +37,18 @@ TestDatabase::~TestDatabase() {
 
 std::unique_ptr<Connection> TestDatabase::open_another() const {
   return std::make_unique<Connection>(settings());
+}
+
+QString insert_recipe(Connection& connection, const RecipeRecord& recipe) {
+  static const QString statement = [] {
+    QStringList columns, placeholders;
+    for (const QString& name : RecipeRecord::column_names()) {
+      columns << name;
+      placeholders << ":" + name;
+    }
+    return "INSERT INTO recipes (" + columns.join(", ") + ") VALUES (" + placeholders.join(", ") +
+           ")";
+  }();
+  connection.execute(statement, recipe.to_params());
+  return QString::number(connection.last_insert_id());
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "store/connection.h"
+#include "store/recipe_record.h"
 
 // Settings for the throwaway server that the test command starts.
 ConnectionSettings test_server_settings(const QString& database = {});
@@ -28,3 +29,7 @@ class TestDatabase {
   std::unique_ptr<Connection> admin_;
   std::unique_ptr<Connection> connection_;
 };
+
+// Writes the record as a new row of `recipes`, every column but `id` from its
+// parameters (slots packed from 1, the rest empty); returns the new row's id.
+QString insert_recipe(Connection& connection, const RecipeRecord& recipe);
