@@ -18,33 +18,31 @@ namespace {
 // they name, over the demo data.
 void add_examples(Connection& c) {
   auto recipe = [&c](const QString& name, const QString& type, const QString& category,
-                     const QString& brix, const QString& final_brix, QStringList ingredients,
-                     QStringList percents, const QString& infusion = {},
+                     const QString& brix, const QString& final_brix,
+                     std::vector<RecipeIngredient> ingredients, const QString& infusion = {},
                      const QString& factor = {}) {
-    QStringList columns = {
-        "folder",          "name",        "type",       "lot_category", "syrup_brix",
-        "final_brix",      "efficiency",  "percentage", "hot_inf",      "infusion",
-        "infusion_factor", "filter_size", "status"};
-    Params params = {{"v0", "examples"}, {"v1", name},       {"v2", type},    {"v3", category},
-                     {"v4", brix},       {"v5", final_brix}, {"v6", "100"},   {"v7", "good"},
-                     {"v8", "0"},        {"v9", infusion},   {"v10", factor}, {"v11", "100"},
-                     {"v12", ""}};
-    for (int i = 0; i < ingredients.size(); ++i) {
-      columns << QStringLiteral("ingr%1").arg(i + 1) << QStringLiteral("ingr%1_per").arg(i + 1);
-      params.push_back({QStringLiteral("i%1").arg(i), ingredients[i]});
-      params.push_back({QStringLiteral("p%1").arg(i), percents[i]});
-    }
-    QStringList names;
-    for (const auto& [key, value] : params) names << ":" + key;
-    c.execute("INSERT INTO recipes (" + columns.join(", ") + ") VALUES (" + names.join(", ") + ")",
-              params);
+    RecipeRecord r;
+    r.folder = "examples";
+    r.name = name;
+    r.type = type;
+    r.lot_category = category;
+    r.syrup_brix = brix;
+    r.final_brix = final_brix;
+    r.efficiency = "100";
+    r.percentage = "good";
+    r.hot_inf = "0";
+    r.infusion = infusion;
+    r.infusion_factor = factor;
+    r.filter_size = "100";
+    r.ingredients = std::move(ingredients);
+    insert_recipe(c, r);
   };
-  recipe("EXAMPLE SYRUP", "Bottling", "syrup", "60", "10", {"SUGAR", "ORANGE JUICE CONCENTRATE"},
-         {"62.5", "37.5"});
-  recipe("EXAMPLE INFUSION", "EInfusion", "infusion", "0", "0", {"WATER", "SUGAR"}, {"97.5", "2.5"},
-         "ELDERFLOWER HEADS", "0.2");
-  recipe("EXAMPLE BLEND", "Blend", "blend", "11", "11", {"ELDERFLOWER INFUSION", "SUGAR"},
-         {"90", "10"});
+  recipe("EXAMPLE SYRUP", "Bottling", "syrup", "60", "10",
+         {{"SUGAR", "62.5"}, {"ORANGE JUICE CONCENTRATE", "37.5"}});
+  recipe("EXAMPLE INFUSION", "EInfusion", "infusion", "0", "0",
+         {{"WATER", "97.5"}, {"SUGAR", "2.5"}}, "ELDERFLOWER HEADS", "0.2");
+  recipe("EXAMPLE BLEND", "Blend", "blend", "11", "11",
+         {{"ELDERFLOWER INFUSION", "90"}, {"SUGAR", "10"}});
   c.execute("INSERT INTO mixing_tanks (name, capacity) VALUES ('TANK 600', '600')");
 }
 

@@ -29,23 +29,21 @@ struct ScriptedChooser : PrinterChooser {
 };
 
 void add_recipe(Connection& c, const QString& name, const QString& type, const QString& category,
-                const QString& brix, const QString& final_brix, const QStringList& ingredients,
-                const QStringList& percents) {
-  QStringList columns = {"folder",     "name",        "type",       "lot_category",
-                         "syrup_brix", "final_brix",  "efficiency", "percentage",
-                         "hot_inf",    "filter_size", "status"};
-  Params params = {{"v0", "examples"}, {"v1", name},       {"v2", type},  {"v3", category},
-                   {"v4", brix},       {"v5", final_brix}, {"v6", "100"}, {"v7", "good"},
-                   {"v8", "0"},        {"v9", "100"},      {"v10", ""}};
-  for (int i = 0; i < ingredients.size(); ++i) {
-    columns << QStringLiteral("ingr%1").arg(i + 1) << QStringLiteral("ingr%1_per").arg(i + 1);
-    params.push_back({QStringLiteral("i%1").arg(i), ingredients[i]});
-    params.push_back({QStringLiteral("p%1").arg(i), percents[i]});
-  }
-  QStringList names;
-  for (const auto& [key, value] : params) names << ":" + key;
-  c.execute("INSERT INTO recipes (" + columns.join(", ") + ") VALUES (" + names.join(", ") + ")",
-            params);
+                const QString& brix, const QString& final_brix,
+                std::vector<RecipeIngredient> ingredients) {
+  RecipeRecord r;
+  r.folder = "examples";
+  r.name = name;
+  r.type = type;
+  r.lot_category = category;
+  r.syrup_brix = brix;
+  r.final_brix = final_brix;
+  r.efficiency = "100";
+  r.percentage = "good";
+  r.hot_inf = "0";
+  r.filter_size = "100";
+  r.ingredients = std::move(ingredients);
+  insert_recipe(c, r);
 }
 
 AppSettings settings_for(const QTemporaryDir& pdfs, const QTemporaryDir& exports) {
@@ -60,9 +58,9 @@ class PreviewWindow : public ::testing::Test {
   void start(const QString& printer_choice) {
     add_user(db.connection(), "john.smith", "npd", "NOT", printer_choice);
     add_recipe(db.connection(), "EXAMPLE SYRUP", "Bottling", "syrup", "60", "10",
-               {"SUGAR", "ORANGE JUICE CONCENTRATE"}, {"62.5", "37.5"});
+               {{"SUGAR", "62.5"}, {"ORANGE JUICE CONCENTRATE", "37.5"}});
     add_recipe(db.connection(), "EXAMPLE BLEND", "Blend", "blend", "11", "11",
-               {"ELDERFLOWER INFUSION", "SUGAR"}, {"90", "10"});
+               {{"ELDERFLOWER INFUSION", "90"}, {"SUGAR", "10"}});
     db.connection().execute("INSERT INTO mixing_tanks (name, capacity) VALUES ('TANK 20', '20')");
     db.connection().execute("INSERT INTO mixing_tanks (name, capacity) VALUES ('TANK 600', '600')");
     h.start();
