@@ -25,10 +25,14 @@ class RecipeListDb : public ::testing::Test {
   static void add(const QString& folder, const QString& name, const QString& status = "",
                   const QString& type = "Bottling", const QString& category = "syrup",
                   const QString& saved_on = "07/03/2024 @ 14:05:09") {
-    db->connection().execute(
-        "INSERT INTO recipes (folder, name, type, status, lot_category, saved_on) "
-        "VALUES (:F, :N, :T, :S, :C, :O)",
-        {{"F", folder}, {"N", name}, {"T", type}, {"S", status}, {"C", category}, {"O", saved_on}});
+    RecipeRecord r;
+    r.folder = folder;
+    r.name = name;
+    r.status = status;
+    r.type = type;
+    r.lot_category = category;
+    r.saved_on = saved_on;
+    insert_recipe(db->connection(), r);
   }
   static int stored(const QString& folder) {
     return db->connection()

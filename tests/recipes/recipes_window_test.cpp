@@ -15,11 +15,14 @@ class RecipesWindow : public ::testing::Test {
  protected:
   void start(const QString& level = "npd") {
     add_user(db.connection(), "john.smith", level, "NOT");
-    for (const char* name : {"FIVE A", "FIVE B", "FIVE C", "FIVE D", "FIVE E"})
-      db.connection().execute(
-          "INSERT INTO recipes (folder, name, type, lot_category) VALUES ('five', :N, 'Bottling', "
-          "'syrup')",
-          {{"N", name}});
+    RecipeRecord five;
+    five.folder = "five";
+    five.type = "Bottling";
+    five.lot_category = "syrup";
+    for (const char* name : {"FIVE A", "FIVE B", "FIVE C", "FIVE D", "FIVE E"}) {
+      five.name = name;
+      insert_recipe(db.connection(), five);
+    }
     h.start();
     ASSERT_TRUE(h.app->startup_done());
     h.app->calculator->menu_action(MenuAction::Recipes)->trigger();
