@@ -24,30 +24,28 @@ const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE",
 const char* const kBrands[] = {"VARNO", "TILKE", "OSPRA", "MELDRO", "KURRO", "FENWY", "DASKO", ""};
 
 void add_folder(Connection& c) {
+  RecipeRecord r;
+  r.folder = "bench";
+  r.type = "Bottling";
+  r.lot_category = "syrup";
+  r.ingredients = {{"SUGAR", "62.5"}, {"WATER", "37.5"}};
+  r.syrup_brix = "60";
+  r.final_brix = "10";
+  r.efficiency = "100";
+  r.percentage = "good";
+  r.hot_inf = "0";
+  r.saved_on = "14/11/2026 @ 10:15:00";
+  // One transaction, so the server does not flush its log once for every row.
   Transaction t(c);
-  const int per_statement = 500;
-  for (int first = 0; first < kRecipes; first += per_statement) {
-    QStringList rows;
-    Params params;
-    for (int i = first; i < std::min(kRecipes, first + per_statement); ++i) {
-      const QString n = QString::number(i);
-      rows << QStringLiteral(
-                  "('bench', :N%1, 'Bottling', :S%1, 'syrup', 'SUGAR', '62.5', 'WATER', "
-                  "'37.5', '60', '10', '100', 'good', '0', '14/11/2026 @ 10:15:00')")
-                  .arg(n);
-      params.push_back({"N" + n, QStringLiteral("%1 %2 SYRUP %3 %4")
-                                     .arg(kWords[i % 8])
-                                     .arg(kWords[(i / 8) % 8])
-                                     .arg(i, 5, 10, QChar('0'))
-                                     .arg(kBrands[i % 8])
-                                     .trimmed()});
-      params.push_back({"S" + n, i % 10 == 0 ? "TRIAL" : ""});
-    }
-    c.execute(
-        "INSERT INTO recipes (folder, name, type, status, lot_category, ingr1, ingr1_per, ingr2, "
-        "ingr2_per, syrup_brix, final_brix, efficiency, percentage, hot_inf, saved_on) VALUES " +
-            rows.join(", "),
-        params);
+  for (int i = 0; i < kRecipes; ++i) {
+    r.name = QStringLiteral("%1 %2 SYRUP %3 %4")
+                 .arg(kWords[i % 8])
+                 .arg(kWords[(i / 8) % 8])
+                 .arg(i, 5, 10, QChar('0'))
+                 .arg(kBrands[i % 8])
+                 .trimmed();
+    r.status = i % 10 == 0 ? "TRIAL" : "";
+    insert_recipe(c, r);
   }
   t.commit();
 }
