@@ -24,23 +24,25 @@ constexpr int kIngredients = 20;
 constexpr int kRepeats = 20;
 
 void add_recipe(Connection& c) {
-  QStringList columns = {"folder",     "name",       "type",       "lot_category", "syrup_brix",
-                         "final_brix", "efficiency", "percentage", "hot_inf",      "status"};
-  QStringList values = {":F",   ":N",    "'Bottling'", "'syrup'", "'60'",
-                        "'10'", "'100'", "'good'",     "'0'",     "''"};
-  Params params = {{"F", "bench"}, {"N", "TWENTY INGREDIENT SYRUP"}};
+  RecipeRecord r;
+  r.folder = "bench";
+  r.name = "TWENTY INGREDIENT SYRUP";
+  r.type = "Bottling";
+  r.lot_category = "syrup";
+  r.syrup_brix = "60";
+  r.final_brix = "10";
+  r.efficiency = "100";
+  r.percentage = "good";
+  r.hot_inf = "0";
   for (int i = 1; i <= kIngredients; ++i) {
-    const QString n = QString::number(i);
-    columns << "ingr" + n << "ingr" + n + "_per";
-    values << ":I" + n << "'5'";
-    params.push_back({"I" + n, QStringLiteral("BENCH INGREDIENT %1").arg(i, 2, 10, QChar('0'))});
+    const QString name = QStringLiteral("BENCH INGREDIENT %1").arg(i, 2, 10, QChar('0'));
+    r.ingredients.push_back({name, "5"});
     c.execute(
         "INSERT INTO ingredients (name, info1, info2, info3) VALUES (:N, 'Lot: label', "
         "'BBE: 12 months', 'Keep dry')",
-        {{"N", params.back().second}});
+        {{"N", name}});
   }
-  c.execute("INSERT INTO recipes (" + columns.join(", ") + ") VALUES (" + values.join(", ") + ")",
-            params);
+  insert_recipe(c, r);
 }
 
 }  // namespace
