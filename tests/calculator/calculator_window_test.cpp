@@ -21,20 +21,9 @@ void add_examples(Connection& c) {
                      const QString& brix, const QString& final_brix,
                      std::vector<RecipeIngredient> ingredients, const QString& infusion = {},
                      const QString& factor = {}) {
-    RecipeRecord r;
-    r.folder = "examples";
-    r.name = name;
-    r.type = type;
-    r.lot_category = category;
-    r.syrup_brix = brix;
-    r.final_brix = final_brix;
-    r.efficiency = "100";
-    r.percentage = "good";
-    r.hot_inf = "0";
+    RecipeRecord r = example_recipe(name, type, category, brix, final_brix, std::move(ingredients));
     r.infusion = infusion;
     r.infusion_factor = factor;
-    r.filter_size = "100";
-    r.ingredients = std::move(ingredients);
     insert_recipe(c, r);
   };
   recipe("EXAMPLE SYRUP", "Bottling", "syrup", "60", "10",

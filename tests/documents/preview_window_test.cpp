@@ -31,18 +31,8 @@ struct ScriptedChooser : PrinterChooser {
 void add_recipe(Connection& c, const QString& name, const QString& type, const QString& category,
                 const QString& brix, const QString& final_brix,
                 std::vector<RecipeIngredient> ingredients) {
-  RecipeRecord r;
-  r.folder = "examples";
-  r.name = name;
-  r.type = type;
-  r.lot_category = category;
-  r.syrup_brix = brix;
-  r.final_brix = final_brix;
-  r.efficiency = "100";
-  r.percentage = "good";
-  r.hot_inf = "0";
-  r.filter_size = "100";
-  r.ingredients = std::move(ingredients);
+  const RecipeRecord r =
+      example_recipe(name, type, category, brix, final_brix, std::move(ingredients));
   insert_recipe(c, r);
 }
 

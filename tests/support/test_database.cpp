@@ -52,3 +52,21 @@ QString insert_recipe(Connection& connection, const RecipeRecord& recipe) {
   connection.execute(statement, recipe.to_params());
   return QString::number(connection.last_insert_id());
 }
+
+RecipeRecord example_recipe(const QString& name, const QString& type, const QString& category,
+                            const QString& brix, const QString& final_brix,
+                            std::vector<RecipeIngredient> ingredients) {
+  RecipeRecord r;
+  r.folder = "examples";
+  r.name = name;
+  r.type = type;
+  r.lot_category = category;
+  r.syrup_brix = brix;
+  r.final_brix = final_brix;
+  r.efficiency = "100";
+  r.percentage = "good";
+  r.hot_inf = "0";
+  r.filter_size = "100";
+  r.ingredients = std::move(ingredients);
+  return r;
+}

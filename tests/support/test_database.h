@@ -33,3 +33,9 @@ class TestDatabase {
 // Writes the record as a new row of `recipes`, every column but `id` from its
 // parameters (slots packed from 1, the rest empty); returns the new row's id.
 QString insert_recipe(Connection& connection, const RecipeRecord& recipe);
+
+// A recipe of the "examples" folder that the calculations accept as it stands: yield 100,
+// percentages good, no hot infusion, a 100 µm filter.
+RecipeRecord example_recipe(const QString& name, const QString& type, const QString& category,
+                            const QString& brix, const QString& final_brix,
+                            std::vector<RecipeIngredient> ingredients);
