@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "store/connection.h"
 #include "store/schema_installer.h"
 

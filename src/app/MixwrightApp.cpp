@@ -10,7 +10,7 @@
 #include "app/TSplashscreen.h"
 #include "app/TValue_editor.h"
 #include "app/companion.h"
-#include "app/errors.h"
+#include "common/errors.h"
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"

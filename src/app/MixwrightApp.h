@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/access_levels.h"
+#include "common/access_levels.h"
 #include "app/action_dispatch.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
-#include "app/regional.h"
+#include "common/regional.h"
 #include "store/connection.h"
 
 class TSplashscreen;

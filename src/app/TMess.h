@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "app/action_dispatch.h"
-#include "app/message_request.h"
+#include "common/message_request.h"
 
 // The one dialog for every message, refusal, error and question. Not modal: a caller
 // fills it and returns; YES later runs the operation its action code names.

@@ -5,17 +5,9 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/message_request.h"
-#include "app/regional.h"
-
-// The run the value editor rescales: the calculator's active input page.
-class RescaleTarget {
- public:
-  virtual ~RescaleTarget() = default;
-  virtual QString active_input() const = 0;
-  virtual void set_active_input(const QString& text) = 0;
-  virtual void recalculate() = 0;  // the calculator's OK
-};
+#include "calculator/rescale_target.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 
 // Takes the amount a figure of the run should have and scales the run to it.
 class TValue_editor : public QWidget {

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/formats.h"
+#include "common/formats.h"
 #include "store/connection.h"
 
 QString greeting_word(int hour) {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 #include "store/recipe_record.h"
 
 class Connection;

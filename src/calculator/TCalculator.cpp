@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/formats.h"
+#include "common/formats.h"
 #include "calculator/blend_calculation.h"
 #include "calculator/calculator_documents.h"
 #include "calculator/infusion_calculation.h"

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/TValue_editor.h"
-#include "app/access_levels.h"
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/access_levels.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 #include "calculator/calculation.h"
 #include "calculator/run_results.h"
 #include "recipes/recipe_list.h"

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 
 // Brix in, specific gravity and sugar content out, as the calculations work them.
 class TDomke : public QWidget {

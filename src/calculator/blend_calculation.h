@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/regional.h"
+#include "common/regional.h"
 #include "calculator/calculation.h"
 #include "calculator/run_results.h"
 #include "store/recipe_record.h"

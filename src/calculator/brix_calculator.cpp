@@ -1,6 +1,6 @@
 #include "calculator/brix_calculator.h"
 
-#include "app/errors.h"
+#include "common/errors.h"
 
 BrixReading read_brix(const QString& brix_text, const Regional& regional) {
   BrixReading reading;

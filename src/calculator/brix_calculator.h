@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 #include "calculator/gravity.h"
 
 // The Brix/Gravity/Sugar calculator's conversion, run on every change of its Brix field.

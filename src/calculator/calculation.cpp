@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "common/errors.h"
+#include "common/formats.h"
 
 double tank_capacity_for(const std::vector<TankRow>& tanks, const QString& tank_name,
                          const Regional& regional) {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 #include "store/connection.h"
 #include "store/recipe_record.h"
 

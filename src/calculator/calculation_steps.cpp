@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "common/errors.h"
+#include "common/formats.h"
 #include "calculator/gravity.h"
 
 namespace calculation_steps {

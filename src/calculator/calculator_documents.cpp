@@ -1,6 +1,6 @@
 #include "calculator/calculator_documents.h"
 
-#include "app/errors.h"
+#include "common/errors.h"
 
 SheetInputs sheet_inputs_for(const CalculatorValues& values, const RunResults& results,
                              const QString& program_folder) {

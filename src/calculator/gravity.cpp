@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "common/errors.h"
+#include "common/formats.h"
 
 long double gravity_of_brix(long double brix) {
   return 5.785037196e-08L * brix * brix * brix + 1.261831344e-05L * brix * brix +

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/regional.h"
+#include "common/regional.h"
 
 // The two texts every calculation and the Brix calculator derive from a Brix value.
 struct GravityAndSugar {

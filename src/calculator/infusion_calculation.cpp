@@ -1,6 +1,6 @@
 #include "calculator/infusion_calculation.h"
 
-#include "app/formats.h"
+#include "common/formats.h"
 #include "calculator/calculation_steps.h"
 
 using namespace calculation_steps;

@@ -1,7 +1,7 @@
 #include "calculator/lot_numbers.h"
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "common/errors.h"
+#include "common/formats.h"
 #include "store/recipe_kind.h"
 
 namespace {

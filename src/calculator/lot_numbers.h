@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 #include "store/connection.h"
 
 // Lot numbers run per calendar year and per lot category; the category's table comes

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/formats.h"
+#include "common/formats.h"
 #include "calculator/calculation_steps.h"
 
 using namespace calculation_steps;

@@ -1,6 +1,6 @@
 #include "calculator/value_rescale.h"
 
-#include "app/formats.h"
+#include "common/formats.h"
 
 RescaleDecision decide_rescale(const RescaleRequest& request) {
   RescaleDecision decision;

@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 
 // The value editor's OK: scale the calculator's active input so that a figure of the
 // run comes out as the user typed it.

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "common/errors.h"
+#include "common/formats.h"
 #include "documents/document_printer.h"
 #include "documents/pallet_cards.h"
 #include "store/connection.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/regional.h"
+#include "common/regional.h"
 #include "documents/document_viewer.h"
 #include "documents/print_format.h"
 

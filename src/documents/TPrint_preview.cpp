@@ -6,7 +6,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "documents/batch_sheet_printing.h"
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/regional.h"
+#include "common/regional.h"
 #include "documents/batch_sheet.h"
 #include "documents/print_format.h"
 

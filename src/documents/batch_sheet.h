@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/regional.h"
+#include "common/regional.h"
 
 class Connection;
 

@@ -1,7 +1,7 @@
 #include "documents/checklist.h"
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "common/errors.h"
+#include "common/formats.h"
 
 const std::vector<ChecklistColumn>& checklist_columns() {
   static const std::vector<ChecklistColumn> columns = {

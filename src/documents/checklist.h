@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 #include "documents/calculated_run.h"
 
 // The ingredient checklist printed before mixing: ingredient names with their total

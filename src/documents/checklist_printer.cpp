@@ -9,8 +9,8 @@
 #include <QTextDocument>
 #include <QTextTable>
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "common/errors.h"
+#include "common/formats.h"
 #include "documents/document_printer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "app/regional.h"
+#include "common/regional.h"
 #include "documents/checklist.h"
 
 class QPrinter;

@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
-#include "app/errors.h"
+#include "common/errors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QPalette>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "documents/document_printer.h"
 
 DocumentViewer::DocumentViewer(QWidget* parent) : QTextBrowser(parent) {

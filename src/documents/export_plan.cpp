@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "app/formats.h"
+#include "common/formats.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 #include "documents/calculated_run.h"
 
 // The spreadsheet export as data: the ordered steps that describe the sheet, so that

@@ -8,7 +8,7 @@
 #include <map>
 #include <tuple>
 
-#include "app/errors.h"
+#include "common/errors.h"
 
 namespace {
 

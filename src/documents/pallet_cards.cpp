@@ -1,7 +1,7 @@
 #include "documents/pallet_cards.h"
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "common/errors.h"
+#include "common/formats.h"
 #include "store/connection.h"
 
 #include <limits>

@@ -1,7 +1,7 @@
 #include "documents/print_format.h"
 
-#include "app/errors.h"
-#include "app/formats.h"
+#include "common/errors.h"
+#include "common/formats.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/regional.h"
+#include "common/regional.h"
 
 enum class PageOrientation { portrait, landscape };
 

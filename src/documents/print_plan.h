@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/regional.h"
+#include "common/regional.h"
 #include "documents/print_format.h"
 
 // What PRINT in the print preview is asked to do.

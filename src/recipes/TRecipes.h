@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/message_request.h"
+#include "common/message_request.h"
 #include "recipes/recipe_list.h"
 #include "store/connection.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/access_levels.h"
+#include "common/access_levels.h"
 #include "recipes/recipe_images.h"
 
 const std::array<QString, kRecipeListColumns>& recipe_list_headers() {

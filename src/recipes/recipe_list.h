@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/message_request.h"
+#include "common/message_request.h"
 #include "store/connection.h"
 
 // The recipe list of one folder: what the grid of the Recipes window shows, and the

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "app/errors.h"
+#include "common/errors.h"
 
 namespace {
 

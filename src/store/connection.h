@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "store/connection_settings.h"
 #include "store/result_set.h"
 

@@ -1,6 +1,6 @@
 #include "store/recipe_kind.h"
 
-#include "app/errors.h"
+#include "common/errors.h"
 
 const std::vector<RecipeKind>& recipe_kinds() {
   static const std::vector<RecipeKind> kinds = {

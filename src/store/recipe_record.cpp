@@ -1,6 +1,6 @@
 #include "store/recipe_record.h"
 
-#include "app/errors.h"
+#include "common/errors.h"
 
 namespace {
 

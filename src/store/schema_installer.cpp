@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "store/connection.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "app/TMess.h"
-#include "app/access_levels.h"
+#include "common/access_levels.h"
 #include "app/companion.h"
-#include "app/errors.h"
+#include "common/errors.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "masterdata/ReferenceWindows.h"

@@ -4,7 +4,7 @@
 
 #include "app/TMess.h"
 #include "app/TValue_editor.h"
-#include "app/formats.h"
+#include "common/formats.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "calculator/brix_calculator.h"
 #include "calculator/calculation.h"
 #include "test_recipes.h"

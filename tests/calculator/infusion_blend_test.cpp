@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "calculator/blend_calculation.h"
 #include "calculator/infusion_calculation.h"
 #include "test_recipes.h"

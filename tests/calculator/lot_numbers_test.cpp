@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "test_database.h"
 #include "test_recipes.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "calculator/calculation.h"
 #include "calculator/syrup_calculation.h"
 #include "test_database.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "test_recipes.h"
 
 namespace {

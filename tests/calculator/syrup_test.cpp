@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "test_recipes.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "app/message_request.h"
-#include "app/regional.h"
+#include "common/message_request.h"
+#include "common/regional.h"
 #include "calculator/run_results.h"
 #include "store/recipe_record.h"
 

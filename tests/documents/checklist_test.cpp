@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "documents/checklist.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

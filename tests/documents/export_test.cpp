@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "documents/export_plan.h"
 #include "documents/export_xlsx.h"
 

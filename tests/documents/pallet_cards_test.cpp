@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "documents/pallet_cards.h"
 #include "test_database.h"
 

@@ -4,7 +4,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "documents/batch_sheet_printing.h"
 #include "documents/checklist_printer.h"
 #include "documents/document_printer.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <ostream>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "documents/batch_sheet.h"
 
 // Readable failures for texts.

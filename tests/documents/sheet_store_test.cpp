@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "documents/batch_sheet.h"
 #include "store/connection.h"
 #include "test_database.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "store/connection.h"
 #include "test_database.h"
 

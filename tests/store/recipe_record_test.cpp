@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "common/errors.h"
 #include "store/recipe_kind.h"
 #include "store/recipe_record.h"
 #include "test_database.h"

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "app/regional.h"
+#include "common/regional.h"
 
 // Writes x with a pattern of compulsory digits such as "0.00", rounding half away
 // from zero on the decimal a person reads (2.675 -> "2.68"). "#" is an optional

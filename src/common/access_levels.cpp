@@ -1,4 +1,4 @@
-#include "app/access_levels.h"
+#include "common/access_levels.h"
 
 #include <stdexcept>
 

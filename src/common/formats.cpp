@@ -1,10 +1,10 @@
-#include "app/formats.h"
+#include "common/formats.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "app/errors.h"
+#include "common/errors.h"
 
 Regional Regional::from_locale(const QLocale& locale) {
   Regional r;

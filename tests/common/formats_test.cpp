@@ -1,8 +1,8 @@
-#include "app/formats.h"
+#include "common/formats.h"
 
 #include <gtest/gtest.h>
 
-#include "app/errors.h"
+#include "common/errors.h"
 
 namespace {
 
