@@ -779,7 +779,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     input->selectAll();
   }
   if (watched == b_num && type == QEvent::MouseButtonDblClick) {
-    b_numDblClick();
+    run_guarded(services_.mess, [this] { b_numDblClick(); });
     return true;
   }
   if (type == QEvent::KeyPress) {
@@ -794,7 +794,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (watched == b_num) {
-        b_numDblClick();
+        run_guarded(services_.mess, [this] { b_numDblClick(); });
         tanks1->setFocus();
         return true;
       }
