@@ -33,8 +33,7 @@ class RecipesWindow : public ::testing::Test {
   QStringList visible_names() {
     QStringList names;
     const QAbstractItemModel& rows = *list().grid1->model();
-    for (int r = 0; r < rows.rowCount(); ++r)
-      if (!list().grid1->isRowHidden(r)) names << rows.index(r, kNameColumn).data().toString();
+    for (int r = 0; r < rows.rowCount(); ++r) names << rows.index(r, kNameColumn).data().toString();
     return names;
   }
   void choose_folder(const QString& folder) {
