@@ -1,7 +1,9 @@
 #include "calculator/TCalculator.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,13 +12,11 @@
 #include <QRegularExpressionValidator>
 #include <QSet>
 #include <QShortcut>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "calculator/blend_calculation.h"
-#include "calculator/calculator_documents.h"
 #include "calculator/infusion_calculation.h"
 #include "calculator/lot_numbers.h"
 #include "calculator/syrup_calculation.h"
@@ -49,16 +49,48 @@ void fill_sorted(QComboBox* box, QStringList entries) {
   box->setCurrentIndex(entries.isEmpty() ? -1 : 0);
 }
 
-// A selector row: the name, then the save date small, bold and centred.
-void append_choice(QStandardItemModel* model, const RecipeChoice& choice) {
-  auto* saved = new QStandardItem(choice.saved_on);
-  saved->setTextAlignment(Qt::AlignCenter);
-  QFont small = saved->font();
-  small.setBold(true);
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  saved->setFont(small);
-  model->appendRow({new QStandardItem(choice.name), saved});
-}
+// The selector's rows: the name, then the save date small, bold and centred. One record
+// per recipe, no item objects, so a folder of thousands fills at once.
+class RecipeChoiceModel : public QAbstractTableModel {
+ public:
+  explicit RecipeChoiceModel(QObject* parent) : QAbstractTableModel(parent) {
+    saved_font_.setBold(true);
+    saved_font_.setPointSizeF(saved_font_.pointSizeF() * 0.85);
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(choices_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : 2;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const RecipeChoice& choice = choices_[index.row()];
+    const bool saved = index.column() == 1;
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return saved ? choice.saved_on : choice.name;
+      case Qt::TextAlignmentRole:
+        if (saved) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        break;
+      case Qt::FontRole:
+        if (saved) return saved_font_;
+        break;
+    }
+    return {};
+  }
+  const std::vector<RecipeChoice>& choices() const { return choices_; }
+  void set(std::vector<RecipeChoice> choices) {
+    beginResetModel();
+    choices_ = std::move(choices);
+    endResetModel();
+  }
+
+ private:
+  std::vector<RecipeChoice> choices_;
+  QFont saved_font_;
+};
 
 class FolderBox : public QComboBox {
  public:
@@ -115,10 +147,13 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
 
   Label13 = new QLabel("Select &recipe:", top_bar_);
   recipe_list = new QComboBox(top_bar_);
-  auto* model = new QStandardItemModel(0, 2, recipe_list);
-  recipe_list->setModel(model);
+  recipe_list->setModel(new RecipeChoiceModel(recipe_list));
+  // Sized by a typical name, not by measuring every recipe of a large folder.
+  recipe_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  recipe_list->setMinimumContentsLength(24);
   auto* view = new QTreeView(recipe_list);
   view->setRootIsDecorated(false);
+  view->setUniformRowHeights(true);
   view->header()->hide();
   view->setColumnWidth(1, 160);
   recipe_list->setView(view);
@@ -389,9 +424,7 @@ void TCalculator::load_folder(const QString& folder) {
 }
 
 void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
-  auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
-  model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& choice : recipes) append_choice(model, choice);
+  static_cast<RecipeChoiceModel*>(recipe_list->model())->set(recipes);
   if (recipes.empty()) {
     recipe_list->setCurrentIndex(-1);
     Panel5->show();
@@ -405,10 +438,8 @@ void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
 }
 
 void TCalculator::remove_recipe(const QString& name) {
-  std::vector<RecipeChoice> choices;
-  auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
-  for (int r = 0; r < model->rowCount(); ++r)
-    choices.push_back({model->item(r, 0)->text(), model->item(r, 1)->text()});
+  auto* model = static_cast<RecipeChoiceModel*>(recipe_list->model());
+  std::vector<RecipeChoice> choices = model->choices();
   const QString selected = selected_recipe();
   remove_recipe_choice(choices, name);
   const auto still = std::find_if(choices.begin(), choices.end(),
@@ -418,10 +449,10 @@ void TCalculator::remove_recipe(const QString& name) {
     set_recipes(choices);
     return;
   }
+  const int index = static_cast<int>(still - choices.begin());
   const QSignalBlocker quiet(recipe_list);
-  model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& c : choices) append_choice(model, c);
-  recipe_list->setCurrentIndex(static_cast<int>(still - choices.begin()));
+  model->set(std::move(choices));
+  recipe_list->setCurrentIndex(index);
 }
 
 QString TCalculator::selected_recipe() const {
@@ -676,35 +707,35 @@ void TCalculator::lot_question_yes() {
   if (Savelotnumber1->isEnabled()) Savelotnumber1Click();
 }
 
-CalculatorValues TCalculator::shown_values() const {
-  CalculatorValues v;
-  v.recipe_name = selected_recipe();
-  v.active_page = pc1->currentIndex();
+CalculatedRun TCalculator::shown_run() const {
+  CalculatedRun run;
+  run.recipe_name = selected_recipe();
+  run.active_page = static_cast<InputPage>(pc1->currentIndex());
   for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = lv1->topLevelItem(i);
-    v.rows.push_back({item->text(0), item->text(1), item->text(2)});
+    run.rows.push_back({item->text(0), item->text(1), item->text(2)});
   }
-  v.mixes = mixes1->value();
-  v.bottles_text = se1->text();
-  v.size_text = size1->currentText();
-  v.flowers_kg_text = Edit1->text();
-  v.lot_number_text = b_num->text();
-  v.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
-  v.label_inf = label_inf->text();
-  v.desc2 = desc2->text();
-  v.desc4 = desc4->text();
-  v.filter_label = filter_label->text();
-  v.desc1 = desc1->text();
-  v.alerg = alerg->text();
-  v.Label14 = Label14->text();
-  v.Label15 = Label15->text();
-  return v;
+  run.mixes = mixes1->value();
+  run.bottles_text = se1->text();
+  run.size_text = size1->currentText();
+  run.flowers_kg_text = Edit1->text();
+  run.lot_number_text = b_num->text();
+  run.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
+  run.label_inf = label_inf->text();
+  run.desc2 = desc2->text();
+  run.desc4 = desc4->text();
+  run.filter_label = filter_label->text();
+  run.desc1 = desc1->text();
+  run.alerg = alerg->text();
+  run.Label14 = Label14->text();
+  run.Label15 = Label15->text();
+  run.results = run_results_;
+  return run;
 }
 
 void TCalculator::Button2Click() {
   emit sheet_build_started();
-  const SheetInputs inputs =
-      sheet_inputs_for(shown_values(), run_results_, services_.program_folder);
+  SheetInputs inputs{shown_run(), services_.program_folder};
   const BatchSheets sheets = build_batch_sheets(services_.db, inputs, now(), services_.regional);
   emit sheets_built(sheets, inputs.mixes);
 }
@@ -720,8 +751,7 @@ bool TCalculator::has_calculated_run() const {
 
 void TCalculator::Printchecklist1Click() {
   if (!has_calculated_run()) return;
-  const Checklist checklist =
-      build_checklist(calculated_run_for(shown_values(), run_results_), services_.regional);
+  const Checklist checklist = build_checklist(shown_run(), services_.regional);
   const bool on_default = services_.settings.uses_default_printer();
   if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
                                    services_.regional))
@@ -734,8 +764,7 @@ void TCalculator::Exporttoxls1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString path;
   try {
-    path = export_run_to_folder(calculated_run_for(shown_values(), run_results_),
-                                services_.export_folder, now(), services_.regional);
+    path = export_run_to_folder(shown_run(), services_.export_folder, now(), services_.regional);
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;
@@ -779,7 +808,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     input->selectAll();
   }
   if (watched == b_num && type == QEvent::MouseButtonDblClick) {
-    b_numDblClick();
+    run_guarded(services_.mess, [this] { b_numDblClick(); });
     return true;
   }
   if (type == QEvent::KeyPress) {
@@ -794,7 +823,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (watched == b_num) {
-        b_numDblClick();
+        run_guarded(services_.mess, [this] { b_numDblClick(); });
         tanks1->setFocus();
         return true;
       }
