@@ -187,7 +187,8 @@ case "${1:-}" in
     [ -d "$dir/node1/data/mysql" ] || fresh=yes
     first=1
     [ -z "$fresh" ] && first=$(bootstrap_node)
-    alive 1 || alive 2 || alive 3 || start_node "$first" --wsrep-new-cluster
+    # A first node that cannot start means this machine cannot run Galera at all (exit 4).
+    alive 1 || alive 2 || alive 3 || start_node "$first" --wsrep-new-cluster || exit 4
     for n in 1 2 3; do start_node "$n"; done
     if [ -n "$fresh" ] || [ ! -s "$dir/client.cnf" ]; then
       [ -x "$build/mixwright-dbsetup" ] || "$root/scripts/build.sh"
