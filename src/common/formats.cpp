@@ -9,9 +9,10 @@
 Regional Regional::from_locale(const QLocale& locale) {
   Regional r;
   r.decimal_separator = locale.decimalPoint().isEmpty() ? QChar('.') : locale.decimalPoint().at(0);
+  // A locale whose short date has no separator (the C locale's "d MMM yyyy") keeps "/".
   const QString date = locale.dateFormat(QLocale::ShortFormat);
   for (QChar c : date)
-    if (!c.isLetter()) {
+    if (!c.isLetter() && !c.isSpace()) {
       r.date_separator = c;
       break;
     }

@@ -97,4 +97,29 @@ TEST(FormatDateTime, FixedPatterns) {
       "Monday, 04 March 2024");
 }
 
+struct LocaleSeparators {
+  const char* locale;
+  QChar decimal, date;
+};
+
+TEST(RegionalFromLocale, SeparatorsOfTheWorkstationLocale) {
+  const LocaleSeparators cases[] = {
+      {"C", '.', '/'},     {"en_US", '.', '/'}, {"en_GB", '.', '/'},
+      {"de_DE", ',', '.'}, {"fr_FR", ',', '/'}, {"nl_NL", ',', '-'},
+  };
+  for (const LocaleSeparators& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Regional regional = Regional::from_locale(QLocale(QString::fromLatin1(c.locale)));
+    EXPECT_EQ(regional.decimal_separator, c.decimal);
+    EXPECT_EQ(regional.date_separator, c.date);
+    EXPECT_EQ(regional.time_separator, ':');
+  }
+}
+
+TEST(RegionalFromLocale, CLocaleDatesKeepTheSlash) {
+  const QDateTime moment(QDate(2026, 12, 24), QTime(9, 30, 0));
+  EXPECT_EQ(format_datetime("dd/mm/yyyy", moment, Regional::from_locale(QLocale::c())),
+            "24/12/2026");
+}
+
 }  // namespace

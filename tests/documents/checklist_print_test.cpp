@@ -44,12 +44,13 @@ const QDateTime printed_at(QDate(2025, 3, 7), QTime(14, 5, 9));
 
 class ChecklistPrint : public ::testing::Test {
  protected:
-  QString print(const Checklist& checklist, int* pages_printed = nullptr) {
+  QString print(const Checklist& checklist, int* pages_printed = nullptr,
+                const Regional& regional = Regional::c_locale()) {
     const QString pdf = folder.filePath("checklist.pdf");
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    const int pages = print_checklist(checklist, printer, printed_at, Regional::c_locale());
+    const int pages = print_checklist(checklist, printer, printed_at, regional);
     if (pages_printed) *pages_printed = pages;
     return pdf;
   }
@@ -80,6 +81,12 @@ TEST_F(ChecklistPrint, HeadersAndFooterOnEveryPageOfALongTable) {
   EXPECT_FALSE(second.contains("Ingrediens for:"));  // the title opens the first page only
   EXPECT_FALSE(second.contains("Ingredient number 1 "));
   EXPECT_TRUE(page_text(pdf, pages).contains("Checked by:"));
+}
+
+TEST_F(ChecklistPrint, FooterDateUnderTheCLocaleKeepsItsSlashes) {
+  const QString pdf = print(long_checklist(3), nullptr, Regional::from_locale(QLocale::c()));
+  const QString text = page_text(pdf, 1);
+  EXPECT_TRUE(text.contains("07/03/2025")) << text.toStdString();
 }
 
 TEST_F(ChecklistPrint, EveryRowIsPrintedOnce) {
