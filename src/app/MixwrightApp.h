@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "common/access_levels.h"
 #include "app/action_dispatch.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
+#include "common/access_levels.h"
 #include "common/regional.h"
 #include "store/connection.h"
 
@@ -85,6 +85,7 @@ class MixwrightApp : public QObject {
 
  private:
   void Timer2Timer();
+  void connect_master_data();
   void allowed(MenuAction action);
   void fetch_logo();
 

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "common/formats.h"
 #include "calculator/blend_calculation.h"
 #include "calculator/calculator_documents.h"
 #include "calculator/infusion_calculation.h"
 #include "calculator/lot_numbers.h"
 #include "calculator/syrup_calculation.h"
+#include "common/formats.h"
 #include "documents/TPrint_preview.h"
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
@@ -42,11 +42,14 @@ constexpr TypeChoice kTypeTable[] = {
 };
 
 // The entries sorted, the first one selected.
+// A refill (a list window added or deleted an entry) keeps the entry chosen before.
 void fill_sorted(QComboBox* box, QStringList entries) {
+  const QString chosen = box->currentText();
   entries.sort();
   box->clear();
   box->addItems(entries);
-  box->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+  const int kept = entries.indexOf(chosen);
+  box->setCurrentIndex(entries.isEmpty() ? -1 : std::max(kept, 0));
 }
 
 // A selector row: the name, then the save date small, bold and centred.

@@ -46,8 +46,9 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
   auto* panel = new QVBoxLayout(entry_panel);
   panel_title = new QLabel(member_.panel_title, entry_panel);
   panel_title->setAlignment(Qt::AlignCenter);
-  panel_title->setStyleSheet("background-color: #2f5d8a; color: white; font-weight: bold; "
-                             "padding: 6px;");
+  panel_title->setStyleSheet(
+      "background-color: #2f5d8a; color: white; font-weight: bold; "
+      "padding: 6px;");
   panel->addWidget(panel_title);
   auto* fields = new QFormLayout;
   auto* name_label = new QLabel("&" + member_.name_caption, entry_panel);
@@ -98,8 +99,9 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
 }
 
 void SimpleListWindow::set_entries(std::vector<SimpleListEntry> entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const SimpleListEntry& a, const SimpleListEntry& b) { return a.name < b.name; });
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const SimpleListEntry& a, const SimpleListEntry& b) { return a.name < b.name; });
   grid1->setUpdatesEnabled(false);
   grid1->setRowCount(0);
   for (const SimpleListEntry& e : entries) append_row(e);

@@ -101,10 +101,9 @@ IngredientRecord TIngredient_editor::values() const {
 
 void TIngredient_editor::Button3Click() {
   const QString name = i_name->text();
-  const IngredientSaveDecision decision =
-      decide_ingredient_save(name, old_name->text(), [this](const QString& candidate) {
-        return find_ingredient(db_, candidate).has_value();
-      });
+  const IngredientSaveDecision decision = decide_ingredient_save(
+      name, old_name->text(),
+      [this](const QString& candidate) { return find_ingredient(db_, candidate).has_value(); });
   switch (decision.step) {
     case IngredientSaveDecision::Step::Insert:
       Button1Click();

@@ -82,6 +82,7 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   lv1->setIconSize(QSize(recipe_images::kWidth * 30 / recipe_images::kHeight, 30));
   lv1->setAccessibleName("Recipes that use the ingredient");
   lv1->header()->setStretchLastSection(false);
+  lv1->header()->setMinimumSectionSize(1);
   lv1->header()->setSectionResizeMode(kRecipe, QHeaderView::Stretch);
   for (int c : {kCategory, kTrial, kFolder}) {
     lv1->header()->setSectionResizeMode(c, QHeaderView::Fixed);
@@ -188,9 +189,9 @@ void TIngredients::lv1DblClick() {
   const QList<QTreeWidgetItem*> selected = lv1->selectedItems();
   if (selected.isEmpty()) return;
   const QTreeWidgetItem* item = selected.first();
-  emit recipe_open_requested({item->text(kRecipe), item->text(kCategory), item->text(kTrial),
-                              item->text(kFolder)},
-                             geometry());
+  emit recipe_open_requested(
+      {item->text(kRecipe), item->text(kCategory), item->text(kTrial), item->text(kFolder)},
+      geometry());
 }
 
 void TIngredients::Button6Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -77,6 +78,9 @@ struct FoundRecipe {
   bool trial() const { return !status.isEmpty(); }
   bool operator==(const FoundRecipe&) const = default;
 };
+
+Q_DECLARE_METATYPE(FoundRecipe)
+Q_DECLARE_METATYPE(IngredientRecord)
 
 // The finder's statement: the recipes whose any of the 24 columns equals :REC. A recipe
 // that names the ingredient in several columns is still one row.

@@ -81,11 +81,12 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
 }
 
 TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
-  AppHarness h(db);
-  TMess& m = *h.app->mess;
+  // The dialog over a dispatch of its own: the application registers the real operations.
+  ActionDispatch dispatch;
+  TMess m(dispatch);
   std::vector<QString> ran;
   for (const QString& code : ActionDispatch::known_codes())
-    if (code != "LOT1") h.app->dispatch().add(code, [&ran, code] { ran.push_back(code); });
+    if (code != "LOT1") dispatch.add(code, [&ran, code] { ran.push_back(code); });
   int builds = 0;
   m.batch_sheet_build = [&] { ++builds; };
   m.batch_sheet_can_run = [] { return true; };
