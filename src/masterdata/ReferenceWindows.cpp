@@ -8,7 +8,7 @@ std::vector<std::pair<QString, QString>> TTanks::tanks() const {
   return out;
 }
 
-void TInfusions::set_ingredient_names(QStringList names) {
+void TInfusions::set_ingredient_choices(QStringList names) {
   names.sort();
   ComboBox1->clear();
   ComboBox1->addItems(names);

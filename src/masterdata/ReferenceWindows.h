@@ -30,7 +30,7 @@ class TInfusions : public SimpleListWindow {
   TInfusions(Connection& db, MessagePresenter& mess)
       : SimpleListWindow(SimpleListKind::Infusions, db, mess) {}
   // The names the entry panel offers: every ingredient, sorted.
-  void set_ingredient_names(QStringList names);
+  void set_ingredient_choices(QStringList names);
   // The ingredient list changed: a new name is offered; a renamed one is offered and
   // listed under its new name, as the rename changed the table too.
   void ingredient_added(const QString& name);

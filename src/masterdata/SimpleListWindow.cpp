@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
 
 SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess)
@@ -90,10 +91,14 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
   entry_panel->resize(460, entry_panel->sizeHint().height());
   entry_panel->hide();
 
-  connect(add_button, &QPushButton::clicked, this, &SimpleListWindow::Button1Click);
-  connect(save_button, &QPushButton::clicked, this, &SimpleListWindow::Button2Click);
-  connect(delete_button, &QPushButton::clicked, this, &SimpleListWindow::Button3Click);
-  connect(cancel_button, &QPushButton::clicked, this, &SimpleListWindow::Button4Click);
+  connect(add_button, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &SimpleListWindow::Button1Click));
+  connect(save_button, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &SimpleListWindow::Button2Click));
+  connect(delete_button, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &SimpleListWindow::Button3Click));
+  connect(cancel_button, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &SimpleListWindow::Button4Click));
   if (Edit1) connect(Edit1, &QLineEdit::returnPressed, save_button, &QPushButton::click);
   if (Edit2) connect(Edit2, &QLineEdit::returnPressed, save_button, &QPushButton::click);
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
 
 namespace {
@@ -67,7 +68,8 @@ TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess)
   old_name = new QLabel(this);
   old_name->hide();
 
-  connect(button3, &QPushButton::clicked, this, &TIngredient_editor::Button3Click);
+  connect(button3, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TIngredient_editor::Button3Click));
   connect(button2, &QPushButton::clicked, this, &QWidget::hide);
 }
 

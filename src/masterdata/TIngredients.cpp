@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QVBoxLayout>
 
+#include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
 #include "recipes/recipe_images.h"
 #include "recipes/recipe_images_resources.h"
@@ -100,15 +101,20 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   setTabOrder(button3, button4);
 
   connect(Edit1, &QLineEdit::textChanged, &filter_, &IngredientFilter::set_search);
-  connect(Button6, &QPushButton::clicked, this, &TIngredients::Button6Click);
-  connect(button1, &QPushButton::clicked, this, &TIngredients::add_new);
-  connect(button2, &QPushButton::clicked, this, &TIngredients::Button2Click);
-  connect(button3, &QPushButton::clicked, this, &TIngredients::Button3Click);
-  connect(button4, &QPushButton::clicked, this, &TIngredients::Button4Click);
+  connect(Button6, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TIngredients::Button6Click));
+  connect(button1, &QPushButton::clicked, this, guarded_slot(mess_, this, &TIngredients::add_new));
+  connect(button2, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TIngredients::Button2Click));
+  connect(button3, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TIngredients::Button3Click));
+  connect(button4, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TIngredients::Button4Click));
   connect(grid1, &QTableView::doubleClicked, this, [this] {
-    if (button2->isEnabled()) Button2Click();
+    if (button2->isEnabled()) run_guarded(mess_, [this] { Button2Click(); });
   });
-  connect(lv1, &QTreeWidget::itemDoubleClicked, this, &TIngredients::lv1DblClick);
+  connect(lv1, &QTreeWidget::itemDoubleClicked, this,
+          [this] { run_guarded(mess_, [this] { lv1DblClick(); }); });
 }
 
 void TIngredients::set_names(const QStringList& names) {
