@@ -41,8 +41,8 @@ constexpr TypeChoice kTypeTable[] = {
     {"EInfusion", 2, "infusion"},
 };
 
-// The entries sorted, the first one selected.
-// A refill (a list window added or deleted an entry) keeps the entry chosen before.
+// The entries sorted; a refill (a list window added or deleted an entry) keeps the entry
+// chosen before, otherwise the first one is selected.
 void fill_sorted(QComboBox* box, QStringList entries) {
   const QString chosen = box->currentText();
   entries.sort();
