@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include "app/TMess.h"
 #include "app/TSplashscreen.h"
@@ -24,6 +25,7 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
+#include "widgets/look.h"
 
 namespace {
 const QString kStandardFolder = QStringLiteral("standard");
@@ -45,6 +47,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                                                  *print_dialog_)) {
   end_program = [] { QCoreApplication::exit(0); };
   qApp->setStyle("Fusion");
+  qApp->setPalette(mixwright_palette(qApp->style()->standardPalette()));
   const PersonalSettings& personal = *this;
   const TankList& tank_list = *this;
   // The shared dialog comes first: every other window reports through it.
