@@ -25,6 +25,7 @@
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
 #include "documents/export_xlsx.h"
+#include "widgets/look.h"
 
 namespace {
 // Recipe type -> input page and calculation mode; any other type keeps both.
@@ -40,12 +41,15 @@ constexpr TypeChoice kTypeTable[] = {
     {"EInfusion", 2, "infusion"},
 };
 
-// The entries sorted, the first one selected.
+// The entries sorted; a refill (a list window added or deleted an entry) keeps the entry
+// chosen before, otherwise the first one is selected.
 void fill_sorted(QComboBox* box, QStringList entries) {
+  const QString chosen = box->currentText();
   entries.sort();
   box->clear();
   box->addItems(entries);
-  box->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+  const int kept = entries.indexOf(chosen);
+  box->setCurrentIndex(entries.isEmpty() ? -1 : std::max(kept, 0));
 }
 
 // The selector's rows: the name, then the save date small, bold and centred. One record
@@ -236,8 +240,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   lv1->setHeaderLabels({"Ingredient", "Weight", "%"});
   lv1->setRootIsDecorated(false);
   lv1->setUniformRowHeights(true);
-  lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lv1->setStyleSheet("QTreeView::item { height: 30px; border-bottom: 1px solid #d0d0d0; }");
+  make_report_list(*lv1, 30, true);
   lv1->setFixedWidth(633);
   lv1->header()->setStretchLastSection(false);
   lv1->header()->setMinimumSectionSize(1);  // the "%" column is kept but not shown
