@@ -10,10 +10,10 @@
 #include "app/TSplashscreen.h"
 #include "app/TValue_editor.h"
 #include "app/companion.h"
-#include "common/errors.h"
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
+#include "common/errors.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
@@ -45,8 +45,9 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   qApp->setStyle("Fusion");
   splash = std::make_unique<TSplashscreen>();
   calculator = std::make_unique<TCalculator>();
-  settings_window = std::make_unique<TSettings>();
+  // The shared dialog comes before the settings window, which reports through it.
   mess = std::make_unique<TMess>(dispatch_);
+  settings_window = std::make_unique<TSettings>(db_, *mess, regional_);
   recipes = std::make_unique<TRecipes>();
   ingredients = std::make_unique<TIngredients>();
   tanks = std::make_unique<TTanks>();
@@ -118,6 +119,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   mess->batch_sheet_build = [this] { calculator->Button2->click(); };
   mess->batch_sheet_can_run = [this] { return calculator->calculated(); };
   mess->hide_calculator_busy = [this] { calculator->pb1->hide(); };
+  connect(settings_window.get(), &TSettings::level_caption_changed, this,
+          [this](const QString& caption) { level_caption_ = caption; });
   connect(&splash->Timer1, &QTimer::timeout, this, &MixwrightApp::run_startup);
   Timer2.setInterval(60000);
   connect(&Timer2, &QTimer::timeout, this, &MixwrightApp::Timer2Timer);
@@ -177,8 +180,7 @@ void MixwrightApp::run_startup() {
     splash->hide();
     return;
   }
-  (user.def_printer == "def" ? settings_window->RadioButton1 : settings_window->RadioButton2)
-      ->setChecked(true);
+  settings_window->set_uses_default_printer(user.def_printer == "def");
 
   const ReferenceLists lists = load_reference_lists(db_);
   QApplication::processEvents();
@@ -211,7 +213,7 @@ void MixwrightApp::run_startup() {
   sorted_ingredients.sort();
   infusions->ComboBox1->clear();
   infusions->ComboBox1->addItems(sorted_ingredients);
-  std::vector<TSettings::SyrupRow> syrups;
+  std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window->set_syrups(syrups);
   QApplication::processEvents();
