@@ -176,6 +176,7 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   lv1a =
       make_list({"Username", "Access level", "SC", "ML", "MR", "MT", "MB", "DEC", "BLOCK", "PRINT"},
                 "Users", users_page_);
+  lv1a->header()->setMinimumSectionSize(1);
   for (int c = 2; c < 10; ++c) lv1a->header()->resizeSection(c, 1);
   lv1a->header()->resizeSection(0, 260);
   lv1a->header()->resizeSection(1, 160);
