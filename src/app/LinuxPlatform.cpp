@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "common/program_files.h"
+
 LinuxPlatform::LinuxPlatform(QString update_location)
     : update_location_(std::move(update_location)) {}
 
@@ -31,7 +33,7 @@ QSize LinuxPlatform::screen_size() const {
 }
 
 QString LinuxPlatform::program_folder() const {
-  return QCoreApplication::applicationDirPath() + "/";
+  return program_files_folder(QCoreApplication::applicationDirPath());
 }
 
 QString LinuxPlatform::file_version() const { return QStringLiteral(MIXWRIGHT_VERSION); }

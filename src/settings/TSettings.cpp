@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/access_levels.h"
-#include "common/errors.h"
+#include "common/guarded.h"
 #include "settings/users_management.h"
 #include "store/connection.h"
 
@@ -282,14 +282,7 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   set_admin_tabs_visible(false);
 }
 
-void TSettings::guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const AppError& e) {
-    mess_.show_message(MessageRequest::notice("Ops! Something went wrong:", e.message(),
-                                              "Please contact Administrator or try again."));
-  }
-}
+void TSettings::guarded(const std::function<void()>& handler) { run_guarded(mess_, handler); }
 
 QString TSettings::rounding_pattern() const { return checked_rounding_pattern(Edit1->text()); }
 
