@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include "app/TMess.h"
 #include "app/TSplashscreen.h"
@@ -24,6 +25,7 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
+#include "widgets/look.h"
 
 namespace {
 const QString kStandardFolder = QStringLiteral("standard");
@@ -45,6 +47,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                                                  *print_dialog_)) {
   end_program = [] { QCoreApplication::exit(0); };
   qApp->setStyle("Fusion");
+  qApp->setPalette(mixwright_palette(qApp->style()->standardPalette()));
   const PersonalSettings& personal = *this;
   const TankList& tank_list = *this;
   // The shared dialog comes first: every other window reports through it.
@@ -112,18 +115,21 @@ void MixwrightApp::connect_windows() {
   connect(calculator.get(), &TCalculator::folder_loaded, recipes.get(), &TRecipes::show_index);
   connect(calculator.get(), &TCalculator::value_edit_requested, this,
           [this](const QString& caption, const QString& value) {
-            value_editor->open(caption, value, calculator.get());
+            guarded([&] { value_editor->open(caption, value, calculator.get()); });
           });
   connect(calculator.get(), &TCalculator::sheet_build_started, print_preview.get(),
           &TPrint_preview::clear_documents);
   connect(calculator.get(), &TCalculator::sheets_built, this,
           [this](const BatchSheets& sheets, int mixes) {
-            print_preview->load_documents(sheets, mixes);
-            print_preview->open(calculator.get());
+            guarded([&] {
+              print_preview->load_documents(sheets, mixes);
+              print_preview->open(calculator.get());
+            });
           });
   connect(print_preview.get(), &TPrint_preview::checklist_requested, this,
           [this] { guarded([this] { calculator->Printchecklist1Click(); }); });
-  connect(recipes.get(), &TRecipes::recipe_deleted, calculator.get(), &TCalculator::remove_recipe);
+  connect(recipes.get(), &TRecipes::recipe_deleted, this,
+          [this](const QString& name) { guarded([&] { calculator->remove_recipe(name); }); });
   connect(recipes.get(), &TRecipes::closing, this,
           [this] { guarded([this] { recipes->show_folder(calculator->current_folder()); }); });
 }
@@ -163,7 +169,6 @@ void MixwrightApp::run_startup() {
 }
 
 void MixwrightApp::startup() {
-  splash->Timer1.stop();
   if (platform_.newer_release_available()) platform_.perform_update();
 
   const QDateTime now = platform_.now();

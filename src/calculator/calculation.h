@@ -6,16 +6,9 @@
 
 #include "common/message_request.h"
 #include "common/regional.h"
+#include "documents/calculated_run.h"
 #include "store/connection.h"
 #include "store/recipe_record.h"
-
-// One row of the ingredient list `lv1`.
-struct IngredientRow {
-  QString caption;
-  QString weight_text;
-  QString percent_text;  // the hidden "%" column
-  bool operator==(const IngredientRow&) const = default;
-};
 
 // What a calculation tells the calculator window. When `problem` is set the window shows
 // it in the shared dialog, hides only `pb1` and changes nothing else (the cover stays,

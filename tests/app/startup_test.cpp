@@ -202,7 +202,9 @@ TEST_F(Startup, ServerDownShowsTheClientsMessage) {
   app.end_program = [&] { ended = true; };
   auto* guarded = dynamic_cast<GuardedApplication*>(qApp);
   ASSERT_NE(guarded, nullptr);
-  guarded->on_error = [&](const QString& m) { app.report_error(m); };
+  guarded->on_error = [](const QString& m) {
+    ADD_FAILURE() << "an error crossed Qt's event code: " << m.toStdString();
+  };
   app.splash->Timer1.setInterval(1);
   app.start();
   QTest::qWait(50);
