@@ -12,6 +12,7 @@
 #include "common/guarded.h"
 #include "settings/users_management.h"
 #include "store/connection.h"
+#include "widgets/look.h"
 
 namespace {
 
@@ -20,11 +21,10 @@ QTreeWidget* make_list(const QStringList& headers, const QString& name, QWidget*
   list->setHeaderLabels(headers);
   list->setRootIsDecorated(false);
   list->setSortingEnabled(false);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  make_report_list(*list, 24, true);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setContextMenuPolicy(Qt::CustomContextMenu);
   list->setAccessibleName(name);
-  list->setStyleSheet("QTreeView::item { border: 1px solid #d8d8d8; }");  // grid lines
   return list;
 }
 
