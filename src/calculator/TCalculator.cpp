@@ -41,12 +41,15 @@ constexpr TypeChoice kTypeTable[] = {
     {"EInfusion", 2, "infusion"},
 };
 
-// The entries sorted, the first one selected.
+// The entries sorted; a refill (a list window added or deleted an entry) keeps the entry
+// chosen before, otherwise the first one is selected.
 void fill_sorted(QComboBox* box, QStringList entries) {
+  const QString chosen = box->currentText();
   entries.sort();
   box->clear();
   box->addItems(entries);
-  box->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+  const int kept = entries.indexOf(chosen);
+  box->setCurrentIndex(entries.isEmpty() ? -1 : std::max(kept, 0));
 }
 
 // The selector's rows: the name, then the save date small, bold and centred. One record

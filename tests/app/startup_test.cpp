@@ -136,7 +136,7 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   EXPECT_EQ(app.bottles->row_count(), 7);
   EXPECT_EQ(app.water_types->row_count(), 3);
   EXPECT_EQ(app.infusions->row_count(), 4);
-  EXPECT_EQ(app.ingredients->row_count(), 20);
+  EXPECT_EQ(app.ingredients->count(), 20);
   EXPECT_EQ(app.settings_window->lv1a->topLevelItemCount(), 4);
   EXPECT_EQ(app.settings_window->lv2->topLevelItemCount(), 3);
   EXPECT_EQ(calc.recipe_list->count(), 12);
