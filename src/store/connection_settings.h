@@ -16,6 +16,15 @@ struct ConnectionSettings {
   QString option_group = QStringLiteral("mixwright");
   bool read_option_files = true;  // tests set every value themselves
 
+  // Nothing waits without end. Seconds before the client gives up on connecting, on an
+  // answer, on sending; and how long a statement waits for a lock another session holds
+  // (rows and tables alike). The answer must be allowed longer than a lock wait, so that
+  // the server's own "busy" answer arrives first.
+  unsigned connect_timeout_s = 5;
+  unsigned read_timeout_s = 15;
+  unsigned write_timeout_s = 15;
+  unsigned lock_wait_timeout_s = 5;
+
   // Safe to log: everything but the password.
   QString describe() const;
 };
