@@ -10,10 +10,12 @@
 #include "app/TSplashscreen.h"
 #include "app/TValue_editor.h"
 #include "app/companion.h"
-#include "common/errors.h"
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
+#include "calculator/lot_numbers.h"
+#include "common/errors.h"
+#include "common/guarded.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
@@ -43,104 +45,122 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                                                  *print_dialog_)) {
   end_program = [] { QCoreApplication::exit(0); };
   qApp->setStyle("Fusion");
+  const PersonalSettings& personal = *this;
+  const TankList& tank_list = *this;
+  // The shared dialog comes first: every other window reports through it.
   splash = std::make_unique<TSplashscreen>();
-  calculator = std::make_unique<TCalculator>();
+  mess = std::make_unique<TMess>(dispatch_, [this] {
+    if (!calculator->calculated()) return true;  // no run: a build would only fail
+    return guarded([this] { calculator->Button2Click(); });
+  });
+  const QString export_folder =
+      settings_.export_folder.isEmpty()
+          ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+          : settings_.export_folder;
+  calculator = std::make_unique<TCalculator>(CalculatorServices{
+      .db = db_,
+      .mess = *mess,
+      .regional = regional_,
+      .clock = platform_,
+      .settings = personal,
+      .tanks = tank_list,
+      .recipes = recipe_index_,
+      .printer = *printer_,
+      .files = platform_,
+      .program_folder = platform_.program_folder(),
+      .export_folder = export_folder,
+  });
   settings_window = std::make_unique<TSettings>();
-  mess = std::make_unique<TMess>(dispatch_);
-  recipes = std::make_unique<TRecipes>();
+  recipes = std::make_unique<TRecipes>(db_, *mess, recipe_index_);
   ingredients = std::make_unique<TIngredients>();
   tanks = std::make_unique<TTanks>();
   bottles = std::make_unique<TBottles>();
   infusions = std::make_unique<TInfusions>();
   water_types = std::make_unique<TWater_types>();
-  domke = std::make_unique<TDomke>();
-  print_preview = std::make_unique<TPrint_preview>();
-  value_editor = std::make_unique<TValue_editor>();
+  domke = std::make_unique<TDomke>(*mess, regional_);
+  print_preview = std::make_unique<TPrint_preview>(*printer_, *mess, regional_, personal);
+  value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
   recipe_editor = std::make_unique<TRecipe_editor>();
   ingredient_editor = std::make_unique<TIngredient_editor>();
   recipe_history = std::make_unique<TRecipe_history>();
-  pallet_cards = std::make_unique<TPallet_cards>();
+  pallet_cards = std::make_unique<TPallet_cards>(PalletCardServices{
+      .db = db_,
+      .mess = *mess,
+      .printer = *printer_,
+      .settings = personal,
+      .clock = platform_,
+      .regional = regional_,
+      .program_folder = platform_.program_folder(),
+  });
+  connect_windows();
+}
 
-  mess->end_program = [this] { end_program(); };
-  recipes->attach(db_, *mess);
-  recipes->calculator_folder = [this] { return calculator->current_folder(); };
-  recipes->recipe_deleted = [this](const QString& name) { calculator->remove_recipe(name); };
-  CalculatorServices services;
-  services.db = &db_;
-  services.mess = mess.get();
-  services.regional = regional_;
-  services.rounding_pattern = [this] { return settings_window->rounding_pattern(); };
-  services.tanks = [this] {
-    std::vector<TankRow> rows;
-    for (const auto& [name, capacity] : tanks->tanks()) rows.push_back({name, capacity});
-    return rows;
-  };
-  services.now = [this] { return platform_.now(); };
-  services.recipes = recipes.get();
-  services.value_editor = value_editor.get();
-  services.print_preview = print_preview.get();
-  services.printer = printer_.get();
-  services.uses_default_printer = [this] { return settings_window->uses_default_printer(); };
-  services.program_folder = platform_.program_folder();
-  services.export_folder = settings_.export_folder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : settings_.export_folder;
-  services.open_file = [this](const QString& path) { return platform_.open_file(path); };
-  calculator->attach(std::move(services));
-  PreviewServices preview;
-  preview.printer = printer_.get();
-  preview.regional = regional_;
-  preview.print_settings = [this] {
-    PrintSettingsTexts texts;
-    texts.scale = settings_window->print_scale_text();
-    texts.margin_left = settings_window->margin_left_text();
-    texts.margin_right = settings_window->margin_right_text();
-    texts.margin_bottom = settings_window->margin_bottom_text();
-    texts.margin_top = settings_window->margin_top_text();
-    texts.select_printer_every_time = !settings_window->uses_default_printer();
-    return texts;
-  };
-  preview.print_checklist = [this] { calculator->Printchecklist1Click(); };
-  preview.main_window = calculator.get();
-  print_preview->attach(std::move(preview));
-  domke->attach(*mess, regional_);
-  pallet_cards->attach(
-      {&db_, printer_.get(),
-       [this] {
-         return PrintSettingsTexts{
-             settings_window->print_scale_text(),  settings_window->margin_left_text(),
-             settings_window->margin_right_text(), settings_window->margin_bottom_text(),
-             settings_window->margin_top_text(),   !settings_window->uses_default_printer()};
-       },
-       [this] { return platform_.now().date(); }, platform_.program_folder(), regional_});
-  dispatch_.add("RECIPED", [this] { recipes->Button4->click(); });
-  dispatch_.add("LOT1", [this] { calculator->lot_question_yes(); });
-  mess->batch_sheet_build = [this] { calculator->Button2->click(); };
-  mess->batch_sheet_can_run = [this] { return calculator->calculated(); };
-  mess->hide_calculator_busy = [this] { calculator->pb1->hide(); };
-  connect(&splash->Timer1, &QTimer::timeout, this, &MixwrightApp::run_startup);
+void MixwrightApp::connect_windows() {
+  dispatch_.add(kRecipeDeleteAction, [this] { recipes->Button4Click(); });
+  dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
+  connect(mess.get(), &TMess::end_requested, this, [this] { end_program(); });
+  connect(mess.get(), &TMess::notice_closed, this, [this] { calculator->set_busy(false); });
+  connect(splash.get(), &TSplashscreen::startup_due, this, &MixwrightApp::run_startup);
   Timer2.setInterval(60000);
-  connect(&Timer2, &QTimer::timeout, this, &MixwrightApp::Timer2Timer);
+  connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
   connect(calculator.get(), &TCalculator::close_requested, this, [this] { end_program(); });
   for (const GateRule& rule : gate_rules())
     connect(calculator->menu_action(rule.action), &QAction::triggered, this,
             [this, action = rule.action] { request(action); });
+  connect(calculator.get(), &TCalculator::folder_loaded, recipes.get(), &TRecipes::show_index);
+  connect(calculator.get(), &TCalculator::value_edit_requested, this,
+          [this](const QString& caption, const QString& value) {
+            value_editor->open(caption, value, calculator.get());
+          });
+  connect(calculator.get(), &TCalculator::sheet_build_started, print_preview.get(),
+          &TPrint_preview::clear_documents);
+  connect(calculator.get(), &TCalculator::sheets_built, this,
+          [this](const BatchSheets& sheets, int mixes) {
+            print_preview->load_documents(sheets, mixes);
+            print_preview->open(calculator.get());
+          });
+  connect(print_preview.get(), &TPrint_preview::checklist_requested, this,
+          [this] { guarded([this] { calculator->Printchecklist1Click(); }); });
+  connect(recipes.get(), &TRecipes::recipe_deleted, calculator.get(), &TCalculator::remove_recipe);
+  connect(recipes.get(), &TRecipes::closing, this,
+          [this] { guarded([this] { recipes->show_folder(calculator->current_folder()); }); });
 }
 
 MixwrightApp::~MixwrightApp() = default;
 
-void MixwrightApp::start() {
-  splash->show();
-  splash->Timer1.start();
+template <typename Handler>
+bool MixwrightApp::guarded(Handler&& handler) {
+  return run_guarded(*mess, std::forward<Handler>(handler));
 }
 
+QString MixwrightApp::rounding_pattern() const { return settings_window->rounding_pattern(); }
+
+PrintSettingsTexts MixwrightApp::print_settings() const {
+  return PrintSettingsTexts{
+      settings_window->print_scale_text(),  settings_window->margin_left_text(),
+      settings_window->margin_right_text(), settings_window->margin_bottom_text(),
+      settings_window->margin_top_text(),   !settings_window->uses_default_printer()};
+}
+
+bool MixwrightApp::uses_default_printer() const { return settings_window->uses_default_printer(); }
+
+std::vector<TankRow> MixwrightApp::tank_rows() const {
+  std::vector<TankRow> rows;
+  for (const auto& [name, capacity] : tanks->tanks()) rows.push_back({name, capacity});
+  return rows;
+}
+
+void MixwrightApp::start() { splash->open(); }
+
 void MixwrightApp::report_error(const QString& message) {
-  MessageRequest r = MessageRequest::notice("Ops! Something went wrong:", message,
-                                            "Please contact Administrator or try again.");
-  mess->show_message(r);
+  mess->show_message(error_notice(message));
 }
 
 void MixwrightApp::run_startup() {
+  guarded([this] { startup(); });
+}
+
+void MixwrightApp::startup() {
   splash->Timer1.stop();
   if (platform_.newer_release_available()) platform_.perform_update();
 
@@ -148,8 +168,7 @@ void MixwrightApp::run_startup() {
   const QString greeting = greeting_word(now.time().hour());
   const QString login = platform_.login_name();
   splash->set_greeting(splash_greeting(greeting, login));
-  calculator->Label12->setText(calculator_greeting(greeting, login));
-  calculator->Label6->setText(date_line(now.date(), regional_));
+  calculator->show_welcome(calculator_greeting(greeting, login), date_line(now.date(), regional_));
   calculator->set_resolution_warning(resolution_warning(platform_.screen_size()));
   QApplication::processEvents();
 
@@ -177,8 +196,7 @@ void MixwrightApp::run_startup() {
     splash->hide();
     return;
   }
-  (user.def_printer == "def" ? settings_window->RadioButton1 : settings_window->RadioButton2)
-      ->setChecked(true);
+  settings_window->set_uses_default_printer(user.def_printer == "def");
 
   const ReferenceLists lists = load_reference_lists(db_);
   QApplication::processEvents();
@@ -207,16 +225,13 @@ void MixwrightApp::run_startup() {
   recipe_editor->set_water_types(lists.water_types);
   ingredients->set_rows(one_column(lists.ingredients));
   recipe_editor->set_ingredients(lists.ingredients);
-  QStringList sorted_ingredients = lists.ingredients;
-  sorted_ingredients.sort();
-  infusions->ComboBox1->clear();
-  infusions->ComboBox1->addItems(sorted_ingredients);
+  infusions->set_ingredient_choices(lists.ingredients);
   std::vector<TSettings::SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window->set_syrups(syrups);
   QApplication::processEvents();
 
-  calculator->load_folder(calculator->folder_label->text());
+  calculator->load_folder(calculator->current_folder());
   fetch_logo();
   calculator->setWindowTitle(window_title(platform_.file_version()));
   calculator->showMaximized();
@@ -236,8 +251,8 @@ void MixwrightApp::fetch_logo() {
   QPixmap logo;
   if (!logo.load(folder + kLogoFile))
     throw AppError(QStringLiteral("Cannot load the company logo %1").arg(folder + kLogoFile));
-  calculator->Image1->setPixmap(logo);
-  splash->logo->setPixmap(logo);
+  calculator->set_logo(logo);
+  splash->set_logo(logo);
 }
 
 void MixwrightApp::Timer2Timer() {
@@ -248,11 +263,13 @@ void MixwrightApp::Timer2Timer() {
 }
 
 void MixwrightApp::request(MenuAction action) {
-  if (const auto refusal = refusal_for(action, level_caption_)) {
-    mess->show_message(MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
-    return;
-  }
-  allowed(action);
+  guarded([this, action] {
+    if (const auto refusal = refusal_for(action, level_caption_)) {
+      mess->show_message(MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
+      return;
+    }
+    allowed(action);
+  });
 }
 
 void MixwrightApp::allowed(MenuAction action) {
@@ -267,7 +284,7 @@ void MixwrightApp::allowed(MenuAction action) {
       show_over(recipe_editor.get());
       break;
     case MenuAction::AddIngredient:
-      ingredients->add_button->click();
+      ingredients->add_new();
       break;
     case MenuAction::BrixCalculator:
       domke->open(calculator.get());
@@ -276,19 +293,12 @@ void MixwrightApp::allowed(MenuAction action) {
       pallet_cards->open();
       break;
     case MenuAction::Recipes:
-      for (QPushButton* b : {recipes->button1, recipes->button2, recipes->button3})
-        b->setEnabled(may_change);
       show_over(recipes.get());
-      recipes->Edit1->clear();
-      recipes->Edit1->setFocus();
+      recipes->open_for(may_change);
       break;
     case MenuAction::Ingredients:
-      for (QPushButton* b : {ingredients->add_button, ingredients->edit_button,
-                             ingredients->delete_button, ingredients->find_button})
-        b->setEnabled(may_change);
       show_over(ingredients.get());
-      ingredients->search->clear();
-      ingredients->search->setFocus();
+      ingredients->open_for(may_change);
       break;
     case MenuAction::MixingTanks:
       show_over(tanks.get());
@@ -308,7 +318,7 @@ void MixwrightApp::allowed(MenuAction action) {
     case MenuAction::LotNumbers:
       start_companion(platform_, settings_.update_location, settings_.companion_sha256,
                       [this](bool busy) {
-                        calculator->pb2->setVisible(busy);
+                        calculator->set_fetching(busy);
                         QApplication::processEvents();
                       });
       break;

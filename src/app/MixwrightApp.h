@@ -5,11 +5,14 @@
 #include <functional>
 #include <memory>
 
-#include "common/access_levels.h"
 #include "app/action_dispatch.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
+#include "calculator/calculation.h"
+#include "common/access_levels.h"
+#include "common/personal_settings.h"
 #include "common/regional.h"
+#include "recipes/recipe_list.h"
 #include "store/connection.h"
 
 class TSplashscreen;
@@ -32,9 +35,11 @@ class TPallet_cards;
 class DocumentPrinter;
 class PrinterChooser;
 
-// The application: owns the one connection and creates the seventeen windows once, in
-// order; runs the start-up sequence and the permission gate of the calculator's menus.
-class MixwrightApp : public QObject {
+// The application: owns the one connection and the recipe index, creates the seventeen
+// windows once and connects them by their intents; runs the start-up sequence and the
+// permission gate of the calculator's menus. It reads the settings and tanks windows'
+// values for the others through their typed accessors, never through their controls.
+class MixwrightApp : public QObject, private PersonalSettings, private TankList {
   Q_OBJECT
  public:
   MixwrightApp(PlatformServices& platform, AppSettings settings, ConnectionSettings connection,
@@ -43,11 +48,11 @@ class MixwrightApp : public QObject {
 
   // Shows the splash screen and arms the one-second start-up timer.
   void start();
-  // The start-up sequence; errors propagate to the global handler.
+  // The start-up sequence; an error stops it and is shown in the shared dialog.
   void run_startup();
   // The global error handler: shows the error in the shared dialog.
   void report_error(const QString& message);
-  // Asks for a menu action through the gate.
+  // Asks for a menu action through the gate; its error is shown in the shared dialog.
   void request(MenuAction action);
 
   QString level_caption() const { return level_caption_; }
@@ -59,6 +64,7 @@ class MixwrightApp : public QObject {
   ActionDispatch& dispatch() { return dispatch_; }
   // The one printer of the program: every window that prints shares its choice.
   DocumentPrinter& printer() { return *printer_; }
+  const RecipeList& recipe_index() const { return recipe_index_; }
 
   // Ends the program; tests replace it to observe the end.
   std::function<void()> end_program;
@@ -85,8 +91,19 @@ class MixwrightApp : public QObject {
 
  private:
   void Timer2Timer();
+  void startup();
   void allowed(MenuAction action);
   void fetch_logo();
+  void connect_windows();
+  // Runs a handler of the app's own wiring, its error shown in the shared dialog.
+  template <typename Handler>
+  bool guarded(Handler&& handler);
+
+  // PersonalSettings and TankList: the settings and tanks windows' values as they stand.
+  QString rounding_pattern() const override;
+  PrintSettingsTexts print_settings() const override;
+  bool uses_default_printer() const override;
+  std::vector<TankRow> tank_rows() const override;
 
   PlatformServices& platform_;
   AppSettings settings_;
@@ -94,6 +111,7 @@ class MixwrightApp : public QObject {
   Regional regional_;
   Connection db_;
   ActionDispatch dispatch_;
+  RecipeList recipe_index_;  // the current folder's recipes, shared by calculator and list
   std::unique_ptr<PrinterChooser> print_dialog_;
   std::unique_ptr<DocumentPrinter> printer_;
   QString level_caption_ = QStringLiteral("LEVEL");

@@ -15,17 +15,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "common/formats.h"
 #include "calculator/blend_calculation.h"
 #include "calculator/calculator_documents.h"
 #include "calculator/infusion_calculation.h"
 #include "calculator/lot_numbers.h"
 #include "calculator/syrup_calculation.h"
-#include "documents/TPrint_preview.h"
+#include "common/formats.h"
+#include "common/guarded.h"
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
 #include "documents/export_xlsx.h"
-#include "recipes/TRecipes.h"
 
 namespace {
 // Recipe type -> input page and calculation mode; any other type keeps both.
@@ -70,7 +69,7 @@ class FolderBox : public QComboBox {
 };
 }  // namespace
 
-TCalculator::TCalculator() {
+TCalculator::TCalculator(CalculatorServices services) : services_(std::move(services)) {
   setWindowTitle("Mixwright");
   setMinimumSize(1280, 840);
 
@@ -262,28 +261,43 @@ TCalculator::TCalculator() {
     o->installEventFilter(this);
   ComboBox3->view()->installEventFilter(this);
   auto* folder_key = new QShortcut(QKeySequence("Alt+D"), this);
-  connect(folder_key, &QShortcut::activated, this, &TCalculator::open_folder_chooser);
+  connect(folder_key, &QShortcut::activated, this,
+          guarded_slot(services_.mess, this, &TCalculator::open_folder_chooser));
 
   connect(recipe_list, qOverload<int>(&QComboBox::activated), this,
-          &TCalculator::recipe_listChange);
-  connect(ComboBox3, qOverload<int>(&QComboBox::activated), this, &TCalculator::ComboBox3Select);
-  connect(button1, &QPushButton::clicked, this, &TCalculator::Button1Click);
-  connect(calculate_syrup, &QPushButton::clicked, this, &TCalculator::calculate_syrupClick);
-  connect(calculate_infusion, &QPushButton::clicked, this, &TCalculator::calculate_infusionClick);
-  connect(calculate_blend, &QPushButton::clicked, this, &TCalculator::calculate_blendClick);
-  connect(desc2, &QLabel::linkActivated, this, &TCalculator::desc2AnchorClick);
-  connect(label_inf, &QLabel::linkActivated, this, &TCalculator::label_infAnchorClick);
-  connect(lv1, &QTreeWidget::itemDoubleClicked, this, &TCalculator::lv1DblClick);
+          guarded_slot(services_.mess, this, &TCalculator::recipe_listChange));
+  connect(ComboBox3, qOverload<int>(&QComboBox::activated), this,
+          guarded_slot(services_.mess, this, &TCalculator::ComboBox3Select));
+  connect(button1, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::Button1Click));
+  connect(calculate_syrup, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::calculate_syrupClick));
+  connect(calculate_infusion, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::calculate_infusionClick));
+  connect(calculate_blend, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::calculate_blendClick));
+  connect(desc2, &QLabel::linkActivated, this,
+          guarded_slot(services_.mess, this, &TCalculator::desc2AnchorClick));
+  connect(label_inf, &QLabel::linkActivated, this,
+          guarded_slot(services_.mess, this, &TCalculator::label_infAnchorClick));
+  connect(lv1, &QTreeWidget::itemDoubleClicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::lv1DblClick));
   connect(lv1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu2->popup(lv1->viewport()->mapToGlobal(at)); });
   connect(b_num, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu1->popup(b_num->mapToGlobal(at)); });
-  connect(Generatelotnumber1, &QAction::triggered, this, &TCalculator::b_numDblClick);
-  connect(Savelotnumber1, &QAction::triggered, this, &TCalculator::Savelotnumber1Click);
-  connect(button3, &QPushButton::clicked, this, &TCalculator::button3Click);
-  connect(Button2, &QPushButton::clicked, this, &TCalculator::Button2Click);
-  connect(Printchecklist1, &QAction::triggered, this, &TCalculator::Printchecklist1Click);
-  connect(ExporttoMSExcel1, &QAction::triggered, this, &TCalculator::Exporttoxls1Click);
+  connect(Generatelotnumber1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TCalculator::b_numDblClick));
+  connect(Savelotnumber1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TCalculator::Savelotnumber1Click));
+  connect(button3, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::button3Click));
+  connect(Button2, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::Button2Click));
+  connect(Printchecklist1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TCalculator::Printchecklist1Click));
+  connect(ExporttoMSExcel1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TCalculator::Exporttoxls1Click));
   connect(size1, qOverload<int>(&QComboBox::activated), this, [this] { b_num->setFocus(); });
   connect(tanks1, qOverload<int>(&QComboBox::activated), this, [this] { button1->setFocus(); });
 }
@@ -351,12 +365,6 @@ void TCalculator::build_result_area(QWidget* body) {
   }
 }
 
-void TCalculator::attach(CalculatorServices services) {
-  services_ = std::move(services);
-  if (services_.value_editor)
-    services_.value_editor->attach(*this, *services_.mess, services_.regional);
-}
-
 void TCalculator::layout_cover() {
   const int top = top_bar_->geometry().bottom() + 1;
   Panel5->setGeometry(0, top, centralWidget()->width(), centralWidget()->height() - top);
@@ -372,10 +380,12 @@ void TCalculator::resizeEvent(QResizeEvent* event) {
 }
 
 void TCalculator::load_folder(const QString& folder) {
-  const std::vector<RecipeChoice> choices = services_.recipes->fill(folder);
+  RecipeListFill filled = FillRecipeList(services_.db, folder);
+  services_.recipes = std::move(filled.list);
+  emit folder_loaded(folder);
   folder_label->setText(folder);
   ComboBox3->hide();
-  set_recipes(choices);
+  set_recipes(filled.choices);
 }
 
 void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
@@ -435,6 +445,17 @@ void TCalculator::set_resolution_warning(const std::optional<QString>& warning) 
 
 void TCalculator::place_over(QWidget* window) const { window->setGeometry(geometry()); }
 
+void TCalculator::show_welcome(const QString& greeting, const QString& date_line) {
+  Label12->setText(greeting);
+  Label6->setText(date_line);
+}
+
+void TCalculator::set_logo(const QPixmap& logo) { Image1->setPixmap(logo); }
+
+void TCalculator::set_busy(bool busy) { pb1->setVisible(busy); }
+
+void TCalculator::set_fetching(bool fetching) { pb2->setVisible(fetching); }
+
 void TCalculator::folder_labelClick() {
   ComboBox3->setGeometry(folder_label->geometry());
   const int index = ComboBox3->findText(folder_label->text());
@@ -470,11 +491,11 @@ void TCalculator::recipe_listChange() {
   button3->setEnabled(false);
   calculated_ = false;
 
-  const std::optional<RecipeListRow> row =
-      services_.recipes ? services_.recipes->recipe_row(selected_recipe()) : std::nullopt;
+  const std::optional<int> row = services_.recipes.find(selected_recipe());
+  const RecipeListRow* listed = row ? &services_.recipes.rows()[*row] : nullptr;
   // A recipe missing from the list has no category: OK then reports the unknown lot table.
-  lot_category->setText(row ? row->category : QString());
-  const QString type = row ? row->type : QString();
+  lot_category->setText(listed ? listed->category : QString());
+  const QString type = listed ? listed->type : QString();
   for (const TypeChoice& choice : kTypeTable)
     if (type == QLatin1String(choice.type)) {
       pc1->setCurrentIndex(choice.page);
@@ -483,32 +504,27 @@ void TCalculator::recipe_listChange() {
   emit recipe_selected(selected_recipe());
 }
 
-QString TCalculator::rounding() const {
-  return services_.rounding_pattern ? services_.rounding_pattern() : QStringLiteral("0.00");
-}
+QString TCalculator::rounding() const { return services_.settings.rounding_pattern(); }
 
-QDateTime TCalculator::now() const {
-  return services_.now ? services_.now() : QDateTime::currentDateTime();
-}
+QDateTime TCalculator::now() const { return services_.clock.now(); }
 
 QString TCalculator::year() const { return lot_year(now()); }
 
 double TCalculator::tank_capacity() const {
-  return tank_capacity_for(services_.tanks ? services_.tanks() : std::vector<TankRow>{},
-                           tanks1->currentText(), services_.regional);
+  return tank_capacity_for(services_.tanks.tank_rows(), tanks1->currentText(), services_.regional);
 }
 
 RecipeRecord TCalculator::selected_record() const {
-  return recipe_for_calculation(*services_.db, selected_recipe());
+  return recipe_for_calculation(services_.db, selected_recipe());
 }
 
 void TCalculator::Button1Click() {
   if (selected_recipe().isEmpty()) return;  // an empty folder: nothing to work out
   const LotCheck check =
-      check_lot_for_ok(*services_.db, lot_category->text(), year(), b_num->text());
+      check_lot_for_ok(services_.db, lot_category->text(), year(), b_num->text());
   if (check.fill_b_num) b_num->setText(*check.fill_b_num);
   if (!check.ok()) {
-    services_.mess->show_message(*check.refusal);
+    services_.mess.show_message(*check.refusal);
     return;
   }
   Panel5->show();
@@ -551,7 +567,7 @@ void TCalculator::calculate_blendClick() {
 void TCalculator::show_outcome(const CalculationOutcome& outcome) {
   if (!outcome.ok()) {
     pb1->hide();
-    services_.mess->show_message(*outcome.problem);
+    services_.mess.show_message(*outcome.problem);
     return;
   }
   lv1->clear();
@@ -607,9 +623,8 @@ void TCalculator::set_active_input(const QString& text) { active_input_edit()->s
 void TCalculator::recalculate() { button1->click(); }
 
 void TCalculator::open_value_editor(const QString& caption, double value) {
-  if (!services_.value_editor) return;
-  services_.value_editor->open(
-      caption, format_number(run_results_.rounding_pattern, value, services_.regional), this);
+  emit value_edit_requested(
+      caption, format_number(run_results_.rounding_pattern, value, services_.regional));
 }
 
 void TCalculator::desc2AnchorClick(const QString& link) {
@@ -627,12 +642,12 @@ void TCalculator::label_infAnchorClick(const QString& link) {
 
 void TCalculator::lv1DblClick() {
   QTreeWidgetItem* item = lv1->currentItem();
-  if (!item || !item->isSelected() || !services_.value_editor) return;
-  services_.value_editor->open(item->text(0), item->text(1), this);
+  if (!item || !item->isSelected()) return;
+  emit value_edit_requested(item->text(0), item->text(1));
 }
 
 void TCalculator::b_numDblClick() {
-  b_num->setText(generate_lot_number(*services_.db, lot_category->text(), year()));
+  b_num->setText(generate_lot_number(services_.db, lot_category->text(), year()));
 }
 
 void TCalculator::Savelotnumber1Click() {
@@ -647,13 +662,14 @@ void TCalculator::Savelotnumber1Click() {
   save.rounding_pattern = run_results_.rounding_pattern;
   save.now = now();
   save.regional = services_.regional;
-  services_.mess->show_message(save_lot_number(*services_.db, save).message);
+  services_.mess.show_message(save_lot_number(services_.db, save).message);
 }
 
 void TCalculator::button3Click() {
   if (b_num->text().isEmpty()) return;
-  services_.mess->show_message(MessageRequest::question(
-      "LOT1", "Do you want to save lot number?", lot_text(parse_integer(b_num->text())), ""));
+  services_.mess.show_message(MessageRequest::question(kLotQuestionAction,
+                                                       "Do you want to save lot number?",
+                                                       lot_text(parse_integer(b_num->text())), ""));
 }
 
 void TCalculator::lot_question_yes() {
@@ -686,34 +702,31 @@ CalculatorValues TCalculator::shown_values() const {
 }
 
 void TCalculator::Button2Click() {
-  TPrint_preview* preview = services_.print_preview;
-  if (!preview) return;
-  preview->clear_documents();
+  emit sheet_build_started();
   const SheetInputs inputs =
       sheet_inputs_for(shown_values(), run_results_, services_.program_folder);
-  const BatchSheets sheets = build_batch_sheets(*services_.db, inputs, now(), services_.regional);
-  preview->load_documents(sheets, inputs.mixes);
-  preview->open();
+  const BatchSheets sheets = build_batch_sheets(services_.db, inputs, now(), services_.regional);
+  emit sheets_built(sheets, inputs.mixes);
 }
 
 bool TCalculator::has_calculated_run() const {
   // After a recipe selection the list still holds the previous recipe's weights under
   // the cover; they must not go out under the new recipe's name.
   if (calculated_) return true;
-  services_.mess->show_message(MessageRequest::plain(
+  services_.mess.show_message(MessageRequest::plain(
       "There is no calculated run yet.", selected_recipe(), "Please press OK to calculate first."));
   return false;
 }
 
 void TCalculator::Printchecklist1Click() {
-  if (!services_.printer || !has_calculated_run()) return;
+  if (!has_calculated_run()) return;
   const Checklist checklist =
       build_checklist(calculated_run_for(shown_values(), run_results_), services_.regional);
-  const bool on_default = !services_.uses_default_printer || services_.uses_default_printer();
-  if (!print_checklist_with_choice(checklist, *services_.printer, on_default, now(),
+  const bool on_default = services_.settings.uses_default_printer();
+  if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
                                    services_.regional))
     return;
-  services_.mess->show_message(checklist_printed_message(on_default));
+  services_.mess.show_message(checklist_printed_message(on_default));
 }
 
 void TCalculator::Exporttoxls1Click() {
@@ -728,9 +741,9 @@ void TCalculator::Exporttoxls1Click() {
     throw;
   }
   QApplication::restoreOverrideCursor();
-  const bool opened = services_.open_file && services_.open_file(path);
-  services_.mess->show_message(opened ? export_opened_message(path)
-                                      : export_not_opened_message(path));
+  const bool opened = services_.files.open_file(path);
+  services_.mess.show_message(opened ? export_opened_message(path)
+                                     : export_not_opened_message(path));
 }
 
 bool TCalculator::eventFilter(QObject* watched, QEvent* event) {

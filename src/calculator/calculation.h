@@ -41,6 +41,14 @@ struct TankRow {
   QString capacity;
 };
 
+// The mixing tanks as the tanks window lists them at this moment, so a change shown
+// there counts at once.
+class TankList {
+ public:
+  virtual ~TankList() = default;
+  virtual std::vector<TankRow> tank_rows() const = 0;
+};
+
 // Capacity of the named tank: the last row with that exact name wins; no match gives 0.
 // Throws InputError when the winning row's capacity is not a number.
 double tank_capacity_for(const std::vector<TankRow>& tanks, const QString& tank_name,

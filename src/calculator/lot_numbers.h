@@ -11,6 +11,9 @@
 // Lot numbers run per calendar year and per lot category; the category's table comes
 // from lot_table_for(). Lot number texts are zero-padded to three digits ("007").
 
+// The action code of "Do you want to save lot number?": YES saves, NO goes on to the sheet.
+inline const QString kLotQuestionAction = QStringLiteral("LOT1");
+
 // The year a lot belongs to: the moment's year as "yyyy".
 QString lot_year(const QDateTime& now);
 

@@ -25,6 +25,15 @@ TIngredients::TIngredients() : SimpleListWindow("Ingredients", {"Ingredient name
   setTabOrder(delete_button, find_button);
 }
 
+void TIngredients::add_new() { add_button->click(); }
+
+void TIngredients::open_for(bool changes_allowed) {
+  for (QPushButton* b : {add_button, edit_button, delete_button, find_button})
+    b->setEnabled(changes_allowed);
+  search->clear();
+  search->setFocus();
+}
+
 std::vector<std::pair<QString, QString>> TTanks::tanks() const {
   std::vector<std::pair<QString, QString>> out;
   for (int r = 0; r < grid1->rowCount(); ++r)
@@ -44,6 +53,12 @@ TInfusions::TInfusions() : SimpleListWindow("Hot/Cold infusion ingredients", {"I
   // The picker sits between the grid and the buttons, and Tab goes the same way.
   setTabOrder(grid1, ComboBox1);
   setTabOrder(ComboBox1, add_button);
+}
+
+void TInfusions::set_ingredient_choices(QStringList names) {
+  names.sort();
+  ComboBox1->clear();
+  ComboBox1->addItems(names);
 }
 
 TIngredient_editor::TIngredient_editor() {

@@ -10,6 +10,10 @@ class TIngredients : public SimpleListWindow {
   Q_OBJECT
  public:
   TIngredients();
+  // "Add ingredient" from the menu.
+  void add_new();
+  // Opened from the menu: the change buttons as the level allows, an empty search.
+  void open_for(bool changes_allowed);
   QLineEdit* search;
   QPushButton *edit_button, *find_button;
 };
@@ -33,6 +37,8 @@ class TInfusions : public SimpleListWindow {
   Q_OBJECT
  public:
   TInfusions();
+  // The names the picker offers, sorted.
+  void set_ingredient_choices(QStringList names);
   QComboBox* ComboBox1;  // picker of ingredient names
 };
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "common/guarded.h"
 #include "recipes/recipe_images_resources.h"
 
 namespace {
@@ -56,7 +57,8 @@ class HtmlCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TRecipes::TRecipes() {
+TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
+    : db_(db), mess_(mess), list_(index) {
   register_recipe_images();
   setWindowTitle("Recipes");
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -140,28 +142,32 @@ TRecipes::TRecipes() {
     Edit1->setText(upper);
     Edit1->setCursorPosition(cursor);
   });
-  connect(Button6, &QPushButton::clicked, this, &TRecipes::Button6Click);
-  connect(button3, &QPushButton::clicked, this, &TRecipes::button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TRecipes::Button4Click);
-  connect(folder1, qOverload<int>(&QComboBox::activated), this, &TRecipes::folder1Select);
+  connect(Button6, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button6Click));
+  connect(button3, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::button3Click));
+  connect(Button4, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button4Click));
+  connect(folder1, qOverload<int>(&QComboBox::activated), this,
+          guarded_slot(mess_, this, &TRecipes::folder1Select));
   size_columns();
 }
 
-void TRecipes::attach(Connection& db, MessagePresenter& mess) {
-  db_ = &db;
-  mess_ = &mess;
+void TRecipes::fill(const QString& folder) {
+  list_ = FillRecipeList(db_, folder).list;
+  show_index();
 }
 
-std::vector<RecipeChoice> TRecipes::fill(const QString& folder) {
-  RecipeListFill filled = FillRecipeList(*db_, folder);
-  show_list(std::move(filled.list));
-  const int index = folder1->findText(folder);
-  if (index >= 0) folder1->setCurrentIndex(index);
-  return std::move(filled.choices);
+void TRecipes::show_folder(const QString& folder) {
+  if (list_.folder() == folder) return;
+  Edit1->clear();
+  fill(folder);
 }
 
-void TRecipes::show_list(RecipeList list) {
-  list_ = std::move(list);
+void TRecipes::open_for(bool changes_allowed) {
+  for (QPushButton* b : {button1, button2, button3}) b->setEnabled(changes_allowed);
+  Edit1->clear();
+  Edit1->setFocus();
+}
+
+void TRecipes::show_index() {
   grid1->setUpdatesEnabled(false);
   grid1->clearContents();
   grid1->setRowCount(list_.count());
@@ -179,6 +185,8 @@ void TRecipes::show_list(RecipeList list) {
   Label2->setText(list_.count_text());
   Label3->setText(list_.folder_text());
   Edit1Change();
+  const int index = folder1->findText(list_.folder());
+  if (index >= 0) folder1->setCurrentIndex(index);
 }
 
 void TRecipes::set_folders(const QStringList& folders, const QString& current) {
@@ -217,7 +225,7 @@ void TRecipes::Button6Click() {
 
 void TRecipes::button3Click() {
   if (const auto question = recipe_delete_question(list_, selected_row()))
-    mess_->show_message(*question);
+    mess_.show_message(*question);
 }
 
 void TRecipes::Button4Click() {
@@ -225,14 +233,14 @@ void TRecipes::Button4Click() {
   grid1->setEnabled(false);
   std::optional<QString> deleted;
   try {
-    deleted = delete_recipe(*db_, list_, row);
+    deleted = delete_recipe(db_, list_, row);
   } catch (...) {
     grid1->setEnabled(true);
     throw;
   }
   if (deleted) {
     grid1->removeRow(row);
-    if (recipe_deleted) recipe_deleted(*deleted);
+    emit recipe_deleted(*deleted);
   }
   grid1->setEnabled(true);
   Label2->setText(list_.count_text());
@@ -245,13 +253,7 @@ void TRecipes::folder1Select(int index) {
 }
 
 void TRecipes::closeEvent(QCloseEvent* event) {
-  if (calculator_folder && db_) {
-    const QString folder = calculator_folder();
-    if (list_.folder() != folder) {
-      Edit1->clear();
-      fill(folder);
-    }
-  }
+  emit closing();
   QWidget::closeEvent(event);
 }
 

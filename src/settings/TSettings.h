@@ -33,6 +33,10 @@ class TSettings : public QWidget {
   QString margin_bottom_text() const { return Edit5->text(); }
   QString margin_top_text() const { return Edit6->text(); }
   bool uses_default_printer() const { return RadioButton1->isChecked(); }
+  // The user's stored choice: the system's default printer, or a choice at every print.
+  void set_uses_default_printer(bool use_default) {
+    (use_default ? RadioButton1 : RadioButton2)->setChecked(true);
+  }
   bool admin_tabs_visible() const;
 
   QTabWidget* tabs;
