@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "common/program_files.h"
+
 LinuxPlatform::LinuxPlatform(QString update_location, int release_check_timeout_ms)
     : update_location_(std::move(update_location)),
       release_check_timeout_ms_(release_check_timeout_ms) {}
@@ -32,7 +34,7 @@ QSize LinuxPlatform::screen_size() const {
 }
 
 QString LinuxPlatform::program_folder() const {
-  return QCoreApplication::applicationDirPath() + "/";
+  return program_files_folder(QCoreApplication::applicationDirPath());
 }
 
 QString LinuxPlatform::file_version() const { return QStringLiteral(MIXWRIGHT_VERSION); }

@@ -24,7 +24,8 @@ class PlatformServices : public Clock, public FileOpener {
   virtual ~PlatformServices() = default;
   virtual QString login_name() const = 0;
   virtual QSize screen_size() const = 0;
-  // The folder of the program's own executable, with a trailing separator.
+  // The program folder, with a trailing separator: where the logo and the companion
+  // program are (share/mixwright of an installed program, else the executable's folder).
   virtual QString program_folder() const = 0;
   // The program file's version, four numbers "major.minor.release.build".
   virtual QString file_version() const = 0;

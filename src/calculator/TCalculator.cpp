@@ -1,7 +1,9 @@
 #include "calculator/TCalculator.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,7 +12,6 @@
 #include <QRegularExpressionValidator>
 #include <QSet>
 #include <QShortcut>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -48,16 +49,48 @@ void fill_sorted(QComboBox* box, QStringList entries) {
   box->setCurrentIndex(entries.isEmpty() ? -1 : 0);
 }
 
-// A selector row: the name, then the save date small, bold and centred.
-void append_choice(QStandardItemModel* model, const RecipeChoice& choice) {
-  auto* saved = new QStandardItem(choice.saved_on);
-  saved->setTextAlignment(Qt::AlignCenter);
-  QFont small = saved->font();
-  small.setBold(true);
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  saved->setFont(small);
-  model->appendRow({new QStandardItem(choice.name), saved});
-}
+// The selector's rows: the name, then the save date small, bold and centred. One record
+// per recipe, no item objects, so a folder of thousands fills at once.
+class RecipeChoiceModel : public QAbstractTableModel {
+ public:
+  explicit RecipeChoiceModel(QObject* parent) : QAbstractTableModel(parent) {
+    saved_font_.setBold(true);
+    saved_font_.setPointSizeF(saved_font_.pointSizeF() * 0.85);
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(choices_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : 2;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const RecipeChoice& choice = choices_[index.row()];
+    const bool saved = index.column() == 1;
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return saved ? choice.saved_on : choice.name;
+      case Qt::TextAlignmentRole:
+        if (saved) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        break;
+      case Qt::FontRole:
+        if (saved) return saved_font_;
+        break;
+    }
+    return {};
+  }
+  const std::vector<RecipeChoice>& choices() const { return choices_; }
+  void set(std::vector<RecipeChoice> choices) {
+    beginResetModel();
+    choices_ = std::move(choices);
+    endResetModel();
+  }
+
+ private:
+  std::vector<RecipeChoice> choices_;
+  QFont saved_font_;
+};
 
 class FolderBox : public QComboBox {
  public:
@@ -114,10 +147,13 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
 
   Label13 = new QLabel("Select &recipe:", top_bar_);
   recipe_list = new QComboBox(top_bar_);
-  auto* model = new QStandardItemModel(0, 2, recipe_list);
-  recipe_list->setModel(model);
+  recipe_list->setModel(new RecipeChoiceModel(recipe_list));
+  // Sized by a typical name, not by measuring every recipe of a large folder.
+  recipe_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  recipe_list->setMinimumContentsLength(24);
   auto* view = new QTreeView(recipe_list);
   view->setRootIsDecorated(false);
+  view->setUniformRowHeights(true);
   view->header()->hide();
   view->setColumnWidth(1, 160);
   recipe_list->setView(view);
@@ -389,9 +425,7 @@ void TCalculator::load_folder(const QString& folder) {
 }
 
 void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
-  auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
-  model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& choice : recipes) append_choice(model, choice);
+  static_cast<RecipeChoiceModel*>(recipe_list->model())->set(recipes);
   if (recipes.empty()) {
     recipe_list->setCurrentIndex(-1);
     Panel5->show();
@@ -405,10 +439,8 @@ void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
 }
 
 void TCalculator::remove_recipe(const QString& name) {
-  std::vector<RecipeChoice> choices;
-  auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
-  for (int r = 0; r < model->rowCount(); ++r)
-    choices.push_back({model->item(r, 0)->text(), model->item(r, 1)->text()});
+  auto* model = static_cast<RecipeChoiceModel*>(recipe_list->model());
+  std::vector<RecipeChoice> choices = model->choices();
   const QString selected = selected_recipe();
   remove_recipe_choice(choices, name);
   const auto still = std::find_if(choices.begin(), choices.end(),
@@ -418,10 +450,10 @@ void TCalculator::remove_recipe(const QString& name) {
     set_recipes(choices);
     return;
   }
+  const int index = static_cast<int>(still - choices.begin());
   const QSignalBlocker quiet(recipe_list);
-  model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& c : choices) append_choice(model, c);
-  recipe_list->setCurrentIndex(static_cast<int>(still - choices.begin()));
+  model->set(std::move(choices));
+  recipe_list->setCurrentIndex(index);
 }
 
 QString TCalculator::selected_recipe() const {

@@ -79,11 +79,9 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
   left->addWidget(search_label);
   left->addLayout(search_row);
 
-  grid1 = new QTableWidget(0, kRecipeListColumns, this);
-  QStringList headers;
-  for (const QString& h : recipe_list_headers()) headers << h;
-  grid1->setHorizontalHeaderLabels(headers);
-  grid1->horizontalHeaderItem(kNameColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  model_ = new RecipeListModel(list_, this);
+  grid1 = new QTableView(this);
+  grid1->setModel(model_);
   // The name takes whatever the fixed image columns leave, at any window size.
   grid1->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
   grid1->setColumnHidden(kFolderColumn, true);
@@ -94,6 +92,7 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
   grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid1->verticalHeader()->hide();
+  grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid1->verticalHeader()->setDefaultSectionSize(50);
   grid1->setAccessibleName("Recipes");
   auto* images = new HtmlCellDelegate(grid1);
@@ -168,23 +167,11 @@ void TRecipes::open_for(bool changes_allowed) {
 }
 
 void TRecipes::show_index() {
-  grid1->setUpdatesEnabled(false);
-  grid1->clearContents();
-  grid1->setRowCount(list_.count());
-  for (int r = 0; r < list_.count(); ++r) {
-    const RecipeListRow& row = list_.rows()[r];
-    for (int c = 0; c < kRecipeListColumns; ++c) {
-      auto* item = new QTableWidgetItem(row.cell(c));
-      if (c == kNameColumn) item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      grid1->setItem(r, c, item);
-    }
-  }
+  model_->reload();
   grid1->horizontalHeader()->setVisible(list_.fixed_header_row());
   size_columns();
-  grid1->setUpdatesEnabled(true);
   Label2->setText(list_.count_text());
   Label3->setText(list_.folder_text());
-  Edit1Change();
   const int index = folder1->findText(list_.folder());
   if (index >= 0) folder1->setCurrentIndex(index);
 }
@@ -203,19 +190,17 @@ std::optional<RecipeListRow> TRecipes::recipe_row(const QString& name) const {
 }
 
 int TRecipes::selected_row() const {
-  const int row = grid1->currentRow();
-  if (!list_.valid_row(row) || grid1->isRowHidden(row)) return -1;
-  return grid1->selectionModel()->isRowSelected(row, {}) ? row : -1;
+  const QModelIndex current = grid1->currentIndex();
+  if (!current.isValid() || !grid1->selectionModel()->isRowSelected(current.row(), {})) return -1;
+  return model_->list_row(current.row());
 }
 
 void TRecipes::Edit1Change() {
-  filter_recipe_rows(list_.search_keys(), Edit1->text(), visible_);
-  grid1->setUpdatesEnabled(false);
-  for (int r = 0; r < static_cast<int>(visible_.size()); ++r) {
-    const bool hide = !visible_[r];
-    if (grid1->isRowHidden(r) != hide) grid1->setRowHidden(r, hide);
-  }
-  grid1->setUpdatesEnabled(true);
+  // The chosen recipe stays chosen while the search shows it.
+  const int chosen = selected_row();
+  model_->set_search(Edit1->text());
+  const int shown = model_->shown_row(chosen);
+  if (shown >= 0) grid1->selectRow(shown);
 }
 
 void TRecipes::Button6Click() {
@@ -239,7 +224,7 @@ void TRecipes::Button4Click() {
     throw;
   }
   if (deleted) {
-    grid1->removeRow(row);
+    model_->list_row_removed(row);
     emit recipe_deleted(*deleted);
   }
   grid1->setEnabled(true);

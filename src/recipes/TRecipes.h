@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -12,6 +12,7 @@
 
 #include "common/message_request.h"
 #include "recipes/recipe_list.h"
+#include "recipes/recipe_list_model.h"
 #include "store/connection.h"
 
 // The recipes of one folder: the grid shows the program's recipe index, the one the
@@ -36,12 +37,14 @@ class TRecipes : public QWidget {
   // The listed row of a recipe by name (first match), or nothing.
   std::optional<RecipeListRow> recipe_row(const QString& name) const;
   const RecipeList& list() const { return list_; }
+  // The grid's rows: the listed recipes the search leaves.
+  const RecipeListModel& model() const { return *model_; }
   // The selected recipe row (recipe rows only), or -1.
   int selected_row() const;
 
-  QLineEdit* Edit1;      // search
-  QPushButton* Button6;  // "X"
-  QTableWidget* grid1;
+  QLineEdit* Edit1;                          // search
+  QPushButton* Button6;                      // "X"
+  QTableView* grid1;                         // over model()
   QPushButton *button1, *button2, *button3;  // add, edit, delete
   QPushButton* Button4;                      // the delete itself, pressed by YES to "RECIPED"
   QComboBox* folder1;
@@ -71,5 +74,5 @@ class TRecipes : public QWidget {
   Connection& db_;
   MessagePresenter& mess_;
   RecipeList& list_;
-  std::vector<char> visible_;
+  RecipeListModel* model_;
 };

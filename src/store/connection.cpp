@@ -17,10 +17,6 @@ bool link_is_broken(unsigned code) {
          code == 4031 /* disconnected by the server for inactivity */;
 }
 
-QString text_of(const char* bytes, unsigned long length) {
-  return QString::fromUtf8(bytes, static_cast<qsizetype>(length));
-}
-
 QString busy_with_locks() {
   return QStringLiteral(
       "The database is busy: another workstation is using the same records. Nothing was "
@@ -104,6 +100,12 @@ TranslatedStatement translate_named_parameters(const QString& statement) {
 }
 
 int ResultSet::column(const QString& name) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  throw AppError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+int RowView::column(const QString& name) const {
   for (std::size_t i = 0; i < columns_.size(); ++i)
     if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
   throw AppError(QStringLiteral("Field '%1' not found").arg(name));
@@ -266,21 +268,25 @@ void Connection::check_link(bool always) {
   fail_from_link();
 }
 
-ResultSet Connection::run(const QString& statement, const Params& params, bool wants_rows) {
+std::vector<QString> Connection::run(const QString& statement, const Params& params,
+                                     bool wants_rows, const RowSink* sink,
+                                     const std::function<bool()>& may_retry) {
   if (transaction_lost_) throw TransactionLost(abandoned_transaction(), CR_SERVER_LOST);
   if (!in_transaction_) check_link(false);
   start_waiting();
   try {
-    return run_once(statement, params, wants_rows);
+    return run_once(statement, params, wants_rows, sink);
   } catch (const LinkLost&) {
     // Only a read outside a transaction gets here: it changes nothing, so it may be sent
-    // again over a new link.
+    // again over a new link (unless its rows were already handed on).
+    if (may_retry && !may_retry()) throw DatabaseError(last_error_, CR_SERVER_LOST);
     start_waiting();
-    return run_once(statement, params, wants_rows);
+    return run_once(statement, params, wants_rows, sink);
   }
 }
 
-ResultSet Connection::run_once(const QString& statement, const Params& params, bool wants_rows) {
+std::vector<QString> Connection::run_once(const QString& statement, const Params& params,
+                                          bool wants_rows, const RowSink* sink) {
   Prepared& prepared = prepare(statement);
   MYSQL_STMT* stmt = prepared.stmt;
 
@@ -331,11 +337,10 @@ ResultSet Connection::run_once(const QString& statement, const Params& params, b
   if (mysql_stmt_execute(stmt) != 0) fail();
   last_insert_id_ = mysql_stmt_insert_id(stmt);
 
-  ResultSet result;
   meta = mysql_stmt_result_metadata(stmt);
   if (!meta) {
     if (wants_rows && mysql_stmt_errno(stmt) != 0) fail();
-    return result;
+    return {};
   }
   const unsigned count = mysql_num_fields(meta);
   MYSQL_FIELD* fields = mysql_fetch_fields(meta);
@@ -357,43 +362,73 @@ ResultSet Connection::run_once(const QString& statement, const Params& params, b
     out[i].error = &errors[i];
   }
   if (mysql_stmt_bind_result(stmt, out.data()) != 0) fail();
-  std::vector<std::vector<QString>> rows;
-  std::vector<char> large;
+  // The values of a longer column are fetched whole into a buffer of their own.
+  std::vector<std::vector<char>> large(count);
+  std::vector<QByteArrayView> fetched(count);
+  const RowView view(columns, fetched);
   for (;;) {
     const int status = mysql_stmt_fetch(stmt);
     if (status == MYSQL_NO_DATA) break;
     if (status == 1) fail();
-    std::vector<QString> row(count);
     for (unsigned i = 0; i < count; ++i) {
-      if (nulls[i]) continue;  // NULL reads as the empty text
-      if (out_lengths[i] <= initial) {
-        row[i] = text_of(buffers[i].data(), out_lengths[i]);
+      if (nulls[i]) {
+        fetched[i] = {};  // NULL reads as the empty text
+      } else if (out_lengths[i] <= initial) {
+        fetched[i] = QByteArrayView(buffers[i].data(), out_lengths[i]);
       } else {
-        large.resize(out_lengths[i]);
+        large[i].resize(out_lengths[i]);
         MYSQL_BIND whole;
         std::memset(&whole, 0, sizeof whole);
         unsigned long whole_length = 0;
         whole.buffer_type = MYSQL_TYPE_STRING;
-        whole.buffer = large.data();
+        whole.buffer = large[i].data();
         whole.buffer_length = out_lengths[i];
         whole.length = &whole_length;
         if (mysql_stmt_fetch_column(stmt, &whole, i, 0) != 0) fail();
-        row[i] = text_of(large.data(), whole_length);
+        fetched[i] = QByteArrayView(large[i].data(), whole_length);
       }
     }
-    rows.push_back(std::move(row));
+    if (!sink) continue;
+    try {
+      (*sink)(view);
+    } catch (...) {
+      // The rows not yet read are discarded, so that the link takes the next statement.
+      mysql_free_result(meta);
+      mysql_stmt_free_result(stmt);
+      throw;
+    }
   }
   mysql_free_result(meta);
   mysql_stmt_free_result(stmt);
-  return ResultSet(std::move(columns), std::move(rows));
+  return columns;
 }
 
 ResultSet Connection::select(const QString& statement, const Params& params) {
-  return run(statement, params, true);
+  std::vector<std::vector<QString>> rows;
+  const RowSink collect = [&rows](const RowView& row) {
+    std::vector<QString>& texts = rows.emplace_back(row.columns().size());
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = row.text(static_cast<int>(i));
+  };
+  // A second attempt starts the rows again.
+  std::vector<QString> columns = run(statement, params, true, &collect, [&rows] {
+    rows.clear();
+    return true;
+  });
+  return ResultSet(std::move(columns), std::move(rows));
+}
+
+void Connection::select_each(const QString& statement, const Params& params,
+                             const std::function<void(const RowView&)>& row) {
+  bool handed_over = false;
+  const RowSink sink = [&](const RowView& view) {
+    handed_over = true;
+    row(view);
+  };
+  run(statement, params, true, &sink, [&handed_over] { return !handed_over; });
 }
 
 void Connection::execute(const QString& statement, const Params& params) {
-  run(statement, params, false);
+  run(statement, params, false, nullptr, {});
 }
 
 void Connection::begin() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -67,6 +68,11 @@ class Connection {
   void close();
 
   ResultSet select(const QString& statement, const Params& params = {});
+  // Reads the rows one at a time as the server sends them, without holding them, so that
+  // a long list is built in one pass from the wire. A dropped link is reopened and the
+  // statement sent again only while no row has been handed over.
+  void select_each(const QString& statement, const Params& params,
+                   const std::function<void(const RowView&)>& row);
   void execute(const QString& statement, const Params& params = {});
   unsigned long long last_insert_id() const { return last_insert_id_; }
 
@@ -89,8 +95,12 @@ class Connection {
   void open();
   Prepared& prepare(const QString& statement);
   struct LinkLost {};
-  ResultSet run(const QString& statement, const Params& params, bool wants_rows);
-  ResultSet run_once(const QString& statement, const Params& params, bool wants_rows);
+  using RowSink = std::function<void(const RowView&)>;
+  // Runs the statement; each row goes to `sink` (when given). Returns the column names.
+  std::vector<QString> run(const QString& statement, const Params& params, bool wants_rows,
+                           const RowSink* sink, const std::function<bool()>& may_retry);
+  std::vector<QString> run_once(const QString& statement, const Params& params, bool wants_rows,
+                                const RowSink* sink);
   // Pings a link that sat idle (or any open link when `always`); a dead link is closed
   // so that the next call reopens it, a server that does not answer is reported busy.
   void check_link(bool always);

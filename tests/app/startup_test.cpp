@@ -140,7 +140,7 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   EXPECT_EQ(app.settings_window->lv1a->topLevelItemCount(), 4);
   EXPECT_EQ(app.settings_window->syrup_list->topLevelItemCount(), 3);
   EXPECT_EQ(calc.recipe_list->count(), 12);
-  EXPECT_EQ(app.recipes->grid1->rowCount(), 12);
+  EXPECT_EQ(app.recipes->grid1->model()->rowCount(), 12);
   EXPECT_EQ(calc.selected_recipe(), "CITRUS BASE");
   EXPECT_TRUE(calc.Panel5->isVisible());
   EXPECT_FALSE(calc.Image1->pixmap().isNull());

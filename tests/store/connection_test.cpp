@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include <QStringList>
+
 #include "common/errors.h"
 #include "store/connection.h"
 #include "test_database.h"
@@ -88,6 +90,35 @@ TEST_F(Store, HostileValuesRoundTripByteExact) {
   EXPECT_EQ(t.value(0, "blend").toUtf8(), big.toUtf8());
   EXPECT_EQ(c.select("SELECT COUNT(*) AS n FROM water_types").value(0, "n"),
             QString::number(1 + static_cast<int>(std::size(hostile))));
+}
+
+TEST_F(Store, RowsReadOneAtATimeAsTheyArriveAndAStoppedReadLeavesTheLinkUsable) {
+  Connection& c = db->connection();
+  const QString long_name = QString(150, QChar(0xE9));  // 300 bytes: past the first buffer
+  for (const QString& name : {QString("B"), QString("A"), long_name})
+    c.execute("INSERT INTO syrups (name, bottle, box) VALUES (:N, '330', :N)", {{"N", name}});
+  QStringList seen;
+  c.select_each("SELECT name, NULL AS nothing FROM syrups ORDER BY name", {},
+                [&](const RowView& row) {
+                  EXPECT_TRUE(row.bytes(row.column("NOTHING")).isEmpty());
+                  seen << row.text(row.column("name"));
+                });
+  EXPECT_EQ(seen, (QStringList{"A", "B", long_name}));
+  // A handler that gives up half way: the rest of the rows are dropped, not left on the link.
+  int calls = 0;
+  struct Stop {};
+  EXPECT_THROW(c.select_each("SELECT name FROM syrups ORDER BY name", {},
+                             [&](const RowView&) {
+                               ++calls;
+                               throw Stop{};
+                             }),
+               Stop);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(c.select("SELECT COUNT(*) AS n FROM syrups").value(0, "n"), "3");
+  EXPECT_THROW(c.select_each("SELECT name FROM syrups", {},
+                             [](const RowView& row) { (void)row.column("absent"); }),
+               AppError);
+  EXPECT_EQ(c.select("SELECT 1 AS one").value(0, "one"), "1");
 }
 
 TEST_F(Store, AFailingStatementReportsTheServersMessage) {
