@@ -11,10 +11,20 @@
 
 namespace {
 
+// 1047: a cluster node that is not part of the working cluster (joining, or cut off)
+// refuses every statement before running it.
+constexpr unsigned kNodeNotReady = 1047;
+
 bool link_is_broken(unsigned code) {
   return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONN_HOST_ERROR ||
          code == CR_CONNECTION_ERROR || code == 1927 /* ER_CONNECTION_KILLED */ ||
-         code == 4031 /* disconnected by the server for inactivity */;
+         code == 4031 /* disconnected by the server for inactivity */ ||
+         code == 1053 /* ER_SERVER_SHUTDOWN */ || code == kNodeNotReady;
+}
+
+[[noreturn]] void throw_database_error(const QString& message, unsigned code) {
+  if (code == DatabaseError::kConflict) throw ConflictError(message);
+  throw DatabaseError(message, code);
 }
 
 QString busy_with_locks() {
@@ -132,6 +142,9 @@ Connection::~Connection() { close(); }
 void Connection::reset(ConnectionSettings settings) {
   close();
   settings_ = std::move(settings);
+  file_hosts_.reset();
+  next_start_ = 0;
+  last_server_index_ = -1;
 }
 
 void Connection::close() {
@@ -140,6 +153,17 @@ void Connection::close() {
     mysql_close(mysql_);
     mysql_ = nullptr;
   }
+  // A deliberate close comes back to the same server.
+  if (server_index_ >= 0) next_start_ = server_index_;
+  server_index_ = -1;
+  current_server_.clear();
+}
+
+// The server stopped answering: the next link is tried with the next server of the list.
+void Connection::drop_link() {
+  const int dropped = server_index_;
+  close();
+  if (dropped >= 0) next_start_ = dropped + 1;
 }
 
 void Connection::fail_from_link() {
@@ -160,18 +184,36 @@ void Connection::raise(unsigned code, const QString& message) {
   const bool broken = link_is_broken(code);
   const bool timed_out = broken && waited_past_timeout();
   if (broken) {
-    close();
+    drop_link();
     if (in_transaction_) transaction_lost_ = true;
   }
+  // A conflict ends the transaction on the server (it rolled it back whole).
+  if (code == DatabaseError::kConflict) in_transaction_ = false;
   if (code == DatabaseError::kLockWaitTimeout) throw DatabaseBusy(busy_with_locks(), code);
   if (timed_out)
     throw DatabaseBusy(busy_without_answer(std::max(settings_.read_timeout_s, 1u)), code);
   if (broken && in_transaction_) throw TransactionLost(lost_in_transaction(message), code);
-  throw DatabaseError(message, code);
+  throw_database_error(message, code);
 }
 
-void Connection::open() {
-  close();
+std::vector<ServerAddress> Connection::server_list() {
+  if (!settings_.hosts.empty() || !settings_.read_option_files) return settings_.hosts;
+  if (!file_hosts_) {
+    const QStringList files = settings_.option_file.isEmpty() ? default_option_files()
+                                                              : QStringList{settings_.option_file};
+    const QStringList groups = {"client", "client-server", "client-mariadb",
+                                settings_.option_group};
+    const std::optional<QString> hosts = option_value(files, groups, "hosts");
+    // A server named without its port takes the files' port, else the setting's, else 3306.
+    unsigned port = settings_.port ? settings_.port : 3306;
+    if (const std::optional<QString> p = option_value(files, groups, "port"); p && p->toUInt())
+      port = p->toUInt();
+    file_hosts_ = hosts ? parse_host_list(*hosts, port) : std::vector<ServerAddress>{};
+  }
+  return *file_hosts_;
+}
+
+void Connection::connect_to(const QByteArray& host, unsigned port) {
   mysql_ = mysql_init(nullptr);
   if (!mysql_)
     throw AppError(QStringLiteral("Out of memory while opening the database connection"));
@@ -197,28 +239,68 @@ void Connection::open() {
     }
     mysql_optionsv(mysql_, MYSQL_READ_DEFAULT_GROUP, group.constData());
   }
-  const QByteArray host = settings_.host.toUtf8(), user = settings_.user.toUtf8(),
-                   password = settings_.password.toUtf8(), socket = settings_.socket.toLocal8Bit();
+  const QByteArray user = settings_.user.toUtf8(), password = settings_.password.toUtf8(),
+                   socket = settings_.socket.toLocal8Bit();
   auto or_null = [](const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); };
   const auto connect_started = std::chrono::steady_clock::now();
-  if (!mysql_real_connect(mysql_, or_null(host), or_null(user), or_null(password), nullptr,
-                          settings_.port, or_null(socket), 0)) {
+  if (!mysql_real_connect(mysql_, or_null(host), or_null(user), or_null(password), nullptr, port,
+                          or_null(socket), 0)) {
     const unsigned code = mysql_errno(mysql_);
     const QString message = QString::fromUtf8(mysql_error(mysql_));
-    close();
+    mysql_close(mysql_);
+    mysql_ = nullptr;
     // A server that accepts and never answers (stopped, overloaded) holds the connect up
     // to its timeout; say so rather than show the library's text alone.
+    const unsigned limit = std::max(settings_.connect_timeout_s, 1u);
     if (std::chrono::steady_clock::now() - connect_started >=
-        std::chrono::milliseconds(1000LL * std::max(settings_.connect_timeout_s, 1u) - 250))
-      throw DatabaseBusy(busy_without_answer(std::max(settings_.connect_timeout_s, 1u)), code);
+        std::chrono::milliseconds(1000LL * limit - 250))
+      throw DatabaseBusy(busy_without_answer(limit), code);
     throw AppError(message);
   }
   // The option files may name the database; otherwise the setting's own (default kestrov_db).
   const bool database_from_files = mysql_->db && *mysql_->db && settings_.database == "kestrov_db";
   if (!database_from_files && !settings_.database.isEmpty()) {
     const QByteArray db = settings_.database.toUtf8();
-    if (mysql_select_db(mysql_, db.constData()) != 0) fail_from_link();
+    if (mysql_select_db(mysql_, db.constData()) != 0) {
+      const unsigned code = mysql_errno(mysql_);
+      const QString message = QString::fromUtf8(mysql_error(mysql_));
+      mysql_close(mysql_);
+      mysql_ = nullptr;
+      throw_database_error(message, code);
+    }
   }
+}
+
+void Connection::open() {
+  close();
+  const std::vector<ServerAddress> servers = server_list();
+  if (servers.empty()) {
+    connect_to(settings_.host.toUtf8(), settings_.port);
+    current_server_ = settings_.socket.isEmpty() ? QString::fromUtf8(mysql_get_host_info(mysql_))
+                                                 : settings_.socket;
+    return;
+  }
+  // The first that answers, starting after the one whose link dropped.
+  const int count = static_cast<int>(servers.size());
+  QStringList failures;
+  for (int step = 0; step < count; ++step) {
+    const int index = (next_start_ + step) % count;
+    try {
+      connect_to(servers[index].host.toUtf8(), servers[index].port);
+    } catch (const AppError& error) {
+      failures << servers[index].text() + ": " + error.message();
+      continue;
+    }
+    server_index_ = index;
+    current_server_ = servers[index].text();
+    if (last_server_index_ >= 0 && last_server_index_ != index && server_changed_)
+      server_changed_(QStringLiteral("The database server %1 stopped answering; the program now "
+                                     "uses %2.")
+                          .arg(servers[last_server_index_].text(), current_server_));
+    last_server_index_ = index;
+    return;
+  }
+  throw AppError(QStringLiteral("No database server answered (%1)").arg(failures.join("; ")));
 }
 
 MYSQL* Connection::link() {
@@ -242,7 +324,7 @@ Connection::Prepared& Connection::prepare(const QString& statement) {
       // again; not inside a transaction (a fresh link would have lost the earlier
       // statements) and not after a timeout (the server is not answering).
       if (link_is_broken(code) && attempt == 0 && !in_transaction_ && !waited_past_timeout()) {
-        close();
+        drop_link();
         continue;
       }
       raise(code, message);
@@ -262,7 +344,7 @@ void Connection::check_link(bool always) {
   if (mysql_ping(mysql_) == 0) return;
   const unsigned code = mysql_errno(mysql_);
   if (link_is_broken(code) && !waited_past_timeout()) {
-    close();
+    drop_link();
     return;
   }
   fail_from_link();
@@ -273,15 +355,26 @@ std::vector<QString> Connection::run(const QString& statement, const Params& par
                                      const std::function<bool()>& may_retry) {
   if (transaction_lost_) throw TransactionLost(abandoned_transaction(), CR_SERVER_LOST);
   if (!in_transaction_) check_link(false);
-  start_waiting();
-  try {
-    return run_once(statement, params, wants_rows, sink);
-  } catch (const LinkLost&) {
-    // Only a read outside a transaction gets here: it changes nothing, so it may be sent
-    // again over a new link (unless its rows were already handed on).
-    if (may_retry && !may_retry()) throw DatabaseError(last_error_, CR_SERVER_LOST);
+  // A conflict ends the transaction, so whether one was open is taken before the statement.
+  const bool in_transaction = in_transaction_;
+  for (int attempt = 1;; ++attempt) {
     start_waiting();
-    return run_once(statement, params, wants_rows, sink);
+    try {
+      try {
+        return run_once(statement, params, wants_rows, sink);
+      } catch (const LinkLost&) {
+        // A read changes nothing, and a refused statement never ran: either may be sent
+        // again over a new link, to the next server when there are several.
+        if ((!wants_rows && !last_refused_) || in_transaction_ || (may_retry && !may_retry()))
+          throw AppError(last_error_);
+        start_waiting();
+        return run_once(statement, params, wants_rows, sink);
+      }
+    } catch (const ConflictError&) {
+      // A single statement outside a transaction was rolled back whole: send it again,
+      // as one server would have run it after waiting for the other change.
+      if (in_transaction || attempt >= 3 || (may_retry && !may_retry())) throw;
+    }
   }
 }
 
@@ -325,9 +418,12 @@ std::vector<QString> Connection::run_once(const QString& statement, const Params
       mysql_free_result(meta);
       mysql_stmt_free_result(stmt);
     }
-    if (link_is_broken(code) && wants_rows && !in_transaction_ && !waited_past_timeout()) {
-      close();
+    // Outside a transaction a lost link may be tried again (see run()); inside one, or
+    // after a timeout, the error stands.
+    if (link_is_broken(code) && !in_transaction_ && !waited_past_timeout()) {
+      drop_link();
       last_error_ = message;
+      last_refused_ = code == kNodeNotReady;
       throw LinkLost();
     }
     raise(code, message);
@@ -443,7 +539,7 @@ void Connection::begin() {
     const unsigned code = mysql_errno(mysql_);
     // Nothing has run in the transaction yet: a link found dead may be reopened once.
     if (attempt == 0 && link_is_broken(code) && !waited_past_timeout()) {
-      close();
+      drop_link();
       continue;
     }
     fail_from_link();
@@ -464,7 +560,7 @@ void Connection::commit() {
   const QString message = QString::fromUtf8(mysql_error(mysql_));
   in_transaction_ = false;
   if (link_is_broken(code)) {
-    close();
+    drop_link();
     throw DatabaseError(commit_unconfirmed(message), code);
   }
   raise(code, message);
