@@ -73,7 +73,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .program_folder = platform_.program_folder(),
       .export_folder = export_folder,
   });
-  settings_window = std::make_unique<TSettings>();
+  settings_window = std::make_unique<TSettings>(db_, *mess, regional_);
   recipes = std::make_unique<TRecipes>(db_, *mess, recipe_index_);
   ingredients = std::make_unique<TIngredients>(db_, *mess);
   tanks = std::make_unique<TTanks>(db_, *mess);
@@ -107,6 +107,8 @@ void MixwrightApp::connect_windows() {
   connect(mess.get(), &TMess::end_requested, this, [this] { end_program(); });
   connect(mess.get(), &TMess::notice_closed, this, [this] { calculator->set_busy(false); });
   connect(splash.get(), &TSplashscreen::startup_due, this, &MixwrightApp::run_startup);
+  connect(settings_window.get(), &TSettings::level_caption_changed, this,
+          [this](const QString& caption) { level_caption_ = caption; });
   Timer2.setInterval(60000);
   connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
   connect(calculator.get(), &TCalculator::close_requested, this, [this] { end_program(); });
@@ -280,7 +282,7 @@ void MixwrightApp::startup() {
   ingredients->set_names(lists.ingredients);
   recipe_editor->set_ingredients(lists.ingredients);
   infusions->set_ingredient_choices(lists.ingredients);
-  std::vector<TSettings::SyrupRow> syrups;
+  std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window->set_syrups(syrups);
   QApplication::processEvents();

@@ -201,8 +201,12 @@ TEST_F(Accessibility, TabFollowsTheWindowsFromTopLeft) {
        {pallet.hv1, pallet.ComboBox1, pallet.Edit1, pallet.Edit2, pallet.Edit3, pallet.Edit4,
         pallet.Edit7, pallet.Edit8, pallet.Edit5, pallet.Edit6, pallet.button2}},
       {&settings,
-       {settings.Edit1, settings.RadioButton1, settings.RadioButton2, settings.Edit2,
-        settings.Edit3, settings.Edit4, settings.Edit5, settings.Edit6, settings.button2}},
+       {settings.Edit1,   settings.RadioButton1, settings.RadioButton2, settings.Edit2,
+        settings.Edit3,   settings.Edit4,        settings.Edit5,        settings.Edit6,
+        settings.button2, settings.lv1a,         settings.ComboBox1,    settings.ComboBox2,
+        settings.button1, settings.button3,      settings.lv2,          settings.Edit7,
+        settings.Edit9,   settings.edit8,        settings.edit10,       settings.button4,
+        settings.button5}},
   };
   for (const auto& [window, visual_order] : windows)
     EXPECT_EQ(tab_order(window, visual_order), visual_order) << window->windowTitle().toStdString();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -101,6 +102,14 @@ TEST_F(SelectionLook, CalculatorIngredientListKeepsTheWholeSelectedRowReadable) 
   expect_row_selected_and_readable(calc.lv1, 1, QPalette::Disabled, "lv1, disabled");
 }
 
+// A list on a tab page is laid out and drawn only with its page in front.
+void bring_page_to_front(QWidget* list) {
+  for (QWidget* child = list; child->parentWidget(); child = child->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget());
+        tabs && tabs->indexOf(child) >= 0)
+      tabs->setCurrentWidget(child);
+}
+
 TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   MixwrightApp& app = *h.app;
   const struct {
@@ -111,10 +120,11 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
       {"recipes grid1", app.recipes.get(), app.recipes->grid1},
       {"tanks grid1", app.tanks.get(), app.tanks->grid1},
       {"users lv1a", app.settings_window.get(), app.settings_window->lv1a},
-      {"syrups", app.settings_window.get(), app.settings_window->syrup_list},
+      {"syrups", app.settings_window.get(), app.settings_window->lv2},
   };
   for (const auto& l : lists) {
     l.window->show();
+    bring_page_to_front(l.list);
     EXPECT_EQ(l.list->selectionBehavior(), QAbstractItemView::SelectRows) << l.name;
     expect_readable_selection_colours(l.list);
     const int row = 1;
