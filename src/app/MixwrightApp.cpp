@@ -99,6 +99,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
 }
 
 void MixwrightApp::connect_windows() {
+  db_.on_server_change(
+      [this](const QString& notice) { calculator->show_connection_notice(notice); });
   dispatch_.add(kRecipeDeleteAction, [this] { recipes->Button4Click(); });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
   connect_master_data();
