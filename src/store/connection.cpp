@@ -230,6 +230,7 @@ ResultSet Connection::run_once(const QString& statement, const Params& params, b
   ++statements_sent_;
   if (mysql_stmt_execute(stmt) != 0) fail();
   last_insert_id_ = mysql_stmt_insert_id(stmt);
+  affected_rows_ = mysql_stmt_affected_rows(stmt);
 
   ResultSet result;
   MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
