@@ -10,10 +10,10 @@
 #include "app/TSplashscreen.h"
 #include "app/TValue_editor.h"
 #include "app/companion.h"
-#include "common/errors.h"
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
+#include "common/errors.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
@@ -56,9 +56,10 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   domke = std::make_unique<TDomke>();
   print_preview = std::make_unique<TPrint_preview>();
   value_editor = std::make_unique<TValue_editor>();
-  recipe_editor = std::make_unique<TRecipe_editor>();
+  recipe_editor =
+      std::make_unique<TRecipe_editor>(RecipeEditorServices{db_, *mess, regional_, clock_, *this});
   ingredient_editor = std::make_unique<TIngredient_editor>();
-  recipe_history = std::make_unique<TRecipe_history>();
+  recipe_history = std::make_unique<TRecipe_history>(db_);
   pallet_cards = std::make_unique<TPallet_cards>();
 
   mess->end_program = [this] { end_program(); };
@@ -114,6 +115,14 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
        },
        [this] { return platform_.now().date(); }, platform_.program_folder(), regional_});
   dispatch_.add("RECIPED", [this] { recipes->Button4->click(); });
+  dispatch_.add("RECIPE1", [this] { recipe_editor->Button6Click(); });
+  connect(recipes.get(), &TRecipes::add_recipe_requested, this,
+          [this] { request(MenuAction::AddRecipe); });
+  connect(recipes.get(), &TRecipes::edit_recipe_requested, this,
+          [this](const QString& folder, const QString& name, const QRect& geometry) {
+            recipe_editor->open_recipe(folder, name, geometry);
+          });
+  connect(recipe_editor.get(), &TRecipe_editor::recipe_saved, this, &MixwrightApp::recipe_saved);
   dispatch_.add("LOT1", [this] { calculator->lot_question_yes(); });
   mess->batch_sheet_build = [this] { calculator->Button2->click(); };
   mess->batch_sheet_can_run = [this] { return calculator->calculated(); };
@@ -240,6 +249,18 @@ void MixwrightApp::fetch_logo() {
   splash->logo->setPixmap(logo);
 }
 
+void MixwrightApp::recipe_saved(const SavedRecipe& saved) {
+  // A new recipe, or one moved between folders, changes which recipes a folder holds: the
+  // calculator's folder is loaded again (filling the list for it). A change in place renames
+  // the selector's entry and refills the list, whose hidden columns the calculator reads.
+  if (saved.is_new || saved.folder != saved.opened_folder) {
+    calculator->load_folder(calculator->current_folder());
+    return;
+  }
+  calculator->rename_recipe(saved.old_name, RecipeChoice{saved.name, saved.saved_on});
+  recipes->fill(recipes->list().folder());
+}
+
 void MixwrightApp::Timer2Timer() {
   if (platform_.newer_release_available()) {
     Timer2.stop();
@@ -264,7 +285,7 @@ void MixwrightApp::allowed(MenuAction action) {
   const bool may_change = list_changes_allowed(level_caption_);
   switch (action) {
     case MenuAction::AddRecipe:
-      show_over(recipe_editor.get());
+      recipe_editor->open_new(calculator->geometry());
       break;
     case MenuAction::AddIngredient:
       ingredients->add_button->click();
@@ -303,7 +324,7 @@ void MixwrightApp::allowed(MenuAction action) {
       show_over(infusions.get());
       break;
     case MenuAction::RecipesHistory:
-      recipe_history->show();
+      recipe_history->open(calculator->geometry());
       break;
     case MenuAction::LotNumbers:
       start_companion(platform_, settings_.update_location, settings_.companion_sha256,

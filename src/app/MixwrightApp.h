@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 
-#include "common/access_levels.h"
 #include "app/action_dispatch.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
+#include "common/access_levels.h"
+#include "common/clock.h"
 #include "common/regional.h"
+#include "common/signed_in_user.h"
 #include "store/connection.h"
 
 class TSplashscreen;
@@ -31,10 +33,11 @@ class TRecipe_history;
 class TPallet_cards;
 class DocumentPrinter;
 class PrinterChooser;
+struct SavedRecipe;
 
 // The application: owns the one connection and creates the seventeen windows once, in
 // order; runs the start-up sequence and the permission gate of the calculator's menus.
-class MixwrightApp : public QObject {
+class MixwrightApp : public QObject, public SignedInUser {
   Q_OBJECT
  public:
   MixwrightApp(PlatformServices& platform, AppSettings settings, ConnectionSettings connection,
@@ -50,7 +53,8 @@ class MixwrightApp : public QObject {
   // Asks for a menu action through the gate.
   void request(MenuAction action);
 
-  QString level_caption() const { return level_caption_; }
+  QString level_caption() const override { return level_caption_; }
+  QString login_name() const override { return platform_.login_name(); }
   bool startup_done() const { return startup_done_; }
   Connection& db() { return db_; }
   const Regional& regional() const { return regional_; }
@@ -87,12 +91,25 @@ class MixwrightApp : public QObject {
   void Timer2Timer();
   void allowed(MenuAction action);
   void fetch_logo();
+  // The selector and the recipe list follow a saved recipe.
+  void recipe_saved(const SavedRecipe& saved);
+
+  // The platform's clock for the windows that stamp what they save.
+  class PlatformClock : public Clock {
+   public:
+    explicit PlatformClock(PlatformServices& platform) : platform_(platform) {}
+    QDateTime now() const override { return platform_.now(); }
+
+   private:
+    PlatformServices& platform_;
+  };
 
   PlatformServices& platform_;
   AppSettings settings_;
   ConnectionSettings connection_settings_;
   Regional regional_;
   Connection db_;
+  PlatformClock clock_{platform_};
   ActionDispatch dispatch_;
   std::unique_ptr<PrinterChooser> print_dialog_;
   std::unique_ptr<DocumentPrinter> printer_;

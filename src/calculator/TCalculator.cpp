@@ -15,17 +15,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "common/formats.h"
 #include "calculator/blend_calculation.h"
 #include "calculator/calculator_documents.h"
 #include "calculator/infusion_calculation.h"
 #include "calculator/lot_numbers.h"
 #include "calculator/syrup_calculation.h"
+#include "common/formats.h"
 #include "documents/TPrint_preview.h"
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
 #include "documents/export_xlsx.h"
 #include "recipes/TRecipes.h"
+#include "recipes/recipe_save.h"
 
 namespace {
 // Recipe type -> input page and calculation mode; any other type keeps both.
@@ -412,6 +413,23 @@ void TCalculator::remove_recipe(const QString& name) {
   model->removeRows(0, model->rowCount());
   for (const RecipeChoice& c : choices) append_choice(model, c);
   recipe_list->setCurrentIndex(static_cast<int>(still - choices.begin()));
+}
+
+void TCalculator::rename_recipe(const QString& old_name, const RecipeChoice& renamed) {
+  std::vector<RecipeChoice> choices;
+  auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
+  for (int r = 0; r < model->rowCount(); ++r)
+    choices.push_back({model->item(r, 0)->text(), model->item(r, 1)->text()});
+  const int current = recipe_list->currentIndex();
+  const QString selected =
+      current >= 0 && choices[current].name == old_name ? renamed.name : selected_recipe();
+  rename_recipe_choice(choices, old_name, renamed);
+  const QSignalBlocker quiet(recipe_list);
+  model->removeRows(0, model->rowCount());
+  for (const RecipeChoice& c : choices) append_choice(model, c);
+  const auto still = std::find_if(choices.begin(), choices.end(),
+                                  [&](const RecipeChoice& c) { return c.name == selected; });
+  recipe_list->setCurrentIndex(still == choices.end() ? -1 : int(still - choices.begin()));
 }
 
 QString TCalculator::selected_recipe() const {

@@ -141,6 +141,9 @@ TRecipes::TRecipes() {
     Edit1->setCursorPosition(cursor);
   });
   connect(Button6, &QPushButton::clicked, this, &TRecipes::Button6Click);
+  connect(button1, &QPushButton::clicked, this, &TRecipes::add_recipe_requested);
+  connect(button2, &QPushButton::clicked, this, &TRecipes::button2Click);
+  connect(grid1, &QTableWidget::cellDoubleClicked, this, &TRecipes::button2Click);
   connect(button3, &QPushButton::clicked, this, &TRecipes::button3Click);
   connect(Button4, &QPushButton::clicked, this, &TRecipes::Button4Click);
   connect(folder1, qOverload<int>(&QComboBox::activated), this, &TRecipes::folder1Select);
@@ -213,6 +216,11 @@ void TRecipes::Edit1Change() {
 void TRecipes::Button6Click() {
   Edit1->clear();
   Edit1Change();
+}
+
+void TRecipes::button2Click() {
+  if (const auto request = recipe_edit_request(list_, selected_row(), button2->isEnabled()))
+    emit edit_recipe_requested(list_.folder(), request->name, geometry());
 }
 
 void TRecipes::button3Click() {

@@ -34,8 +34,8 @@ RecipeForm RecipeForm::from_record(const RecipeRecord& stored) {
   // The panel follows the first infusion ingredient, whatever the kind.
   const std::array<const QString*, 3> names = {&stored.infusion, &stored.infusion2,
                                                &stored.infusion3};
-  const std::array<const QString*, 3> factors = {
-      &stored.infusion_factor, &stored.infusion_factor2, &stored.infusion_factor3};
+  const std::array<const QString*, 3> factors = {&stored.infusion_factor, &stored.infusion_factor2,
+                                                 &stored.infusion_factor3};
   form.infusion_panel = !stored.infusion.isEmpty();
   for (int i = 0; i < 3; ++i)
     if (!names[i]->isEmpty()) {
@@ -58,7 +58,7 @@ RecipeForm RecipeForm::from_record(const RecipeRecord& stored) {
 }
 
 const std::vector<QString>& filter_sizes() {
-  static const std::vector<QString> sizes = {"1", "25", "50", "100", "200",
+  static const std::vector<QString> sizes = {"1",   "25",  "50",  "100", "200",
                                              "300", "400", "600", "800"};
   return sizes;
 }
@@ -74,9 +74,10 @@ QString percentage_sum(const std::vector<RecipeIngredient>& rows, const Regional
     try {
       sum += parse_decimal(rows[i].percentage, regional);
     } catch (const InputError&) {
-      throw InputError(QStringLiteral("Ingredient row %1 (%2): the percentage \"%3\" is not a number.")
-                           .arg(i + 1)
-                           .arg(rows[i].name, rows[i].percentage));
+      throw InputError(
+          QStringLiteral("Ingredient row %1 (%2): the percentage \"%3\" is not a number.")
+              .arg(i + 1)
+              .arg(rows[i].name, rows[i].percentage));
     }
   }
   return format_number(QStringLiteral("0.0000"), sum, regional);
@@ -92,6 +93,6 @@ QString percentage_flag(const QString& sum_text, const Regional& regional) {
 }
 
 Approval approval(const QString& login_name, const QDate& today, const Regional& regional) {
-  return {login_name, format_datetime(QStringLiteral("dd/mm/yyyy"), QDateTime(today, QTime(0, 0)),
-                                      regional)};
+  return {login_name,
+          format_datetime(QStringLiteral("dd/mm/yyyy"), QDateTime(today, QTime(0, 0)), regional)};
 }

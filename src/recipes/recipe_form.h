@@ -19,18 +19,18 @@ struct RecipeForm {
   // `lot_category` of the chosen kind; empty when a stored code matched none of the ten
   // kinds, so that the save asks for a kind instead of silently storing another one.
   QString kind_category = QStringLiteral("syrup");
-  std::vector<RecipeIngredient> rows;  // `lv1`, in on-screen order
-  QString sum_text = QStringLiteral("0");                          // `Label26`
-  QString version_text = QStringLiteral("0");                      // `Label28`
+  std::vector<RecipeIngredient> rows;                                  // `lv1`, in on-screen order
+  QString sum_text = QStringLiteral("0");                              // `Label26`
+  QString version_text = QStringLiteral("0");                          // `Label28`
   QString last_saved_text = QStringLiteral("Last saved: NEW RECIPE");  // `Label20`
 
-  bool hot_cold = false;  // `CheckBox2`; `Panel6` follows it
-  QString hot_inf_ingr;   // `ing_list` (empty: no selection)
-  QString hot_inf_ingr_perc = QStringLiteral("0");  // `ing_per`
-  QString hot_inf_water;                            // `wat_type`
+  bool hot_cold = false;                             // `CheckBox2`; `Panel6` follows it
+  QString hot_inf_ingr;                              // `ing_list` (empty: no selection)
+  QString hot_inf_ingr_perc = QStringLiteral("0");   // `ing_per`
+  QString hot_inf_water;                             // `wat_type`
   QString hot_inf_water_perc = QStringLiteral("0");  // `wat_per`
 
-  bool infusion_panel = false;  // `Panel7` shown
+  bool infusion_panel = false;      // `Panel7` shown
   std::array<QString, 3> infusion;  // `infusion1` .. `infusion3`
   std::array<QString, 3> infusion_factor = {QStringLiteral("0"), QStringLiteral("0"),
                                             QStringLiteral("0")};  // `infusion_fac1` .. 3

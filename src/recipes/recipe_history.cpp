@@ -1,23 +1,22 @@
 #include "recipes/recipe_history.h"
 
 std::vector<HistoryEntry> read_history_list(Connection& connection) {
-  const ResultSet rows = connection.select(
-      QStringLiteral("SELECT history_id, name, version, saved_on FROM history "
-                     "ORDER BY name, history_id"));
+  const ResultSet rows =
+      connection.select(QStringLiteral("SELECT history_id, name, version, saved_on FROM history "
+                                       "ORDER BY name, history_id"));
   const int key = rows.column("history_id"), name = rows.column("name"),
             version = rows.column("version"), saved_on = rows.column("saved_on");
   std::vector<HistoryEntry> entries;
   entries.reserve(rows.size());
   for (int r = 0; r < rows.size(); ++r)
-    entries.push_back({rows.value(r, key), rows.value(r, name), rows.value(r, version),
-                       rows.value(r, saved_on)});
+    entries.push_back(
+        {rows.value(r, key), rows.value(r, name), rows.value(r, version), rows.value(r, saved_on)});
   return entries;
 }
 
 std::optional<RecipeRecord> read_history_version(Connection& connection, const QString& key) {
-  const ResultSet rows =
-      connection.select(QStringLiteral("SELECT * FROM history WHERE history_id = :ID"),
-                        {{"ID", key}});
+  const ResultSet rows = connection.select(
+      QStringLiteral("SELECT * FROM history WHERE history_id = :ID"), {{"ID", key}});
   if (rows.empty()) return std::nullopt;
   return RecipeRecord::from_row(rows, 0);
 }

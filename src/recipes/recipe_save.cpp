@@ -1,5 +1,7 @@
 #include "recipes/recipe_save.h"
 
+#include <algorithm>
+
 #include "common/errors.h"
 #include "common/formats.h"
 #include "store/recipe_kind.h"
@@ -10,62 +12,63 @@ namespace {
 constexpr unsigned kWriteConflict = 1213;
 
 const QString kInsertRecipe = QStringLiteral(
-      "INSERT INTO recipes (folder, name, type, status, ingr1, ingr1_per, ingr2, ingr2_per, "
-      "ingr3, ingr3_per, ingr4, ingr4_per, ingr5, ingr5_per, ingr6, ingr6_per, ingr7, "
-      "ingr7_per, ingr8, ingr8_per, ingr9, ingr9_per, ingr10, ingr10_per, ingr11, "
-      "ingr11_per, ingr12, ingr12_per, ingr13, ingr13_per, ingr14, ingr14_per, ingr15, "
-      "ingr15_per, ingr16, ingr16_per, ingr17, ingr17_per, ingr18, ingr18_per, ingr19, "
-      "ingr19_per, ingr20, ingr20_per, hot_inf, hot_inf_ingr, hot_inf_ingr_perc, "
-      "hot_inf_water, hot_inf_water_perc, infusion, infusion_factor, infusion2, "
-      "infusion_factor2, infusion3, infusion_factor3, syrup_brix, syrup_brix_var, syrup_ph, "
-      "syrup_ph_var, final_brix, final_brix_var, filter_size, saved_by, saved_on, "
-      "signed_by, signed_on, percentage, efficiency, version, info, lot_category) VALUES "
-      "(:folder, :name, :type, :status, :ingr1, :ingr1_per, :ingr2, :ingr2_per, :ingr3, "
-      ":ingr3_per, :ingr4, :ingr4_per, :ingr5, :ingr5_per, :ingr6, :ingr6_per, :ingr7, "
-      ":ingr7_per, :ingr8, :ingr8_per, :ingr9, :ingr9_per, :ingr10, :ingr10_per, :ingr11, "
-      ":ingr11_per, :ingr12, :ingr12_per, :ingr13, :ingr13_per, :ingr14, :ingr14_per, "
-      ":ingr15, :ingr15_per, :ingr16, :ingr16_per, :ingr17, :ingr17_per, :ingr18, "
-      ":ingr18_per, :ingr19, :ingr19_per, :ingr20, :ingr20_per, :hot_inf, :hot_inf_ingr, "
-      ":hot_inf_ingr_perc, :hot_inf_water, :hot_inf_water_perc, :infusion, "
-      ":infusion_factor, :infusion2, :infusion_factor2, :infusion3, :infusion_factor3, "
-      ":syrup_brix, :syrup_brix_var, :syrup_ph, :syrup_ph_var, :final_brix, "
-      ":final_brix_var, :filter_size, :saved_by, :saved_on, :signed_by, :signed_on, "
-      ":percentage, :efficiency, :version, :info, :lot_category)");
+    "INSERT INTO recipes (folder, name, type, status, ingr1, ingr1_per, ingr2, ingr2_per, "
+    "ingr3, ingr3_per, ingr4, ingr4_per, ingr5, ingr5_per, ingr6, ingr6_per, ingr7, "
+    "ingr7_per, ingr8, ingr8_per, ingr9, ingr9_per, ingr10, ingr10_per, ingr11, "
+    "ingr11_per, ingr12, ingr12_per, ingr13, ingr13_per, ingr14, ingr14_per, ingr15, "
+    "ingr15_per, ingr16, ingr16_per, ingr17, ingr17_per, ingr18, ingr18_per, ingr19, "
+    "ingr19_per, ingr20, ingr20_per, hot_inf, hot_inf_ingr, hot_inf_ingr_perc, "
+    "hot_inf_water, hot_inf_water_perc, infusion, infusion_factor, infusion2, "
+    "infusion_factor2, infusion3, infusion_factor3, syrup_brix, syrup_brix_var, syrup_ph, "
+    "syrup_ph_var, final_brix, final_brix_var, filter_size, saved_by, saved_on, "
+    "signed_by, signed_on, percentage, efficiency, version, info, lot_category) VALUES "
+    "(:folder, :name, :type, :status, :ingr1, :ingr1_per, :ingr2, :ingr2_per, :ingr3, "
+    ":ingr3_per, :ingr4, :ingr4_per, :ingr5, :ingr5_per, :ingr6, :ingr6_per, :ingr7, "
+    ":ingr7_per, :ingr8, :ingr8_per, :ingr9, :ingr9_per, :ingr10, :ingr10_per, :ingr11, "
+    ":ingr11_per, :ingr12, :ingr12_per, :ingr13, :ingr13_per, :ingr14, :ingr14_per, "
+    ":ingr15, :ingr15_per, :ingr16, :ingr16_per, :ingr17, :ingr17_per, :ingr18, "
+    ":ingr18_per, :ingr19, :ingr19_per, :ingr20, :ingr20_per, :hot_inf, :hot_inf_ingr, "
+    ":hot_inf_ingr_perc, :hot_inf_water, :hot_inf_water_perc, :infusion, "
+    ":infusion_factor, :infusion2, :infusion_factor2, :infusion3, :infusion_factor3, "
+    ":syrup_brix, :syrup_brix_var, :syrup_ph, :syrup_ph_var, :final_brix, "
+    ":final_brix_var, :filter_size, :saved_by, :saved_on, :signed_by, :signed_on, "
+    ":percentage, :efficiency, :version, :info, :lot_category)");
 
 // The old name and version select the row as before; the folder it was opened from keeps
 // a namesake at the same version in another folder untouched.
 const QString kUpdateRecipe = QStringLiteral(
-      "UPDATE recipes SET folder = :FOLDER, name = :NAME, type = :TYPE, status = :STATUS, "
-      "ingr1 = :INGR1, ingr1_per = :INGR1_PER, ingr2 = :INGR2, ingr2_per = :INGR2_PER, "
-      "ingr3 = :INGR3, ingr3_per = :INGR3_PER, ingr4 = :INGR4, ingr4_per = :INGR4_PER, "
-      "ingr5 = :INGR5, ingr5_per = :INGR5_PER, ingr6 = :INGR6, ingr6_per = :INGR6_PER, "
-      "ingr7 = :INGR7, ingr7_per = :INGR7_PER, ingr8 = :INGR8, ingr8_per = :INGR8_PER, "
-      "ingr9 = :INGR9, ingr9_per = :INGR9_PER, ingr10 = :INGR10, ingr10_per = :INGR10_PER, "
-      "ingr11 = :INGR11, ingr11_per = :INGR11_PER, ingr12 = :INGR12, ingr12_per = "
-      ":INGR12_PER, ingr13 = :INGR13, ingr13_per = :INGR13_PER, ingr14 = :INGR14, "
-      "ingr14_per = :INGR14_PER, ingr15 = :INGR15, ingr15_per = :INGR15_PER, ingr16 = "
-      ":INGR16, ingr16_per = :INGR16_PER, ingr17 = :INGR17, ingr17_per = :INGR17_PER, "
-      "ingr18 = :INGR18, ingr18_per = :INGR18_PER, ingr19 = :INGR19, ingr19_per = "
-      ":INGR19_PER, ingr20 = :INGR20, ingr20_per = :INGR20_PER, hot_inf = :HOT_INF, "
-      "hot_inf_ingr = :HOT_INF_INGR, hot_inf_ingr_perc = :HOT_INF_INGR_PERC, hot_inf_water "
-      "= :HOT_INF_WATER, hot_inf_water_perc = :HOT_INF_WATER_PERC, infusion = :INFUSION, "
-      "infusion_factor = :INFUSION_FACTOR, infusion2 = :INFUSION2, infusion_factor2 = "
-      ":INFUSION_FACTOR2, infusion3 = :INFUSION3, infusion_factor3 = :INFUSION_FACTOR3, "
-      "syrup_brix = :SYRUP_BRIX, syrup_brix_var = :SYRUP_BRIX_VAR, syrup_ph = :SYRUP_PH, "
-      "syrup_ph_var = :SYRUP_PH_VAR, final_brix = :FINAL_BRIX, final_brix_var = "
-      ":FINAL_BRIX_VAR, filter_size = :FILTER_SIZE, saved_by = :SAVED_BY, saved_on = "
-      ":SAVED_ON, signed_by = :SIGNED_BY, signed_on = :SIGNED_ON, percentage = :PERCENTAGE, "
-      "efficiency = :EFFICIENCY, version = :VERSION, info = :INFO, lot_category = "
-      ":LOT_CATEGORY WHERE name = :OLDNAME AND version = :OLDVERSION"
-      " AND folder = :OLDFOLDER");
+    "UPDATE recipes SET folder = :FOLDER, name = :NAME, type = :TYPE, status = :STATUS, "
+    "ingr1 = :INGR1, ingr1_per = :INGR1_PER, ingr2 = :INGR2, ingr2_per = :INGR2_PER, "
+    "ingr3 = :INGR3, ingr3_per = :INGR3_PER, ingr4 = :INGR4, ingr4_per = :INGR4_PER, "
+    "ingr5 = :INGR5, ingr5_per = :INGR5_PER, ingr6 = :INGR6, ingr6_per = :INGR6_PER, "
+    "ingr7 = :INGR7, ingr7_per = :INGR7_PER, ingr8 = :INGR8, ingr8_per = :INGR8_PER, "
+    "ingr9 = :INGR9, ingr9_per = :INGR9_PER, ingr10 = :INGR10, ingr10_per = :INGR10_PER, "
+    "ingr11 = :INGR11, ingr11_per = :INGR11_PER, ingr12 = :INGR12, ingr12_per = "
+    ":INGR12_PER, ingr13 = :INGR13, ingr13_per = :INGR13_PER, ingr14 = :INGR14, "
+    "ingr14_per = :INGR14_PER, ingr15 = :INGR15, ingr15_per = :INGR15_PER, ingr16 = "
+    ":INGR16, ingr16_per = :INGR16_PER, ingr17 = :INGR17, ingr17_per = :INGR17_PER, "
+    "ingr18 = :INGR18, ingr18_per = :INGR18_PER, ingr19 = :INGR19, ingr19_per = "
+    ":INGR19_PER, ingr20 = :INGR20, ingr20_per = :INGR20_PER, hot_inf = :HOT_INF, "
+    "hot_inf_ingr = :HOT_INF_INGR, hot_inf_ingr_perc = :HOT_INF_INGR_PERC, hot_inf_water "
+    "= :HOT_INF_WATER, hot_inf_water_perc = :HOT_INF_WATER_PERC, infusion = :INFUSION, "
+    "infusion_factor = :INFUSION_FACTOR, infusion2 = :INFUSION2, infusion_factor2 = "
+    ":INFUSION_FACTOR2, infusion3 = :INFUSION3, infusion_factor3 = :INFUSION_FACTOR3, "
+    "syrup_brix = :SYRUP_BRIX, syrup_brix_var = :SYRUP_BRIX_VAR, syrup_ph = :SYRUP_PH, "
+    "syrup_ph_var = :SYRUP_PH_VAR, final_brix = :FINAL_BRIX, final_brix_var = "
+    ":FINAL_BRIX_VAR, filter_size = :FILTER_SIZE, saved_by = :SAVED_BY, saved_on = "
+    ":SAVED_ON, signed_by = :SIGNED_BY, signed_on = :SIGNED_ON, percentage = :PERCENTAGE, "
+    "efficiency = :EFFICIENCY, version = :VERSION, info = :INFO, lot_category = "
+    ":LOT_CATEGORY WHERE name = :OLDNAME AND version = :OLDVERSION"
+    " AND folder = :OLDFOLDER");
 
 }  // namespace
 
 const QString& insert_recipe_statement() { return kInsertRecipe; }
 const QString& update_recipe_statement() { return kUpdateRecipe; }
 const QString& insert_history_statement() {
-  static const QString text = QString(kInsertRecipe).replace(
-      QStringLiteral("INSERT INTO recipes"), QStringLiteral("INSERT INTO history"));
+  static const QString text =
+      QString(kInsertRecipe)
+          .replace(QStringLiteral("INSERT INTO recipes"), QStringLiteral("INSERT INTO history"));
   return text;
 }
 const QString& duplicate_check_statement() {
@@ -211,4 +214,13 @@ MessageRequest stale_save_message(const QString& name) {
       name,
       QStringLiteral("Your values are still in the editor: save them under another name, or "
                      "open the recipe again and redo the change."));
+}
+
+void rename_recipe_choice(std::vector<RecipeChoice>& choices, const QString& old_name,
+                          const RecipeChoice& renamed) {
+  const auto found = std::find_if(choices.begin(), choices.end(),
+                                  [&](const RecipeChoice& c) { return c.name == old_name; });
+  if (found == choices.end()) return;
+  *found = renamed;
+  sort_recipe_choices(choices);
 }

@@ -8,6 +8,7 @@
 #include "common/message_request.h"
 #include "common/regional.h"
 #include "recipes/recipe_form.h"
+#include "recipes/recipe_list.h"
 #include "store/connection.h"
 #include "store/recipe_record.h"
 
@@ -32,9 +33,9 @@ SaveStep save_step(const RecipeForm& form);
 MessageRequest update_question(const RecipeForm& form);
 
 // The statements, with their texts as the system writes them.
-const QString& insert_recipe_statement();   // INSERT INTO recipes (...) VALUES (:folder, ...)
-const QString& update_recipe_statement();   // UPDATE recipes SET ... WHERE name = :OLDNAME ...
-const QString& insert_history_statement();  // INSERT INTO history (...) VALUES (...)
+const QString& insert_recipe_statement();    // INSERT INTO recipes (...) VALUES (:folder, ...)
+const QString& update_recipe_statement();    // UPDATE recipes SET ... WHERE name = :OLDNAME ...
+const QString& insert_history_statement();   // INSERT INTO history (...) VALUES (...)
 const QString& duplicate_check_statement();  // SELECT * FROM recipes WHERE name = ... folder
 const QString& insert_syrup_statement();     // INSERT INTO syrups (name) VALUES (:name)
 
@@ -47,7 +48,7 @@ struct SaveStatement {
 // Form in, statements out.
 struct RecipeSavePlan {
   bool is_new = true;
-  RecipeRecord record;                          // the values stored in both tables
+  RecipeRecord record;                           // the values stored in both tables
   std::optional<SaveStatement> duplicate_check;  // refuses when it returns a row
   std::vector<SaveStatement> writes;             // in order, in one transaction
 };
@@ -76,3 +77,16 @@ SaveResult run_recipe_save(Connection& connection, const RecipeSavePlan& plan);
 // The messages of the two refusals.
 MessageRequest duplicate_name_message(const QString& name);
 MessageRequest stale_save_message(const QString& name);
+
+// What the other windows learn from a save: the calculator's selector and the recipe list
+// follow it.
+struct SavedRecipe {
+  bool is_new = true;
+  QString old_name, opened_folder;  // empty for a new recipe
+  QString name, folder, saved_on;
+};
+
+// After an update: the first selector entry with the old name takes the new name and save
+// time, and the entries are sorted again; nothing happens when no entry has the old name.
+void rename_recipe_choice(std::vector<RecipeChoice>& choices, const QString& old_name,
+                          const RecipeChoice& renamed);

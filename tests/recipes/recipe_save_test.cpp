@@ -184,9 +184,9 @@ TEST_F(RecipeSaving, TwoWorkstationsCreatingOneNameLeaveOneRow) {
   auto first = db.open_another();
   auto second = db.open_another();
   first->begin();
-  first->execute(insert_recipe_statement(),
-                 plan_recipe_save(new_form("RACE"), "a", kNow, Regional::c_locale())
-                     .record.to_params());
+  first->execute(
+      insert_recipe_statement(),
+      plan_recipe_save(new_form("RACE"), "a", kNow, Regional::c_locale()).record.to_params());
   std::future<SaveResult> racing =
       std::async(std::launch::async, [&] { return save(*second, new_form("RACE")); });
   QElapsedTimer waited;

@@ -12,8 +12,9 @@
 // The program's whole object graph over a test database and a fake platform, the way
 // main() builds it; errors that reach the event loop go to its handler as in the program.
 struct AppHarness {
-  explicit AppHarness(TestDatabase& db, AppSettings settings = {}) {
-    app = std::make_unique<MixwrightApp>(platform, settings, db.settings(), Regional::c_locale());
+  explicit AppHarness(TestDatabase& db, AppSettings settings = {},
+                      Regional regional = Regional::c_locale()) {
+    app = std::make_unique<MixwrightApp>(platform, settings, db.settings(), regional);
     app->end_program = [this] { ended = true; };
     if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
       guarded->on_error = [this](const QString& m) { app->report_error(m); };
