@@ -100,9 +100,7 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents();
     });
   }
-  int shown = 0;
-  for (int r = 0; r < list.grid1->rowCount(); ++r) shown += !list.grid1->isRowHidden(r);
-  std::printf("  rows left by the search: %d\n", shown);
+  std::printf("  rows left by the search: %d\n", list.grid1->model()->rowCount());
   measure(c, "search cleared with X", 1, [&](int) {
     QTest::mouseClick(list.Button6, Qt::LeftButton);
     QCoreApplication::processEvents();

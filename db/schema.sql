@@ -1,5 +1,8 @@
 -- The tables of the recipe database. Every value is text, written through parameters;
--- the program never creates or alters tables at run time.
+-- the program never creates or alters tables at run time. Every table has a primary key,
+-- as a replicated cluster needs for row replication and safe deletes; where no column is
+-- unique by nature it is an `id` column the program never sees (INVISIBLE: SELECT * and
+-- the program's statements stay as they are).
 SET NAMES utf8mb4;
 
 CREATE TABLE recipes (
@@ -159,6 +162,7 @@ CREATE TABLE history (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE users_recipe (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
   `level` VARCHAR(191) NOT NULL DEFAULT '',
   `scale` VARCHAR(191) NOT NULL DEFAULT '',
@@ -169,63 +173,81 @@ CREATE TABLE users_recipe (
   `d_point` VARCHAR(191) NOT NULL DEFAULT '',
   `blocked` VARCHAR(191) NOT NULL DEFAULT '',
   `def_printer` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`)
+  KEY `name` (`name`),
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE ingredients (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
   `mr_code` VARCHAR(191) NOT NULL DEFAULT '',
   `allergen` VARCHAR(191) NOT NULL DEFAULT '',
   `info1` TEXT NOT NULL,
   `info2` TEXT NOT NULL,
   `info3` TEXT NOT NULL,
-  KEY `name` (`name`)
+  KEY `name` (`name`),
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE hot_infusion (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`)
+  KEY `name` (`name`),
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE mixing_tanks (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
   `capacity` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`)
+  KEY `name` (`name`),
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE bottle_sizes (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`)
+  KEY `name` (`name`),
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE water_types (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`)
+  KEY `name` (`name`),
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE syrups (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
   `bottle` VARCHAR(191) NOT NULL DEFAULT '',
   `box` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`)
+  KEY `name` (`name`),
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE templates_recipe (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `syrup` LONGTEXT NOT NULL,
   `blend` LONGTEXT NOT NULL,
   `infusion` LONGTEXT NOT NULL,
   `summary` LONGTEXT NOT NULL,
-  `pallet_card` LONGTEXT NOT NULL
+  `pallet_card` LONGTEXT NOT NULL,
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE pallet_cards (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `batch_format` VARCHAR(191) NOT NULL DEFAULT '',
   `last_numb` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `product` (`product`)
+  KEY `product` (`product`),
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE reports (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `filling_date` VARCHAR(191) NOT NULL DEFAULT '',
   `syrup_lot` VARCHAR(191) NOT NULL DEFAULT '',
   `planned_bottles` VARCHAR(191) NOT NULL DEFAULT '',
@@ -233,11 +255,14 @@ CREATE TABLE reports (
   `planned_litres` VARCHAR(191) NOT NULL DEFAULT '',
   `real_litres` VARCHAR(191) NOT NULL DEFAULT '',
   `syrup_name` VARCHAR(191) NOT NULL DEFAULT '',
-  `year` VARCHAR(191) NOT NULL DEFAULT ''
+  `year` VARCHAR(191) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- One lot series per recipe category. `batch` is a whole number, shown zero-padded to
 -- three digits, so that the greatest lot of a year is found numerically beyond 999.
+-- (`year`, `batch`) is the primary key: a lot is saved once, on one server or across the
+-- nodes of a cluster, where the second save meets the first at commit.
 CREATE TABLE batches_syrup (
   `year` CHAR(4) NOT NULL,
   `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
@@ -250,7 +275,7 @@ CREATE TABLE batches_syrup (
   `real_litres` VARCHAR(191) NOT NULL DEFAULT '',
   `planned_litres` VARCHAR(191) NOT NULL DEFAULT '',
   `recipe_id` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE batches_infusion (
@@ -260,7 +285,7 @@ CREATE TABLE batches_infusion (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `size` VARCHAR(191) NOT NULL DEFAULT '',
   `time` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE batches_oinfusion (
@@ -270,7 +295,7 @@ CREATE TABLE batches_oinfusion (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `size` VARCHAR(191) NOT NULL DEFAULT '',
   `time` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE batches_finfusion (
@@ -280,7 +305,7 @@ CREATE TABLE batches_finfusion (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `size` VARCHAR(191) NOT NULL DEFAULT '',
   `time` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE batches_foinfusion (
@@ -290,7 +315,7 @@ CREATE TABLE batches_foinfusion (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `size` VARCHAR(191) NOT NULL DEFAULT '',
   `time` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE batches_fruit (
@@ -300,7 +325,7 @@ CREATE TABLE batches_fruit (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `size` VARCHAR(191) NOT NULL DEFAULT '',
   `time` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE batches_blend (
@@ -310,7 +335,7 @@ CREATE TABLE batches_blend (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `size` VARCHAR(191) NOT NULL DEFAULT '',
   `time` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE batches_oblend (
@@ -320,7 +345,7 @@ CREATE TABLE batches_oblend (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `size` VARCHAR(191) NOT NULL DEFAULT '',
   `time` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE batches_extract (
@@ -330,7 +355,7 @@ CREATE TABLE batches_extract (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `size` VARCHAR(191) NOT NULL DEFAULT '',
   `time` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE batches_ingredient (
@@ -340,5 +365,5 @@ CREATE TABLE batches_ingredient (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `size` VARCHAR(191) NOT NULL DEFAULT '',
   `time` VARCHAR(191) NOT NULL DEFAULT '',
-  UNIQUE KEY `year_batch` (`year`, `batch`)
+  PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

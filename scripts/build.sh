@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (or $MIXWRIGHT_BUILD_DIR); prints only errors.
+# Usage: build.sh [TARGET...]   (no target: everything, tests and benchmarks included)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MIXWRIGHT_BUILD_DIR:-$root/build}
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
 log=$(mktemp)
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build "$build" -j"$(nproc)"; } >"$log" 2>&1; then
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  cmake --build "$build" -j"$(nproc)" "${targets[@]}"; } >"$log" 2>&1; then
   grep -E "error|Error" "$log" | head -n 40 >&2 || true
   tail -n 20 "$log" >&2
   rm -f "$log"

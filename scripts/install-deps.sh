@@ -3,8 +3,11 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
+  ccache dpkg-dev
+  xdg-utils
   qt6-base-dev libqt6printsupport6 libgl-dev
   libmariadb-dev mariadb-server mariadb-client
+  galera-4 mariadb-backup socat iproute2 haproxy
   libxlsxwriter-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils python3-openpyxl

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/errors.h"
+#include "common/program_files.h"
 #include "store/connection.h"
 #include "store/schema_installer.h"
 
@@ -16,11 +17,15 @@ int main(int argc, char** argv) {
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
   };
   const QString socket = option("--socket"), database = option("--database"),
-                folder = option("--db-folder"), admin = option("--admin");
+                admin = option("--admin");
+  // Without --db-folder: the schema, templates and demo data installed with the program.
+  const QString folder = args.contains("--db-folder")
+                             ? option("--db-folder")
+                             : program_files_folder(app.applicationDirPath()) + "db";
   if (socket.isEmpty() || database.isEmpty() || folder.isEmpty()) {
     std::fprintf(stderr,
-                 "usage: mixwright-dbsetup --socket S --database D --db-folder F [--demo] [--admin "
-                 "LOGIN]\n");
+                 "usage: mixwright-dbsetup --socket S --database D [--db-folder F] [--demo] "
+                 "[--admin LOGIN]\n");
     return 2;
   }
   for (QChar c : database)

@@ -1,3 +1,6 @@
+#include <QTimer>
+#include <cstdio>
+
 #include "app/GuardedApplication.h"
 #include "app/LinuxPlatform.h"
 #include "app/MixwrightApp.h"
@@ -11,6 +14,18 @@ int main(int argc, char** argv) {
   LinuxPlatform platform(settings.update_location);
   MixwrightApp app(platform, settings, settings.connection_settings(), Regional::system());
   qt.on_error = [&app](const QString& message) { app.report_error(message); };
+  // For the checks of the installed program and of the run command:
+  // MIXWRIGHT_EXIT_WHEN_SHOWN=1 prints a line and ends once the calculator is shown.
+  QTimer shown_check;
+  if (qEnvironmentVariableIntValue("MIXWRIGHT_EXIT_WHEN_SHOWN") == 1) {
+    QObject::connect(&shown_check, &QTimer::timeout, [&app] {
+      if (!app.startup_done()) return;
+      std::printf("Mixwright: the calculator is shown\n");
+      std::fflush(stdout);
+      QCoreApplication::exit(0);
+    });
+    shown_check.start(50);
+  }
   app.start();
   return qt.exec();
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include "app/TMess.h"
 #include "app/TSplashscreen.h"
@@ -13,7 +14,9 @@
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
+#include "calculator/lot_numbers.h"
 #include "common/errors.h"
+#include "common/guarded.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
@@ -22,6 +25,7 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
+#include "widgets/look.h"
 
 namespace {
 const QString kStandardFolder = QStringLiteral("standard");
@@ -43,122 +47,192 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                                                  *print_dialog_)) {
   end_program = [] { QCoreApplication::exit(0); };
   qApp->setStyle("Fusion");
+  qApp->setPalette(mixwright_palette(qApp->style()->standardPalette()));
+  const PersonalSettings& personal = *this;
+  const TankList& tank_list = *this;
+  // The shared dialog comes first: every other window reports through it.
   splash = std::make_unique<TSplashscreen>();
-  calculator = std::make_unique<TCalculator>();
-  settings_window = std::make_unique<TSettings>();
-  mess = std::make_unique<TMess>(dispatch_);
-  recipes = std::make_unique<TRecipes>();
-  ingredients = std::make_unique<TIngredients>();
-  tanks = std::make_unique<TTanks>();
-  bottles = std::make_unique<TBottles>();
-  infusions = std::make_unique<TInfusions>();
-  water_types = std::make_unique<TWater_types>();
-  domke = std::make_unique<TDomke>();
-  print_preview = std::make_unique<TPrint_preview>();
-  value_editor = std::make_unique<TValue_editor>();
-  recipe_editor =
-      std::make_unique<TRecipe_editor>(RecipeEditorServices{db_, *mess, regional_, clock_, *this});
-  ingredient_editor = std::make_unique<TIngredient_editor>();
+  mess = std::make_unique<TMess>(dispatch_, [this] {
+    if (!calculator->calculated()) return true;  // no run: a build would only fail
+    return guarded([this] { calculator->Button2Click(); });
+  });
+  const QString export_folder =
+      settings_.export_folder.isEmpty()
+          ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+          : settings_.export_folder;
+  calculator = std::make_unique<TCalculator>(CalculatorServices{
+      .db = db_,
+      .mess = *mess,
+      .regional = regional_,
+      .clock = platform_,
+      .settings = personal,
+      .tanks = tank_list,
+      .recipes = recipe_index_,
+      .printer = *printer_,
+      .files = platform_,
+      .program_folder = platform_.program_folder(),
+      .export_folder = export_folder,
+  });
+  settings_window = std::make_unique<TSettings>(db_, *mess, regional_);
+  recipes = std::make_unique<TRecipes>(db_, *mess, recipe_index_);
+  ingredients = std::make_unique<TIngredients>(db_, *mess);
+  tanks = std::make_unique<TTanks>(db_, *mess);
+  bottles = std::make_unique<TBottles>(db_, *mess);
+  infusions = std::make_unique<TInfusions>(db_, *mess);
+  water_types = std::make_unique<TWater_types>(db_, *mess);
+  domke = std::make_unique<TDomke>(*mess, regional_);
+  print_preview = std::make_unique<TPrint_preview>(*printer_, *mess, regional_, personal);
+  value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
+  recipe_editor = std::make_unique<TRecipe_editor>(
+      RecipeEditorServices{db_, *mess, regional_, platform_, *this});
+  ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess);
   recipe_history = std::make_unique<TRecipe_history>(db_);
-  pallet_cards = std::make_unique<TPallet_cards>();
+  pallet_cards = std::make_unique<TPallet_cards>(PalletCardServices{
+      .db = db_,
+      .mess = *mess,
+      .printer = *printer_,
+      .settings = personal,
+      .clock = platform_,
+      .regional = regional_,
+      .program_folder = platform_.program_folder(),
+  });
+  connect_windows();
+}
 
-  mess->end_program = [this] { end_program(); };
-  recipes->attach(db_, *mess);
-  recipes->calculator_folder = [this] { return calculator->current_folder(); };
-  recipes->recipe_deleted = [this](const QString& name) { calculator->remove_recipe(name); };
-  CalculatorServices services;
-  services.db = &db_;
-  services.mess = mess.get();
-  services.regional = regional_;
-  services.rounding_pattern = [this] { return settings_window->rounding_pattern(); };
-  services.tanks = [this] {
-    std::vector<TankRow> rows;
-    for (const auto& [name, capacity] : tanks->tanks()) rows.push_back({name, capacity});
-    return rows;
-  };
-  services.now = [this] { return platform_.now(); };
-  services.recipes = recipes.get();
-  services.value_editor = value_editor.get();
-  services.print_preview = print_preview.get();
-  services.printer = printer_.get();
-  services.uses_default_printer = [this] { return settings_window->uses_default_printer(); };
-  services.program_folder = platform_.program_folder();
-  services.export_folder = settings_.export_folder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : settings_.export_folder;
-  services.open_file = [this](const QString& path) { return platform_.open_file(path); };
-  calculator->attach(std::move(services));
-  PreviewServices preview;
-  preview.printer = printer_.get();
-  preview.regional = regional_;
-  preview.print_settings = [this] {
-    PrintSettingsTexts texts;
-    texts.scale = settings_window->print_scale_text();
-    texts.margin_left = settings_window->margin_left_text();
-    texts.margin_right = settings_window->margin_right_text();
-    texts.margin_bottom = settings_window->margin_bottom_text();
-    texts.margin_top = settings_window->margin_top_text();
-    texts.select_printer_every_time = !settings_window->uses_default_printer();
-    return texts;
-  };
-  preview.print_checklist = [this] { calculator->Printchecklist1Click(); };
-  preview.main_window = calculator.get();
-  print_preview->attach(std::move(preview));
-  domke->attach(*mess, regional_);
-  pallet_cards->attach(
-      {&db_, printer_.get(),
-       [this] {
-         return PrintSettingsTexts{
-             settings_window->print_scale_text(),  settings_window->margin_left_text(),
-             settings_window->margin_right_text(), settings_window->margin_bottom_text(),
-             settings_window->margin_top_text(),   !settings_window->uses_default_printer()};
-       },
-       [this] { return platform_.now().date(); }, platform_.program_folder(), regional_});
-  dispatch_.add("RECIPED", [this] { recipes->Button4->click(); });
-  dispatch_.add("RECIPE1", [this] { recipe_editor->Button6Click(); });
+void MixwrightApp::connect_windows() {
+  dispatch_.add(kRecipeDeleteAction, [this] { recipes->Button4Click(); });
+  dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor->Button6Click(); });
   connect(recipes.get(), &TRecipes::add_recipe_requested, this,
           [this] { request(MenuAction::AddRecipe); });
   connect(recipes.get(), &TRecipes::edit_recipe_requested, this,
           [this](const QString& folder, const QString& name, const QRect& geometry) {
-            recipe_editor->open_recipe(folder, name, geometry);
+            guarded([&] { recipe_editor->open_recipe(folder, name, geometry); });
           });
-  connect(recipe_editor.get(), &TRecipe_editor::recipe_saved, this, &MixwrightApp::recipe_saved);
-  dispatch_.add("LOT1", [this] { calculator->lot_question_yes(); });
-  mess->batch_sheet_build = [this] { calculator->Button2->click(); };
-  mess->batch_sheet_can_run = [this] { return calculator->calculated(); };
-  mess->hide_calculator_busy = [this] { calculator->pb1->hide(); };
-  connect(&splash->Timer1, &QTimer::timeout, this, &MixwrightApp::run_startup);
+  connect(recipe_editor.get(), &TRecipe_editor::recipe_saved, this,
+          [this](const SavedRecipe& saved) { guarded([&] { recipe_saved(saved); }); });
+  dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
+  connect_master_data();
+  connect(mess.get(), &TMess::end_requested, this, [this] { end_program(); });
+  connect(mess.get(), &TMess::notice_closed, this, [this] { calculator->set_busy(false); });
+  connect(splash.get(), &TSplashscreen::startup_due, this, &MixwrightApp::run_startup);
+  connect(settings_window.get(), &TSettings::level_caption_changed, this,
+          [this](const QString& caption) { level_caption_ = caption; });
   Timer2.setInterval(60000);
-  connect(&Timer2, &QTimer::timeout, this, &MixwrightApp::Timer2Timer);
+  connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
   connect(calculator.get(), &TCalculator::close_requested, this, [this] { end_program(); });
   for (const GateRule& rule : gate_rules())
     connect(calculator->menu_action(rule.action), &QAction::triggered, this,
             [this, action = rule.action] { request(action); });
+  connect(calculator.get(), &TCalculator::folder_loaded, recipes.get(), &TRecipes::show_index);
+  connect(calculator.get(), &TCalculator::value_edit_requested, this,
+          [this](const QString& caption, const QString& value) {
+            guarded([&] { value_editor->open(caption, value, calculator.get()); });
+          });
+  connect(calculator.get(), &TCalculator::sheet_build_started, print_preview.get(),
+          &TPrint_preview::clear_documents);
+  connect(calculator.get(), &TCalculator::sheets_built, this,
+          [this](const BatchSheets& sheets, int mixes) {
+            guarded([&] {
+              print_preview->load_documents(sheets, mixes);
+              print_preview->open(calculator.get());
+            });
+          });
+  connect(print_preview.get(), &TPrint_preview::checklist_requested, this,
+          [this] { guarded([this] { calculator->Printchecklist1Click(); }); });
+  connect(recipes.get(), &TRecipes::recipe_deleted, this,
+          [this](const QString& name) { guarded([&] { calculator->remove_recipe(name); }); });
+  connect(recipes.get(), &TRecipes::closing, this,
+          [this] { guarded([this] { recipes->show_folder(calculator->current_folder()); }); });
 }
 
 MixwrightApp::~MixwrightApp() = default;
 
-void MixwrightApp::start() {
-  splash->show();
-  splash->Timer1.start();
+void MixwrightApp::connect_master_data() {
+  TIngredients* list = ingredients.get();
+  TIngredient_editor* editor = ingredient_editor.get();
+  connect(list, &TIngredients::new_ingredient_requested, this,
+          [this, editor] { editor->open_new(calculator->geometry()); });
+  connect(list, &TIngredients::edit_requested, this, [this, editor](const IngredientRecord& i) {
+    editor->open_existing(i, calculator->geometry());
+  });
+  // Every list that holds ingredient names follows a save of the editor.
+  const auto ingredient_names_changed = [this, list] {
+    recipe_editor->set_ingredients(list->names());
+  };
+  connect(editor, &TIngredient_editor::ingredient_added, this,
+          [this, list, ingredient_names_changed](const QString& name) {
+            list->ingredient_added(name);
+            infusions->ingredient_added(name);
+            ingredient_names_changed();
+          });
+  connect(editor, &TIngredient_editor::ingredient_renamed, this,
+          [this, list, ingredient_names_changed](const QString& from, const QString& to) {
+            list->ingredient_renamed(from, to);
+            infusions->ingredient_renamed(from, to);
+            ingredient_names_changed();
+          });
+  dispatch_.add(kIngredientDeleteCode, [list] { list->delete_confirmed(); });
+  dispatch_.add(
+      kIngredientUpdateCode, [editor] { editor->update_confirmed(); },
+      [editor] { editor->hide(); });
+  dispatch_.add(
+      kIngredientRenameCode, [editor] { editor->rename_confirmed(); },
+      [editor] { editor->hide(); });
+
+  // The linked lists of the calculator and the recipe editor follow the four small lists.
+  connect(tanks.get(), &SimpleListWindow::names_changed, this,
+          [this](const QStringList& names) { calculator->set_tanks(names); });
+  connect(bottles.get(), &SimpleListWindow::names_changed, this,
+          [this](const QStringList& names) { calculator->set_sizes(names); });
+  connect(infusions.get(), &SimpleListWindow::names_changed, this,
+          [this](const QStringList& names) { recipe_editor->set_infusion_ingredients(names); });
+  connect(water_types.get(), &SimpleListWindow::names_changed, this,
+          [this](const QStringList& names) { recipe_editor->set_water_types(names); });
+  for (SimpleListWindow* w : std::initializer_list<SimpleListWindow*>{
+           tanks.get(), bottles.get(), infusions.get(), water_types.get()})
+    dispatch_.add(w->member().action_code, [w] { w->delete_confirmed(); });
 }
 
+template <typename Handler>
+bool MixwrightApp::guarded(Handler&& handler) {
+  return run_guarded(*mess, std::forward<Handler>(handler));
+}
+
+QString MixwrightApp::rounding_pattern() const { return settings_window->rounding_pattern(); }
+
+PrintSettingsTexts MixwrightApp::print_settings() const {
+  return PrintSettingsTexts{
+      settings_window->print_scale_text(),  settings_window->margin_left_text(),
+      settings_window->margin_right_text(), settings_window->margin_bottom_text(),
+      settings_window->margin_top_text(),   !settings_window->uses_default_printer()};
+}
+
+bool MixwrightApp::uses_default_printer() const { return settings_window->uses_default_printer(); }
+
+std::vector<TankRow> MixwrightApp::tank_rows() const {
+  std::vector<TankRow> rows;
+  for (const auto& [name, capacity] : tanks->tanks()) rows.push_back({name, capacity});
+  return rows;
+}
+
+void MixwrightApp::start() { splash->open(); }
+
 void MixwrightApp::report_error(const QString& message) {
-  MessageRequest r = MessageRequest::notice("Ops! Something went wrong:", message,
-                                            "Please contact Administrator or try again.");
-  mess->show_message(r);
+  mess->show_message(error_notice(message));
 }
 
 void MixwrightApp::run_startup() {
-  splash->Timer1.stop();
+  guarded([this] { startup(); });
+}
+
+void MixwrightApp::startup() {
   if (platform_.newer_release_available()) platform_.perform_update();
 
   const QDateTime now = platform_.now();
   const QString greeting = greeting_word(now.time().hour());
   const QString login = platform_.login_name();
   splash->set_greeting(splash_greeting(greeting, login));
-  calculator->Label12->setText(calculator_greeting(greeting, login));
-  calculator->Label6->setText(date_line(now.date(), regional_));
+  calculator->show_welcome(calculator_greeting(greeting, login), date_line(now.date(), regional_));
   calculator->set_resolution_warning(resolution_warning(platform_.screen_size()));
   QApplication::processEvents();
 
@@ -186,8 +260,7 @@ void MixwrightApp::run_startup() {
     splash->hide();
     return;
   }
-  (user.def_printer == "def" ? settings_window->RadioButton1 : settings_window->RadioButton2)
-      ->setChecked(true);
+  settings_window->set_uses_default_printer(user.def_printer == "def");
 
   const ReferenceLists lists = load_reference_lists(db_);
   QApplication::processEvents();
@@ -196,36 +269,33 @@ void MixwrightApp::run_startup() {
   recipe_editor->set_folders(lists.folders);
   recipes->set_folders(lists.folders, kStandardFolder);
   const auto one_column = [](const QStringList& values) {
-    std::vector<QStringList> rows;
-    for (const QString& value : values) rows.push_back({value});
+    std::vector<SimpleListEntry> rows;
+    for (const QString& value : values) rows.push_back({value, {}});
     return rows;
   };
   calculator->set_sizes(lists.sizes);
-  bottles->set_rows(one_column(lists.sizes));
+  bottles->set_entries(one_column(lists.sizes));
   QStringList tank_names;
-  std::vector<QStringList> tank_rows;
+  std::vector<SimpleListEntry> tank_rows;
   for (const auto& [name, capacity] : lists.tanks) {
     tank_names << name;
     tank_rows.push_back({name, capacity});
   }
   calculator->set_tanks(tank_names);
-  tanks->set_rows(tank_rows);
-  infusions->set_rows(one_column(lists.infusion_ingredients));
+  tanks->set_entries(tank_rows);
+  infusions->set_entries(one_column(lists.infusion_ingredients));
   recipe_editor->set_infusion_ingredients(lists.infusion_ingredients);
-  water_types->set_rows(one_column(lists.water_types));
+  water_types->set_entries(one_column(lists.water_types));
   recipe_editor->set_water_types(lists.water_types);
-  ingredients->set_rows(one_column(lists.ingredients));
+  ingredients->set_names(lists.ingredients);
   recipe_editor->set_ingredients(lists.ingredients);
-  QStringList sorted_ingredients = lists.ingredients;
-  sorted_ingredients.sort();
-  infusions->ComboBox1->clear();
-  infusions->ComboBox1->addItems(sorted_ingredients);
-  std::vector<TSettings::SyrupRow> syrups;
+  infusions->set_ingredient_choices(lists.ingredients);
+  std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window->set_syrups(syrups);
   QApplication::processEvents();
 
-  calculator->load_folder(calculator->folder_label->text());
+  calculator->load_folder(calculator->current_folder());
   fetch_logo();
   calculator->setWindowTitle(window_title(platform_.file_version()));
   calculator->showMaximized();
@@ -245,8 +315,8 @@ void MixwrightApp::fetch_logo() {
   QPixmap logo;
   if (!logo.load(folder + kLogoFile))
     throw AppError(QStringLiteral("Cannot load the company logo %1").arg(folder + kLogoFile));
-  calculator->Image1->setPixmap(logo);
-  splash->logo->setPixmap(logo);
+  calculator->set_logo(logo);
+  splash->set_logo(logo);
 }
 
 void MixwrightApp::recipe_saved(const SavedRecipe& saved) {
@@ -269,11 +339,13 @@ void MixwrightApp::Timer2Timer() {
 }
 
 void MixwrightApp::request(MenuAction action) {
-  if (const auto refusal = refusal_for(action, level_caption_)) {
-    mess->show_message(MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
-    return;
-  }
-  allowed(action);
+  guarded([this, action] {
+    if (const auto refusal = refusal_for(action, level_caption_)) {
+      mess->show_message(MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
+      return;
+    }
+    allowed(action);
+  });
 }
 
 void MixwrightApp::allowed(MenuAction action) {
@@ -288,7 +360,7 @@ void MixwrightApp::allowed(MenuAction action) {
       recipe_editor->open_new(calculator->geometry());
       break;
     case MenuAction::AddIngredient:
-      ingredients->add_button->click();
+      ingredients->add_new();
       break;
     case MenuAction::BrixCalculator:
       domke->open(calculator.get());
@@ -297,19 +369,12 @@ void MixwrightApp::allowed(MenuAction action) {
       pallet_cards->open();
       break;
     case MenuAction::Recipes:
-      for (QPushButton* b : {recipes->button1, recipes->button2, recipes->button3})
-        b->setEnabled(may_change);
       show_over(recipes.get());
-      recipes->Edit1->clear();
-      recipes->Edit1->setFocus();
+      recipes->open_for(may_change);
       break;
     case MenuAction::Ingredients:
-      for (QPushButton* b : {ingredients->add_button, ingredients->edit_button,
-                             ingredients->delete_button, ingredients->find_button})
-        b->setEnabled(may_change);
       show_over(ingredients.get());
-      ingredients->search->clear();
-      ingredients->search->setFocus();
+      ingredients->open_for(may_change);
       break;
     case MenuAction::MixingTanks:
       show_over(tanks.get());
@@ -329,7 +394,7 @@ void MixwrightApp::allowed(MenuAction action) {
     case MenuAction::LotNumbers:
       start_companion(platform_, settings_.update_location, settings_.companion_sha256,
                       [this](bool busy) {
-                        calculator->pb2->setVisible(busy);
+                        calculator->set_fetching(busy);
                         QApplication::processEvents();
                       });
       break;

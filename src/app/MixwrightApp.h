@@ -8,10 +8,12 @@
 #include "app/action_dispatch.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
+#include "calculator/calculation.h"
 #include "common/access_levels.h"
-#include "common/clock.h"
+#include "common/personal_settings.h"
 #include "common/regional.h"
 #include "common/signed_in_user.h"
+#include "recipes/recipe_list.h"
 #include "store/connection.h"
 
 class TSplashscreen;
@@ -35,9 +37,14 @@ class DocumentPrinter;
 class PrinterChooser;
 struct SavedRecipe;
 
-// The application: owns the one connection and creates the seventeen windows once, in
-// order; runs the start-up sequence and the permission gate of the calculator's menus.
-class MixwrightApp : public QObject, public SignedInUser {
+// The application: owns the one connection and the recipe index, creates the seventeen
+// windows once and connects them by their intents; runs the start-up sequence and the
+// permission gate of the calculator's menus. It reads the settings and tanks windows'
+// values for the others through their typed accessors, never through their controls.
+class MixwrightApp : public QObject,
+                    public SignedInUser,
+                    private PersonalSettings,
+                    private TankList {
   Q_OBJECT
  public:
   MixwrightApp(PlatformServices& platform, AppSettings settings, ConnectionSettings connection,
@@ -46,11 +53,11 @@ class MixwrightApp : public QObject, public SignedInUser {
 
   // Shows the splash screen and arms the one-second start-up timer.
   void start();
-  // The start-up sequence; errors propagate to the global handler.
+  // The start-up sequence; an error stops it and is shown in the shared dialog.
   void run_startup();
   // The global error handler: shows the error in the shared dialog.
   void report_error(const QString& message);
-  // Asks for a menu action through the gate.
+  // Asks for a menu action through the gate; its error is shown in the shared dialog.
   void request(MenuAction action);
 
   QString level_caption() const override { return level_caption_; }
@@ -63,6 +70,7 @@ class MixwrightApp : public QObject, public SignedInUser {
   ActionDispatch& dispatch() { return dispatch_; }
   // The one printer of the program: every window that prints shares its choice.
   DocumentPrinter& printer() { return *printer_; }
+  const RecipeList& recipe_index() const { return recipe_index_; }
 
   // Ends the program; tests replace it to observe the end.
   std::function<void()> end_program;
@@ -89,28 +97,30 @@ class MixwrightApp : public QObject, public SignedInUser {
 
  private:
   void Timer2Timer();
+  void startup();
+  void connect_master_data();
   void allowed(MenuAction action);
   void fetch_logo();
+  void connect_windows();
+  // Runs a handler of the app's own wiring, its error shown in the shared dialog.
+  template <typename Handler>
+  bool guarded(Handler&& handler);
+
+  // PersonalSettings and TankList: the settings and tanks windows' values as they stand.
+  QString rounding_pattern() const override;
+  PrintSettingsTexts print_settings() const override;
+  bool uses_default_printer() const override;
+  std::vector<TankRow> tank_rows() const override;
   // The selector and the recipe list follow a saved recipe.
   void recipe_saved(const SavedRecipe& saved);
-
-  // The platform's clock for the windows that stamp what they save.
-  class PlatformClock : public Clock {
-   public:
-    explicit PlatformClock(PlatformServices& platform) : platform_(platform) {}
-    QDateTime now() const override { return platform_.now(); }
-
-   private:
-    PlatformServices& platform_;
-  };
 
   PlatformServices& platform_;
   AppSettings settings_;
   ConnectionSettings connection_settings_;
   Regional regional_;
   Connection db_;
-  PlatformClock clock_{platform_};
   ActionDispatch dispatch_;
+  RecipeList recipe_index_;  // the current folder's recipes, shared by calculator and list
   std::unique_ptr<PrinterChooser> print_dialog_;
   std::unique_ptr<DocumentPrinter> printer_;
   QString level_caption_ = QStringLiteral("LEVEL");

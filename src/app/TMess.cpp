@@ -5,8 +5,14 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <stdexcept>
 
-TMess::TMess(ActionDispatch& dispatch) : dispatch_(dispatch) {
+#include "calculator/lot_numbers.h"
+#include "common/guarded.h"
+
+TMess::TMess(ActionDispatch& dispatch, BatchSheetBuild build_batch_sheet)
+    : dispatch_(dispatch), build_batch_sheet_(std::move(build_batch_sheet)) {
+  if (!build_batch_sheet_) throw std::invalid_argument("TMess needs the batch sheet build");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
   setFixedSize(454, 531);
@@ -61,11 +67,11 @@ TMess::TMess(ActionDispatch& dispatch) : dispatch_(dispatch) {
   row->addWidget(pb1);
   layout->addLayout(row);
 
-  connect(button1, &QPushButton::clicked, this, &TMess::Button1Click);
-  connect(button2, &QPushButton::clicked, this, &TMess::Button2Click);
-  connect(button4, &QPushButton::clicked, this, &TMess::Button4Click);
-  connect(button5, &QPushButton::clicked, this, &TMess::Button5Click);
-  connect(button6, &QPushButton::clicked, this, &TMess::Button6Click);
+  connect(button1, &QPushButton::clicked, this, guarded_slot(*this, this, &TMess::Button1Click));
+  connect(button2, &QPushButton::clicked, this, guarded_slot(*this, this, &TMess::Button2Click));
+  connect(button4, &QPushButton::clicked, this, guarded_slot(*this, this, &TMess::Button4Click));
+  connect(button5, &QPushButton::clicked, this, guarded_slot(*this, this, &TMess::Button5Click));
+  connect(button6, &QPushButton::clicked, this, guarded_slot(*this, this, &TMess::Button6Click));
 }
 
 void TMess::show_message(const MessageRequest& request) {
@@ -101,9 +107,7 @@ void TMess::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
-void TMess::Button1Click() {
-  if (end_program) end_program();
-}
+void TMess::Button1Click() { emit end_requested(); }
 
 void TMess::build_batch_sheet_after_notice() {
   if (build_failed_) {
@@ -112,18 +116,12 @@ void TMess::build_batch_sheet_after_notice() {
     build_failed_ = false;
     return;
   }
-  if (!batch_sheet_build || (batch_sheet_can_run && !batch_sheet_can_run())) return;
-  try {
-    batch_sheet_build();
-  } catch (...) {
-    build_failed_ = true;
-    throw;
-  }
+  build_failed_ = !build_batch_sheet_();
 }
 
 void TMess::Button2Click() {
   hide();
-  if (hide_calculator_busy) hide_calculator_busy();
+  emit notice_closed();
   build_batch_sheet_after_notice();
 }
 
@@ -137,17 +135,14 @@ void TMess::Button4Click() {
 
 void TMess::Button5Click() {
   build_failed_ = false;
-  if (Label4->text() == "LOT1") {
+  if (Label4->text() == kLotQuestionAction) {
     pb1->show();
     QApplication::processEvents();
-    try {
-      if (batch_sheet_build && (!batch_sheet_can_run || batch_sheet_can_run())) batch_sheet_build();
-    } catch (...) {
+    if (!build_batch_sheet_()) {
+      // The build's error stands in this dialog now.
       build_failed_ = true;
       pb1->hide();
-      button4->hide();
-      button5->hide();
-      throw;
+      return;
     }
     pb1->hide();
   }
@@ -168,7 +163,7 @@ void TMess::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (button1->isVisible()) {
     // A refusal that ends the program ends it through the frame too.
-    if (end_program) end_program();
+    emit end_requested();
     return;
   }
   Button2Click();

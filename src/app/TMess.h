@@ -14,15 +14,13 @@
 class TMess : public QWidget, public MessagePresenter {
   Q_OBJECT
  public:
-  explicit TMess(ActionDispatch& dispatch);
+  // The OK of a notice (and NO to "LOT1") go on to the batch sheet: `build_batch_sheet`
+  // builds it and opens the preview when there is a calculated run, and returns false
+  // when the build failed (its error then stands in this dialog).
+  using BatchSheetBuild = std::function<bool()>;
+  TMess(ActionDispatch& dispatch, BatchSheetBuild build_batch_sheet);
 
   void show_message(const MessageRequest& request) override;
-
-  // Hooks into the calculator, set by the application.
-  std::function<void()> batch_sheet_build;    // builds the sheet and opens the preview
-  std::function<bool()> batch_sheet_can_run;  // false: a build would only fail
-  std::function<void()> hide_calculator_busy;
-  std::function<void()> end_program;
 
   QString action_code() const { return Label4->text(); }
 
@@ -37,6 +35,12 @@ class TMess : public QWidget, public MessagePresenter {
   void Button5Click();
   void Button6Click();
 
+ signals:
+  // The OK of a refusal that ends the program.
+  void end_requested();
+  // A notice was closed: the calculator's busy indicator goes.
+  void notice_closed();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -44,5 +48,6 @@ class TMess : public QWidget, public MessagePresenter {
  private:
   void build_batch_sheet_after_notice();
   ActionDispatch& dispatch_;
+  BatchSheetBuild build_batch_sheet_;
   bool build_failed_ = false;  // the last build from here failed: its error's OK must not retry
 };

@@ -26,6 +26,7 @@ TSplashscreen::TSplashscreen() {
   greeting->hide();
   Timer1.setSingleShot(true);
   Timer1.setInterval(1000);
+  connect(&Timer1, &QTimer::timeout, this, &TSplashscreen::startup_due);
   if (QScreen* s = QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
 }
@@ -33,6 +34,13 @@ TSplashscreen::TSplashscreen() {
 void TSplashscreen::set_greeting(const QString& text) {
   greeting->setText(text);
   greeting->show();
+}
+
+void TSplashscreen::set_logo(const QPixmap& pixmap) { logo->setPixmap(pixmap); }
+
+void TSplashscreen::open() {
+  show();
+  Timer1.start();
 }
 
 void TSplashscreen::set_fetching(bool fetching) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
@@ -11,7 +12,14 @@ class TSplashscreen : public QWidget {
   TSplashscreen();
   void set_greeting(const QString& text);
   void set_fetching(bool fetching);
+  void set_logo(const QPixmap& pixmap);
+  // Shows the screen and arms the one-shot start-up timer (startup_due when it fires).
+  void open();
 
+ signals:
+  void startup_due();
+
+ public:
   QLabel* greeting;
   QLabel* logo;
   QProgressBar* busy;

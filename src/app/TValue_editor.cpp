@@ -4,8 +4,11 @@
 #include <QVBoxLayout>
 
 #include "calculator/value_rescale.h"
+#include "common/guarded.h"
 
-TValue_editor::TValue_editor() {
+TValue_editor::TValue_editor(RescaleTarget& target, MessagePresenter& mess,
+                             const Regional& regional)
+    : target_(target), mess_(mess), regional_(regional) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
   setWindowTitle("Value editor");
@@ -37,14 +40,8 @@ TValue_editor::TValue_editor() {
   layout->addStretch();
   layout->addWidget(button1);
   Edit1->installEventFilter(this);
-  connect(button1, &QPushButton::clicked, this, &TValue_editor::Button1Click);
-}
-
-void TValue_editor::attach(RescaleTarget& target, MessagePresenter& mess,
-                           const Regional& regional) {
-  target_ = &target;
-  mess_ = &mess;
-  regional_ = regional;
+  connect(button1, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TValue_editor::Button1Click));
 }
 
 void TValue_editor::open(const QString& caption, const QString& value, QWidget* centre_on) {
@@ -60,20 +57,19 @@ void TValue_editor::open(const QString& caption, const QString& value, QWidget* 
 }
 
 void TValue_editor::Button1Click() {
-  if (!target_) return;
   const RescaleDecision decision = decide_rescale(
-      {Label2->text(), Label3->text(), Edit1->text(), target_->active_input(), regional_});
+      {Label2->text(), Label3->text(), Edit1->text(), target_.active_input(), regional_});
   Edit1->setText(decision.value_field);
   switch (decision.kind) {
     case RescaleDecision::Kind::Unchanged:
       return;
     case RescaleDecision::Kind::Refused:
-      if (decision.refusal) mess_->show_message(*decision.refusal);
+      if (decision.refusal) mess_.show_message(*decision.refusal);
       return;
     case RescaleDecision::Kind::Rescaled:
-      target_->set_active_input(decision.new_input);
+      target_.set_active_input(decision.new_input);
       hide();
-      target_->recalculate();
+      target_.recalculate();
       return;
   }
 }
@@ -82,7 +78,7 @@ bool TValue_editor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Edit1 && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      Button1Click();
+      run_guarded(mess_, [this] { Button1Click(); });
       return true;
     }
   }

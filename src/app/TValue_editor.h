@@ -13,9 +13,8 @@
 class TValue_editor : public QWidget {
   Q_OBJECT
  public:
-  TValue_editor();
+  TValue_editor(RescaleTarget& target, MessagePresenter& mess, const Regional& regional);
 
-  void attach(RescaleTarget& target, MessagePresenter& mess, const Regional& regional);
   // Caption, value and the same value as reference; focused with the text selected.
   void open(const QString& caption, const QString& value, QWidget* centre_on = nullptr);
 
@@ -30,7 +29,7 @@ class TValue_editor : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  RescaleTarget* target_ = nullptr;
-  MessagePresenter* mess_ = nullptr;
-  Regional regional_;
+  RescaleTarget& target_;
+  MessagePresenter& mess_;
+  const Regional& regional_;
 };

@@ -1,9 +1,11 @@
 #include "app/action_dispatch.h"
 
+#include "calculator/lot_numbers.h"
+
 const std::vector<QString>& ActionDispatch::known_codes() {
-  static const std::vector<QString> codes = {"RECIPE1",     "RECIPED", "INGREDIENTD", "INGREDIENT1",
-                                             "INGREDIENT2", "LOT1",    "TANK1",       "SIZE1",
-                                             "INGR1",       "WATE1"};
+  static const std::vector<QString> codes = {
+      "RECIPE1",          "RECIPED", "INGREDIENTD", "INGREDIENT1", "INGREDIENT2",
+      kLotQuestionAction, "TANK1",   "SIZE1",       "INGR1",       "WATE1"};
   return codes;
 }
 

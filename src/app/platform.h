@@ -5,6 +5,9 @@
 #include <QString>
 #include <vector>
 
+#include "common/clock.h"
+#include "common/file_opener.h"
+
 // One file to fetch: source address, target folder, target file name.
 struct FetchItem {
   QString source;
@@ -14,16 +17,17 @@ struct FetchItem {
 
 // What the program asks of the operating system and the network. The program gets
 // one at start; tests supply their own.
-class PlatformServices {
+class PlatformServices : public Clock, public FileOpener {
  public:
   virtual ~PlatformServices() = default;
   virtual QString login_name() const = 0;
   virtual QSize screen_size() const = 0;
-  // The folder of the program's own executable, with a trailing separator.
+  // The program folder, with a trailing separator: where the logo and the companion
+  // program are (share/mixwright of an installed program, else the executable's folder).
   virtual QString program_folder() const = 0;
   // The program file's version, four numbers "major.minor.release.build".
   virtual QString file_version() const = 0;
-  virtual QDateTime now() const = 0;
+  QDateTime now() const override = 0;
   // Fetches synchronously, without a dialog; a failed item is left out silently.
   virtual void fetch(const std::vector<FetchItem>& items) = 0;
   // The update component's two operations.
@@ -32,5 +36,5 @@ class PlatformServices {
   // Starts another program without waiting; false when it could not be started.
   virtual bool start_program(const QString& path) = 0;
   // Opens a file in the desktop's application for its kind; false when none opened it.
-  virtual bool open_file(const QString& path) = 0;
+  bool open_file(const QString& path) override = 0;
 };

@@ -1,7 +1,9 @@
 #include "calculator/TCalculator.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,22 +12,20 @@
 #include <QRegularExpressionValidator>
 #include <QSet>
 #include <QShortcut>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "calculator/blend_calculation.h"
-#include "calculator/calculator_documents.h"
 #include "calculator/infusion_calculation.h"
 #include "calculator/lot_numbers.h"
 #include "calculator/syrup_calculation.h"
 #include "common/formats.h"
-#include "documents/TPrint_preview.h"
+#include "common/guarded.h"
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
 #include "documents/export_xlsx.h"
-#include "recipes/TRecipes.h"
+#include "widgets/look.h"
 #include "recipes/recipe_save.h"
 
 namespace {
@@ -42,24 +42,59 @@ constexpr TypeChoice kTypeTable[] = {
     {"EInfusion", 2, "infusion"},
 };
 
-// The entries sorted, the first one selected.
+// The entries sorted; a refill (a list window added or deleted an entry) keeps the entry
+// chosen before, otherwise the first one is selected.
 void fill_sorted(QComboBox* box, QStringList entries) {
+  const QString chosen = box->currentText();
   entries.sort();
   box->clear();
   box->addItems(entries);
-  box->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+  const int kept = entries.indexOf(chosen);
+  box->setCurrentIndex(entries.isEmpty() ? -1 : std::max(kept, 0));
 }
 
-// A selector row: the name, then the save date small, bold and centred.
-void append_choice(QStandardItemModel* model, const RecipeChoice& choice) {
-  auto* saved = new QStandardItem(choice.saved_on);
-  saved->setTextAlignment(Qt::AlignCenter);
-  QFont small = saved->font();
-  small.setBold(true);
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  saved->setFont(small);
-  model->appendRow({new QStandardItem(choice.name), saved});
-}
+// The selector's rows: the name, then the save date small, bold and centred. One record
+// per recipe, no item objects, so a folder of thousands fills at once.
+class RecipeChoiceModel : public QAbstractTableModel {
+ public:
+  explicit RecipeChoiceModel(QObject* parent) : QAbstractTableModel(parent) {
+    saved_font_.setBold(true);
+    saved_font_.setPointSizeF(saved_font_.pointSizeF() * 0.85);
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(choices_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : 2;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const RecipeChoice& choice = choices_[index.row()];
+    const bool saved = index.column() == 1;
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return saved ? choice.saved_on : choice.name;
+      case Qt::TextAlignmentRole:
+        if (saved) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        break;
+      case Qt::FontRole:
+        if (saved) return saved_font_;
+        break;
+    }
+    return {};
+  }
+  const std::vector<RecipeChoice>& choices() const { return choices_; }
+  void set(std::vector<RecipeChoice> choices) {
+    beginResetModel();
+    choices_ = std::move(choices);
+    endResetModel();
+  }
+
+ private:
+  std::vector<RecipeChoice> choices_;
+  QFont saved_font_;
+};
 
 class FolderBox : public QComboBox {
  public:
@@ -71,7 +106,7 @@ class FolderBox : public QComboBox {
 };
 }  // namespace
 
-TCalculator::TCalculator() {
+TCalculator::TCalculator(CalculatorServices services) : services_(std::move(services)) {
   setWindowTitle("Mixwright");
   setMinimumSize(1280, 840);
 
@@ -116,10 +151,13 @@ TCalculator::TCalculator() {
 
   Label13 = new QLabel("Select &recipe:", top_bar_);
   recipe_list = new QComboBox(top_bar_);
-  auto* model = new QStandardItemModel(0, 2, recipe_list);
-  recipe_list->setModel(model);
+  recipe_list->setModel(new RecipeChoiceModel(recipe_list));
+  // Sized by a typical name, not by measuring every recipe of a large folder.
+  recipe_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  recipe_list->setMinimumContentsLength(24);
   auto* view = new QTreeView(recipe_list);
   view->setRootIsDecorated(false);
+  view->setUniformRowHeights(true);
   view->header()->hide();
   view->setColumnWidth(1, 160);
   recipe_list->setView(view);
@@ -203,8 +241,7 @@ TCalculator::TCalculator() {
   lv1->setHeaderLabels({"Ingredient", "Weight", "%"});
   lv1->setRootIsDecorated(false);
   lv1->setUniformRowHeights(true);
-  lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lv1->setStyleSheet("QTreeView::item { height: 30px; border-bottom: 1px solid #d0d0d0; }");
+  make_report_list(*lv1, 30, true);
   lv1->setFixedWidth(633);
   lv1->header()->setStretchLastSection(false);
   lv1->header()->setMinimumSectionSize(1);  // the "%" column is kept but not shown
@@ -263,28 +300,43 @@ TCalculator::TCalculator() {
     o->installEventFilter(this);
   ComboBox3->view()->installEventFilter(this);
   auto* folder_key = new QShortcut(QKeySequence("Alt+D"), this);
-  connect(folder_key, &QShortcut::activated, this, &TCalculator::open_folder_chooser);
+  connect(folder_key, &QShortcut::activated, this,
+          guarded_slot(services_.mess, this, &TCalculator::open_folder_chooser));
 
   connect(recipe_list, qOverload<int>(&QComboBox::activated), this,
-          &TCalculator::recipe_listChange);
-  connect(ComboBox3, qOverload<int>(&QComboBox::activated), this, &TCalculator::ComboBox3Select);
-  connect(button1, &QPushButton::clicked, this, &TCalculator::Button1Click);
-  connect(calculate_syrup, &QPushButton::clicked, this, &TCalculator::calculate_syrupClick);
-  connect(calculate_infusion, &QPushButton::clicked, this, &TCalculator::calculate_infusionClick);
-  connect(calculate_blend, &QPushButton::clicked, this, &TCalculator::calculate_blendClick);
-  connect(desc2, &QLabel::linkActivated, this, &TCalculator::desc2AnchorClick);
-  connect(label_inf, &QLabel::linkActivated, this, &TCalculator::label_infAnchorClick);
-  connect(lv1, &QTreeWidget::itemDoubleClicked, this, &TCalculator::lv1DblClick);
+          guarded_slot(services_.mess, this, &TCalculator::recipe_listChange));
+  connect(ComboBox3, qOverload<int>(&QComboBox::activated), this,
+          guarded_slot(services_.mess, this, &TCalculator::ComboBox3Select));
+  connect(button1, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::Button1Click));
+  connect(calculate_syrup, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::calculate_syrupClick));
+  connect(calculate_infusion, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::calculate_infusionClick));
+  connect(calculate_blend, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::calculate_blendClick));
+  connect(desc2, &QLabel::linkActivated, this,
+          guarded_slot(services_.mess, this, &TCalculator::desc2AnchorClick));
+  connect(label_inf, &QLabel::linkActivated, this,
+          guarded_slot(services_.mess, this, &TCalculator::label_infAnchorClick));
+  connect(lv1, &QTreeWidget::itemDoubleClicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::lv1DblClick));
   connect(lv1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu2->popup(lv1->viewport()->mapToGlobal(at)); });
   connect(b_num, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu1->popup(b_num->mapToGlobal(at)); });
-  connect(Generatelotnumber1, &QAction::triggered, this, &TCalculator::b_numDblClick);
-  connect(Savelotnumber1, &QAction::triggered, this, &TCalculator::Savelotnumber1Click);
-  connect(button3, &QPushButton::clicked, this, &TCalculator::button3Click);
-  connect(Button2, &QPushButton::clicked, this, &TCalculator::Button2Click);
-  connect(Printchecklist1, &QAction::triggered, this, &TCalculator::Printchecklist1Click);
-  connect(ExporttoMSExcel1, &QAction::triggered, this, &TCalculator::Exporttoxls1Click);
+  connect(Generatelotnumber1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TCalculator::b_numDblClick));
+  connect(Savelotnumber1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TCalculator::Savelotnumber1Click));
+  connect(button3, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::button3Click));
+  connect(Button2, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TCalculator::Button2Click));
+  connect(Printchecklist1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TCalculator::Printchecklist1Click));
+  connect(ExporttoMSExcel1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TCalculator::Exporttoxls1Click));
   connect(size1, qOverload<int>(&QComboBox::activated), this, [this] { b_num->setFocus(); });
   connect(tanks1, qOverload<int>(&QComboBox::activated), this, [this] { button1->setFocus(); });
 }
@@ -352,12 +404,6 @@ void TCalculator::build_result_area(QWidget* body) {
   }
 }
 
-void TCalculator::attach(CalculatorServices services) {
-  services_ = std::move(services);
-  if (services_.value_editor)
-    services_.value_editor->attach(*this, *services_.mess, services_.regional);
-}
-
 void TCalculator::layout_cover() {
   const int top = top_bar_->geometry().bottom() + 1;
   Panel5->setGeometry(0, top, centralWidget()->width(), centralWidget()->height() - top);
@@ -373,16 +419,16 @@ void TCalculator::resizeEvent(QResizeEvent* event) {
 }
 
 void TCalculator::load_folder(const QString& folder) {
-  const std::vector<RecipeChoice> choices = services_.recipes->fill(folder);
+  RecipeListFill filled = FillRecipeList(services_.db, folder);
+  services_.recipes = std::move(filled.list);
+  emit folder_loaded(folder);
   folder_label->setText(folder);
   ComboBox3->hide();
-  set_recipes(choices);
+  set_recipes(filled.choices);
 }
 
 void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
-  auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
-  model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& choice : recipes) append_choice(model, choice);
+  static_cast<RecipeChoiceModel*>(recipe_list->model())->set(recipes);
   if (recipes.empty()) {
     recipe_list->setCurrentIndex(-1);
     Panel5->show();
@@ -396,10 +442,8 @@ void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
 }
 
 void TCalculator::remove_recipe(const QString& name) {
-  std::vector<RecipeChoice> choices;
-  auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
-  for (int r = 0; r < model->rowCount(); ++r)
-    choices.push_back({model->item(r, 0)->text(), model->item(r, 1)->text()});
+  auto* model = static_cast<RecipeChoiceModel*>(recipe_list->model());
+  std::vector<RecipeChoice> choices = model->choices();
   const QString selected = selected_recipe();
   remove_recipe_choice(choices, name);
   const auto still = std::find_if(choices.begin(), choices.end(),
@@ -409,27 +453,27 @@ void TCalculator::remove_recipe(const QString& name) {
     set_recipes(choices);
     return;
   }
+  const int index = static_cast<int>(still - choices.begin());
   const QSignalBlocker quiet(recipe_list);
-  model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& c : choices) append_choice(model, c);
-  recipe_list->setCurrentIndex(static_cast<int>(still - choices.begin()));
+  model->set(std::move(choices));
+  recipe_list->setCurrentIndex(index);
 }
 
 void TCalculator::rename_recipe(const QString& old_name, const RecipeChoice& renamed) {
-  std::vector<RecipeChoice> choices;
-  auto* model = static_cast<QStandardItemModel*>(recipe_list->model());
-  for (int r = 0; r < model->rowCount(); ++r)
-    choices.push_back({model->item(r, 0)->text(), model->item(r, 1)->text()});
+  auto* model = static_cast<RecipeChoiceModel*>(recipe_list->model());
+  std::vector<RecipeChoice> choices = model->choices();
   const int current = recipe_list->currentIndex();
-  const QString selected =
-      current >= 0 && choices[current].name == old_name ? renamed.name : selected_recipe();
+  const QString selected = current >= 0 && current < static_cast<int>(choices.size()) &&
+                                   choices[current].name == old_name
+                               ? renamed.name
+                               : selected_recipe();
   rename_recipe_choice(choices, old_name, renamed);
-  const QSignalBlocker quiet(recipe_list);
-  model->removeRows(0, model->rowCount());
-  for (const RecipeChoice& c : choices) append_choice(model, c);
   const auto still = std::find_if(choices.begin(), choices.end(),
                                   [&](const RecipeChoice& c) { return c.name == selected; });
-  recipe_list->setCurrentIndex(still == choices.end() ? -1 : int(still - choices.begin()));
+  const int index = still == choices.end() ? -1 : static_cast<int>(still - choices.begin());
+  const QSignalBlocker quiet(recipe_list);
+  model->set(std::move(choices));
+  recipe_list->setCurrentIndex(index);
 }
 
 QString TCalculator::selected_recipe() const {
@@ -452,6 +496,17 @@ void TCalculator::set_resolution_warning(const std::optional<QString>& warning) 
 }
 
 void TCalculator::place_over(QWidget* window) const { window->setGeometry(geometry()); }
+
+void TCalculator::show_welcome(const QString& greeting, const QString& date_line) {
+  Label12->setText(greeting);
+  Label6->setText(date_line);
+}
+
+void TCalculator::set_logo(const QPixmap& logo) { Image1->setPixmap(logo); }
+
+void TCalculator::set_busy(bool busy) { pb1->setVisible(busy); }
+
+void TCalculator::set_fetching(bool fetching) { pb2->setVisible(fetching); }
 
 void TCalculator::folder_labelClick() {
   ComboBox3->setGeometry(folder_label->geometry());
@@ -488,11 +543,11 @@ void TCalculator::recipe_listChange() {
   button3->setEnabled(false);
   calculated_ = false;
 
-  const std::optional<RecipeListRow> row =
-      services_.recipes ? services_.recipes->recipe_row(selected_recipe()) : std::nullopt;
+  const std::optional<int> row = services_.recipes.find(selected_recipe());
+  const RecipeListRow* listed = row ? &services_.recipes.rows()[*row] : nullptr;
   // A recipe missing from the list has no category: OK then reports the unknown lot table.
-  lot_category->setText(row ? row->category : QString());
-  const QString type = row ? row->type : QString();
+  lot_category->setText(listed ? listed->category : QString());
+  const QString type = listed ? listed->type : QString();
   for (const TypeChoice& choice : kTypeTable)
     if (type == QLatin1String(choice.type)) {
       pc1->setCurrentIndex(choice.page);
@@ -501,32 +556,27 @@ void TCalculator::recipe_listChange() {
   emit recipe_selected(selected_recipe());
 }
 
-QString TCalculator::rounding() const {
-  return services_.rounding_pattern ? services_.rounding_pattern() : QStringLiteral("0.00");
-}
+QString TCalculator::rounding() const { return services_.settings.rounding_pattern(); }
 
-QDateTime TCalculator::now() const {
-  return services_.now ? services_.now() : QDateTime::currentDateTime();
-}
+QDateTime TCalculator::now() const { return services_.clock.now(); }
 
 QString TCalculator::year() const { return lot_year(now()); }
 
 double TCalculator::tank_capacity() const {
-  return tank_capacity_for(services_.tanks ? services_.tanks() : std::vector<TankRow>{},
-                           tanks1->currentText(), services_.regional);
+  return tank_capacity_for(services_.tanks.tank_rows(), tanks1->currentText(), services_.regional);
 }
 
 RecipeRecord TCalculator::selected_record() const {
-  return recipe_for_calculation(*services_.db, selected_recipe());
+  return recipe_for_calculation(services_.db, selected_recipe());
 }
 
 void TCalculator::Button1Click() {
   if (selected_recipe().isEmpty()) return;  // an empty folder: nothing to work out
   const LotCheck check =
-      check_lot_for_ok(*services_.db, lot_category->text(), year(), b_num->text());
+      check_lot_for_ok(services_.db, lot_category->text(), year(), b_num->text());
   if (check.fill_b_num) b_num->setText(*check.fill_b_num);
   if (!check.ok()) {
-    services_.mess->show_message(*check.refusal);
+    services_.mess.show_message(*check.refusal);
     return;
   }
   Panel5->show();
@@ -569,7 +619,7 @@ void TCalculator::calculate_blendClick() {
 void TCalculator::show_outcome(const CalculationOutcome& outcome) {
   if (!outcome.ok()) {
     pb1->hide();
-    services_.mess->show_message(*outcome.problem);
+    services_.mess.show_message(*outcome.problem);
     return;
   }
   lv1->clear();
@@ -625,9 +675,8 @@ void TCalculator::set_active_input(const QString& text) { active_input_edit()->s
 void TCalculator::recalculate() { button1->click(); }
 
 void TCalculator::open_value_editor(const QString& caption, double value) {
-  if (!services_.value_editor) return;
-  services_.value_editor->open(
-      caption, format_number(run_results_.rounding_pattern, value, services_.regional), this);
+  emit value_edit_requested(
+      caption, format_number(run_results_.rounding_pattern, value, services_.regional));
 }
 
 void TCalculator::desc2AnchorClick(const QString& link) {
@@ -645,12 +694,12 @@ void TCalculator::label_infAnchorClick(const QString& link) {
 
 void TCalculator::lv1DblClick() {
   QTreeWidgetItem* item = lv1->currentItem();
-  if (!item || !item->isSelected() || !services_.value_editor) return;
-  services_.value_editor->open(item->text(0), item->text(1), this);
+  if (!item || !item->isSelected()) return;
+  emit value_edit_requested(item->text(0), item->text(1));
 }
 
 void TCalculator::b_numDblClick() {
-  b_num->setText(generate_lot_number(*services_.db, lot_category->text(), year()));
+  b_num->setText(generate_lot_number(services_.db, lot_category->text(), year()));
 }
 
 void TCalculator::Savelotnumber1Click() {
@@ -665,73 +714,70 @@ void TCalculator::Savelotnumber1Click() {
   save.rounding_pattern = run_results_.rounding_pattern;
   save.now = now();
   save.regional = services_.regional;
-  services_.mess->show_message(save_lot_number(*services_.db, save).message);
+  services_.mess.show_message(save_lot_number(services_.db, save).message);
 }
 
 void TCalculator::button3Click() {
   if (b_num->text().isEmpty()) return;
-  services_.mess->show_message(MessageRequest::question(
-      "LOT1", "Do you want to save lot number?", lot_text(parse_integer(b_num->text())), ""));
+  services_.mess.show_message(MessageRequest::question(kLotQuestionAction,
+                                                       "Do you want to save lot number?",
+                                                       lot_text(parse_integer(b_num->text())), ""));
 }
 
 void TCalculator::lot_question_yes() {
   if (Savelotnumber1->isEnabled()) Savelotnumber1Click();
 }
 
-CalculatorValues TCalculator::shown_values() const {
-  CalculatorValues v;
-  v.recipe_name = selected_recipe();
-  v.active_page = pc1->currentIndex();
+CalculatedRun TCalculator::shown_run() const {
+  CalculatedRun run;
+  run.recipe_name = selected_recipe();
+  run.active_page = static_cast<InputPage>(pc1->currentIndex());
   for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = lv1->topLevelItem(i);
-    v.rows.push_back({item->text(0), item->text(1), item->text(2)});
+    run.rows.push_back({item->text(0), item->text(1), item->text(2)});
   }
-  v.mixes = mixes1->value();
-  v.bottles_text = se1->text();
-  v.size_text = size1->currentText();
-  v.flowers_kg_text = Edit1->text();
-  v.lot_number_text = b_num->text();
-  v.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
-  v.label_inf = label_inf->text();
-  v.desc2 = desc2->text();
-  v.desc4 = desc4->text();
-  v.filter_label = filter_label->text();
-  v.desc1 = desc1->text();
-  v.alerg = alerg->text();
-  v.Label14 = Label14->text();
-  v.Label15 = Label15->text();
-  return v;
+  run.mixes = mixes1->value();
+  run.bottles_text = se1->text();
+  run.size_text = size1->currentText();
+  run.flowers_kg_text = Edit1->text();
+  run.lot_number_text = b_num->text();
+  run.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
+  run.label_inf = label_inf->text();
+  run.desc2 = desc2->text();
+  run.desc4 = desc4->text();
+  run.filter_label = filter_label->text();
+  run.desc1 = desc1->text();
+  run.alerg = alerg->text();
+  run.Label14 = Label14->text();
+  run.Label15 = Label15->text();
+  run.results = run_results_;
+  return run;
 }
 
 void TCalculator::Button2Click() {
-  TPrint_preview* preview = services_.print_preview;
-  if (!preview) return;
-  preview->clear_documents();
-  const SheetInputs inputs =
-      sheet_inputs_for(shown_values(), run_results_, services_.program_folder);
-  const BatchSheets sheets = build_batch_sheets(*services_.db, inputs, now(), services_.regional);
-  preview->load_documents(sheets, inputs.mixes);
-  preview->open();
+  emit sheet_build_started();
+  SheetInputs inputs{shown_run(), services_.program_folder};
+  const BatchSheets sheets = build_batch_sheets(services_.db, inputs, now(), services_.regional);
+  emit sheets_built(sheets, inputs.mixes);
 }
 
 bool TCalculator::has_calculated_run() const {
   // After a recipe selection the list still holds the previous recipe's weights under
   // the cover; they must not go out under the new recipe's name.
   if (calculated_) return true;
-  services_.mess->show_message(MessageRequest::plain(
+  services_.mess.show_message(MessageRequest::plain(
       "There is no calculated run yet.", selected_recipe(), "Please press OK to calculate first."));
   return false;
 }
 
 void TCalculator::Printchecklist1Click() {
-  if (!services_.printer || !has_calculated_run()) return;
-  const Checklist checklist =
-      build_checklist(calculated_run_for(shown_values(), run_results_), services_.regional);
-  const bool on_default = !services_.uses_default_printer || services_.uses_default_printer();
-  if (!print_checklist_with_choice(checklist, *services_.printer, on_default, now(),
+  if (!has_calculated_run()) return;
+  const Checklist checklist = build_checklist(shown_run(), services_.regional);
+  const bool on_default = services_.settings.uses_default_printer();
+  if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
                                    services_.regional))
     return;
-  services_.mess->show_message(checklist_printed_message(on_default));
+  services_.mess.show_message(checklist_printed_message(on_default));
 }
 
 void TCalculator::Exporttoxls1Click() {
@@ -739,16 +785,15 @@ void TCalculator::Exporttoxls1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString path;
   try {
-    path = export_run_to_folder(calculated_run_for(shown_values(), run_results_),
-                                services_.export_folder, now(), services_.regional);
+    path = export_run_to_folder(shown_run(), services_.export_folder, now(), services_.regional);
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;
   }
   QApplication::restoreOverrideCursor();
-  const bool opened = services_.open_file && services_.open_file(path);
-  services_.mess->show_message(opened ? export_opened_message(path)
-                                      : export_not_opened_message(path));
+  const bool opened = services_.files.open_file(path);
+  services_.mess.show_message(opened ? export_opened_message(path)
+                                     : export_not_opened_message(path));
 }
 
 bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
@@ -784,7 +829,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     input->selectAll();
   }
   if (watched == b_num && type == QEvent::MouseButtonDblClick) {
-    b_numDblClick();
+    run_guarded(services_.mess, [this] { b_numDblClick(); });
     return true;
   }
   if (type == QEvent::KeyPress) {
@@ -799,7 +844,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (watched == b_num) {
-        b_numDblClick();
+        run_guarded(services_.mess, [this] { b_numDblClick(); });
         tanks1->setFocus();
         return true;
       }

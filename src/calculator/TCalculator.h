@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,51 +18,46 @@
 #include <optional>
 #include <vector>
 
-#include "app/TValue_editor.h"
 #include "calculator/calculation.h"
-#include "calculator/run_results.h"
+#include "calculator/rescale_target.h"
 #include "common/access_levels.h"
+#include "common/clock.h"
+#include "common/file_opener.h"
 #include "common/message_request.h"
+#include "common/personal_settings.h"
 #include "common/regional.h"
+#include "documents/batch_sheet.h"
+#include "documents/calculated_run.h"
 #include "recipes/recipe_list.h"
 #include "store/connection.h"
 
-class TRecipes;
-class TPrint_preview;
 class DocumentPrinter;
-struct CalculatorValues;
 
-// What the calculator works with, handed over once by the application.
+// What the calculator works with, handed over by the application when it is made.
 struct CalculatorServices {
-  Connection* db = nullptr;
-  MessagePresenter* mess = nullptr;
-  Regional regional;
-  std::function<QString()> rounding_pattern;    // the settings window's "Rounding:" field
-  std::function<std::vector<TankRow>()> tanks;  // the tanks window's grid
-  std::function<QDateTime()> now;
-  TRecipes* recipes = nullptr;
-  TValue_editor* value_editor = nullptr;
-  // The documents
-  TPrint_preview* print_preview = nullptr;
-  DocumentPrinter* printer = nullptr;             // the program's one printer
-  std::function<bool()> uses_default_printer;     // the settings window's printer choice
-  QString program_folder;                         // with a trailing separator
-  QString export_folder;                          // where spreadsheet exports are written
-  std::function<bool(const QString&)> open_file;  // the desktop's application for a file
+  Connection& db;
+  MessagePresenter& mess;
+  const Regional& regional;
+  const Clock& clock;
+  const PersonalSettings& settings;  // rounding and the printer choice
+  const TankList& tanks;
+  RecipeList& recipes;       // the program's index of the current folder, shared with the list
+  DocumentPrinter& printer;  // the program's one printer
+  FileOpener& files;         // the desktop's application for an exported file
+  QString program_folder;    // with a trailing separator
+  QString export_folder;     // where spreadsheet exports are written
 };
 
 // The main window: choose a folder and a recipe, enter the run, get the weights.
 class TCalculator : public QMainWindow, public RescaleTarget {
   Q_OBJECT
  public:
-  TCalculator();
-
-  void attach(CalculatorServices services);
+  explicit TCalculator(CalculatorServices services);
 
   QAction* menu_action(MenuAction action) const { return menu_actions_.at(action); }
 
-  // Folder load: fills the recipe list window and the selector for the folder, selects
-  // the first recipe and runs the recipe selection.
+  // Folder load: refills the recipe index and the selector for the folder (announcing
+  // it by folder_loaded), selects the first recipe and runs the recipe selection.
   void load_folder(const QString& folder);
   // The selector's entries, already sorted; selects the first and runs the recipe
   // selection. An empty list selects nothing.
@@ -78,8 +74,16 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_tanks(const QStringList& tanks);
   void set_resolution_warning(const std::optional<QString>& warning);
   void place_over(QWidget* window) const;
+  // The cover's greeting and date line before the first folder is shown.
+  void show_welcome(const QString& greeting, const QString& date_line);
+  void set_logo(const QPixmap& logo);
+  // The cover's busy indicator (a calculation) and the lot-number program's fetch.
+  void set_busy(bool busy);
+  void set_fetching(bool fetching);
 
   const RunResults& run_results() const { return run_results_; }
+  // The run as the window shows it, with the results of the last calculation.
+  CalculatedRun shown_run() const;
   const QString& calc_mode() const { return calc_mode_; }
   // True once a calculation has passed since the last recipe selection.
   bool calculated() const { return calculated_; }
@@ -128,6 +132,14 @@ class TCalculator : public QMainWindow, public RescaleTarget {
  signals:
   void recipe_selected(const QString& name);
   void close_requested();
+  // The recipe index now holds another fill of `folder`.
+  void folder_loaded(const QString& folder);
+  // A figure of the run was chosen to be re-entered: the value editor's business.
+  void value_edit_requested(const QString& caption, const QString& value);
+  // A build of the batch sheets begins: the sheets shown so far are gone, even if it fails.
+  void sheet_build_started();
+  // The batch sheets of the last calculation, for the print preview.
+  void sheets_built(const BatchSheets& sheets, int mixes);
 
  public slots:
   void recipe_listChange();
@@ -147,7 +159,7 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void button3Click();
   // YES to "LOT1": saves when a calculation has enabled "Save lot number".
   void lot_question_yes();
-  // The batch sheets of the last calculation into the print preview, which is shown.
+  // Builds the batch sheets of the last calculation and hands them on by sheets_built.
   void Button2Click();
   void Printchecklist1Click();
   void Exporttoxls1Click();
@@ -167,7 +179,6 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   QString rounding() const;
   QString year() const;
   RecipeRecord selected_record() const;
-  CalculatorValues shown_values() const;
   QDateTime now() const;
   // False, with a message, when the list does not show a calculated run.
   bool has_calculated_run() const;

@@ -3,8 +3,10 @@
 #include <QGridLayout>
 
 #include "calculator/brix_calculator.h"
+#include "common/guarded.h"
 
-TDomke::TDomke() {
+TDomke::TDomke(MessagePresenter& mess, const Regional& regional)
+    : mess_(mess), regional_(regional) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
   setWindowTitle("Brix/Gravity/Sugar Calculator");
@@ -36,13 +38,8 @@ TDomke::TDomke() {
   grid->addWidget(Label4, 1, 1);
   grid->addWidget(Label3, 2, 0);
   grid->addWidget(Label5, 2, 1);
-  connect(Edit1, &QLineEdit::textChanged, this, &TDomke::Button1Click);
-  connect(Button1, &QPushButton::clicked, this, &TDomke::Button1Click);
-}
-
-void TDomke::attach(MessagePresenter& mess, const Regional& regional) {
-  mess_ = &mess;
-  regional_ = regional;
+  connect(Edit1, &QLineEdit::textChanged, this, guarded_slot(mess_, this, &TDomke::Button1Click));
+  connect(Button1, &QPushButton::clicked, this, guarded_slot(mess_, this, &TDomke::Button1Click));
 }
 
 void TDomke::open(QWidget* centre_on) {
@@ -63,8 +60,8 @@ void TDomke::Button1Click() {
   if (reading.figures) {
     Label4->setText(reading.figures->gravity_text);
     Label5->setText(reading.figures->sugar_text);
-  } else if (reading.error && mess_) {
-    mess_->show_message(*reading.error);
+  } else if (reading.error) {
+    mess_.show_message(*reading.error);
   }
 }
 

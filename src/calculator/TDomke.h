@@ -12,9 +12,8 @@
 class TDomke : public QWidget {
   Q_OBJECT
  public:
-  TDomke();
+  TDomke(MessagePresenter& mess, const Regional& regional);
 
-  void attach(MessagePresenter& mess, const Regional& regional);
   // DomkeTable1Click: starts from a Brix of 1, converts and shows the window.
   void open(QWidget* centre_on = nullptr);
 
@@ -29,6 +28,6 @@ class TDomke : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  MessagePresenter* mess_ = nullptr;
-  Regional regional_;
+  MessagePresenter& mess_;
+  const Regional& regional_;
 };

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "common/errors.h"
 #include "common/formats.h"
+#include "common/guarded.h"
 #include "documents/document_printer.h"
 #include "documents/pallet_cards.h"
 #include "store/connection.h"
@@ -65,7 +65,7 @@ QLabel* caption_for(const QString& caption, QWidget* field, QWidget* parent) {
 
 }  // namespace
 
-TPallet_cards::TPallet_cards() {
+TPallet_cards::TPallet_cards(PalletCardServices services) : services_(std::move(services)) {
   setWindowTitle("Pallet cards");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   setWindowIcon(QApplication::windowIcon());
@@ -127,21 +127,20 @@ TPallet_cards::TPallet_cards() {
   layout->addWidget(hv1, 1);
   layout->addWidget(panel);
 
-  connect(ComboBox1, &QComboBox::activated, this, &TPallet_cards::ComboBox1Select);
+  connect(ComboBox1, &QComboBox::activated, this,
+          guarded_slot(services_.mess, this, &TPallet_cards::ComboBox1Select));
   for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit5})
     connect(field, &QLineEdit::textChanged, Button3, &QPushButton::click);
-  connect(Button3, &QPushButton::clicked, this, &TPallet_cards::Button3Click);
-  connect(button2, &QPushButton::clicked, this, &TPallet_cards::Button2Click);
+  connect(Button3, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TPallet_cards::Button3Click));
+  connect(button2, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TPallet_cards::Button2Click));
 }
 
-void TPallet_cards::attach(PalletCardServices services) { services_ = std::move(services); }
-
-void TPallet_cards::attach_printer(DocumentPrinter& printer) { services_.printer = &printer; }
-
 void TPallet_cards::open() {
-  card_template_ = load_pallet_card_template(*services_.db, services_.program_folder + kLogoFile);
+  card_template_ = load_pallet_card_template(services_.db, services_.program_folder + kLogoFile);
   hv1->load_html(card_template_);
-  const QStringList products = load_pallet_products(*services_.db);
+  const QStringList products = load_pallet_products(services_.db);
   {
     // One refresh for the whole reset, not one per field.
     const QSignalBlocker quiet_batch(Edit1), quiet_date(Edit2), quiet_1(Edit3), quiet_2(Edit4),
@@ -152,7 +151,8 @@ void TPallet_cards::open() {
     ComboBox1->setEditText(QString());
     Edit1->clear();
     Edit2->setText(format_datetime(QStringLiteral("yyyy-mm-dd"),
-                                   QDateTime(services_.today(), QTime(0, 0)), services_.regional));
+                                   QDateTime(services_.clock.now().date(), QTime(0, 0)),
+                                   services_.regional));
     for (QLineEdit* drum : {Edit3, Edit4, Edit7, Edit8}) drum->setText(kDrumStartWeight);
     Edit5->clear();
     Edit6->clear();
@@ -165,7 +165,7 @@ void TPallet_cards::open() {
 
 void TPallet_cards::ComboBox1Select() {
   const PalletProductChoice choice =
-      choose_pallet_product(*services_.db, ComboBox1->currentText(), services_.today());
+      choose_pallet_product(services_.db, ComboBox1->currentText(), services_.clock.now().date());
   {
     const QSignalBlocker quiet_batch(Edit1), quiet_from(Edit5);
     Edit1->setText(choice.batch_number);
@@ -185,16 +185,15 @@ void TPallet_cards::Button3Click() {
 }
 
 void TPallet_cards::Button2Click() {
-  const PrintSettingsTexts settings = services_.print_settings();
+  const PrintSettingsTexts settings = services_.settings.print_settings();
   hv1->set_print_format(read_print_format(settings, services_.regional));
-  if (!services_.printer) throw AppError(QStringLiteral("No printer is set up for pallet cards."));
   const PalletPrinterChoice choice = settings.select_printer_every_time
                                          ? PalletPrinterChoice::select_every_time
                                          : PalletPrinterChoice::default_printer;
   PalletPrintOutcome outcome;
   {
-    ViewerCardPrinter printer(*hv1, *services_.printer, choice);
-    outcome = print_pallet_cards(*services_.db, ComboBox1->currentText(), Edit5->text(),
+    ViewerCardPrinter printer(*hv1, services_.printer, choice);
+    outcome = print_pallet_cards(services_.db, ComboBox1->currentText(), Edit5->text(),
                                  Edit6->text(), filled_card_, choice, printer);
   }
   // Changing "From:" refreshes, so the window shows the filled card again.

@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/clock.h"
+#include "common/message_request.h"
+#include "common/personal_settings.h"
 #include "common/regional.h"
 #include "documents/document_viewer.h"
 #include "documents/print_format.h"
@@ -17,13 +20,13 @@ class DocumentPrinter;
 
 // What the pallet-card window works with, handed over by the application.
 struct PalletCardServices {
-  Connection* db = nullptr;
-  DocumentPrinter* printer = nullptr;
-  // The user's print settings as the settings window holds them at this moment.
-  std::function<PrintSettingsTexts()> print_settings;
-  std::function<QDate()> today;
+  Connection& db;
+  MessagePresenter& mess;
+  DocumentPrinter& printer;          // the program's one printer
+  const PersonalSettings& settings;  // the print settings at this moment
+  const Clock& clock;
+  const Regional& regional;
   QString program_folder;  // ends with a separator; holds the logo lgo.jpg
-  Regional regional = Regional::c_locale();
 };
 
 // One printed card per pallet: the card template filled with the product's details,
@@ -32,11 +35,8 @@ struct PalletCardServices {
 class TPallet_cards : public QWidget {
   Q_OBJECT
  public:
-  TPallet_cards();
+  explicit TPallet_cards(PalletCardServices services);
 
-  void attach(PalletCardServices services);
-  // The printer used by PRINT (the program's shared one).
-  void attach_printer(DocumentPrinter& printer);
   // Palletcards1Click: loads the template and the products, resets the fields and shows
   // the window. Throws AppError when the template is missing.
   void open();

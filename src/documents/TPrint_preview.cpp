@@ -6,13 +6,15 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "common/errors.h"
+#include "common/guarded.h"
 #include "documents/batch_sheet_printing.h"
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "documents/print_plan.h"
 
-TPrint_preview::TPrint_preview() {
+TPrint_preview::TPrint_preview(DocumentPrinter& printer, MessagePresenter& mess,
+                               const Regional& regional, const PersonalSettings& settings)
+    : printer_(printer), mess_(mess), regional_(regional), settings_(settings) {
   setWindowTitle("Print preview");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
@@ -63,11 +65,10 @@ TPrint_preview::TPrint_preview() {
     setTabOrder(tab_bar, CheckBox1);
   }
 
-  connect(button1, &QPushButton::clicked, this, &TPrint_preview::Button1Click);
+  connect(button1, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TPrint_preview::Button1Click));
   connect(Pagecontrol1, &QTabWidget::currentChanged, this, &TPrint_preview::Pagecontrol1Change);
 }
-
-void TPrint_preview::attach(PreviewServices services) { services_ = std::move(services); }
 
 void TPrint_preview::clear_documents() {
   hv1->clear_document();
@@ -88,14 +89,15 @@ void TPrint_preview::load_documents(const BatchSheets& sheets, int mixes) {
   mixes_ = mixes;
 }
 
-void TPrint_preview::open() {
+void TPrint_preview::open(const QWidget* centre_on) {
+  centre_on_ = centre_on;
   show();
   raise();
   activateWindow();
 }
 
 void TPrint_preview::showEvent(QShowEvent* event) {
-  QWidget* anchor = services_.main_window;
+  const QWidget* anchor = centre_on_;
   const QRect area = anchor && anchor->isVisible()
                          ? anchor->frameGeometry()
                          : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720));
@@ -106,15 +108,13 @@ void TPrint_preview::showEvent(QShowEvent* event) {
 void TPrint_preview::Pagecontrol1Change(int index) { (index == 1 ? hv2 : hv1)->setFocus(); }
 
 void TPrint_preview::Button1Click() {
-  if (!services_.printer || !services_.print_settings)
-    throw AppError(QStringLiteral("Printing is not set up in this window."));
   BatchPrintRequest request;
-  request.settings = services_.print_settings();
+  request.settings = settings_.print_settings();
   request.make_sheet_tab_visible = Pagecontrol1->isTabVisible(0) && hv1->has_document();
   request.summary_tab_visible = summary_tab_visible() && hv2->has_document();
   request.mixes = mixes_;
   request.checklist_checked = CheckBox1->isChecked();
-  const PrintPlan plan = plan_batch_sheet_print(request, services_.regional);
-  if (!print_batch_sheets(plan, *hv1, *hv2, *services_.printer)) return;
-  if (plan.print_checklist && services_.print_checklist) services_.print_checklist();
+  const PrintPlan plan = plan_batch_sheet_print(request, regional_);
+  if (!print_batch_sheets(plan, *hv1, *hv2, printer_)) return;
+  if (plan.print_checklist) emit checklist_requested();
 }

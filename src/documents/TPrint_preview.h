@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/message_request.h"
+#include "common/personal_settings.h"
 #include "common/regional.h"
 #include "documents/batch_sheet.h"
 #include "documents/print_format.h"
@@ -13,30 +15,21 @@
 class DocumentPrinter;
 class DocumentViewer;
 
-// What the preview works with, handed over once by the application.
-struct PreviewServices {
-  DocumentPrinter* printer = nullptr;  // the program's one printer
-  Regional regional;
-  std::function<PrintSettingsTexts()> print_settings;  // the settings window's fields
-  std::function<void()> print_checklist;               // the calculator's "Print checklist"
-  QWidget* main_window = nullptr;                      // the window it opens centred on
-};
-
 // Shows the make sheet and (after a syrup run) the summary sheet, and prints them.
 class TPrint_preview : public QWidget {
   Q_OBJECT
  public:
-  TPrint_preview();
-
-  void attach(PreviewServices services);
+  // `printer` is the program's one printer; `settings` gives the print settings.
+  TPrint_preview(DocumentPrinter& printer, MessagePresenter& mess, const Regional& regional,
+                 const PersonalSettings& settings);
 
   // Both viewers empty, the summary tab hidden.
   void clear_documents();
   // The sheets of one generation; `mixes` is the number of make sheets PRINT prints,
   // the number the sheet's weights were divided by.
   void load_documents(const BatchSheets& sheets, int mixes);
-  // Shown centred on the main window, in front.
-  void open();
+  // Shown centred on `centre_on` (when it is visible), in front.
+  void open(const QWidget* centre_on = nullptr);
 
   bool summary_tab_visible() const { return Pagecontrol1->isTabVisible(1); }
   int mixes() const { return mixes_; }
@@ -51,10 +44,18 @@ class TPrint_preview : public QWidget {
   void Button1Click();
   void Pagecontrol1Change(int index);
 
+ signals:
+  // PRINT with "Print ingredient checklist" ticked: the calculator prints it.
+  void checklist_requested();
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  PreviewServices services_;
+  DocumentPrinter& printer_;
+  MessagePresenter& mess_;
+  const Regional& regional_;
+  const PersonalSettings& settings_;
+  const QWidget* centre_on_ = nullptr;
   int mixes_ = 1;
 };

@@ -2,20 +2,10 @@
 
 #include <QString>
 
+#include "common/personal_settings.h"
 #include "common/regional.h"
 
 enum class PageOrientation { portrait, landscape };
-
-// The user's print settings as the settings window's fields hold them:
-// numbers as typed, read at each print.
-struct PrintSettingsTexts {
-  QString scale;                          // "Print Scale:"
-  QString margin_left;                    // "Margin Left:", centimetres
-  QString margin_right;                   // "Margin Right:"
-  QString margin_bottom;                  // "Margin Bottom:"
-  QString margin_top;                     // "Margin Top:"
-  bool select_printer_every_time = true;  // false: "Use system's default printer"
-};
 
 // Margins in centimetres and a scale factor (1 is actual size); a viewer's defaults.
 struct PrintFormat {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "common/guarded.h"
 #include "recipes/recipe_images_resources.h"
 
 namespace {
@@ -56,7 +57,8 @@ class HtmlCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TRecipes::TRecipes() {
+TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
+    : db_(db), mess_(mess), list_(index) {
   register_recipe_images();
   setWindowTitle("Recipes");
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -77,11 +79,9 @@ TRecipes::TRecipes() {
   left->addWidget(search_label);
   left->addLayout(search_row);
 
-  grid1 = new QTableWidget(0, kRecipeListColumns, this);
-  QStringList headers;
-  for (const QString& h : recipe_list_headers()) headers << h;
-  grid1->setHorizontalHeaderLabels(headers);
-  grid1->horizontalHeaderItem(kNameColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  model_ = new RecipeListModel(list_, this);
+  grid1 = new QTableView(this);
+  grid1->setModel(model_);
   // The name takes whatever the fixed image columns leave, at any window size.
   grid1->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
   grid1->setColumnHidden(kFolderColumn, true);
@@ -92,6 +92,7 @@ TRecipes::TRecipes() {
   grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid1->verticalHeader()->hide();
+  grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid1->verticalHeader()->setDefaultSectionSize(50);
   grid1->setAccessibleName("Recipes");
   auto* images = new HtmlCellDelegate(grid1);
@@ -140,48 +141,43 @@ TRecipes::TRecipes() {
     Edit1->setText(upper);
     Edit1->setCursorPosition(cursor);
   });
-  connect(Button6, &QPushButton::clicked, this, &TRecipes::Button6Click);
+  connect(Button6, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button6Click));
+  connect(button3, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::button3Click));
+  connect(Button4, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button4Click));
+  connect(folder1, qOverload<int>(&QComboBox::activated), this,
+          guarded_slot(mess_, this, &TRecipes::folder1Select));
   connect(button1, &QPushButton::clicked, this, &TRecipes::add_recipe_requested);
-  connect(button2, &QPushButton::clicked, this, &TRecipes::button2Click);
-  connect(grid1, &QTableWidget::cellDoubleClicked, this, &TRecipes::button2Click);
-  connect(button3, &QPushButton::clicked, this, &TRecipes::button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TRecipes::Button4Click);
-  connect(folder1, qOverload<int>(&QComboBox::activated), this, &TRecipes::folder1Select);
+  connect(button2, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::button2Click));
+  connect(grid1, &QAbstractItemView::doubleClicked, this,
+          [this] { run_guarded(mess_, [this] { button2Click(); }); });
   size_columns();
 }
 
-void TRecipes::attach(Connection& db, MessagePresenter& mess) {
-  db_ = &db;
-  mess_ = &mess;
+void TRecipes::fill(const QString& folder) {
+  list_ = FillRecipeList(db_, folder).list;
+  show_index();
 }
 
-std::vector<RecipeChoice> TRecipes::fill(const QString& folder) {
-  RecipeListFill filled = FillRecipeList(*db_, folder);
-  show_list(std::move(filled.list));
-  const int index = folder1->findText(folder);
-  if (index >= 0) folder1->setCurrentIndex(index);
-  return std::move(filled.choices);
+void TRecipes::show_folder(const QString& folder) {
+  if (list_.folder() == folder) return;
+  Edit1->clear();
+  fill(folder);
 }
 
-void TRecipes::show_list(RecipeList list) {
-  list_ = std::move(list);
-  grid1->setUpdatesEnabled(false);
-  grid1->clearContents();
-  grid1->setRowCount(list_.count());
-  for (int r = 0; r < list_.count(); ++r) {
-    const RecipeListRow& row = list_.rows()[r];
-    for (int c = 0; c < kRecipeListColumns; ++c) {
-      auto* item = new QTableWidgetItem(row.cell(c));
-      if (c == kNameColumn) item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      grid1->setItem(r, c, item);
-    }
-  }
+void TRecipes::open_for(bool changes_allowed) {
+  for (QPushButton* b : {button1, button2, button3}) b->setEnabled(changes_allowed);
+  Edit1->clear();
+  Edit1->setFocus();
+}
+
+void TRecipes::show_index() {
+  model_->reload();
   grid1->horizontalHeader()->setVisible(list_.fixed_header_row());
   size_columns();
-  grid1->setUpdatesEnabled(true);
   Label2->setText(list_.count_text());
   Label3->setText(list_.folder_text());
-  Edit1Change();
+  const int index = folder1->findText(list_.folder());
+  if (index >= 0) folder1->setCurrentIndex(index);
 }
 
 void TRecipes::set_folders(const QStringList& folders, const QString& current) {
@@ -198,19 +194,17 @@ std::optional<RecipeListRow> TRecipes::recipe_row(const QString& name) const {
 }
 
 int TRecipes::selected_row() const {
-  const int row = grid1->currentRow();
-  if (!list_.valid_row(row) || grid1->isRowHidden(row)) return -1;
-  return grid1->selectionModel()->isRowSelected(row, {}) ? row : -1;
+  const QModelIndex current = grid1->currentIndex();
+  if (!current.isValid() || !grid1->selectionModel()->isRowSelected(current.row(), {})) return -1;
+  return model_->list_row(current.row());
 }
 
 void TRecipes::Edit1Change() {
-  filter_recipe_rows(list_.search_keys(), Edit1->text(), visible_);
-  grid1->setUpdatesEnabled(false);
-  for (int r = 0; r < static_cast<int>(visible_.size()); ++r) {
-    const bool hide = !visible_[r];
-    if (grid1->isRowHidden(r) != hide) grid1->setRowHidden(r, hide);
-  }
-  grid1->setUpdatesEnabled(true);
+  // The chosen recipe stays chosen while the search shows it.
+  const int chosen = selected_row();
+  model_->set_search(Edit1->text());
+  const int shown = model_->shown_row(chosen);
+  if (shown >= 0) grid1->selectRow(shown);
 }
 
 void TRecipes::Button6Click() {
@@ -225,7 +219,7 @@ void TRecipes::button2Click() {
 
 void TRecipes::button3Click() {
   if (const auto question = recipe_delete_question(list_, selected_row()))
-    mess_->show_message(*question);
+    mess_.show_message(*question);
 }
 
 void TRecipes::Button4Click() {
@@ -233,14 +227,14 @@ void TRecipes::Button4Click() {
   grid1->setEnabled(false);
   std::optional<QString> deleted;
   try {
-    deleted = delete_recipe(*db_, list_, row);
+    deleted = delete_recipe(db_, list_, row);
   } catch (...) {
     grid1->setEnabled(true);
     throw;
   }
   if (deleted) {
-    grid1->removeRow(row);
-    if (recipe_deleted) recipe_deleted(*deleted);
+    model_->list_row_removed(row);
+    emit recipe_deleted(*deleted);
   }
   grid1->setEnabled(true);
   Label2->setText(list_.count_text());
@@ -253,13 +247,7 @@ void TRecipes::folder1Select(int index) {
 }
 
 void TRecipes::closeEvent(QCloseEvent* event) {
-  if (calculator_folder && db_) {
-    const QString folder = calculator_folder();
-    if (list_.folder() != folder) {
-      Edit1->clear();
-      fill(folder);
-    }
-  }
+  emit closing();
   QWidget::closeEvent(event);
 }
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -12,38 +12,39 @@
 
 #include "common/message_request.h"
 #include "recipes/recipe_list.h"
+#include "recipes/recipe_list_model.h"
 #include "store/connection.h"
 
-// The recipes of one folder; its grid is also the index the calculator reads a
-// recipe's type and lot category from.
+// The recipes of one folder: the grid shows the program's recipe index, the one the
+// calculator reads a recipe's type and lot category from.
 class TRecipes : public QWidget {
   Q_OBJECT
  public:
-  TRecipes();
+  // `index` is the program's recipe index, owned by the application.
+  TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index);
 
-  // The connection and the dialog the list works with; set once by the application.
-  void attach(Connection& db, MessagePresenter& mess);
-
-  // Reads the folder's recipes (one statement), shows them, sets `folder1` to the
-  // folder and returns the calculator's selector entries. On a database error the
-  // list shown before stays and the error is thrown.
-  std::vector<RecipeChoice> fill(const QString& folder);
+  // Reads the folder's recipes into the index (one statement) and shows them. On a
+  // database error the list shown before stays and the error is thrown.
+  void fill(const QString& folder);
+  // Shows the index as it is now (after another window refilled it), `folder1` on its folder.
+  void show_index();
+  // Brings the list back to `folder` unless it shows that folder already.
+  void show_folder(const QString& folder);
+  // Opened from the menu: the change buttons as the level allows, an empty search.
+  void open_for(bool changes_allowed);
   void set_folders(const QStringList& folders, const QString& current);
 
   // The listed row of a recipe by name (first match), or nothing.
   std::optional<RecipeListRow> recipe_row(const QString& name) const;
   const RecipeList& list() const { return list_; }
+  // The grid's rows: the listed recipes the search leaves.
+  const RecipeListModel& model() const { return *model_; }
   // The selected recipe row (recipe rows only), or -1.
   int selected_row() const;
 
-  // The calculator's folder: closing the list brings it back to that folder.
-  std::function<QString()> calculator_folder;
-  // A recipe was deleted from the listed folder.
-  std::function<void(const QString& name)> recipe_deleted;
-
-  QLineEdit* Edit1;      // search
-  QPushButton* Button6;  // "X"
-  QTableWidget* grid1;
+  QLineEdit* Edit1;                          // search
+  QPushButton* Button6;                      // "X"
+  QTableView* grid1;                         // over model()
   QPushButton *button1, *button2, *button3;  // add, edit, delete
   QPushButton* Button4;                      // the delete itself, pressed by YES to "RECIPED"
   QComboBox* folder1;
@@ -63,17 +64,22 @@ class TRecipes : public QWidget {
   void Button4Click();
   void folder1Select(int index);
 
+ signals:
+  // A recipe was deleted from the listed folder.
+  void recipe_deleted(const QString& name);
+  // The window is being closed (its list goes back to the calculator's folder).
+  void closing();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void show_list(RecipeList list);
   void size_columns();
 
-  Connection* db_ = nullptr;
-  MessagePresenter* mess_ = nullptr;
-  RecipeList list_;
-  std::vector<char> visible_;
+  Connection& db_;
+  MessagePresenter& mess_;
+  RecipeList& list_;
+  RecipeListModel* model_;
 };

@@ -1,6 +1,7 @@
 #include "recipes/recipe_list.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "common/access_levels.h"
 #include "recipes/recipe_images.h"
@@ -12,12 +13,18 @@ const std::array<QString, kRecipeListColumns>& recipe_list_headers() {
   return headers;
 }
 
-const QString& RecipeListRow::cell(int column) const {
+QString RecipeListRow::status_cell() const {
+  return is_trial ? recipe_images::tag(recipe_images::kTrial) : QString();
+}
+
+QString RecipeListRow::brand_cell() const { return recipe_brand_cell(name, status_cell()); }
+
+QString RecipeListRow::cell(int column) const {
   switch (column) {
     case kNameColumn:
       return name;
     case kStatusColumn:
-      return status_cell;
+      return status_cell();
     case kFolderColumn:
       return folder;
     case kTypeColumn:
@@ -25,34 +32,30 @@ const QString& RecipeListRow::cell(int column) const {
     case kCategoryColumn:
       return category;
     case kBrandColumn:
-      return brand_cell;
+      return brand_cell();
   }
-  static const QString none;
-  return none;
+  return {};
 }
 
 QString recipe_status_cell(const QString& status) {
   return status == QLatin1String("TRIAL") ? recipe_images::tag(recipe_images::kTrial) : QString();
 }
 
-QString recipe_brand_cell(const QString& name, const QString& status_cell) {
+int recipe_brand_image(QStringView name) {
   int image = recipe_images::kNoBrand;
   for (const recipe_images::BrandWord& brand : recipe_images::brand_words()) {
     if (name.contains(brand.word, Qt::CaseSensitive)) image = brand.image;
   }
-  return recipe_images::tag(image) + status_cell;
+  return image;
+}
+
+QString recipe_brand_cell(const QString& name, const QString& status_cell) {
+  return recipe_images::tag(recipe_brand_image(name)) + status_cell;
 }
 
 RecipeListRow recipe_list_row(const QString& name, const QString& status, const QString& folder,
                               const QString& type, const QString& category) {
-  RecipeListRow row;
-  row.name = name;
-  row.status_cell = recipe_status_cell(status);
-  row.folder = folder;
-  row.type = type;
-  row.category = category;
-  row.brand_cell = recipe_brand_cell(name, row.status_cell);
-  return row;
+  return {name, folder, type, category, status == QLatin1String("TRIAL")};
 }
 
 RecipeSearchKeys::RecipeSearchKeys(const std::vector<RecipeListRow>& rows) {
@@ -116,26 +119,47 @@ void sort_recipe_choices(std::vector<RecipeChoice>& choices) {
                    });
 }
 
-RecipeListFill FillRecipeList(Connection& connection, const QString& folder) {
-  const ResultSet result = connection.select(
-      "SELECT * FROM recipes WHERE folder = :FOLDER ORDER BY name", {{"FOLDER", folder}});
-  const int name = result.column("name");
-  const int status = result.column("status");
-  const int folder_column = result.column("folder");
-  const int type = result.column("type");
-  const int category = result.column("lot_category");
-  const int saved_on = result.column("saved_on");
+namespace {
 
+// The few distinct texts of a column (folders, types, categories), so that every row
+// shares one copy of each instead of holding its own.
+class SharedTexts {
+ public:
+  const QString& get(QByteArrayView bytes) {
+    for (const auto& [raw, text] : texts_)
+      if (QByteArrayView(raw) == bytes) return text;
+    texts_.emplace_back(bytes.toByteArray(), QString::fromUtf8(bytes));
+    return texts_.back().second;
+  }
+
+ private:
+  std::deque<std::pair<QByteArray, QString>> texts_;
+};
+
+}  // namespace
+
+RecipeListFill FillRecipeList(Connection& connection, const QString& folder) {
   std::vector<RecipeListRow> rows;
   std::vector<RecipeChoice> choices;
-  rows.reserve(result.size());
-  choices.reserve(result.size());
-  for (int r = 0; r < result.size(); ++r) {
-    rows.push_back(recipe_list_row(result.value(r, name), result.value(r, status),
-                                   result.value(r, folder_column), result.value(r, type),
-                                   result.value(r, category)));
-    choices.push_back({result.value(r, name), result.value(r, saved_on)});
-  }
+  SharedTexts folders, types, categories;
+  int name = -1, status = -1, folder_column = -1, type = -1, category = -1, saved_on = -1;
+  connection.select_each(kRecipeListStatement, {{"FOLDER", folder}}, [&](const RowView& row) {
+    if (name < 0) {
+      name = row.column("name");
+      status = row.column("status");
+      folder_column = row.column("folder");
+      type = row.column("type");
+      category = row.column("lot_category");
+      saved_on = row.column("saved_on");
+    }
+    RecipeListRow& listed = rows.emplace_back();
+    listed.name = row.text(name);
+    listed.folder = folders.get(row.bytes(folder_column));
+    listed.type = types.get(row.bytes(type));
+    listed.category = categories.get(row.bytes(category));
+    listed.is_trial = row.bytes(status) == QByteArrayView("TRIAL");
+    choices.push_back({listed.name, row.text(saved_on)});
+  });
   sort_recipe_choices(choices);
   return {RecipeList(folder, std::move(rows)), std::move(choices)};
 }

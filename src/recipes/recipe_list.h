@@ -34,17 +34,22 @@ inline constexpr int name_column_width(int grid_width) { return grid_width - 220
 // The six header texts, in column order.
 const std::array<QString, kRecipeListColumns>& recipe_list_headers();
 
-// The cells of one recipe as the grid shows them.
+// One listed recipe, kept small: a folder may list tens of thousands. The Status and
+// Brand cells are made from the name and the trial flag when a row is shown; rows of one
+// fill share the texts of their folder, type and category.
 struct RecipeListRow {
-  QString name;         // `name`
-  QString status_cell;  // recipe_images::tag(kTrial) when `status` is exactly "TRIAL", else ""
-  QString folder;       // `folder`
-  QString type;         // `type`
-  QString category;     // `lot_category`
-  QString brand_cell;   // brand (or no-brand) image tag + status_cell
+  QString name;           // `name`
+  QString folder;         // `folder`
+  QString type;           // `type`
+  QString category;       // `lot_category`
+  bool is_trial = false;  // `status` is exactly "TRIAL"
 
-  bool trial() const { return !status_cell.isEmpty(); }
-  const QString& cell(int column) const;  // by RecipeListColumn
+  bool trial() const { return is_trial; }
+  // recipe_images::tag(kTrial) for a trial recipe, else "".
+  QString status_cell() const;
+  // The brand (or no-brand) image tag followed by the Status cell.
+  QString brand_cell() const;
+  QString cell(int column) const;  // by RecipeListColumn
   bool operator==(const RecipeListRow&) const = default;
 };
 
@@ -52,16 +57,18 @@ struct RecipeListRow {
 // recipe_images::brand_words() contained in the name (exact, case-sensitive), else the
 // no-brand image.
 QString recipe_status_cell(const QString& status);
+int recipe_brand_image(QStringView name);
 QString recipe_brand_cell(const QString& name, const QString& status_cell);
 
-// One row read from `recipes` turned into grid cells.
+// One row read from `recipes` turned into a listed recipe.
 RecipeListRow recipe_list_row(const QString& name, const QString& status, const QString& folder,
                               const QString& type, const QString& category);
 
 // Case-insensitive search keys of the rows, made once per fill so that a keystroke
 // only compares. The search looks at the visible text of a row, its name: the hidden
 // columns and the image markup are not searched (typing "IMG" or "BLEND" would
-// otherwise show rows whose visible text does not contain it).
+// otherwise show rows whose visible text does not contain it). A key is the name in
+// capitals, as the search field writes, so a name already in capitals shares its text.
 class RecipeSearchKeys {
  public:
   RecipeSearchKeys() = default;
@@ -73,7 +80,7 @@ class RecipeSearchKeys {
   void set(int row, const QString& visible_text);
 
   // The form both the keys and the search text are compared in.
-  static QString folded(QStringView text) { return text.toString().toCaseFolded(); }
+  static QString folded(QStringView text) { return text.toString().toUpper(); }
 
  private:
   std::vector<QString> keys_;
@@ -134,11 +141,15 @@ struct RecipeListFill {
   std::vector<RecipeChoice> choices;  // one per row, sorted by sort_recipe_choices
 };
 
-// Reads the recipes of `folder` with one statement,
-// "SELECT * FROM recipes WHERE folder = :FOLDER ORDER BY name", and returns the list in
-// the order the server gave and the calculator's selector entries. A database error
-// is thrown (AppError) and nothing is returned, so a caller that keeps its old list on
-// a throw never shows a half-filled one.
+// The one statement of a fill: only the columns the list and the selector show.
+inline constexpr const char* kRecipeListStatement =
+    "SELECT name, status, folder, type, lot_category, saved_on FROM recipes "
+    "WHERE folder = :FOLDER ORDER BY name";
+
+// Reads the recipes of `folder` with kRecipeListStatement, in one pass over the rows as
+// they arrive, and returns the list in the order the server gave and the calculator's
+// selector entries. A database error is thrown (AppError) and nothing is returned, so a
+// caller that keeps its old list on a throw never shows a half-filled one.
 RecipeListFill FillRecipeList(Connection& connection, const QString& folder);
 
 inline const QString kRecipeDeleteAction = QStringLiteral("RECIPED");

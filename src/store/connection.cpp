@@ -10,14 +10,20 @@
 
 namespace {
 
+// 1047: a cluster node that is not part of the working cluster (joining, or cut off)
+// refuses every statement before running it.
+constexpr unsigned kNodeNotReady = 1047;
+
 bool link_is_broken(unsigned code) {
   return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONN_HOST_ERROR ||
          code == CR_CONNECTION_ERROR || code == 1927 /* ER_CONNECTION_KILLED */ ||
-         code == 4031 /* disconnected by the server for inactivity */;
+         code == 4031 /* disconnected by the server for inactivity */ ||
+         code == 1053 /* ER_SERVER_SHUTDOWN */ || code == kNodeNotReady;
 }
 
-QString text_of(const char* bytes, unsigned long length) {
-  return QString::fromUtf8(bytes, static_cast<qsizetype>(length));
+[[noreturn]] void throw_database_error(const QString& message, unsigned code) {
+  if (code == DatabaseError::kConflict) throw ConflictError(message);
+  throw DatabaseError(message, code);
 }
 
 }  // namespace
@@ -75,6 +81,12 @@ int ResultSet::column(const QString& name) const {
   throw AppError(QStringLiteral("Field '%1' not found").arg(name));
 }
 
+int RowView::column(const QString& name) const {
+  for (std::size_t i = 0; i < columns_.size(); ++i)
+    if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  throw AppError(QStringLiteral("Field '%1' not found").arg(name));
+}
+
 bool ResultSet::has_column(const QString& name) const {
   for (const QString& c : columns_)
     if (c.compare(name, Qt::CaseInsensitive) == 0) return true;
@@ -96,6 +108,9 @@ Connection::~Connection() { close(); }
 void Connection::reset(ConnectionSettings settings) {
   close();
   settings_ = std::move(settings);
+  file_hosts_.reset();
+  next_start_ = 0;
+  last_server_index_ = -1;
 }
 
 void Connection::close() {
@@ -104,17 +119,45 @@ void Connection::close() {
     mysql_close(mysql_);
     mysql_ = nullptr;
   }
+  // A deliberate close comes back to the same server.
+  if (server_index_ >= 0) next_start_ = server_index_;
+  server_index_ = -1;
+  current_server_.clear();
+}
+
+// The server stopped answering: the next link is tried with the next server of the list.
+void Connection::drop_link() {
+  const int dropped = server_index_;
+  close();
+  if (dropped >= 0) next_start_ = dropped + 1;
 }
 
 void Connection::fail_from_link() {
   const unsigned code = mysql_errno(mysql_);
   const QString message = QString::fromUtf8(mysql_error(mysql_));
-  if (link_is_broken(code)) close();
-  throw DatabaseError(message, code);
+  if (link_is_broken(code)) drop_link();
+  if (code == DatabaseError::kConflict) in_transaction_ = false;
+  throw_database_error(message, code);
 }
 
-void Connection::open() {
-  close();
+std::vector<ServerAddress> Connection::server_list() {
+  if (!settings_.hosts.empty() || !settings_.read_option_files) return settings_.hosts;
+  if (!file_hosts_) {
+    const QStringList files = settings_.option_file.isEmpty() ? default_option_files()
+                                                              : QStringList{settings_.option_file};
+    const QStringList groups = {"client", "client-server", "client-mariadb",
+                                settings_.option_group};
+    const std::optional<QString> hosts = option_value(files, groups, "hosts");
+    // A server named without its port takes the files' port, else the setting's, else 3306.
+    unsigned port = settings_.port ? settings_.port : 3306;
+    if (const std::optional<QString> p = option_value(files, groups, "port"); p && p->toUInt())
+      port = p->toUInt();
+    file_hosts_ = hosts ? parse_host_list(*hosts, port) : std::vector<ServerAddress>{};
+  }
+  return *file_hosts_;
+}
+
+void Connection::connect_to(const QByteArray& host, unsigned port) {
   mysql_ = mysql_init(nullptr);
   if (!mysql_)
     throw AppError(QStringLiteral("Out of memory while opening the database connection"));
@@ -127,21 +170,60 @@ void Connection::open() {
     }
     mysql_optionsv(mysql_, MYSQL_READ_DEFAULT_GROUP, group.constData());
   }
-  const QByteArray host = settings_.host.toUtf8(), user = settings_.user.toUtf8(),
-                   password = settings_.password.toUtf8(), socket = settings_.socket.toLocal8Bit();
+  const QByteArray user = settings_.user.toUtf8(), password = settings_.password.toUtf8(),
+                   socket = settings_.socket.toLocal8Bit();
   auto or_null = [](const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); };
-  if (!mysql_real_connect(mysql_, or_null(host), or_null(user), or_null(password), nullptr,
-                          settings_.port, or_null(socket), 0)) {
+  if (!mysql_real_connect(mysql_, or_null(host), or_null(user), or_null(password), nullptr, port,
+                          or_null(socket), 0)) {
     const QString message = QString::fromUtf8(mysql_error(mysql_));
-    close();
+    mysql_close(mysql_);
+    mysql_ = nullptr;
     throw AppError(message);
   }
   // The option files may name the database; otherwise the setting's own (default kestrov_db).
   const bool database_from_files = mysql_->db && *mysql_->db && settings_.database == "kestrov_db";
   if (!database_from_files && !settings_.database.isEmpty()) {
     const QByteArray db = settings_.database.toUtf8();
-    if (mysql_select_db(mysql_, db.constData()) != 0) fail_from_link();
+    if (mysql_select_db(mysql_, db.constData()) != 0) {
+      const unsigned code = mysql_errno(mysql_);
+      const QString message = QString::fromUtf8(mysql_error(mysql_));
+      mysql_close(mysql_);
+      mysql_ = nullptr;
+      throw_database_error(message, code);
+    }
   }
+}
+
+void Connection::open() {
+  close();
+  const std::vector<ServerAddress> servers = server_list();
+  if (servers.empty()) {
+    connect_to(settings_.host.toUtf8(), settings_.port);
+    current_server_ = settings_.socket.isEmpty() ? QString::fromUtf8(mysql_get_host_info(mysql_))
+                                                 : settings_.socket;
+    return;
+  }
+  // The first that answers, starting after the one whose link dropped.
+  const int count = static_cast<int>(servers.size());
+  QStringList failures;
+  for (int step = 0; step < count; ++step) {
+    const int index = (next_start_ + step) % count;
+    try {
+      connect_to(servers[index].host.toUtf8(), servers[index].port);
+    } catch (const AppError& error) {
+      failures << servers[index].text() + ": " + error.message();
+      continue;
+    }
+    server_index_ = index;
+    current_server_ = servers[index].text();
+    if (last_server_index_ >= 0 && last_server_index_ != index && server_changed_)
+      server_changed_(QStringLiteral("The database server %1 stopped answering; the program now "
+                                     "uses %2.")
+                          .arg(servers[last_server_index_].text(), current_server_));
+    last_server_index_ = index;
+    return;
+  }
+  throw AppError(QStringLiteral("No database server answered (%1)").arg(failures.join("; ")));
 }
 
 MYSQL* Connection::link() {
@@ -163,34 +245,49 @@ Connection::Prepared& Connection::prepare(const QString& statement) {
       prepared.reset();
       // Nothing has run yet, so a dropped link may be reopened and the statement tried again.
       if (link_is_broken(code)) {
-        close();
+        drop_link();
         // Inside a transaction a fresh link would have lost the earlier statements.
         if (attempt == 0 && !in_transaction_) continue;
       }
-      throw DatabaseError(message, code);
+      throw_database_error(message, code);
     }
     return *prepared_.emplace(statement, std::move(prepared)).first->second;
   }
 }
 
-ResultSet Connection::run(const QString& statement, const Params& params, bool wants_rows) {
+std::vector<QString> Connection::run(const QString& statement, const Params& params,
+                                     bool wants_rows, const RowSink* sink,
+                                     const std::function<bool()>& may_retry) {
   // A link that sat idle may have been dropped by the server (its wait timeout, a
   // restart): find out before sending a change whose fate would then be unknown.
   const auto now = std::chrono::steady_clock::now();
   if (mysql_ && !in_transaction_ && now - last_used_ > std::chrono::seconds(1) &&
       mysql_ping(mysql_) != 0)
-    close();
+    drop_link();
   last_used_ = now;
-  try {
-    return run_once(statement, params, wants_rows);
-  } catch (const LinkLost&) {
-    // A read changes nothing, so it may be sent again over a new link.
-    if (!wants_rows || in_transaction_) throw AppError(last_error_);
-    return run_once(statement, params, wants_rows);
+  // A conflict ends the transaction, so whether one was open is taken before the statement.
+  const bool in_transaction = in_transaction_;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      try {
+        return run_once(statement, params, wants_rows, sink);
+      } catch (const LinkLost&) {
+        // A read changes nothing, and a refused statement never ran: either may be sent
+        // again over a new link, to the next server when there are several.
+        if ((!wants_rows && !last_refused_) || in_transaction_ || (may_retry && !may_retry()))
+          throw AppError(last_error_);
+        return run_once(statement, params, wants_rows, sink);
+      }
+    } catch (const ConflictError&) {
+      // A single statement outside a transaction was rolled back whole: send it again,
+      // as one server would have run it after waiting for the other change.
+      if (in_transaction || attempt >= 3 || (may_retry && !may_retry())) throw;
+    }
   }
 }
 
-ResultSet Connection::run_once(const QString& statement, const Params& params, bool wants_rows) {
+std::vector<QString> Connection::run_once(const QString& statement, const Params& params,
+                                          bool wants_rows, const RowSink* sink) {
   Prepared& prepared = prepare(statement);
   MYSQL_STMT* stmt = prepared.stmt;
 
@@ -220,11 +317,13 @@ ResultSet Connection::run_once(const QString& statement, const Params& params, b
     const unsigned code = mysql_stmt_errno(stmt);
     const QString message = QString::fromUtf8(mysql_stmt_error(stmt));
     if (link_is_broken(code)) {
-      close();
+      drop_link();
       last_error_ = message;
+      last_refused_ = code == kNodeNotReady;
       throw LinkLost();
     }
-    throw DatabaseError(message, code);
+    if (code == DatabaseError::kConflict) in_transaction_ = false;
+    throw_database_error(message, code);
   };
 
   ++statements_sent_;
@@ -232,11 +331,10 @@ ResultSet Connection::run_once(const QString& statement, const Params& params, b
   last_insert_id_ = mysql_stmt_insert_id(stmt);
   affected_rows_ = mysql_stmt_affected_rows(stmt);
 
-  ResultSet result;
   MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
   if (!meta) {
     if (wants_rows && mysql_stmt_errno(stmt) != 0) fail();
-    return result;
+    return {};
   }
   const unsigned count = mysql_num_fields(meta);
   MYSQL_FIELD* fields = mysql_fetch_fields(meta);
@@ -261,8 +359,10 @@ ResultSet Connection::run_once(const QString& statement, const Params& params, b
     mysql_free_result(meta);
     fail();
   }
-  std::vector<std::vector<QString>> rows;
-  std::vector<char> large;
+  // The values of a longer column are fetched whole into a buffer of their own.
+  std::vector<std::vector<char>> large(count);
+  std::vector<QByteArrayView> fetched(count);
+  const RowView view(columns, fetched);
   for (;;) {
     const int status = mysql_stmt_fetch(stmt);
     if (status == MYSQL_NO_DATA) break;
@@ -271,18 +371,18 @@ ResultSet Connection::run_once(const QString& statement, const Params& params, b
       mysql_stmt_free_result(stmt);
       fail();
     }
-    std::vector<QString> row(count);
     for (unsigned i = 0; i < count; ++i) {
-      if (nulls[i]) continue;  // NULL reads as the empty text
-      if (out_lengths[i] <= initial) {
-        row[i] = text_of(buffers[i].data(), out_lengths[i]);
+      if (nulls[i]) {
+        fetched[i] = {};  // NULL reads as the empty text
+      } else if (out_lengths[i] <= initial) {
+        fetched[i] = QByteArrayView(buffers[i].data(), out_lengths[i]);
       } else {
-        large.resize(out_lengths[i]);
+        large[i].resize(out_lengths[i]);
         MYSQL_BIND whole;
         std::memset(&whole, 0, sizeof whole);
         unsigned long whole_length = 0;
         whole.buffer_type = MYSQL_TYPE_STRING;
-        whole.buffer = large.data();
+        whole.buffer = large[i].data();
         whole.buffer_length = out_lengths[i];
         whole.length = &whole_length;
         if (mysql_stmt_fetch_column(stmt, &whole, i, 0) != 0) {
@@ -290,27 +390,62 @@ ResultSet Connection::run_once(const QString& statement, const Params& params, b
           mysql_stmt_free_result(stmt);
           fail();
         }
-        row[i] = text_of(large.data(), whole_length);
+        fetched[i] = QByteArrayView(large[i].data(), whole_length);
       }
     }
-    rows.push_back(std::move(row));
+    if (!sink) continue;
+    try {
+      (*sink)(view);
+    } catch (...) {
+      // The rows not yet read are discarded, so that the link takes the next statement.
+      mysql_free_result(meta);
+      mysql_stmt_free_result(stmt);
+      throw;
+    }
   }
   mysql_free_result(meta);
   mysql_stmt_free_result(stmt);
-  return ResultSet(std::move(columns), std::move(rows));
+  return columns;
 }
 
 ResultSet Connection::select(const QString& statement, const Params& params) {
-  return run(statement, params, true);
+  std::vector<std::vector<QString>> rows;
+  const RowSink collect = [&rows](const RowView& row) {
+    std::vector<QString>& texts = rows.emplace_back(row.columns().size());
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = row.text(static_cast<int>(i));
+  };
+  // A second attempt starts the rows again.
+  std::vector<QString> columns = run(statement, params, true, &collect, [&rows] {
+    rows.clear();
+    return true;
+  });
+  return ResultSet(std::move(columns), std::move(rows));
+}
+
+void Connection::select_each(const QString& statement, const Params& params,
+                             const std::function<void(const RowView&)>& row) {
+  bool handed_over = false;
+  const RowSink sink = [&](const RowView& view) {
+    handed_over = true;
+    row(view);
+  };
+  run(statement, params, true, &sink, [&handed_over] { return !handed_over; });
 }
 
 void Connection::execute(const QString& statement, const Params& params) {
-  run(statement, params, false);
+  run(statement, params, false, nullptr, {});
 }
 
 void Connection::begin() {
   ++statements_sent_;
-  if (mysql_query(link(), "START TRANSACTION") != 0) fail_from_link();
+  if (mysql_query(link(), "START TRANSACTION") != 0) {
+    // Nothing has run in the transaction yet: a dropped link may be opened again, on the
+    // next server when there are several.
+    if (!link_is_broken(mysql_errno(mysql_))) fail_from_link();
+    drop_link();
+    ++statements_sent_;
+    if (mysql_query(link(), "START TRANSACTION") != 0) fail_from_link();
+  }
   in_transaction_ = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -27,4 +28,22 @@ class ResultSet {
  private:
   std::vector<QString> columns_;
   std::vector<std::vector<QString>> rows_;
+};
+
+// One row of a statement read as it arrives (Connection::select_each): the values are the
+// server's UTF-8 bytes, NULL as empty, valid only while the row is being handled.
+class RowView {
+ public:
+  RowView(const std::vector<QString>& columns, const std::vector<QByteArrayView>& values)
+      : columns_(columns), values_(values) {}
+
+  const std::vector<QString>& columns() const { return columns_; }
+  // Index of a column by name, as ResultSet::column (throws AppError when missing).
+  int column(const QString& name) const;
+  QByteArrayView bytes(int column) const { return values_.at(column); }
+  QString text(int column) const { return QString::fromUtf8(values_.at(column)); }
+
+ private:
+  const std::vector<QString>& columns_;
+  const std::vector<QByteArrayView>& values_;
 };

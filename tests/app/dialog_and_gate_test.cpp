@@ -3,11 +3,12 @@
 #include <QTest>
 
 #include "app/TMess.h"
-#include "common/access_levels.h"
 #include "app/companion.h"
-#include "common/errors.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "common/access_levels.h"
+#include "common/errors.h"
+#include "common/guarded.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipes.h"
 
@@ -81,14 +82,15 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
 }
 
 TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
-  AppHarness h(db);
-  TMess& m = *h.app->mess;
+  ActionDispatch dispatch;
+  int builds = 0;
+  TMess m(dispatch, [&] {
+    ++builds;
+    return true;
+  });
   std::vector<QString> ran;
   for (const QString& code : ActionDispatch::known_codes())
-    if (code != "LOT1") h.app->dispatch().add(code, [&ran, code] { ran.push_back(code); });
-  int builds = 0;
-  m.batch_sheet_build = [&] { ++builds; };
-  m.batch_sheet_can_run = [] { return true; };
+    if (code != "LOT1") dispatch.add(code, [&ran, code] { ran.push_back(code); });
   m.show_message(
       MessageRequest::question("TANK1", "Do you want to delete this mixing tank?", "TANK 1"));
   QTest::mouseClick(m.button4, Qt::LeftButton);
@@ -121,9 +123,11 @@ TEST_F(Shell, LotQuestionAndCloseBoxLeadToTheBatchSheet) {
   // The dialog alone, over a dispatch of its own: the application's "LOT1" is the
   // calculator's save, tested with the calculator.
   ActionDispatch dispatch;
-  TMess m(dispatch);
   int builds = 0, saves = 0;
-  m.batch_sheet_build = [&] { ++builds; };
+  TMess m(dispatch, [&] {
+    ++builds;
+    return true;
+  });
   dispatch.add("LOT1", [&] { ++saves; });
   m.show_message(MessageRequest::question("LOT1", "Do you want to save lot number?", "007"));
   QTest::mouseClick(m.button5, Qt::LeftButton);
@@ -151,15 +155,18 @@ TEST_F(Shell, LotQuestionAndCloseBoxLeadToTheBatchSheet) {
   EXPECT_EQ(builds, 2);
 }
 
-TEST_F(Shell, ABuildThatCannotRunDoesNotBringItsErrorBack) {
-  AppHarness h(db);
-  TMess& m = *h.app->mess;
+TEST_F(Shell, ABuildThatFailsDoesNotBringItsErrorBack) {
+  ActionDispatch dispatch;
   int attempts = 0;
-  m.batch_sheet_build = [&] {
-    ++attempts;
-    throw AppError("No recipe selected");
-  };
-  m.batch_sheet_can_run = [] { return true; };
+  TMess* dialog = nullptr;
+  // As the application wires it: the build's error is shown in this dialog.
+  TMess m(dispatch, [&] {
+    return run_guarded(*dialog, [&] {
+      ++attempts;
+      throw AppError("No recipe selected");
+    });
+  });
+  dialog = &m;
   m.show_message(MessageRequest::notice("Lot number saved", "007", "Thank You."));
   QTest::mouseClick(m.button2, Qt::LeftButton);  // the build fails; its error is shown
   EXPECT_EQ(attempts, 1);
@@ -170,11 +177,15 @@ TEST_F(Shell, ABuildThatCannotRunDoesNotBringItsErrorBack) {
   EXPECT_EQ(attempts, 1);
   EXPECT_FALSE(m.isVisible());
 
-  // With its inputs missing the build is not even started.
-  m.batch_sheet_can_run = [] { return false; };
-  m.show_message(MessageRequest::notice("x", "y", "z"));
-  m.close();
-  EXPECT_EQ(attempts, 1);
+  // NO to the lot question fails the same way: its error stays, its OK does not retry.
+  m.show_message(MessageRequest::question("LOT1", "Do you want to save lot number?", "007"));
+  QTest::mouseClick(m.button5, Qt::LeftButton);
+  EXPECT_EQ(attempts, 2);
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(m.Label2->text(), "No recipe selected");
+  EXPECT_FALSE(m.button4->isVisible());
+  QTest::mouseClick(m.button2, Qt::LeftButton);
+  EXPECT_EQ(attempts, 2);
 }
 
 TEST_F(Shell, CompanionProgramStartsOnlyWhenPresentOrVerified) {

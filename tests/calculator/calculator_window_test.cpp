@@ -4,10 +4,10 @@
 
 #include "app/TMess.h"
 #include "app/TValue_editor.h"
-#include "common/formats.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
+#include "common/formats.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipes.h"
@@ -260,7 +260,7 @@ TEST_F(CalculatorWindow, HotInfusionAmountReenteredThroughItsAnchor) {
 TEST_F(CalculatorWindow, NoSheetBeforeACalculation) {
   choose_recipe("ORANGE SQUASH VARNO");
   EXPECT_FALSE(calc().button3->isEnabled());
-  EXPECT_FALSE(mess().batch_sheet_can_run());
+  EXPECT_FALSE(calc().calculated());
   // A notice's continuing OK builds nothing while the run is not worked out.
   mess().show_message(MessageRequest::notice("x", "y", "z"));
   QTest::mouseClick(mess().button2, Qt::LeftButton);

@@ -207,16 +207,19 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
     QTemporaryDir jobs;
     ScriptedChooser chooser;
     chooser.answer = c.dialog_answer;
-    DocumentPrinter printer{PrintTarget{jobs.path()}, chooser};
-    w().attach_printer(printer);
+    DocumentPrinter& printer = h.app->printer();
+    printer.set_chooser(chooser);
+    printer.set_target(PrintTarget{jobs.path()});
+    const std::size_t before = printer.printed_jobs().size();
     choose_product(kOrange);
     retype(w().Edit5, c.from);
     retype(w().Edit6, c.to);
     print();
     EXPECT_EQ(error_shown(), "");
     EXPECT_EQ(chooser.shown, 1);
-    EXPECT_EQ(static_cast<int>(printer.printed_jobs().size()), c.cards);
-    for (const PrintedJob& job : printer.printed_jobs()) EXPECT_EQ(job.printer, "Office");
+    EXPECT_EQ(static_cast<int>(printer.printed_jobs().size() - before), c.cards);
+    for (std::size_t j = before; j < printer.printed_jobs().size(); ++j)
+      EXPECT_EQ(printer.printed_jobs()[j].printer, "Office");
     EXPECT_EQ(stored(kOrange), c.stored);
     EXPECT_EQ(w().Edit5->text(), c.stored);
     EXPECT_EQ(w().Edit6->text(), c.stored);

@@ -102,7 +102,7 @@ class RecipeEditorWindow : public ::testing::Test {
     emit list().folder1->activated(index);
     const auto row = list().list().find(name);
     ASSERT_TRUE(row) << name.toStdString();
-    const QRect r = list().grid1->visualItemRect(list().grid1->item(*row, kNameColumn));
+    const QRect r = list().grid1->visualRect(list().grid1->model()->index(*row, kNameColumn));
     QTest::mouseClick(list().grid1->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseClick(list().button2, Qt::LeftButton);
     ASSERT_TRUE(ed().isVisible());

@@ -48,7 +48,7 @@ TEST(RecipeImages, TheBrandCellOfATrialRecipeShowsBothImagesInALabel) {
   QLabel cell;
   cell.setTextFormat(Qt::RichText);
   cell.setStyleSheet("background: white");
-  cell.setText(row.brand_cell);
+  cell.setText(row.brand_cell());
   cell.resize(2 * recipe_images::kWidth + 20, 50);
   const QImage shown = cell.grab().toImage();
   EXPECT_GT(pixels_like(shown, trial_colour), 300);

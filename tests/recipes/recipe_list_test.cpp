@@ -4,6 +4,7 @@
 
 #include "recipes/recipe_images.h"
 #include "recipes/recipe_list.h"
+#include "recipes/recipe_list_model.h"
 #include "test_database.h"
 
 namespace {
@@ -58,12 +59,19 @@ TEST_F(RecipeListDb, FillListsTheFolderByNameWithItsCellsCountAndSelectorEntries
   EXPECT_EQ(list.folder_text(), "standard");
   EXPECT_TRUE(list.fixed_header_row());
 
-  EXPECT_EQ(list.rows()[0],
-            (RecipeListRow{"APPLE FENWY", "", "standard", "Blend", "oblend", tag(13)}));
-  EXPECT_EQ(list.rows()[1],
-            (RecipeListRow{"MINT", "", "standard", "EInfusion", "finfusion", kNoBrandTag}));
-  EXPECT_EQ(list.rows()[2], (RecipeListRow{"ZESTY VARNO TONIC", kTrialTag, "standard", "Bottling",
-                                           "syrup", tag(7) + kTrialTag}));
+  const struct {
+    RecipeListRow row;
+    QString status_cell, brand_cell;
+  } expected_rows[] = {
+      {{"APPLE FENWY", "standard", "Blend", "oblend", false}, "", tag(13)},
+      {{"MINT", "standard", "EInfusion", "finfusion", false}, "", kNoBrandTag},
+      {{"ZESTY VARNO TONIC", "standard", "Bottling", "syrup", true}, kTrialTag, tag(7) + kTrialTag},
+  };
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_EQ(list.rows()[r], expected_rows[r].row) << r;
+    EXPECT_EQ(list.rows()[r].cell(kStatusColumn), expected_rows[r].status_cell) << r;
+    EXPECT_EQ(list.rows()[r].cell(kBrandColumn), expected_rows[r].brand_cell) << r;
+  }
   EXPECT_TRUE(list.rows()[2].trial());
   EXPECT_EQ(list.rows()[2].cell(kCategoryColumn), "syrup");
   EXPECT_EQ(list.find("MINT"), 1);
@@ -102,7 +110,7 @@ TEST_F(RecipeListDb, TwoBrandWordsInTheDatabaseGiveTheLaterWordsImage) {
   const RecipeList list = FillRecipeList(db->connection(), "standard").list;
   ASSERT_EQ(list.count(), 1);
   // DASKO comes after VARNO in the brand table, whatever the order in the name.
-  EXPECT_EQ(list.rows()[0].brand_cell, tag(14) + kTrialTag);
+  EXPECT_EQ(list.rows()[0].brand_cell(), tag(14) + kTrialTag);
 }
 
 TEST_F(RecipeListDb, DeletingOneOfFiveLeavesFourAndTouchesNothingElse) {
@@ -173,8 +181,8 @@ TEST(RecipeCells, StatusAndBrandFollowTheBrandTableAndTheExactTrialFlag) {
   };
   for (const Case& c : cases) {
     const RecipeListRow row = recipe_list_row(c.name, c.status, "standard", "Blend", "blend");
-    EXPECT_EQ(row.status_cell, c.status_cell) << c.name << " " << c.status;
-    EXPECT_EQ(row.brand_cell, c.brand_cell) << c.name << " " << c.status;
+    EXPECT_EQ(row.status_cell(), c.status_cell) << c.name << " " << c.status;
+    EXPECT_EQ(row.brand_cell(), c.brand_cell) << c.name << " " << c.status;
   }
 }
 
@@ -231,6 +239,49 @@ TEST(RecipeSearch, TenThousandRowsReuseTheVisibilityBuffer) {
     filter_recipe_rows(list.search_keys(), QStringView(typed), visible);
   ASSERT_EQ(visible.size(), 10000u);
   EXPECT_EQ(std::count(visible.begin(), visible.end(), 1), 111);  // 12, 120-129, 1200-1299
+}
+
+TEST(RecipeListGrid, SearchShowsMatchingRowsMappedToTheListAndSurvivesChanges) {
+  RecipeList list("standard", rows_named({"APPLE VARNO", "BERRY", "APPLE MINT", "LEMON"}));
+  RecipeListModel model(list);
+  auto names = [&] {
+    QStringList shown;
+    for (int r = 0; r < model.rowCount(); ++r)
+      shown << model.index(r, kNameColumn).data().toString();
+    return shown;
+  };
+  EXPECT_EQ(model.columnCount(), kRecipeListColumns);
+  EXPECT_EQ(model.headerData(kBrandColumn, Qt::Horizontal).toString(), "Brand");
+  EXPECT_EQ(model.index(0, kBrandColumn).data().toString(), tag(7) + kTrialTag);
+  EXPECT_EQ(model.index(0, kCategoryColumn).data().toString(), "blend");
+  EXPECT_EQ(
+      model.headerData(kNameColumn, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+      Qt::AlignLeft | Qt::AlignVCenter);
+
+  model.set_search("apple");
+  EXPECT_EQ(names(), (QStringList{"APPLE VARNO", "APPLE MINT"}));
+  EXPECT_EQ(model.list_row(1), 2);
+  EXPECT_EQ(model.shown_row(2), 1);
+  EXPECT_EQ(model.shown_row(1), -1);  // BERRY is hidden
+  EXPECT_EQ(model.list_row(2), -1);
+
+  // A deleted row leaves the list and the shown rows; the rows after it move up.
+  list.remove_row(0);
+  model.list_row_removed(0);
+  EXPECT_EQ(names(), QStringList{"APPLE MINT"});
+  EXPECT_EQ(model.list_row(0), 1);
+  list.set_name(1, "PEAR");
+  model.list_row_changed(1);
+  EXPECT_EQ(names(), QStringList{"PEAR"});  // shown until the next search
+
+  model.set_search("");
+  EXPECT_EQ(names(), (QStringList{"BERRY", "PEAR", "LEMON"}));
+  list = RecipeList("organic", rows_named({"ORANGE", "APPLE"}));
+  model.set_search("APP");
+  EXPECT_EQ(names(), QStringList{"APPLE"});
+  list = RecipeList("empty", {});
+  model.reload();
+  EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST(RecipeListLevels, ReadOnlyIsRefusedTechnicalOnlyLooks) {

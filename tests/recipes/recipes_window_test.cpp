@@ -32,8 +32,8 @@ class RecipesWindow : public ::testing::Test {
   TCalculator& calc() { return *h.app->calculator; }
   QStringList visible_names() {
     QStringList names;
-    for (int r = 0; r < list().grid1->rowCount(); ++r)
-      if (!list().grid1->isRowHidden(r)) names << list().grid1->item(r, kNameColumn)->text();
+    const QAbstractItemModel& rows = *list().grid1->model();
+    for (int r = 0; r < rows.rowCount(); ++r) names << rows.index(r, kNameColumn).data().toString();
     return names;
   }
   void choose_folder(const QString& folder) {
@@ -43,7 +43,7 @@ class RecipesWindow : public ::testing::Test {
     emit list().folder1->activated(index);
   }
   void select_row(int row) {
-    const QRect cell = list().grid1->visualItemRect(list().grid1->item(row, kNameColumn));
+    const QRect cell = list().grid1->visualRect(list().grid1->model()->index(row, kNameColumn));
     QTest::mouseClick(list().grid1->viewport(), Qt::LeftButton, {}, cell.center());
   }
 
@@ -60,10 +60,10 @@ TEST_F(RecipesWindow, ShowsTheFolderWithImageCellsAndHiddenColumns) {
   EXPECT_FALSE(list().grid1->isColumnHidden(kBrandColumn));
   const auto trial = list().recipe_row("LEMON CORDIAL TILKE");
   ASSERT_TRUE(trial);
-  EXPECT_EQ(trial->status_cell, recipe_images::tag(recipe_images::kTrial));
+  EXPECT_EQ(trial->status_cell(), recipe_images::tag(recipe_images::kTrial));
   EXPECT_EQ(trial->type, "Bottling");
   const int row = *list().list().find("LEMON CORDIAL TILKE");
-  EXPECT_EQ(list().grid1->item(row, kBrandColumn)->text(), trial->brand_cell);
+  EXPECT_EQ(list().grid1->model()->index(row, kBrandColumn).data().toString(), trial->brand_cell());
   EXPECT_EQ(list().grid1->rowHeight(row), 50);
   // The cells are painted, not shown as markup: the delegate draws the images.
   const QImage shot = list().grid1->grab().toImage();
@@ -110,6 +110,23 @@ TEST_F(RecipesWindow, DeleteOneOfFiveThroughTheQuestion) {
   EXPECT_TRUE(list().grid1->isEnabled());
 }
 
+TEST_F(RecipesWindow, DeleteWhileSearchingDeletesTheRecipeShownAndChosen) {
+  start();
+  h.app->calculator->load_folder("five");
+  select_row(3);  // FIVE D
+  QTest::keyClicks(list().Edit1, "d");
+  EXPECT_EQ(visible_names(), QStringList{"FIVE D"});
+  EXPECT_EQ(list().selected_row(), 3);  // still chosen: the search shows it
+  QTest::mouseClick(list().button3, Qt::LeftButton);
+  EXPECT_EQ(h.app->mess->Label2->text(), "FIVE D");
+  QTest::mouseClick(h.app->mess->button4, Qt::LeftButton);
+  EXPECT_EQ(visible_names(), QStringList{});
+  EXPECT_EQ(list().Label2->text(), "4");
+  QTest::mouseClick(list().Button6, Qt::LeftButton);
+  EXPECT_EQ(visible_names(), (QStringList{"FIVE A", "FIVE B", "FIVE C", "FIVE E"}));
+  EXPECT_EQ(calc().recipe_list->findText("FIVE D"), -1);
+}
+
 TEST_F(RecipesWindow, DeletingTheChosenRecipeChoosesAgain) {
   start();
   h.app->calculator->load_folder("five");
@@ -150,7 +167,7 @@ TEST_F(RecipesWindow, EmptyFolderShowsNoHeaderRowAndZeroItems) {
   db.connection().execute("DELETE FROM recipes WHERE folder = 'development'");
   choose_folder("development");
   EXPECT_EQ(list().Label2->text(), "0");
-  EXPECT_EQ(list().grid1->rowCount(), 0);
+  EXPECT_EQ(list().grid1->model()->rowCount(), 0);
   EXPECT_FALSE(list().grid1->horizontalHeader()->isVisible());
   // Nothing selected: delete asks nothing.
   QTest::mouseClick(list().button3, Qt::LeftButton);

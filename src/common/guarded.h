@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <utility>
+
+#include "common/errors.h"
+#include "common/message_request.h"
+
+// The notice every failed handler shows.
+inline MessageRequest error_notice(const QString& message) {
+  return MessageRequest::notice("Ops! Something went wrong:", message,
+                                "Please contact Administrator or try again.");
+}
+
+// Runs one handler (a button, a menu action, a timer) and shows its error in the shared
+// dialog, so that no exception crosses Qt's signal and event code. False when it failed.
+template <typename Handler>
+bool run_guarded(MessagePresenter& mess, Handler&& handler) {
+  try {
+    std::forward<Handler>(handler)();
+    return true;
+  } catch (const AppError& e) {
+    mess.show_message(error_notice(e.message()));
+  } catch (const std::exception& e) {
+    mess.show_message(error_notice(QString::fromUtf8(e.what())));
+  } catch (...) {
+    mess.show_message(error_notice(QStringLiteral("Unknown error")));
+  }
+  return false;
+}
+
+// A slot for connect(): runs `handler` of `object` through run_guarded.
+template <typename Object, typename... Args>
+auto guarded_slot(MessagePresenter& mess, Object* object, void (Object::*handler)(Args...)) {
+  return [&mess, object, handler](Args... args) {
+    run_guarded(mess, [&] { (object->*handler)(args...); });
+  };
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder, prepares a database on the test server with
+# the installed set-up tool (no db folder named: it must find its own), starts the
+# installed program from there until the calculator is shown, then builds the .deb and
+# checks that its Depends name the package of every library the programs link.
+# Usage: install_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+src=$1
+build=$2
+[ -n "${MIXWRIGHT_TEST_SOCKET:-}" ] || { echo "no test server: skipped"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+stage=$(mktemp -d /tmp/mixwright-install.XXXXXX)
+db="install_check_$$"
+cleanup() {
+  mariadb --no-defaults --socket="$MIXWRIGHT_TEST_SOCKET" -uroot \
+    -e "DROP DATABASE IF EXISTS $db" >/dev/null 2>&1 || true
+  rm -rf "$stage"
+}
+trap cleanup EXIT
+
+DESTDIR="$stage/root" cmake --install "$build" --prefix /usr >/dev/null
+usr="$stage/root/usr"
+expected=(bin/mixwright bin/mixwright-dbsetup share/mixwright/lgo.jpg
+  share/mixwright/db/schema.sql share/mixwright/db/demo.sql
+  share/applications/mixwright.desktop share/icons/hicolor/scalable/apps/mixwright.svg)
+for t in "$src"/db/templates/*.html; do expected+=("share/mixwright/db/templates/${t##*/}"); done
+for f in "${expected[@]}"; do [ -s "$usr/$f" ] || fail "not installed: $f"; done
+grep -qx 'Exec=mixwright' "$usr/share/applications/mixwright.desktop" || fail "desktop entry Exec"
+grep -qx 'Icon=mixwright' "$usr/share/applications/mixwright.desktop" || fail "desktop entry Icon"
+
+# Started from elsewhere, with nothing of the source or build tree to lean on.
+cd "$stage"
+"$usr/bin/mixwright-dbsetup" --socket "$MIXWRIGHT_TEST_SOCKET" --database "$db" --demo \
+  --admin "$(id -un)" | grep -qx "Database $db created." || fail "set-up tool"
+printf '[mixwright]\nsocket=%s\nuser=root\ndatabase=%s\n' "$MIXWRIGHT_TEST_SOCKET" "$db" \
+  >"$stage/client.cnf"
+out=$(env -u MIXWRIGHT_UPDATE_LOCATION XDG_CONFIG_HOME="$stage/config" \
+  MIXWRIGHT_OPTION_FILE="$stage/client.cnf" QT_QPA_PLATFORM=offscreen \
+  MIXWRIGHT_EXIT_WHEN_SHOWN=1 timeout 30 "$usr/bin/mixwright" 2>&1) ||
+  fail "the installed program did not reach the calculator: $out"
+grep -q "the calculator is shown" <<<"$out" || fail "no calculator: $out"
+
+# The .deb: the same files, and Depends covering every library linked directly.
+(cd "$build" && cpack -G DEB -B "$stage/pkg" >"$stage/cpack.log" 2>&1) ||
+  { cat "$stage/cpack.log" >&2; fail "cpack"; }
+deb=$(ls "$stage"/pkg/*.deb)
+contents=$(dpkg-deb -c "$deb")
+for f in "${expected[@]}"; do grep -q " \./usr/$f\$" <<<"$contents" || fail "not in the .deb: $f"; done
+[ "$(dpkg-deb -f "$deb" Package)" = mixwright ] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# The package names alone, one a line ("libc6 (>= 2.34), ..." -> "libc6").
+depends_names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
+for program in mixwright mixwright-dbsetup; do
+  binary="$usr/bin/$program"
+  for soname in $(objdump -p "$binary" | awk '$1 == "NEEDED" {print $2}'); do
+    path=$(ldd "$binary" | awk -v n="$soname" '$1 == n {print $3}')
+    [ -n "$path" ] || fail "$program: $soname not found"
+    # Debian's merged /usr: the package database may hold either spelling of the path.
+    pkg=$(dpkg -S "$path" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null ||
+      dpkg -S "/usr$path" 2>/dev/null) || fail "$program: no package holds $path"
+    pkg=${pkg%%:*}
+    grep -Fqx "$pkg" <<<"$depends_names" || fail "$program links $soname of $pkg, not in Depends"
+  done
+done
+echo "installed program reached the calculator; .deb Depends complete"
