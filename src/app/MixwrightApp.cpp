@@ -332,10 +332,16 @@ void MixwrightApp::recipe_saved(const SavedRecipe& saved) {
 }
 
 void MixwrightApp::Timer2Timer() {
-  if (platform_.newer_release_available()) {
-    Timer2.stop();
-    platform_.perform_update();
-  }
+  // Asked without waiting: a location that is slow or silent never holds the windows.
+  if (release_check_pending_) return;
+  release_check_pending_ = true;
+  platform_.ask_for_newer_release(this, [this](bool newer) {
+    release_check_pending_ = false;
+    if (newer && Timer2.isActive()) {
+      Timer2.stop();
+      platform_.perform_update();
+    }
+  });
 }
 
 void MixwrightApp::request(MenuAction action) {

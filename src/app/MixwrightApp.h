@@ -94,6 +94,7 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TPallet_cards> pallet_cards;
 
   QTimer Timer2;  // the minute release check
+  bool release_check_pending() const { return release_check_pending_; }
 
  private:
   void Timer2Timer();
@@ -124,5 +125,6 @@ class MixwrightApp : public QObject,
   std::unique_ptr<PrinterChooser> print_dialog_;
   std::unique_ptr<DocumentPrinter> printer_;
   QString level_caption_ = QStringLiteral("LEVEL");
+  bool release_check_pending_ = false;
   bool startup_done_ = false;
 };

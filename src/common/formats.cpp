@@ -146,9 +146,10 @@ bool is_rounding_pattern(const QString& pattern) {
   if (i == 0) return false;
   if (i == pattern.size()) return true;
   if (pattern[i++] != '.') return false;
+  const qsizetype places = i;
   while (i < pattern.size() && pattern[i] == '0') ++i;
   while (i < pattern.size() && pattern[i] == '#') ++i;
-  return i == pattern.size();
+  return i == pattern.size() && i > places;
 }
 
 QString general_format(double x, const Regional& regional) {

@@ -82,9 +82,9 @@ TEST(GeneralFormat, FifteenSignificantDigitsAcrossTheRange) {
 }
 
 TEST(RoundingPattern, OnlyPatternsEveryPartCanReadBack) {
-  for (const char* good : {"0", "0.00", "0.000", "0.", "00.0", "0.0##", "0.##"})
+  for (const char* good : {"0", "0.00", "0.000", "00.0", "0.0##", "0.##"})
     EXPECT_TRUE(is_rounding_pattern(good)) << good;
-  for (const char* bad : {"", "#,##0.00", "0,00", "0.00 kg", "#.##", ".00", "0.#0", "0.0.0"})
+  for (const char* bad : {"", "#,##0.00", "0,00", "0.", "0.00 kg", "#.##", ".00", "0.#0", "0.0.0"})
     EXPECT_FALSE(is_rounding_pattern(bad)) << bad;
 }
 
