@@ -100,6 +100,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
 }
 
 void MixwrightApp::connect_windows() {
+  db_.on_server_change(
+      [this](const QString& notice) { calculator->show_connection_notice(notice); });
   dispatch_.add(kRecipeDeleteAction, [this] { recipes->Button4Click(); });
   dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor->Button6Click(); });
   connect(recipes.get(), &TRecipes::add_recipe_requested, this,
