@@ -261,7 +261,7 @@ std::vector<QString> Connection::run(const QString& statement, const Params& par
   // A link that sat idle may have been dropped by the server (its wait timeout, a
   // restart): find out before sending a change whose fate would then be unknown.
   const auto now = std::chrono::steady_clock::now();
-  if (mysql_ && !in_transaction_ && now - last_used_ > std::chrono::seconds(1) &&
+  if (mysql_ && !in_transaction_ && now - last_used_ > settings_.idle_before_ping &&
       mysql_ping(mysql_) != 0)
     drop_link();
   last_used_ = now;
