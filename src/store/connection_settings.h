@@ -28,6 +28,15 @@ struct ConnectionSettings {
   // server dropped it), so that a change is never sent into a dead link.
   std::chrono::milliseconds idle_before_ping{1000};
 
+  // Nothing waits without end. Seconds before the client gives up on connecting, on an
+  // answer, on sending; and how long a statement waits for a lock another session holds
+  // (rows and tables alike). The answer must be allowed longer than a lock wait, so that
+  // the server's own "busy" answer arrives first.
+  unsigned connect_timeout_s = 5;
+  unsigned read_timeout_s = 15;
+  unsigned write_timeout_s = 15;
+  unsigned lock_wait_timeout_s = 5;
+
   // Safe to log: everything but the password.
   QString describe() const;
 };
