@@ -343,6 +343,7 @@ TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToThe
   QSignalSpy opened(&list(), &TIngredients::recipe_open_requested);
   QTRY_VERIFY(list().lv1->visualItemRect(tea).isValid());
   const QRect cell = list().lv1->visualItemRect(tea);
+  EXPECT_EQ(cell.height(), 30);
   QTest::mouseClick(list().lv1->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(list().lv1->viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_EQ(opened.size(), 1);
