@@ -99,6 +99,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
 }
 
 void MixwrightApp::connect_windows() {
+  db_.on_server_change(
+      [this](const QString& notice) { calculator->show_connection_notice(notice); });
   dispatch_.add(kRecipeDeleteAction, [this] { recipes->Button4Click(); });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
   connect_master_data();
@@ -310,10 +312,16 @@ void MixwrightApp::fetch_logo() {
 }
 
 void MixwrightApp::Timer2Timer() {
-  if (platform_.newer_release_available()) {
-    Timer2.stop();
-    platform_.perform_update();
-  }
+  // Asked without waiting: a location that is slow or silent never holds the windows.
+  if (release_check_pending_) return;
+  release_check_pending_ = true;
+  platform_.ask_for_newer_release(this, [this](bool newer) {
+    release_check_pending_ = false;
+    if (newer && Timer2.isActive()) {
+      Timer2.stop();
+      platform_.perform_update();
+    }
+  });
 }
 
 void MixwrightApp::request(MenuAction action) {

@@ -88,6 +88,7 @@ class MixwrightApp : public QObject, private PersonalSettings, private TankList 
   std::unique_ptr<TPallet_cards> pallet_cards;
 
   QTimer Timer2;  // the minute release check
+  bool release_check_pending() const { return release_check_pending_; }
 
  private:
   void Timer2Timer();
@@ -116,5 +117,6 @@ class MixwrightApp : public QObject, private PersonalSettings, private TankList 
   std::unique_ptr<PrinterChooser> print_dialog_;
   std::unique_ptr<DocumentPrinter> printer_;
   QString level_caption_ = QStringLiteral("LEVEL");
+  bool release_check_pending_ = false;
   bool startup_done_ = false;
 };

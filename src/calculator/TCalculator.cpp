@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QSet>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -475,6 +476,10 @@ void TCalculator::set_tanks(const QStringList& tanks) { fill_sorted(tanks1, tank
 void TCalculator::set_resolution_warning(const std::optional<QString>& warning) {
   Label7->setText(warning.value_or(QString()));
   Label7->setVisible(warning.has_value());
+}
+
+void TCalculator::show_connection_notice(const QString& notice) {
+  statusBar()->showMessage(notice);
 }
 
 void TCalculator::place_over(QWidget* window) const { window->setGeometry(geometry()); }

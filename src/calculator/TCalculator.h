@@ -73,6 +73,9 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void place_over(QWidget* window) const;
   // The cover's greeting and date line before the first folder is shown.
   void show_welcome(const QString& greeting, const QString& date_line);
+  // The connection moved to another database server: the status bar says which, until
+  // the next notice.
+  void show_connection_notice(const QString& notice);
   void set_logo(const QPixmap& logo);
   // The cover's busy indicator (a calculation) and the lot-number program's fetch.
   void set_busy(bool busy);
