@@ -64,6 +64,9 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_recipes(const std::vector<RecipeChoice>& recipes);
   // A deleted recipe leaves the selector.
   void remove_recipe(const QString& name);
+  // A saved change: the entry of the old name takes the new name and save time; the
+  // chosen recipe stays chosen.
+  void rename_recipe(const QString& old_name, const RecipeChoice& renamed);
   QString selected_recipe() const;
   QString current_folder() const { return folder_label->text(); }
   void set_folders(const QStringList& folders, const QString& current);

@@ -432,6 +432,7 @@ std::vector<QString> Connection::run_once(const QString& statement, const Params
   ++statements_sent_;
   if (mysql_stmt_execute(stmt) != 0) fail();
   last_insert_id_ = mysql_stmt_insert_id(stmt);
+  affected_rows_ = mysql_stmt_affected_rows(stmt);
 
   meta = mysql_stmt_result_metadata(stmt);
   if (!meta) {
