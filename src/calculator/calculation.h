@@ -69,3 +69,7 @@ std::optional<MessageRequest> missing_run_input(const QString& amount,
 // The notice for a run that would divide by zero: "The calculation cannot be made:",
 // what is zero, and what to check.
 MessageRequest cannot_calculate(const QString& what_is_zero, const QString& what_to_check);
+
+// The user's "Rounding:" setting refused when it is no pattern is_rounding_pattern accepts,
+// before anything is worked out: a run shown with it could not go on to its batch sheet.
+std::optional<MessageRequest> rounding_refusal(const QString& pattern);

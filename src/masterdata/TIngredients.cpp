@@ -100,7 +100,7 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   setTabOrder(button1, button3);
   setTabOrder(button3, button4);
 
-  connect(Edit1, &QLineEdit::textChanged, &filter_, &IngredientFilter::set_search);
+  connect(Edit1, &QLineEdit::textChanged, this, &TIngredients::Edit1Change);
   connect(Button6, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &TIngredients::Button6Click));
   connect(button1, &QPushButton::clicked, this, guarded_slot(mess_, this, &TIngredients::add_new));
@@ -200,9 +200,24 @@ void TIngredients::lv1DblClick() {
       geometry());
 }
 
+void TIngredients::Edit1Change() {
+  // The selection stays on its name while that row is shown and is dropped when the
+  // row is hidden: an action never reaches a hidden row, nor a neighbour it slid onto.
+  const QString selected = selected_name();
+  filter_.set_search(Edit1->text());
+  grid1->selectionModel()->clear();
+  if (selected.isEmpty()) return;
+  const int row = model_.names().indexOf(selected);
+  const QModelIndex shown = filter_.mapFromSource(model_.index(row, 0));
+  if (!shown.isValid()) return;
+  grid1->selectionModel()->setCurrentIndex(
+      shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid1->scrollTo(shown);
+}
+
 void TIngredients::Button6Click() {
   Edit1->clear();
-  filter_.set_search(QString());
+  Edit1Change();
 }
 
 void TIngredients::closeEvent(QCloseEvent* event) {

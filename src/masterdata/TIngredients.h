@@ -62,6 +62,7 @@ class TIngredients : public QWidget {
   void Button3Click();
   void Button4Click();
   void Button6Click();
+  void Edit1Change();
   void lv1DblClick();
   void show_count();
 

@@ -1,6 +1,5 @@
 #include "settings/user_settings.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <stdexcept>
 
@@ -33,14 +32,6 @@ const PersonalFieldInfo& personal_field(PersonalField field) {
 }
 
 namespace {
-
-// Compulsory whole digits, optionally grouped as "#,##0", then an optional fraction of
-// compulsory "0"s followed by optional "#"s. A lone "," is refused: typed for a decimal
-// comma, it would silently drop every decimal.
-bool is_rounding_pattern(const QString& pattern) {
-  static const QRegularExpression shape(QStringLiteral("^(#,##)?0+(\\.(0+#*|#+))?$"));
-  return shape.match(pattern).hasMatch();
-}
 
 std::optional<double> read_number(const QString& text, const Regional& regional) {
   try {

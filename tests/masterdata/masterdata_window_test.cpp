@@ -119,8 +119,21 @@ TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
   EXPECT_EQ(list().Edit1->text(), "");
   EXPECT_EQ(shown_names().size(), 120);
 
-  // Nothing selected: the actions do nothing.
+  // Nothing selected, or the selected row hidden by the search: the actions do nothing.
   for (QPushButton* b : {list().button2, list().button3, list().button4}) click(b);
+  click_name("SUGAR");
+  QTest::keyClicks(list().Edit1, "SU");
+  EXPECT_EQ(list().selected_name(), "SUGAR");  // still shown: still selected
+  QTest::keyClicks(list().Edit1, "X");
+  EXPECT_EQ(list().selected_name(), "");
+  QTest::keyClick(list().Edit1, Qt::Key_Backspace);
+  EXPECT_EQ(list().selected_name(), "");  // shown again, but no longer selected
+  click(list().Button6);
+  click_name("SUGAR");
+  QTest::keyClicks(list().Edit1, "WAT");
+  EXPECT_EQ(list().selected_name(), "");  // never the neighbour that takes its place
+  for (QPushButton* b : {list().button2, list().button3, list().button4}) click(b);
+  click(list().Button6);
   EXPECT_FALSE(mess().isVisible());
   EXPECT_FALSE(editor().isVisible());
   EXPECT_FALSE(list().showing_found_recipes());

@@ -36,8 +36,8 @@ TEST(PersonalSettings, ValuesAreCheckedBeforeTheyAreStored) {
       {PersonalField::Rounding, "0", point, true},
       {PersonalField::Rounding, "0.0", point, true},
       {PersonalField::Rounding, "0.000", point, true},
-      {PersonalField::Rounding, "#,##0.00", point, true},
-      {PersonalField::Rounding, "0.0#", comma, true},  // patterns always write "."
+      {PersonalField::Rounding, "#,##0.00", point, false},  // the sheets could not read it back
+      {PersonalField::Rounding, "0.0#", comma, true},       // patterns always write "."
       {PersonalField::Rounding, "", point, false},
       {PersonalField::Rounding, "0,00", comma, false},  // would drop every decimal
       {PersonalField::Rounding, "0.", point, false},
