@@ -79,6 +79,7 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   lv1 = new QTreeWidget(Panel3);
   lv1->setHeaderLabels({"Recipe", "Category", "Is trial", "folder"});
   lv1->setRootIsDecorated(false);
+  lv1->setUniformRowHeights(true);
   lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
   lv1->setIconSize(QSize(recipe_images::kWidth * 30 / recipe_images::kHeight, 30));
   lv1->setAccessibleName("Recipes that use the ingredient");
@@ -184,6 +185,7 @@ void TIngredients::Button4Click() {
   for (const FoundRecipe& r : found) {
     auto* item = new QTreeWidgetItem(QStringList{r.name, r.category, r.status, r.folder});
     if (r.trial()) item->setIcon(kRecipe, trial);
+    item->setSizeHint(kRecipe, QSize(0, 30));
     items << item;
   }
   lv1->addTopLevelItems(items);
