@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway private MariaDB server and runs
-# the calculator, print-preview and ingredient-rename benchmarks against it; the server is stopped at the end.
+# the calculator, print-preview and ingredient-rename benchmarks against it; then starts a
+# three-node Galera cluster of its own and runs the lot-save benchmark on both. Both are
+# stopped at the end.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/throwaway-db.sh"
 for bench in calculator_bench preview_bench rename_bench; do
   "$build/bench/$bench" 2>&1 | grep -v "does not support\|XDG_RUNTIME_DIR"
 done
+export MIXWRIGHT_CLUSTER_DIR
+MIXWRIGHT_CLUSTER_DIR=$(mktemp -d /tmp/mixwright-cluster.XXXXXX)
+stop_all() { "$root/scripts/cluster.sh" stop >/dev/null 2>&1; rm -rf "$MIXWRIGHT_CLUSTER_DIR"; stop_throwaway_db; }
+trap stop_all EXIT
+MIXWRIGHT_BUILD_DIR=$build "$root/scripts/cluster.sh" start >/dev/null ||
+  echo "No cluster could be started here: the lot-save benchmark measures the single server only."
+"$build/bench/lot_save_bench"

@@ -79,7 +79,7 @@ CREATE TABLE recipes (
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`id`),
-  KEY `folder_name` (`folder`(100), `name`(150)),
+  UNIQUE KEY `folder_name` (`folder`, `name`),
   KEY `name` (`name`(150))
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

@@ -86,6 +86,9 @@ class Connection {
                    const std::function<void(const RowView&)>& row);
   void execute(const QString& statement, const Params& params = {});
   unsigned long long last_insert_id() const { return last_insert_id_; }
+  // Rows the last statement changed (an UPDATE that matched a row but left every value
+  // as it was counts 0).
+  unsigned long long affected_rows() const { return affected_rows_; }
 
   // Statements sent to the server since the connection was made (for benchmarks).
   unsigned long long statements_sent() const { return statements_sent_; }
@@ -138,6 +141,7 @@ class Connection {
   MYSQL* mysql_ = nullptr;
   std::map<QString, std::unique_ptr<Prepared>> prepared_;
   unsigned long long last_insert_id_ = 0;
+  unsigned long long affected_rows_ = 0;
   unsigned long long statements_sent_ = 0;
   bool in_transaction_ = false;
   bool transaction_lost_ = false;

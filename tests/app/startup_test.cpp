@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QTest>
 
+#include "app/LinuxPlatform.h"
 #include "app/TMess.h"
 #include "app/startup.h"
 #include "app_harness.h"
@@ -11,6 +13,21 @@
 #include "settings/TSettings.h"
 
 namespace {
+
+TEST(Update, AReleaseIsNewerOnlyByItsNumbers) {
+  const struct {
+    const char* release;
+    const char* running;
+    bool newer;
+  } cases[] = {
+      {"3.1.0.8", "3.1.0.7", true},    {"3.1.0.7", "3.1.0.7", false},
+      {"3.1.0.6", "3.1.0.7", false},   {"3.10.0.0", "3.9.0.0", true},  // numbers, not text
+      {"3.2", "3.1.9.9", true},        {"3.1", "3.1.0.0", false},      // missing parts are 0
+      {"4.0.0.0", "3.99.99.99", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(version_is_newer(c.release, c.running), c.newer) << c.release << " " << c.running;
+}
 
 TEST(StartupRules, GreetingSwitchesAtNoon) {
   EXPECT_EQ(greeting_word(11), "Good morning ");
@@ -150,6 +167,28 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   // infusion ingredients, water types, ingredients, syrups, recipes.
   EXPECT_EQ(app.db().statements_sent(), 10u);
   EXPECT_TRUE(h.platform.fetched.empty());  // no update location: nothing fetched
+}
+
+// With several servers named, a link that drops moves to the next, and the calculator's
+// status bar says once which server the program now uses.
+TEST_F(Startup, AMoveToAnotherServerIsShownInTheCalculatorsStatusBar) {
+  add_user(db.connection(), "john.smith", "admin", "NOT", "def");
+  AppHarness h(db);
+  h.start();
+  ASSERT_TRUE(h.app->startup_done());
+  ConnectionSettings s = db.settings();
+  s.socket.clear();
+  s.hosts = {{"127.0.0.1", s.port}, {"127.0.0.1", s.port}};  // the test server, twice
+  Connection& link = h.app->db();
+  link.reset(s);
+  const QString id = link.select("SELECT CONNECTION_ID() AS id").value(0, "id");
+  EXPECT_TRUE(h.app->calculator->statusBar()->currentMessage().isEmpty());
+  db.open_another()->execute("KILL CONNECTION " + id);
+  link.select("SELECT 1");
+  EXPECT_EQ(h.app->calculator->statusBar()->currentMessage(),
+            "The database server 127.0.0.1:" + QString::number(s.port) +
+                " stopped answering; the program now uses 127.0.0.1:" + QString::number(s.port) +
+                ".");
 }
 
 TEST_F(Startup, AfternoonAndSmallScreen) {
