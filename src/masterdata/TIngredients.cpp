@@ -158,7 +158,7 @@ void TIngredients::Button3Click() {
 void TIngredients::delete_confirmed() {
   if (asked_name_.isEmpty()) return;
   const QString name = std::exchange(asked_name_, QString());
-  db_.execute("DELETE FROM ingredients WHERE name = :NAM", {{"NAM", name}});
+  delete_ingredient(db_, name);
   model_.remove(name);
   show_count();
 }
