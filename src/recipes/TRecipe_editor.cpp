@@ -10,6 +10,7 @@
 
 #include "common/access_levels.h"
 #include "common/errors.h"
+#include "common/guarded.h"
 #include "store/recipe_kind.h"
 
 namespace {
@@ -121,7 +122,8 @@ void TRecipe_editor::build_top(QVBoxLayout* page) {
   cb_orgblend = kind_buttons[7];
   cb_extract = kind_buttons[8];
   cb_ingredient = kind_buttons[9];
-  connect(group, &QButtonGroup::idClicked, this, &TRecipe_editor::kind_clicked);
+  connect(group, &QButtonGroup::idClicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::kind_clicked));
   page->addLayout(kinds);
 }
 
@@ -169,8 +171,10 @@ void TRecipe_editor::build_middle(QVBoxLayout* page) {
     del1->setEnabled(!lv1->selectedItems().isEmpty());
     PopupMenu1->popup(lv1->viewport()->mapToGlobal(at));
   });
-  connect(del1, &QAction::triggered, this, &TRecipe_editor::del1Click);
-  connect(lv1, &QTreeWidget::itemDoubleClicked, this, &TRecipe_editor::lv1DblClick);
+  connect(del1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::del1Click));
+  connect(lv1, &QTreeWidget::itemDoubleClicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::lv1DblClick));
   connect(lv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
     if (column == 1) Button10Click();
   });
@@ -256,11 +260,16 @@ void TRecipe_editor::build_middle(QVBoxLayout* page) {
   middle->addLayout(right, 2);
   page->addLayout(middle, 1);
 
-  connect(button3, &QPushButton::clicked, this, &TRecipe_editor::button3Click);
-  connect(button7, &QPushButton::clicked, this, &TRecipe_editor::button7Click);
-  connect(button8, &QPushButton::clicked, this, &TRecipe_editor::button8Click);
-  connect(button9, &QPushButton::clicked, this, &TRecipe_editor::button9Click);
-  connect(CheckBox2, &QCheckBox::clicked, this, &TRecipe_editor::CheckBox2Click);
+  connect(button3, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button3Click));
+  connect(button7, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button7Click));
+  connect(button8, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button8Click));
+  connect(button9, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button9Click));
+  connect(CheckBox2, &QCheckBox::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::CheckBox2Click));
 }
 
 void TRecipe_editor::build_parameters(QVBoxLayout* page) {
@@ -312,9 +321,12 @@ void TRecipe_editor::build_parameters(QVBoxLayout* page) {
     buttons->addWidget(b);
   }
   page->addLayout(buttons);
-  connect(button5, &QPushButton::clicked, this, &TRecipe_editor::button5Click);
-  connect(button2, &QPushButton::clicked, this, &TRecipe_editor::button2Click);
-  connect(button1, &QPushButton::clicked, this, &TRecipe_editor::button1Click);
+  connect(button5, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button5Click));
+  connect(button2, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button2Click));
+  connect(button1, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button1Click));
 }
 
 QString TRecipe_editor::shown_entry(const QComboBox* box) {
