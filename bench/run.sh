@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway private MariaDB server and runs
-# the calculator and print-preview benchmarks against it; the server is stopped at the end.
+# the benchmarks against it (all of them, or those named: bash bench/run.sh scale_bench);
+# the server is stopped at the end.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/throwaway-db.sh"
-for bench in calculator_bench preview_bench; do
+benches=("$@")
+[ ${#benches[@]} -eq 0 ] && benches=(calculator_bench preview_bench scale_bench)
+for bench in "${benches[@]}"; do
   "$build/bench/$bench" 2>&1 | grep -v "does not support\|XDG_RUNTIME_DIR"
 done

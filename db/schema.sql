@@ -79,8 +79,10 @@ CREATE TABLE recipes (
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`id`),
-  KEY `folder_name` (`folder`(100), `name`(150)),
-  KEY `name` (`name`(150))
+  -- Full-length keys: a prefix cannot serve an ORDER BY or DISTINCT. (folder, name) lists a
+  -- folder in name order and gives the distinct folders without a scan; name finds a recipe.
+  UNIQUE KEY `folder_name` (`folder`, `name`),
+  KEY `name` (`name`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE history (
@@ -157,8 +159,10 @@ CREATE TABLE history (
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`history_id`),
-  KEY `saved_on` (`saved_on`(100)),
-  KEY `name` (`name`(150))
+  KEY `saved_on` (`saved_on`),
+  -- The versions by name in save order, and the list's columns in the key itself, so that
+  -- listing every version reads the key alone and sorts nothing.
+  KEY `name` (`name`, `history_id`, `version`, `saved_on`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE users_recipe (
