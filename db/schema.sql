@@ -78,10 +78,12 @@ CREATE TABLE recipes (
   `version` VARCHAR(191) NOT NULL DEFAULT '',
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
-  PRIMARY KEY (`id`),
-  -- Full-length keys: a prefix cannot serve an ORDER BY or DISTINCT. (folder, name) lists a
-  -- folder in name order and gives the distinct folders without a scan; name finds a recipe.
-  UNIQUE KEY `folder_name` (`folder`, `name`),
+  -- A recipe is named by its folder and name, and the rows are kept in that order, so that
+  -- listing a folder in name order reads that folder's rows one after the other, and the
+  -- distinct folders come from the key without a scan. Full-length keys: a prefix cannot
+  -- serve an ORDER BY or a DISTINCT.
+  PRIMARY KEY (`folder`, `name`),
+  UNIQUE KEY `id` (`id`),
   KEY `name` (`name`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

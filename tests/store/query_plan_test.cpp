@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <map>
 
 #include "recipes/recipe_list.h"
@@ -85,6 +86,14 @@ TEST_F(QueryPlans, ListingsAndLookUpsUseAnIndexAndTheCommonOnesSortNothing) {
   }
 }
 
+TEST_F(QueryPlans, AFolderIsReadInKeyOrderWithNoLookUpPerRow) {
+  const ResultSet plan =
+      db->connection().select(QString("EXPLAIN ") + kRecipeListStatement, {{"FOLDER", "folder 7"}});
+  ASSERT_EQ(plan.size(), 1);
+  EXPECT_EQ(plan.value(0, "key").toStdString(), "PRIMARY");
+  EXPECT_EQ(plan.value(0, "type").toStdString(), "ref");
+}
+
 // What a fill of one folder costs the server does not grow with the rest of the table:
 // it reads the folder's rows through the key, one read per row returned, and sorts nothing.
 TEST_F(QueryPlans, AFolderFillExaminesTheRowsItReturnsAndNoOthers) {
@@ -105,6 +114,7 @@ TEST_F(QueryPlans, AFolderFillExaminesTheRowsItReturnsAndNoOthers) {
   ASSERT_EQ(fill.list.count(), 100);
   EXPECT_EQ(work("Handler_read_key"), 1);
   EXPECT_EQ(work("Handler_read_next"), 100);
+  EXPECT_EQ(work("Handler_read_rnd"), 0);
   EXPECT_EQ(work("Handler_read_rnd_next"), 0);
   EXPECT_EQ(work("Sort_rows"), 0);
   EXPECT_EQ(work("Created_tmp_tables"), 0);
