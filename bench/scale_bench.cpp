@@ -206,11 +206,13 @@ void print_work(const char* what, const std::map<QString, long long>& work) {
   std::printf("\n");
 }
 
+// The plan, and (ANALYZE) the rows the server actually read for it.
 void print_explain(Connection& c, const QString& statement, const Params& params) {
-  const ResultSet r = c.select("EXPLAIN " + statement, params);
+  const ResultSet r = c.select("ANALYZE " + statement, params);
   for (int i = 0; i < r.size(); ++i)
-    std::printf("  EXPLAIN: type=%s key=%s rows=%s Extra=%s\n", qPrintable(r.value(i, "type")),
-                qPrintable(r.value(i, "key")), qPrintable(r.value(i, "rows")),
+    std::printf("  ANALYZE: type=%s key=%s rows=%s r_rows=%s Extra=%s\n",
+                qPrintable(r.value(i, "type")), qPrintable(r.value(i, "key")),
+                qPrintable(r.value(i, "rows")), qPrintable(r.value(i, "r_rows")),
                 qPrintable(r.value(i, "Extra")));
 }
 
@@ -355,5 +357,11 @@ int main(int argc, char** argv) {
   print_work("  SELECT DISTINCT folder",
              server_work(c, [&] { c.select("SELECT DISTINCT folder FROM recipes"); }));
   print_explain(c, "SELECT DISTINCT folder FROM recipes", {});
+  {
+    // As a workstation's start-up sends it, on a link of its own.
+    Connection fresh(big->settings());
+    print_work("  SELECT DISTINCT folder, a new link",
+               server_work(fresh, [&] { fresh.select("SELECT DISTINCT folder FROM recipes"); }));
+  }
   return 0;
 }

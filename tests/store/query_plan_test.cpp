@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 #include <map>
 
 #include "recipes/recipe_list.h"
@@ -95,8 +96,9 @@ TEST_F(QueryPlans, AFolderIsReadInKeyOrderWithNoLookUpPerRow) {
 }
 
 // What a fill of one folder costs the server does not grow with the rest of the table:
-// it reads the folder's rows through the key, one read per row returned, and sorts nothing.
-TEST_F(QueryPlans, AFolderFillExaminesTheRowsItReturnsAndNoOthers) {
+// it reads the folder's rows through the key, one read per row returned, and sorts nothing;
+// the folder list at start-up reads one key entry per folder.
+TEST_F(QueryPlans, AFillExaminesTheRowsItReturnsAndNoOthers) {
   Connection& c = db->connection();
   auto counters = [&] {
     std::map<QString, long long> values;
@@ -104,20 +106,32 @@ TEST_F(QueryPlans, AFolderFillExaminesTheRowsItReturnsAndNoOthers) {
     for (int i = 0; i < r.size(); ++i) values[r.value(i, 0)] = r.value(i, 1).toLongLong();
     return values;
   };
-  const auto a = counters();
-  const auto b = counters();
-  const RecipeListFill fill = FillRecipeList(c, "folder 7");
-  const auto after = counters();
-  auto work = [&](const char* name) {
-    return after.at(name) - b.at(name) - (b.at(name) - a.at(name));  // less reading them
+  auto server_work = [&](const std::function<void()>& step) {
+    const auto a = counters();
+    const auto b = counters();
+    step();
+    const auto after = counters();
+    std::map<QString, long long> work;
+    for (const auto& [name, value] : after)
+      work[name] = value - b.at(name) - (b.at(name) - a.at(name));  // less reading them
+    return work;
   };
-  ASSERT_EQ(fill.list.count(), 100);
-  EXPECT_EQ(work("Handler_read_key"), 1);
-  EXPECT_EQ(work("Handler_read_next"), 100);
-  EXPECT_EQ(work("Handler_read_rnd"), 0);
-  EXPECT_EQ(work("Handler_read_rnd_next"), 0);
-  EXPECT_EQ(work("Sort_rows"), 0);
-  EXPECT_EQ(work("Created_tmp_tables"), 0);
+  int listed = 0;
+  auto work = server_work([&] { listed = FillRecipeList(c, "folder 7").list.count(); });
+  ASSERT_EQ(listed, 100);
+  EXPECT_EQ(work["Handler_read_key"], 1);
+  EXPECT_EQ(work["Handler_read_next"], 100);
+  EXPECT_EQ(work["Handler_read_rnd"], 0);
+  EXPECT_EQ(work["Handler_read_rnd_next"], 0);
+  EXPECT_EQ(work["Sort_rows"], 0);
+  EXPECT_EQ(work["Created_tmp_tables"], 0);
+
+  int folders = 0;
+  work = server_work([&] { folders = c.select("SELECT DISTINCT folder FROM recipes").size(); });
+  EXPECT_GE(folders, 30);
+  EXPECT_LE(work["Handler_read_key"] + work["Handler_read_next"], 2 * folders + 2);
+  EXPECT_EQ(work["Handler_read_rnd_next"], 0);
+  EXPECT_EQ(work["Created_tmp_tables"], 0);
 }
 
 }  // namespace
