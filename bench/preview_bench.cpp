@@ -12,7 +12,6 @@
 #include "app_harness.h"
 #include "bench_measure.h"
 #include "calculator/TCalculator.h"
-#include "calculator/calculator_documents.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_viewer.h"
 #include "fake_platform.h"
@@ -97,18 +96,7 @@ int main(int argc, char** argv) {
   }
   {
     // The text building alone, from the values the window shows.
-    CalculatorValues v;
-    v.recipe_name = calc.selected_recipe();
-    for (int i = 0; i < calc.lv1->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* item = calc.lv1->topLevelItem(i);
-      v.rows.push_back({item->text(0), item->text(1), item->text(2)});
-    }
-    v.bottles_text = calc.se1->text();
-    v.size_text = calc.size1->currentText();
-    v.lot_number_text = calc.b_num->text();
-    v.tank = calc.tanks1->currentText();
-    v.mixes = calc.mixes1->value();
-    const SheetInputs in = sheet_inputs_for(v, calc.run_results(), platform.program_folder());
+    const SheetInputs in{calc.shown_run(), platform.program_folder()};
     measure(c, "  of which the two HTML texts (no window)", kRepeats,
             [&] { build_batch_sheets(c, in, QDateTime::currentDateTime(), Regional::c_locale()); });
   }

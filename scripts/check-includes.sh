@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layering of CONTRIBUTING.md:
 #   src/common includes nothing of the project; src/store only common and store;
+#   src/widgets (widget pieces every window may use) only common and widgets;
 #   only src/app and src/main.cpp include app/; a window header (T*.h) is included only
 #   from its own folder or from app/.
 # Usage: check-includes.sh [source root]   (default: the repository's src)
@@ -27,6 +28,8 @@ while IFS= read -r line; do
     common) [ "$target_folder" = common ] || refuse "$rel" "$target" "the ground includes only itself" ;;
     store) [[ "$target_folder" = common || "$target_folder" = store ]] ||
       refuse "$rel" "$target" "the store includes only common and store" ;;
+    widgets) [[ "$target_folder" = common || "$target_folder" = widgets ]] ||
+      refuse "$rel" "$target" "the shared widget pieces include only common and widgets" ;;
   esac
   if [ "$target_folder" = app ] && [ "$folder" != app ] && [ "$rel" != main.cpp ]; then
     refuse "$rel" "$target" "only app/ and main.cpp include app/"

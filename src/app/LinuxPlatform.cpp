@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -17,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/file_opening.h"
 #include "common/program_files.h"
 
 LinuxPlatform::LinuxPlatform(QString update_location)
@@ -112,5 +112,8 @@ void LinuxPlatform::perform_update() {
 bool LinuxPlatform::start_program(const QString& path) { return QProcess::startDetached(path, {}); }
 
 bool LinuxPlatform::open_file(const QString& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  // Only spreadsheets are opened: when the desktop's opener is missing or fails, a
+  // spreadsheet program found on the machine is started instead.
+  return open_with_first_that_works(spreadsheet_open_commands(path, qEnvironmentVariable("PATH")),
+                                    3000);
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QStyle>
 
 #include "app/TMess.h"
 #include "app/TSplashscreen.h"
@@ -24,6 +25,7 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
+#include "widgets/look.h"
 
 namespace {
 const QString kStandardFolder = QStringLiteral("standard");
@@ -45,6 +47,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                                                  *print_dialog_)) {
   end_program = [] { QCoreApplication::exit(0); };
   qApp->setStyle("Fusion");
+  qApp->setPalette(mixwright_palette(qApp->style()->standardPalette()));
   const PersonalSettings& personal = *this;
   const TankList& tank_list = *this;
   // The shared dialog comes first: every other window reports through it.
@@ -70,18 +73,18 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .program_folder = platform_.program_folder(),
       .export_folder = export_folder,
   });
-  settings_window = std::make_unique<TSettings>();
+  settings_window = std::make_unique<TSettings>(db_, *mess, regional_);
   recipes = std::make_unique<TRecipes>(db_, *mess, recipe_index_);
-  ingredients = std::make_unique<TIngredients>();
-  tanks = std::make_unique<TTanks>();
-  bottles = std::make_unique<TBottles>();
-  infusions = std::make_unique<TInfusions>();
-  water_types = std::make_unique<TWater_types>();
+  ingredients = std::make_unique<TIngredients>(db_, *mess);
+  tanks = std::make_unique<TTanks>(db_, *mess);
+  bottles = std::make_unique<TBottles>(db_, *mess);
+  infusions = std::make_unique<TInfusions>(db_, *mess);
+  water_types = std::make_unique<TWater_types>(db_, *mess);
   domke = std::make_unique<TDomke>(*mess, regional_);
   print_preview = std::make_unique<TPrint_preview>(*printer_, *mess, regional_, personal);
   value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
   recipe_editor = std::make_unique<TRecipe_editor>();
-  ingredient_editor = std::make_unique<TIngredient_editor>();
+  ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess);
   recipe_history = std::make_unique<TRecipe_history>();
   pallet_cards = std::make_unique<TPallet_cards>(PalletCardServices{
       .db = db_,
@@ -98,9 +101,12 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
 void MixwrightApp::connect_windows() {
   dispatch_.add(kRecipeDeleteAction, [this] { recipes->Button4Click(); });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
+  connect_master_data();
   connect(mess.get(), &TMess::end_requested, this, [this] { end_program(); });
   connect(mess.get(), &TMess::notice_closed, this, [this] { calculator->set_busy(false); });
   connect(splash.get(), &TSplashscreen::startup_due, this, &MixwrightApp::run_startup);
+  connect(settings_window.get(), &TSettings::level_caption_changed, this,
+          [this](const QString& caption) { level_caption_ = caption; });
   Timer2.setInterval(60000);
   connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
   connect(calculator.get(), &TCalculator::close_requested, this, [this] { end_program(); });
@@ -110,23 +116,72 @@ void MixwrightApp::connect_windows() {
   connect(calculator.get(), &TCalculator::folder_loaded, recipes.get(), &TRecipes::show_index);
   connect(calculator.get(), &TCalculator::value_edit_requested, this,
           [this](const QString& caption, const QString& value) {
-            value_editor->open(caption, value, calculator.get());
+            guarded([&] { value_editor->open(caption, value, calculator.get()); });
           });
   connect(calculator.get(), &TCalculator::sheet_build_started, print_preview.get(),
           &TPrint_preview::clear_documents);
   connect(calculator.get(), &TCalculator::sheets_built, this,
           [this](const BatchSheets& sheets, int mixes) {
-            print_preview->load_documents(sheets, mixes);
-            print_preview->open(calculator.get());
+            guarded([&] {
+              print_preview->load_documents(sheets, mixes);
+              print_preview->open(calculator.get());
+            });
           });
   connect(print_preview.get(), &TPrint_preview::checklist_requested, this,
           [this] { guarded([this] { calculator->Printchecklist1Click(); }); });
-  connect(recipes.get(), &TRecipes::recipe_deleted, calculator.get(), &TCalculator::remove_recipe);
+  connect(recipes.get(), &TRecipes::recipe_deleted, this,
+          [this](const QString& name) { guarded([&] { calculator->remove_recipe(name); }); });
   connect(recipes.get(), &TRecipes::closing, this,
           [this] { guarded([this] { recipes->show_folder(calculator->current_folder()); }); });
 }
 
 MixwrightApp::~MixwrightApp() = default;
+
+void MixwrightApp::connect_master_data() {
+  TIngredients* list = ingredients.get();
+  TIngredient_editor* editor = ingredient_editor.get();
+  connect(list, &TIngredients::new_ingredient_requested, this,
+          [this, editor] { editor->open_new(calculator->geometry()); });
+  connect(list, &TIngredients::edit_requested, this, [this, editor](const IngredientRecord& i) {
+    editor->open_existing(i, calculator->geometry());
+  });
+  // Every list that holds ingredient names follows a save of the editor.
+  const auto ingredient_names_changed = [this, list] {
+    recipe_editor->set_ingredients(list->names());
+  };
+  connect(editor, &TIngredient_editor::ingredient_added, this,
+          [this, list, ingredient_names_changed](const QString& name) {
+            list->ingredient_added(name);
+            infusions->ingredient_added(name);
+            ingredient_names_changed();
+          });
+  connect(editor, &TIngredient_editor::ingredient_renamed, this,
+          [this, list, ingredient_names_changed](const QString& from, const QString& to) {
+            list->ingredient_renamed(from, to);
+            infusions->ingredient_renamed(from, to);
+            ingredient_names_changed();
+          });
+  dispatch_.add(kIngredientDeleteCode, [list] { list->delete_confirmed(); });
+  dispatch_.add(
+      kIngredientUpdateCode, [editor] { editor->update_confirmed(); },
+      [editor] { editor->hide(); });
+  dispatch_.add(
+      kIngredientRenameCode, [editor] { editor->rename_confirmed(); },
+      [editor] { editor->hide(); });
+
+  // The linked lists of the calculator and the recipe editor follow the four small lists.
+  connect(tanks.get(), &SimpleListWindow::names_changed, this,
+          [this](const QStringList& names) { calculator->set_tanks(names); });
+  connect(bottles.get(), &SimpleListWindow::names_changed, this,
+          [this](const QStringList& names) { calculator->set_sizes(names); });
+  connect(infusions.get(), &SimpleListWindow::names_changed, this,
+          [this](const QStringList& names) { recipe_editor->set_infusion_ingredients(names); });
+  connect(water_types.get(), &SimpleListWindow::names_changed, this,
+          [this](const QStringList& names) { recipe_editor->set_water_types(names); });
+  for (SimpleListWindow* w : std::initializer_list<SimpleListWindow*>{
+           tanks.get(), bottles.get(), infusions.get(), water_types.get()})
+    dispatch_.add(w->member().action_code, [w] { w->delete_confirmed(); });
+}
 
 template <typename Handler>
 bool MixwrightApp::guarded(Handler&& handler) {
@@ -161,7 +216,6 @@ void MixwrightApp::run_startup() {
 }
 
 void MixwrightApp::startup() {
-  splash->Timer1.stop();
   if (platform_.newer_release_available()) platform_.perform_update();
 
   const QDateTime now = platform_.now();
@@ -205,28 +259,28 @@ void MixwrightApp::startup() {
   recipe_editor->set_folders(lists.folders);
   recipes->set_folders(lists.folders, kStandardFolder);
   const auto one_column = [](const QStringList& values) {
-    std::vector<QStringList> rows;
-    for (const QString& value : values) rows.push_back({value});
+    std::vector<SimpleListEntry> rows;
+    for (const QString& value : values) rows.push_back({value, {}});
     return rows;
   };
   calculator->set_sizes(lists.sizes);
-  bottles->set_rows(one_column(lists.sizes));
+  bottles->set_entries(one_column(lists.sizes));
   QStringList tank_names;
-  std::vector<QStringList> tank_rows;
+  std::vector<SimpleListEntry> tank_rows;
   for (const auto& [name, capacity] : lists.tanks) {
     tank_names << name;
     tank_rows.push_back({name, capacity});
   }
   calculator->set_tanks(tank_names);
-  tanks->set_rows(tank_rows);
-  infusions->set_rows(one_column(lists.infusion_ingredients));
+  tanks->set_entries(tank_rows);
+  infusions->set_entries(one_column(lists.infusion_ingredients));
   recipe_editor->set_infusion_ingredients(lists.infusion_ingredients);
-  water_types->set_rows(one_column(lists.water_types));
+  water_types->set_entries(one_column(lists.water_types));
   recipe_editor->set_water_types(lists.water_types);
-  ingredients->set_rows(one_column(lists.ingredients));
+  ingredients->set_names(lists.ingredients);
   recipe_editor->set_ingredients(lists.ingredients);
   infusions->set_ingredient_choices(lists.ingredients);
-  std::vector<TSettings::SyrupRow> syrups;
+  std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window->set_syrups(syrups);
   QApplication::processEvents();

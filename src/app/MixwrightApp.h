@@ -92,6 +92,7 @@ class MixwrightApp : public QObject, private PersonalSettings, private TankList 
  private:
   void Timer2Timer();
   void startup();
+  void connect_master_data();
   void allowed(MenuAction action);
   void fetch_logo();
   void connect_windows();

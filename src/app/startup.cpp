@@ -42,15 +42,6 @@ MessageRequest new_user_refusal(const QString& login) {
       login, "Application will now close.");
 }
 
-MessageRequest blocked_refusal(const QString& login) {
-  return MessageRequest::fatal(
-      "Your permissions to use the app have been blocked. To unblock them, contact the "
-      "administrator and provide your name:",
-      login, "Application will now close.");
-}
-
-bool is_blocked(const QString& blocked) { return blocked == "YES"; }
-
 SignIn sign_in(Connection& db, const QString& login) {
   const ResultSet found =
       db.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", login}});

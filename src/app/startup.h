@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/access_levels.h"
 #include "common/message_request.h"
 #include "common/regional.h"
 #include "store/recipe_record.h"
@@ -23,7 +24,6 @@ std::optional<QString> resolution_warning(const QSize& screen);
 QString window_title(const QString& file_version);
 
 MessageRequest new_user_refusal(const QString& login);
-MessageRequest blocked_refusal(const QString& login);
 
 struct SignIn {
   enum class Outcome { NewUser, Blocked, Admitted } outcome;
@@ -31,8 +31,6 @@ struct SignIn {
 };
 // Looks the login up and, for an unknown login, inserts the blocked new-user row.
 SignIn sign_in(Connection& db, const QString& login);
-// Whether a stored `blocked` text refuses the user ("YES" exactly).
-bool is_blocked(const QString& blocked);
 
 // Every reference list that start-up fills, one statement per list.
 struct ReferenceLists {

@@ -18,7 +18,6 @@
 #include <algorithm>
 
 #include "calculator/blend_calculation.h"
-#include "calculator/calculator_documents.h"
 #include "calculator/infusion_calculation.h"
 #include "calculator/lot_numbers.h"
 #include "calculator/syrup_calculation.h"
@@ -27,6 +26,7 @@
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
 #include "documents/export_xlsx.h"
+#include "widgets/look.h"
 
 namespace {
 // Recipe type -> input page and calculation mode; any other type keeps both.
@@ -42,12 +42,15 @@ constexpr TypeChoice kTypeTable[] = {
     {"EInfusion", 2, "infusion"},
 };
 
-// The entries sorted, the first one selected.
+// The entries sorted; a refill (a list window added or deleted an entry) keeps the entry
+// chosen before, otherwise the first one is selected.
 void fill_sorted(QComboBox* box, QStringList entries) {
+  const QString chosen = box->currentText();
   entries.sort();
   box->clear();
   box->addItems(entries);
-  box->setCurrentIndex(entries.isEmpty() ? -1 : 0);
+  const int kept = entries.indexOf(chosen);
+  box->setCurrentIndex(entries.isEmpty() ? -1 : std::max(kept, 0));
 }
 
 // The selector's rows: the name, then the save date small, bold and centred. One record
@@ -243,8 +246,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   lv1->setHeaderLabels({"Ingredient", "Weight", "%"});
   lv1->setRootIsDecorated(false);
   lv1->setUniformRowHeights(true);
-  lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lv1->setStyleSheet("QTreeView::item { height: 30px; border-bottom: 1px solid #d0d0d0; }");
+  make_report_list(*lv1, 30, true);
   lv1->setFixedWidth(633);
   lv1->header()->setStretchLastSection(false);
   lv1->header()->setMinimumSectionSize(1);  // the "%" column is kept but not shown
@@ -714,35 +716,35 @@ void TCalculator::lot_question_yes() {
   if (Savelotnumber1->isEnabled()) Savelotnumber1Click();
 }
 
-CalculatorValues TCalculator::shown_values() const {
-  CalculatorValues v;
-  v.recipe_name = selected_recipe();
-  v.active_page = pc1->currentIndex();
+CalculatedRun TCalculator::shown_run() const {
+  CalculatedRun run;
+  run.recipe_name = selected_recipe();
+  run.active_page = static_cast<InputPage>(pc1->currentIndex());
   for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = lv1->topLevelItem(i);
-    v.rows.push_back({item->text(0), item->text(1), item->text(2)});
+    run.rows.push_back({item->text(0), item->text(1), item->text(2)});
   }
-  v.mixes = mixes1->value();
-  v.bottles_text = se1->text();
-  v.size_text = size1->currentText();
-  v.flowers_kg_text = Edit1->text();
-  v.lot_number_text = b_num->text();
-  v.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
-  v.label_inf = label_inf->text();
-  v.desc2 = desc2->text();
-  v.desc4 = desc4->text();
-  v.filter_label = filter_label->text();
-  v.desc1 = desc1->text();
-  v.alerg = alerg->text();
-  v.Label14 = Label14->text();
-  v.Label15 = Label15->text();
-  return v;
+  run.mixes = mixes1->value();
+  run.bottles_text = se1->text();
+  run.size_text = size1->currentText();
+  run.flowers_kg_text = Edit1->text();
+  run.lot_number_text = b_num->text();
+  run.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
+  run.label_inf = label_inf->text();
+  run.desc2 = desc2->text();
+  run.desc4 = desc4->text();
+  run.filter_label = filter_label->text();
+  run.desc1 = desc1->text();
+  run.alerg = alerg->text();
+  run.Label14 = Label14->text();
+  run.Label15 = Label15->text();
+  run.results = run_results_;
+  return run;
 }
 
 void TCalculator::Button2Click() {
   emit sheet_build_started();
-  const SheetInputs inputs =
-      sheet_inputs_for(shown_values(), run_results_, services_.program_folder);
+  SheetInputs inputs{shown_run(), services_.program_folder};
   const BatchSheets sheets = build_batch_sheets(services_.db, inputs, now(), services_.regional);
   emit sheets_built(sheets, inputs.mixes);
 }
@@ -758,8 +760,7 @@ bool TCalculator::has_calculated_run() const {
 
 void TCalculator::Printchecklist1Click() {
   if (!has_calculated_run()) return;
-  const Checklist checklist =
-      build_checklist(calculated_run_for(shown_values(), run_results_), services_.regional);
+  const Checklist checklist = build_checklist(shown_run(), services_.regional);
   const bool on_default = services_.settings.uses_default_printer();
   if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
                                    services_.regional))
@@ -772,8 +773,7 @@ void TCalculator::Exporttoxls1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString path;
   try {
-    path = export_run_to_folder(calculated_run_for(shown_values(), run_results_),
-                                services_.export_folder, now(), services_.regional);
+    path = export_run_to_folder(shown_run(), services_.export_folder, now(), services_.regional);
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;
@@ -817,7 +817,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     input->selectAll();
   }
   if (watched == b_num && type == QEvent::MouseButtonDblClick) {
-    b_numDblClick();
+    run_guarded(services_.mess, [this] { b_numDblClick(); });
     return true;
   }
   if (type == QEvent::KeyPress) {
@@ -832,7 +832,7 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (watched == b_num) {
-        b_numDblClick();
+        run_guarded(services_.mess, [this] { b_numDblClick(); });
         tanks1->setFocus();
         return true;
       }

@@ -20,7 +20,6 @@
 
 #include "calculator/calculation.h"
 #include "calculator/rescale_target.h"
-#include "calculator/run_results.h"
 #include "common/access_levels.h"
 #include "common/clock.h"
 #include "common/file_opener.h"
@@ -28,11 +27,11 @@
 #include "common/personal_settings.h"
 #include "common/regional.h"
 #include "documents/batch_sheet.h"
+#include "documents/calculated_run.h"
 #include "recipes/recipe_list.h"
 #include "store/connection.h"
 
 class DocumentPrinter;
-struct CalculatorValues;
 
 // What the calculator works with, handed over by the application when it is made.
 struct CalculatorServices {
@@ -80,6 +79,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_fetching(bool fetching);
 
   const RunResults& run_results() const { return run_results_; }
+  // The run as the window shows it, with the results of the last calculation.
+  CalculatedRun shown_run() const;
   const QString& calc_mode() const { return calc_mode_; }
   // True once a calculation has passed since the last recipe selection.
   bool calculated() const { return calculated_; }
@@ -175,7 +176,6 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   QString rounding() const;
   QString year() const;
   RecipeRecord selected_record() const;
-  CalculatorValues shown_values() const;
   QDateTime now() const;
   // False, with a message, when the list does not show a calculated run.
   bool has_calculated_run() const;

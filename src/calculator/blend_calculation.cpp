@@ -1,13 +1,14 @@
 #include "calculator/blend_calculation.h"
 
-#include "common/formats.h"
 #include "calculator/calculation_steps.h"
+#include "common/formats.h"
 
 using namespace calculation_steps;
 
 CalculationOutcome calculate_blend(const BlendInputs& in, RunResults& results) {
   CalculationOutcome out;
   out.problem = missing_run_input(in.quantity_kg, QStringLiteral("Quantity needed"), in.lot_number);
+  if (!out.problem) out.problem = rounding_refusal(in.rounding_pattern);
   if (out.problem) return out;
 
   RunResults r = results;

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "common/regional.h"
 #include "calculator/calculation.h"
-#include "calculator/run_results.h"
+#include "common/regional.h"
+#include "documents/calculated_run.h"
 #include "store/recipe_record.h"
 
 // A run from the quantity of product (input page 1): a blend, or with `calc_mode`

@@ -48,6 +48,14 @@ MessageRequest cannot_calculate(const QString& what_is_zero, const QString& what
                                what_to_check);
 }
 
+std::optional<MessageRequest> rounding_refusal(const QString& pattern) {
+  if (is_rounding_pattern(pattern)) return std::nullopt;
+  return cannot_calculate(
+      QStringLiteral("The rounding pattern \"%1\" cannot be used.").arg(pattern),
+      QStringLiteral("Please enter zeros with an optional point, such as 0.00, in Settings "
+                     "(Rounding:)."));
+}
+
 std::optional<MessageRequest> missing_run_input(const QString& amount,
                                                 const QString& amount_caption,
                                                 const QString& lot_number) {

@@ -6,16 +6,9 @@
 
 #include "common/message_request.h"
 #include "common/regional.h"
+#include "documents/calculated_run.h"
 #include "store/connection.h"
 #include "store/recipe_record.h"
-
-// One row of the ingredient list `lv1`.
-struct IngredientRow {
-  QString caption;
-  QString weight_text;
-  QString percent_text;  // the hidden "%" column
-  bool operator==(const IngredientRow&) const = default;
-};
 
 // What a calculation tells the calculator window. When `problem` is set the window shows
 // it in the shared dialog, hides only `pb1` and changes nothing else (the cover stays,
@@ -76,3 +69,7 @@ std::optional<MessageRequest> missing_run_input(const QString& amount,
 // The notice for a run that would divide by zero: "The calculation cannot be made:",
 // what is zero, and what to check.
 MessageRequest cannot_calculate(const QString& what_is_zero, const QString& what_to_check);
+
+// The user's "Rounding:" setting refused when it is no pattern is_rounding_pattern accepts,
+// before anything is worked out: a run shown with it could not go on to its batch sheet.
+std::optional<MessageRequest> rounding_refusal(const QString& pattern);

@@ -5,9 +5,9 @@
 #include <QString>
 #include <vector>
 
-#include "common/regional.h"
 #include "calculator/calculation.h"
-#include "calculator/run_results.h"
+#include "common/regional.h"
+#include "documents/calculated_run.h"
 #include "store/recipe_record.h"
 
 namespace calculation_steps {

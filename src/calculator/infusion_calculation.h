@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "common/regional.h"
 #include "calculator/calculation.h"
-#include "calculator/run_results.h"
+#include "common/regional.h"
+#include "documents/calculated_run.h"
 #include "store/recipe_record.h"
 
 // An infusion run from kilograms of flowers (recipe type "EInfusion", input page 2).

@@ -74,50 +74,52 @@ LotSaveOutcome insert_lot(Connection& connection, const LotSave& save) {
   const QString date = format_datetime(QStringLiteral("yyyy-mm-dd"), save.now, save.regional);
   const QString time = format_datetime(QStringLiteral("hh:mm:ss"), save.now, save.regional);
   try {
-    Transaction transaction(connection);
-    if (save.lot_category == QLatin1String("syrup")) {
-      connection.execute(
-          QStringLiteral("INSERT INTO reports (filling_date, syrup_lot, planned_bottles, "
-                         "real_bottles, planned_litres, real_litres, syrup_name, year) VALUES "
-                         "(:FD, :SL, :PB, :RB, :PL, :RL, :SN, :YEAR)"),
-          {{"FD", "0000-00-00"},
-           {"SL", lot},
-           {"PB", save.bottles},
-           {"RB", "0"},
-           {"PL", format_number(QStringLiteral("0.00"), save.batch_litres, save.regional)},
-           {"RL", "0"},
-           {"SN", save.recipe_name},
-           {"YEAR", year}});
-      connection.execute(
-          "INSERT INTO " + table +
-              " (year, batch, date, product, size, time, planned_bottles, real_bottles, "
-              "real_litres, planned_litres, recipe_id) VALUES (:year, :batch, :date, :product, "
-              ":size, :time, :planned_bottles, :real_bottles, :real_litres, :planned_litres, "
-              ":recipe_id)",
-          {{"year", year},
-           {"batch", lot},
-           {"date", date},
-           {"product", save.recipe_name},
-           {"size", save.size},
-           {"time", time},
-           {"planned_bottles", save.bottles},
-           {"real_bottles", "0"},
-           {"real_litres", "0"},
-           {"planned_litres",
-            format_number(save.rounding_pattern, save.batch_litres, save.regional)},
-           {"recipe_id", save.recipe_id}});
-    } else {
-      connection.execute("INSERT INTO " + table +
-                             " (year,batch,date,product,size,time) VALUES (:year, :batch, :date, "
-                             ":product, :size, :time)",
-                         {{"year", year},
-                          {"batch", lot},
-                          {"date", date},
-                          {"product", save.recipe_name},
-                          {"size", "None"},
-                          {"time", time}});
-    }
-    transaction.commit();
+    // A save that meets another workstation's save of the same lot at commit (a cluster
+    // node's conflict) runs again, and then finds the lot taken as on one server.
+    in_transaction(connection, [&](Connection& connection) {
+      if (save.lot_category == QLatin1String("syrup")) {
+        connection.execute(
+            QStringLiteral("INSERT INTO reports (filling_date, syrup_lot, planned_bottles, "
+                           "real_bottles, planned_litres, real_litres, syrup_name, year) VALUES "
+                           "(:FD, :SL, :PB, :RB, :PL, :RL, :SN, :YEAR)"),
+            {{"FD", "0000-00-00"},
+             {"SL", lot},
+             {"PB", save.bottles},
+             {"RB", "0"},
+             {"PL", format_number(QStringLiteral("0.00"), save.batch_litres, save.regional)},
+             {"RL", "0"},
+             {"SN", save.recipe_name},
+             {"YEAR", year}});
+        connection.execute(
+            "INSERT INTO " + table +
+                " (year, batch, date, product, size, time, planned_bottles, real_bottles, "
+                "real_litres, planned_litres, recipe_id) VALUES (:year, :batch, :date, :product, "
+                ":size, :time, :planned_bottles, :real_bottles, :real_litres, :planned_litres, "
+                ":recipe_id)",
+            {{"year", year},
+             {"batch", lot},
+             {"date", date},
+             {"product", save.recipe_name},
+             {"size", save.size},
+             {"time", time},
+             {"planned_bottles", save.bottles},
+             {"real_bottles", "0"},
+             {"real_litres", "0"},
+             {"planned_litres",
+              format_number(save.rounding_pattern, save.batch_litres, save.regional)},
+             {"recipe_id", save.recipe_id}});
+      } else {
+        connection.execute("INSERT INTO " + table +
+                               " (year,batch,date,product,size,time) VALUES (:year, :batch, :date, "
+                               ":product, :size, :time)",
+                           {{"year", year},
+                            {"batch", lot},
+                            {"date", date},
+                            {"product", save.recipe_name},
+                            {"size", "None"},
+                            {"time", time}});
+      }
+    });
   } catch (const DatabaseError& error) {
     if (error.code() != DatabaseError::kDuplicateKey) throw;
     return {false, already_saved(lot, QStringLiteral("Another workstation saved it a moment ago. "

@@ -65,7 +65,8 @@ struct LotSaveOutcome {
 // "Save lot number": the duplicate check, then for "syrup" the report line and the lot
 // row in one transaction (never one without the other), for any other category the lot
 // row with size "None". A lot saved by another workstation between the check and the
-// insert is refused by the table's unique key with a clear notice and nothing written.
+// insert is refused by the table's unique key with a clear notice and nothing written; on
+// a cluster the same race meets at commit (a conflict), and the save runs again to that end.
 // Throws InputError for a `b_num` that is not a non-negative integer and AppError for
 // other database failures (nothing is then written either).
 LotSaveOutcome save_lot_number(Connection& connection, const LotSave& save);

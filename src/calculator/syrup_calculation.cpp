@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/formats.h"
 #include "calculator/calculation_steps.h"
+#include "common/formats.h"
 
 using namespace calculation_steps;
 
@@ -11,6 +11,7 @@ CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
   CalculationOutcome out;
   out.problem =
       missing_run_input(in.bottles, QStringLiteral("Number of Bottles/Cans"), in.lot_number);
+  if (!out.problem) out.problem = rounding_refusal(in.rounding_pattern);
   if (out.problem) return out;
 
   // Worked on a copy so that a refused run leaves the previous results whole.

@@ -18,6 +18,15 @@ std::optional<QString> caption_for_level_code(const QString& code) {
   return std::nullopt;
 }
 
+bool is_blocked(const QString& blocked) { return blocked == "YES"; }
+
+MessageRequest blocked_refusal(const QString& login) {
+  return MessageRequest::fatal(
+      "Your permissions to use the app have been blocked. To unblock them, contact the "
+      "administrator and provide your name:",
+      login, "Application will now close.");
+}
+
 namespace {
 QString refusal(const char* what) {
   return QStringLiteral(

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/message_request.h"
+
 // The four access levels: stored code, the caption tests compare, and the entry of
 // the administrator's level choice.
 struct AccessLevel {
@@ -17,6 +19,12 @@ const std::vector<AccessLevel>& access_levels();
 // The caption for a stored code, or nothing for a code outside the four (the caption
 // then stays as it was).
 std::optional<QString> caption_for_level_code(const QString& code);
+
+// Whether a stored `blocked` text refuses the user ("YES" exactly).
+bool is_blocked(const QString& blocked);
+// The refusal of a blocked user, at start and at the settings window's "Refresh"; its OK
+// ends the program.
+MessageRequest blocked_refusal(const QString& login);
 
 // The calculator's menu actions that the gate guards.
 enum class MenuAction {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "common/errors.h"
@@ -9,6 +10,8 @@
 Regional Regional::from_locale(const QLocale& locale) {
   Regional r;
   r.decimal_separator = locale.decimalPoint().isEmpty() ? QChar('.') : locale.decimalPoint().at(0);
+  r.thousands_separator =
+      locale.groupSeparator().isEmpty() ? QChar(',') : locale.groupSeparator().at(0);
   // A locale whose short date has no separator (the C locale's "d MMM yyyy") keeps "/".
   const QString date = locale.dateFormat(QLocale::ShortFormat);
   for (QChar c : date)
@@ -119,7 +122,7 @@ QString format_number(const QString& pattern, double x, const Regional& regional
   QString out = QString::fromStdString(whole);
   if (grouping)
     for (int k = static_cast<int>(out.size()) - 3; k > 0; k -= 3)
-      out.insert(k, regional.names.groupSeparator());
+      out.insert(k, regional.thousands_separator);
   if (!fraction.empty()) out += regional.decimal_separator + QString::fromStdString(fraction);
   if (d.negative && !is_zero) out.prepend('-');
 
@@ -137,28 +140,40 @@ QString format_number(const QString& pattern, double x, const Regional& regional
   return prefix + out + suffix;
 }
 
+bool is_rounding_pattern(const QString& pattern) {
+  qsizetype i = 0;
+  while (i < pattern.size() && pattern[i] == '0') ++i;
+  if (i == 0) return false;
+  if (i == pattern.size()) return true;
+  if (pattern[i++] != '.') return false;
+  const qsizetype places = i;
+  while (i < pattern.size() && pattern[i] == '0') ++i;
+  while (i < pattern.size() && pattern[i] == '#') ++i;
+  return i == pattern.size() && i > places;
+}
+
 QString general_format(double x, const Regional& regional) {
   if (!std::isfinite(x)) return QString::number(x);
-  if (x == 0) return QStringLiteral("0");
-  const double magnitude = std::fabs(x);
+  // The 15 significant digits a person reads; the form depends on that rounded value.
+  const Decimal d = to_decimal(x);
+  if (d.digits.empty()) return QStringLiteral("0");
+  const int exponent = d.point - 1;  // of the first digit
+  const QString digits = QString::fromStdString(d.digits);
   QString text;
-  if (magnitude >= 1e15 || magnitude < 1e-5) {
-    text = QString::number(x, 'E', 14);
-    // Trim the mantissa's trailing zeros: 1.50000000000000E+015 -> 1.5E+015.
-    const qsizetype e = text.indexOf('E');
-    QString mantissa = text.left(e);
-    while (mantissa.endsWith('0')) mantissa.chop(1);
-    if (mantissa.endsWith('.')) mantissa.chop(1);
-    text = mantissa + text.mid(e);
+  if (exponent >= 15 || exponent < -5) {
+    text = digits.left(1);
+    if (digits.size() > 1) text += regional.decimal_separator + digits.mid(1);
+    text += QStringLiteral("E%1%2")
+                .arg(exponent < 0 ? '-' : '+')
+                .arg(std::abs(exponent), 2, 10, QChar('0'));
+  } else if (d.point <= 0) {
+    text = QStringLiteral("0") + regional.decimal_separator + QString(-d.point, '0') + digits;
+  } else if (d.point >= digits.size()) {
+    text = digits + QString(d.point - digits.size(), '0');
   } else {
-    text = QString::number(x, 'g', 15);
-    if (text.contains('e')) text = QString::number(x, 'f', 15);
-    if (text.contains('.')) {
-      while (text.endsWith('0')) text.chop(1);
-      if (text.endsWith('.')) text.chop(1);
-    }
+    text = digits.left(d.point) + regional.decimal_separator + digits.mid(d.point);
   }
-  text.replace('.', regional.decimal_separator);
+  if (d.negative) text.prepend('-');
   return text;
 }
 

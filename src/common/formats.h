@@ -11,6 +11,13 @@
 // are copied as they stand.
 QString format_number(const QString& pattern, double x, const Regional& regional);
 
+// A rounding pattern every part of the program can write and read back: compulsory
+// digits "0", then optionally a point with at least one place, "0"s then "#"s ("0", "0.00",
+// "0.0##"). Grouping or text around the number would show in the calculator but could not
+// be read back by the batch sheets and the value editor; a lone "," (typed for a decimal
+// comma) would drop every decimal.
+bool is_rounding_pattern(const QString& pattern);
+
 // Up to 15 significant digits, no trailing zeros or separator; exponent form only
 // for magnitudes of 1e15 and above or below 1e-5.
 QString general_format(double x, const Regional& regional);

@@ -99,18 +99,18 @@ QString yield_text(const SheetInputs& in) { return QString::number(in.results.ef
 QString build_make_sheet(const QString& text, const SheetInputs& in, const IngredientLookup& lookup,
                          const QDateTime& now, const Regional& regional) {
   const MakeSheetParts parts = split_make_sheet(text, page_kind(in.active_page));
-  const SheetResults& r = in.results;
+  const RunResults& r = in.results;
   const QString& pattern = r.rounding_pattern;
 
   QString document = parts.head;
-  for (const SheetIngredientRow& row : in.ingredient_rows) {
-    const IngredientInfo info = lookup(row.name);
+  for (const IngredientRow& row : in.rows) {
+    const IngredientInfo info = lookup(row.caption);
     QString block = parts.row_block;
-    replace_all(block, "#INAME", row.name);
+    replace_all(block, "#INAME", row.caption);
     replace_all(
         block, "#IKG",
         format_number(pattern, parse_decimal(row.weight_text, regional) / in.mixes, regional));
-    replace_all(block, "#PC", "(" + row.percentage_text + "%)");
+    replace_all(block, "#PC", "(" + row.percent_text + "%)");
     replace_all(block, "#IN1", info.info1);
     replace_all(block, "#IN2", info.info2);
     replace_all(block, "#IN3", info.info3);
@@ -158,7 +158,7 @@ QString build_make_sheet(const QString& text, const SheetInputs& in, const Ingre
 
 QString build_summary_sheet(QString document, const SheetInputs& in, const QDateTime& now,
                             const Regional& regional) {
-  const SheetResults& r = in.results;
+  const RunResults& r = in.results;
   const QString& pattern = r.rounding_pattern;
   replace_all(document, "#P_NAME", in.recipe_name);
   replace_all(document, "#B_NUM", lot_text(parse_integer(in.lot_number_text)));
@@ -224,8 +224,7 @@ void check_sheet_inputs(const SheetInputs& inputs, const Regional& regional) {
     throw InputError(
         QStringLiteral("The number of mixes must be from 1 to 25, not %1.").arg(inputs.mixes));
   parse_integer(inputs.lot_number_text);
-  for (const SheetIngredientRow& row : inputs.ingredient_rows)
-    parse_decimal(row.weight_text, regional);
+  for (const IngredientRow& row : inputs.rows) parse_decimal(row.weight_text, regional);
 }
 
 BatchSheets build_batch_sheets(const DocumentTemplates& templates, const SheetInputs& inputs,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/regional.h"
+#include "documents/calculated_run.h"
 
 class Connection;
 
@@ -21,51 +22,11 @@ struct DocumentTemplates {
 // "SELECT * FROM templates_recipe", first row. Throws AppError when the table is empty.
 DocumentTemplates read_document_templates(Connection& connection);
 
-// The calculator's input pages (pc1).
-enum class InputPage { bottles = 0, quantity = 1, flowers = 2 };
-
-// One row of the calculator's ingredient list (lv1), as shown.
-struct SheetIngredientRow {
-  QString name;             // the row caption
-  QString weight_text;      // weight of the whole run, written with the rounding pattern
-  QString percentage_text;  // the hidden "%" column
-};
-
-// The fields of run_results the sheets print.
-struct SheetResults {
-  double batch_kg = 0;
-  double infusion_total_kg = 0;  // blend family: including the infusion parts
-  double batch_litres = 0;
-  double fill_count = 0;
-  double packed_litres = 0;
-  int efficiency = 0;  // percent
-  QString rounding_pattern = "0.00";
-  QString approved_by;  // "NOT APPROVED YET!" for a recipe never approved
-  QString approved_on;
-  QString syrup_brix_text;
-  QString syrup_ph_text;
-  QString quality_line;
-};
-
-// Everything the sheets take from the calculator window when the generation starts.
-struct SheetInputs {
-  QString recipe_name;  // selected entry of recipe_list; empty when none is selected
-  InputPage active_page = InputPage::bottles;
-  std::vector<SheetIngredientRow> ingredient_rows;  // lv1, in list order
-  int mixes = 1;                                    // mixes1
-  QString bottles_text;                             // se1, as typed
-  QString size_text;                                // size1
-  QString lot_number_text;                          // b_num
-  QString tank;                                     // selected tanks1 entry; empty when none
-  QString label_inf;                                // HTML text (may hold the "amount" anchor)
-  QString desc2;                                    // HTML text (its anchors stay)
-  QString desc4;                                    // caption
-  QString filter_label;                             // caption
-  QString desc1;                                    // caption
-  QString alerg;                                    // caption
-  QString Label14;                                  // caption
-  QString Label15;                                  // caption (recipe status)
-  SheetResults results;
+// Everything the sheets take: the calculated run (the sheets print results.batch_kg,
+// infusion_total_kg, batch_litres, fill_count, packed_litres, efficiency, rounding_pattern,
+// approved_by, approved_on, syrup_brix_text, syrup_ph_text, quality_line) and the folder
+// of the logo.
+struct SheetInputs : CalculatedRun {
   QString program_folder;  // with a trailing separator; the logo is program_folder + "lgo.jpg"
 };
 

@@ -18,7 +18,7 @@ ChecklistRow checklist_blank_row() { return {QStringLiteral(" "), QStringLiteral
 namespace {
 
 QString run_text(const CalculatedRun& run) {
-  if (run.active_page == 0)
+  if (run.active_page == InputPage::bottles)
     return run.lot_number_text + ' ' + run.bottles_text + ' ' + run.size_text +
            QStringLiteral("ml");
   return run.lot_number_text;
@@ -31,13 +31,14 @@ Checklist build_checklist(const CalculatedRun& run, const Regional& regional) {
     throw AppError(QStringLiteral("Please select a recipe before printing the checklist."));
 
   Checklist checklist;
-  for (const ListedIngredient& ingredient : run.ingredients)
-    checklist.rows.push_back({ingredient.name, ingredient.weight_text + QStringLiteral(" kg")});
-  if (run.has_hot_infusion) {
+  for (const IngredientRow& ingredient : run.rows)
+    checklist.rows.push_back({ingredient.caption, ingredient.weight_text + QStringLiteral(" kg")});
+  if (run.has_hot_infusion()) {
+    const RunResults& r = run.results;
     checklist.rows.push_back(checklist_blank_row());
-    checklist.rows.push_back({run.hot_infusion_ingredient,
-                              format_number(run.rounding_pattern, run.hot_infusion_kg, regional) +
-                                  QStringLiteral(" kg")});
+    checklist.rows.push_back(
+        {r.hot_infusion_ingredient,
+         format_number(r.rounding_pattern, r.hot_infusion_kg, regional) + QStringLiteral(" kg")});
   }
   for (int i = 0; i < 3; ++i) checklist.rows.push_back(checklist_blank_row());
   checklist.rows.push_back({QStringLiteral("Checked by:"), QStringLiteral(" ")});

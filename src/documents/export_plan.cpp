@@ -23,11 +23,10 @@ ExportPlan export_plan(const CalculatedRun& run, const Regional& regional) {
   plan.push_back(SetBold{title_row});
   plan.push_back(SetFillColourIndex{title_row, 0});
 
+  const RunResults& r = run.results;
   switch (run.active_page) {
-    case 0: {
-      const auto litres = [&](double x) {
-        return format_number(run.rounding_pattern, x, regional);
-      };
+    case InputPage::bottles: {
+      const auto litres = [&](double x) { return format_number(r.rounding_pattern, x, regional); };
       plan.push_back(WriteText{1, 1,
                                run.recipe_name + QStringLiteral(" Amount of bottles: ") +
                                    run.bottles_text + QStringLiteral(" Bottle size: ") +
@@ -35,26 +34,24 @@ ExportPlan export_plan(const CalculatedRun& run, const Regional& regional) {
       plan.push_back(
           WriteText{2, 1,
                     QStringLiteral("Syrup to water ratio in final product. Syrup: ") +
-                        format_number(QStringLiteral("0.00"), run.syrup_percent, regional) +
+                        format_number(QStringLiteral("0.00"), r.syrup_percent, regional) +
                         QStringLiteral("%, Spring water: ") +
-                        format_number(QStringLiteral("0.00"), run.water_percent, regional) + '%'});
+                        format_number(QStringLiteral("0.00"), r.water_percent, regional) + '%'});
       plan.push_back(WriteText{3, 1,
-                               QStringLiteral("Whole batch. Syrup: ") + litres(run.batch_litres) +
+                               QStringLiteral("Whole batch. Syrup: ") + litres(r.batch_litres) +
                                    QStringLiteral(" litres, Spring water: ") +
-                                   litres(run.total_litres - run.batch_litres) +
+                                   litres(r.total_litres - r.batch_litres) +
                                    QStringLiteral(" litres. Total amount: ") +
-                                   litres(run.total_litres) + QStringLiteral(" litres.")});
+                                   litres(r.total_litres) + QStringLiteral(" litres.")});
       break;
     }
-    case 1:
+    case InputPage::quantity:
       plan.push_back(WriteText{1, 2, run.recipe_name});
       break;
-    case 2:
+    case InputPage::flowers:
       plan.push_back(WriteText{1, 2,
                                run.recipe_name + QStringLiteral(" Amount: ") + run.flowers_kg_text +
                                    QStringLiteral(" kg")});
-      break;
-    default:
       break;
   }
 
@@ -64,8 +61,8 @@ ExportPlan export_plan(const CalculatedRun& run, const Regional& regional) {
   plan.push_back(WriteText{5, 1, QStringLiteral("Ingredient")});
   plan.push_back(WriteText{5, 2, QStringLiteral("Weight")});
   int row = 6;
-  for (const ListedIngredient& ingredient : run.ingredients) {
-    plan.push_back(WriteText{row, 1, ingredient.name});
+  for (const IngredientRow& ingredient : run.rows) {
+    plan.push_back(WriteText{row, 1, ingredient.caption});
     plan.push_back(WriteText{row, 2, ingredient.weight_text});
     ++row;
   }

@@ -1,27 +1,17 @@
 #pragma once
 
-#include <QComboBox>
 #include <utility>
 #include <vector>
 
 #include "masterdata/SimpleListWindow.h"
-
-class TIngredients : public SimpleListWindow {
-  Q_OBJECT
- public:
-  TIngredients();
-  // "Add ingredient" from the menu.
-  void add_new();
-  // Opened from the menu: the change buttons as the level allows, an empty search.
-  void open_for(bool changes_allowed);
-  QLineEdit* search;
-  QPushButton *edit_button, *find_button;
-};
+#include "masterdata/TIngredient_editor.h"
+#include "masterdata/TIngredients.h"
 
 class TTanks : public SimpleListWindow {
   Q_OBJECT
  public:
-  TTanks() : SimpleListWindow("Mixing Tanks", {"Tank name", "Capacity"}) {}
+  TTanks(Connection& db, MessagePresenter& mess)
+      : SimpleListWindow(SimpleListKind::Tanks, db, mess) {}
   // The grid's rows as (name, capacity text): what the calculations look a tank up in,
   // so a change shown here counts at once.
   std::vector<std::pair<QString, QString>> tanks() const;
@@ -30,26 +20,26 @@ class TTanks : public SimpleListWindow {
 class TBottles : public SimpleListWindow {
   Q_OBJECT
  public:
-  TBottles() : SimpleListWindow("Bottle/Can sizes", {"Bottle/Can size"}) {}
+  TBottles(Connection& db, MessagePresenter& mess)
+      : SimpleListWindow(SimpleListKind::Bottles, db, mess) {}
 };
 
 class TInfusions : public SimpleListWindow {
   Q_OBJECT
  public:
-  TInfusions();
-  // The names the picker offers, sorted.
+  TInfusions(Connection& db, MessagePresenter& mess)
+      : SimpleListWindow(SimpleListKind::Infusions, db, mess) {}
+  // The names the entry panel offers: every ingredient, sorted.
   void set_ingredient_choices(QStringList names);
-  QComboBox* ComboBox1;  // picker of ingredient names
+  // The ingredient list changed: a new name is offered; a renamed one is offered and
+  // listed under its new name, as the rename changed the table too.
+  void ingredient_added(const QString& name);
+  void ingredient_renamed(const QString& old_name, const QString& new_name);
 };
 
 class TWater_types : public SimpleListWindow {
   Q_OBJECT
  public:
-  TWater_types() : SimpleListWindow("Water types", {"Water type"}) {}
-};
-
-class TIngredient_editor : public QWidget {
-  Q_OBJECT
- public:
-  TIngredient_editor();
+  TWater_types(Connection& db, MessagePresenter& mess)
+      : SimpleListWindow(SimpleListKind::WaterTypes, db, mess) {}
 };

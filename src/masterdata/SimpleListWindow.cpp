@@ -1,39 +1,218 @@
 #include "masterdata/SimpleListWindow.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
-SimpleListWindow::SimpleListWindow(const QString& title, const QStringList& headers) {
-  setWindowTitle(title);
+#include "common/guarded.h"
+#include "masterdata/CapitalsValidator.h"
+
+SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess)
+    : member_(simple_list_member(kind)), db_(db), mess_(mess) {
+  setWindowTitle(member_.title);
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  resize(700, 600);
-  auto* layout = new QVBoxLayout(this);
-  grid1 = new QTableWidget(0, static_cast<int>(headers.size()), this);
-  grid1->setHorizontalHeaderLabels(headers);
-  grid1->horizontalHeader()->setStretchLastSection(true);
+  setMinimumSize(970, 660);
+  auto* layout = new QHBoxLayout(this);
+  grid1 = new QTableWidget(0, static_cast<int>(member_.headers.size()), this);
+  grid1->setHorizontalHeaderLabels(member_.headers);
+  grid1->horizontalHeader()->setStretchLastSection(false);
+  grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  if (member_.has_capacity()) grid1->setColumnWidth(1, 120);
   grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid1->setSelectionMode(QAbstractItemView::SingleSelection);
   grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid1->verticalHeader()->hide();
-  grid1->setAccessibleName(title);
+  grid1->setAccessibleName(member_.title);
   layout->addWidget(grid1, 1);
-  auto* row = new QHBoxLayout;
-  count_label = new QLabel(this);
-  count_label->setAccessibleName("Count");
-  add_button = new QPushButton("Add new", this);
-  delete_button = new QPushButton("Delete selected", this);
-  row->addWidget(count_label, 1);
-  row->addWidget(add_button);
-  row->addWidget(delete_button);
-  layout->addLayout(row);
+
+  auto* side = new QVBoxLayout;
+  add_button = new QPushButton("&Add new", this);
+  delete_button = new QPushButton("&Delete selected", this);
+  side->addWidget(add_button);
+  side->addWidget(delete_button);
+  side->addStretch(1);
+  Label1 = new QLabel("Total items:", this);
+  count_label = new QLabel("0", this);
+  side->addWidget(Label1);
+  side->addWidget(count_label);
+  layout->addLayout(side);
+
+  // The entry panel floats over the grid, centred, until it is saved or cancelled.
+  entry_panel = new QFrame(this);
+  entry_panel->setFrameShape(QFrame::Box);
+  entry_panel->setAutoFillBackground(true);
+  auto* panel = new QVBoxLayout(entry_panel);
+  panel_title = new QLabel(member_.panel_title, entry_panel);
+  panel_title->setAlignment(Qt::AlignCenter);
+  panel_title->setStyleSheet(
+      "background-color: #2f5d8a; color: white; font-weight: bold; "
+      "padding: 6px;");
+  panel->addWidget(panel_title);
+  auto* fields = new QFormLayout;
+  auto* name_label = new QLabel("&" + member_.name_caption, entry_panel);
+  Edit1 = nullptr;
+  ComboBox1 = nullptr;
+  Edit2 = nullptr;
+  if (member_.name_from_ingredients) {
+    ComboBox1 = new QComboBox(entry_panel);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->lineEdit()->setValidator(new CapitalsValidator(ComboBox1));
+    name_label->setBuddy(ComboBox1);
+    fields->addRow(name_label, ComboBox1);
+  } else {
+    Edit1 = new QLineEdit(entry_panel);
+    Edit1->setValidator(new CapitalsValidator(Edit1));
+    name_label->setBuddy(Edit1);
+    fields->addRow(name_label, Edit1);
+  }
+  if (member_.has_capacity()) {
+    Edit2 = new QLineEdit(entry_panel);
+    Edit2->setAlignment(Qt::AlignRight);
+    Edit2->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit2));
+    // Alt+M is the name's; the capacity takes Alt+W.
+    auto* capacity_label =
+        new QLabel(QString(member_.capacity_caption).replace("Weight", "&Weight"), entry_panel);
+    capacity_label->setBuddy(Edit2);
+    fields->addRow(capacity_label, Edit2);
+  }
+  panel->addLayout(fields);
+  auto* buttons = new QHBoxLayout;
+  save_button = new QPushButton("&" + member_.save_caption, entry_panel);
+  cancel_button = new QPushButton("&CANCEL", entry_panel);
+  save_button->setDefault(true);
+  buttons->addWidget(save_button);
+  buttons->addWidget(cancel_button);
+  panel->addLayout(buttons);
+  entry_panel->resize(460, entry_panel->sizeHint().height());
+  entry_panel->hide();
+
+  connect(add_button, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &SimpleListWindow::Button1Click));
+  connect(save_button, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &SimpleListWindow::Button2Click));
+  connect(delete_button, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &SimpleListWindow::Button3Click));
+  connect(cancel_button, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &SimpleListWindow::Button4Click));
+  if (Edit1) connect(Edit1, &QLineEdit::returnPressed, save_button, &QPushButton::click);
+  if (Edit2) connect(Edit2, &QLineEdit::returnPressed, save_button, &QPushButton::click);
 }
 
-void SimpleListWindow::set_rows(const std::vector<QStringList>& rows) {
+void SimpleListWindow::set_entries(std::vector<SimpleListEntry> entries) {
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const SimpleListEntry& a, const SimpleListEntry& b) { return a.name < b.name; });
   grid1->setUpdatesEnabled(false);
-  grid1->setRowCount(static_cast<int>(rows.size()));
-  for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-    for (int c = 0; c < rows[r].size() && c < grid1->columnCount(); ++c)
-      grid1->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+  grid1->setRowCount(0);
+  for (const SimpleListEntry& e : entries) append_row(e);
   grid1->setUpdatesEnabled(true);
-  count_label->setText(QStringLiteral("Count: %1").arg(rows.size()));
+  show_count();
+}
+
+void SimpleListWindow::append_row(const SimpleListEntry& entry) {
+  const int row = grid1->rowCount();
+  grid1->insertRow(row);
+  grid1->setItem(row, 0, new QTableWidgetItem(entry.name));
+  if (member_.has_capacity()) grid1->setItem(row, 1, new QTableWidgetItem(entry.capacity));
+}
+
+QStringList SimpleListWindow::names() const {
+  QStringList out;
+  for (int r = 0; r < grid1->rowCount(); ++r) out << grid1->item(r, 0)->text();
+  return out;
+}
+
+void SimpleListWindow::show_count() { count_label->setText(QString::number(grid1->rowCount())); }
+
+void SimpleListWindow::centre_panel() {
+  entry_panel->move((width() - entry_panel->width()) / 2, (height() - entry_panel->height()) / 2);
+}
+
+void SimpleListWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  centre_panel();
+}
+
+QString SimpleListWindow::entered_name() const {
+  return ComboBox1 ? ComboBox1->currentText() : Edit1->text();
+}
+
+void SimpleListWindow::Button1Click() {
+  centre_panel();
+  if (ComboBox1) {
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QString());
+  } else {
+    Edit1->clear();
+  }
+  if (Edit2) Edit2->setText("0");
+  entry_panel->show();
+  entry_panel->raise();
+  if (ComboBox1)
+    ComboBox1->setFocus();
+  else
+    Edit1->setFocus();
+}
+
+void SimpleListWindow::Button2Click() {
+  const SimpleListEntry entry{entered_name(), Edit2 ? Edit2->text() : QString()};
+  if (auto refusal = refuse_simple_list_entry(member_, entry, names())) {
+    mess_.show_message(*refusal);
+    return;
+  }
+  // Another workstation may have added the name since the list was filled.
+  if (simple_list_has(db_, member_, entry.name)) {
+    mess_.show_message(simple_list_name_taken(member_, entry.name));
+    return;
+  }
+  insert_simple_list_entry(db_, member_, entry);
+  append_row(entry);
+  grid1->sortItems(0, Qt::AscendingOrder);
+  show_count();
+  entry_panel->hide();
+  emit names_changed(names());
+}
+
+void SimpleListWindow::Button3Click() {
+  const QList<QTableWidgetItem*> selected = grid1->selectedItems();
+  if (selected.isEmpty()) return;
+  const QTableWidgetItem* name = grid1->item(selected.first()->row(), 0);
+  if (!name) return;
+  asked_name_ = name->text();
+  mess_.show_message(simple_list_delete_question(member_, asked_name_));
+}
+
+void SimpleListWindow::Button4Click() { entry_panel->hide(); }
+
+void SimpleListWindow::delete_confirmed() {
+  if (asked_name_.isEmpty()) return;
+  const QString name = std::exchange(asked_name_, QString());
+  delete_simple_list_entry(db_, member_, name);
+  // One row goes from the grid: the selected one when it still shows the name.
+  int row = -1;
+  const QList<QTableWidgetItem*> selected = grid1->selectedItems();
+  if (!selected.isEmpty() && grid1->item(selected.first()->row(), 0)->text() == name)
+    row = selected.first()->row();
+  for (int r = 0; row < 0 && r < grid1->rowCount(); ++r)
+    if (grid1->item(r, 0)->text() == name) row = r;
+  if (row >= 0) grid1->removeRow(row);
+  show_count();
+  emit names_changed(names());
+}
+
+void SimpleListWindow::rename_rows(const QString& old_name, const QString& new_name) {
+  bool changed = false;
+  for (int r = 0; r < grid1->rowCount(); ++r)
+    if (grid1->item(r, 0)->text() == old_name) {
+      grid1->item(r, 0)->setText(new_name);
+      changed = true;
+    }
+  if (!changed) return;
+  grid1->sortItems(0, Qt::AscendingOrder);
+  emit names_changed(names());
 }

@@ -1,9 +1,78 @@
 #include "settings/TSettings.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TSettings::TSettings() {
+#include "common/access_levels.h"
+#include "common/guarded.h"
+#include "settings/users_management.h"
+#include "store/connection.h"
+#include "widgets/look.h"
+
+namespace {
+
+QTreeWidget* make_list(const QStringList& headers, const QString& name, QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setHeaderLabels(headers);
+  list->setRootIsDecorated(false);
+  list->setSortingEnabled(false);
+  make_report_list(*list, 24, true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  list->setAccessibleName(name);
+  return list;
+}
+
+QFrame* make_panel(QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameShape(QFrame::Box);
+  panel->setAutoFillBackground(true);
+  panel->hide();
+  return panel;
+}
+
+QLabel* title_band(QWidget* parent) {
+  auto* band = new QLabel(parent);
+  band->setAlignment(Qt::AlignCenter);
+  band->setStyleSheet("background: #2e8b57; color: white; font-weight: bold; padding: 6px;");
+  return band;
+}
+
+QComboBox* pick_only(const QStringList& entries, QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  combo->setEditable(false);
+  combo->addItems(entries);
+  combo->setCurrentIndex(-1);
+  return combo;
+}
+
+void centre_in(QWidget* panel, const QWidget* area) {
+  panel->adjustSize();
+  panel->move((area->width() - panel->width()) / 2, (area->height() - panel->height()) / 2);
+}
+
+void select_entry(QComboBox* combo, std::optional<int> entry) {
+  if (entry) combo->setCurrentIndex(*entry);
+}
+
+// The entries of a list with exactly that caption: a statement by name reaches every row
+// of the name, so the list follows all of them.
+std::vector<QTreeWidgetItem*> entries_named(QTreeWidget* list, const QString& name) {
+  std::vector<QTreeWidgetItem*> found;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (list->topLevelItem(i)->text(0) == name) found.push_back(list->topLevelItem(i));
+  return found;
+}
+
+}  // namespace
+
+TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& regional)
+    : db_(db), mess_(mess), regional_(regional) {
   setWindowTitle("Settings");
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setMinimumSize(970, 576);
@@ -12,56 +81,228 @@ TSettings::TSettings() {
   layout->addWidget(tabs);
 
   auto* user_tab = new QWidget;
-  auto* form = new QFormLayout(user_tab);
-  Label2 = new QLabel(user_tab);
-  Label4 = new QLabel("LEVEL", user_tab);
-  form->addRow("User name:", Label2);
-  form->addRow("Level:", Label4);
-  auto add_edit = [&](const char* caption, QLineEdit*& edit) {
-    edit = new QLineEdit(user_tab);
+  auto* user_layout = new QVBoxLayout(user_tab);
+  user_grid_ = new QGridLayout;
+  user_layout->addLayout(user_grid_);
+  int row = 0;
+  auto add_row = [&](const QString& caption, QWidget* field) {
     auto* label = new QLabel(caption, user_tab);
-    label->setBuddy(edit);
-    form->addRow(label, edit);
+    label->setBuddy(field);
+    user_grid_->addWidget(label, row, 0);
+    user_grid_->addWidget(field, row, 1);
+    return row++;
+  };
+  Label2 = new QLabel(user_tab);
+  Label4 = new QLabel(kNoLevelCaption, user_tab);
+  add_row("User name:", Label2);
+  add_row("Level:", Label4);
+  std::vector<std::pair<QLineEdit*, int>> rows_of_edits;
+  auto add_edit = [&](const QString& caption, QLineEdit*& edit) {
+    edit = new QLineEdit(user_tab);
+    edit->setMaximumWidth(200);
+    rows_of_edits.emplace_back(edit, add_row(caption, edit));
   };
   add_edit("&Rounding:", Edit1);
-  RadioButton1 = new QRadioButton("Use system's default printer", user_tab);
-  RadioButton2 = new QRadioButton("Select printer every time", user_tab);
-  form->addRow(RadioButton1);
-  form->addRow(RadioButton2);
+  auto* printer_row = new QWidget(user_tab);
+  auto* printer_layout = new QHBoxLayout(printer_row);
+  printer_layout->setContentsMargins(0, 0, 0, 0);
+  RadioButton1 = new QRadioButton("Use system's default printer", printer_row);
+  RadioButton2 = new QRadioButton("Select printer every time", printer_row);
+  printer_layout->addWidget(RadioButton1);
+  printer_layout->addWidget(RadioButton2);
+  printer_layout->addStretch();
+  const int printer_grid_row = row++;
+  user_grid_->addWidget(printer_row, printer_grid_row, 1);
   add_edit("Print &Scale:", Edit2);
   add_edit("Margin &Left:", Edit3);
   add_edit("Margin R&ight:", Edit4);
   add_edit("Margin &Bottom:", Edit5);
   add_edit("Margin &Top:", Edit6);
+  auto* refresh_row = new QHBoxLayout;
   button2 = new QPushButton("Refresh", user_tab);
-  form->addRow(button2);
-  form->addRow(new QLabel("After each change you make, press ENTER", user_tab));
+  pb1 = new QProgressBar(user_tab);
+  pb1->setRange(0, 0);
+  pb1->setMaximumWidth(80);
+  pb1->hide();
+  refresh_row->addWidget(button2);
+  refresh_row->addWidget(pb1);
+  refresh_row->addStretch();
+  user_grid_->addLayout(refresh_row, row++, 1);
+  user_grid_->setColumnStretch(3, 1);
+  tick = new QLabel(QStringLiteral("\u2714"), user_tab);
+  tick->setAccessibleName("Stored");
+  tick->setStyleSheet("color: #2e8b57; font-size: 14pt;");
+  tick->hide();
+  user_layout->addStretch();
+  auto* band = new QLabel("After each change you make, press ENTER", user_tab);
+  band->setAlignment(Qt::AlignCenter);
+  band->setStyleSheet("background: #fff3c4; padding: 8px;");
+  user_layout->addWidget(band);
   tabs->addTab(user_tab, "User settings");
 
-  lv1a = new QTreeWidget;
-  lv1a->setHeaderLabels(
-      {"Username", "Access level", "SC", "ML", "MR", "MT", "MB", "DEC", "BLOCK", "PRINT"});
-  lv1a->setRootIsDecorated(false);
-  lv1a->setAccessibleName("Users");
-  tabs->addTab(lv1a, "Users Management");
+  Timer1.setSingleShot(true);
+  Timer1.setInterval(3000);
+  connect(&Timer1, &QTimer::timeout, this, &TSettings::Timer1Timer);
+  const std::pair<PersonalField, QLineEdit*> fields[] = {
+      {PersonalField::Rounding, Edit1},     {PersonalField::Scale, Edit2},
+      {PersonalField::MarginLeft, Edit3},   {PersonalField::MarginRight, Edit4},
+      {PersonalField::MarginBottom, Edit5}, {PersonalField::MarginTop, Edit6}};
+  for (const auto& [field, edit] : fields) {
+    int grid_row = 0;
+    for (const auto& [e, r] : rows_of_edits)
+      if (e == edit) grid_row = r;
+    connect(edit, &QLineEdit::returnPressed, this, [this, field = field, edit = edit, grid_row] {
+      guarded([&] {
+        if (EditKeyPress(field, edit)) show_tick_at(grid_row);
+      });
+    });
+  }
+  connect(RadioButton1, &QRadioButton::clicked, this, [this, printer_grid_row] {
+    guarded([&] {
+      RadioButton1Click();
+      show_tick_at(printer_grid_row);
+    });
+  });
+  connect(RadioButton2, &QRadioButton::clicked, this, [this, printer_grid_row] {
+    guarded([&] {
+      RadioButton2Click();
+      show_tick_at(printer_grid_row);
+    });
+  });
+  connect(button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
 
-  syrup_list = new QTreeWidget;
-  syrup_list->setHeaderLabels({"Syrup", "Bottle", "Box"});
-  syrup_list->setRootIsDecorated(false);
-  syrup_list->setAccessibleName("Syrups");
-  tabs->addTab(syrup_list, "Syrups Management");
+  users_page_ = new QWidget;
+  auto* users_layout = new QVBoxLayout(users_page_);
+  lv1a =
+      make_list({"Username", "Access level", "SC", "ML", "MR", "MT", "MB", "DEC", "BLOCK", "PRINT"},
+                "Users", users_page_);
+  lv1a->header()->setMinimumSectionSize(1);
+  for (int c = 2; c < 10; ++c) lv1a->header()->resizeSection(c, 1);
+  lv1a->header()->resizeSection(0, 260);
+  lv1a->header()->resizeSection(1, 160);
+  lv1a->header()->resizeSection(8, 100);
+  lv1a->header()->setStretchLastSection(false);
+  users_layout->addWidget(lv1a);
+  users_menu = new QMenu(lv1a);
+  Editselected1 = users_menu->addAction("Edit user");
+  Refresh1 = users_menu->addAction("Refresh");
+  users_menu->addSeparator();
+  Deleteuser1 = users_menu->addAction("Delete user");
+  connect(lv1a, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { users_menu->popup(lv1a->viewport()->mapToGlobal(at)); });
+  connect(lv1a, &QTreeWidget::activated, this,
+          [this] { guarded([this] { Editselected1Click(); }); });
+  connect(Editselected1, &QAction::triggered, this,
+          [this] { guarded([this] { Editselected1Click(); }); });
+  connect(Refresh1, &QAction::triggered, this, [this] { guarded([this] { Refresh1Click(); }); });
+  connect(Deleteuser1, &QAction::triggered, this,
+          [this] { guarded([this] { Deleteuser1Click(); }); });
+
+  Panel1 = make_panel(users_page_);
+  auto* panel1_layout = new QVBoxLayout(Panel1);
+  Label14 = title_band(Panel1);
+  Label14->setMinimumWidth(320);
+  Label13 = new QLabel(Panel1);
+  Label13->hide();
+  panel1_layout->addWidget(Label14);
+  auto* panel1_form = new QFormLayout;
+  QStringList level_entries;
+  for (const AccessLevel& l : access_levels()) level_entries << l.choice_caption;
+  ComboBox1 = pick_only(level_entries, Panel1);
+  ComboBox2 = pick_only(block_choices(), Panel1);
+  auto* level_label = new QLabel("&Access level:", Panel1);
+  level_label->setBuddy(ComboBox1);
+  auto* block_label = new QLabel("Bl&ock user:", Panel1);
+  block_label->setBuddy(ComboBox2);
+  panel1_form->addRow(level_label, ComboBox1);
+  panel1_form->addRow(block_label, ComboBox2);
+  panel1_layout->addLayout(panel1_form);
+  auto* panel1_buttons = new QHBoxLayout;
+  button1 = new QPushButton("SAVE", Panel1);
+  button3 = new QPushButton("CANCEL", Panel1);
+  panel1_buttons->addWidget(button1);
+  panel1_buttons->addWidget(button3);
+  panel1_layout->addLayout(panel1_buttons);
+  connect(button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
+  connect(button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+  tabs->addTab(users_page_, "Users Management");
+
+  syrups_page_ = new QWidget;
+  auto* syrups_layout = new QVBoxLayout(syrups_page_);
+  lv2 = make_list({"Syrup name", "Bottle/Can Size", "Box size"}, "Syrups", syrups_page_);
+  lv2->header()->resizeSection(0, 420);
+  syrups_layout->addWidget(lv2);
+  syrups_menu = new QMenu(lv2);
+  Addsyrup1 = syrups_menu->addAction("Add syrup");
+  Editsyrup1 = syrups_menu->addAction("Edit syrup");
+  syrups_menu->addSeparator();
+  Deletesyrup1 = syrups_menu->addAction("Delete syrup");
+  connect(lv2, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { syrups_menu->popup(lv2->viewport()->mapToGlobal(at)); });
+  connect(Addsyrup1, &QAction::triggered, this, [this] { guarded([this] { Addsyrup1Click(); }); });
+  connect(Editsyrup1, &QAction::triggered, this,
+          [this] { guarded([this] { Editsyrup1Click(); }); });
+  connect(Deletesyrup1, &QAction::triggered, this,
+          [this] { guarded([this] { Deletesyrup1Click(); }); });
+
+  Panel3 = make_panel(syrups_page_);
+  auto* panel3_layout = new QVBoxLayout(Panel3);
+  Label29 = title_band(Panel3);
+  Label29->setMinimumWidth(360);
+  panel3_layout->addWidget(Label29);
+  auto* panel3_form = new QFormLayout;
+  Edit7 = new QLineEdit(Panel3);
+  Edit7->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit7));
+  Edit9 = new QLineEdit(Panel3);
+  edit8 = pick_only(bottle_choices(), Panel3);
+  edit10 = pick_only(box_choices(), Panel3);
+  const std::pair<const char*, QWidget*> panel3_rows[] = {{"Syrup S&KU:", Edit7},
+                                                          {"&Product name:", Edit9},
+                                                          {"Bottle/&Can size:", edit8},
+                                                          {"Bo&x size:", edit10}};
+  for (const auto& [caption, field] : panel3_rows) {
+    auto* label = new QLabel(caption, Panel3);
+    label->setBuddy(field);
+    panel3_form->addRow(label, field);
+  }
+  panel3_layout->addLayout(panel3_form);
+  auto* panel3_buttons = new QHBoxLayout;
+  button4 = new QPushButton("OK", Panel3);
+  button5 = new QPushButton("CANCEL", Panel3);
+  panel3_buttons->addWidget(button4);
+  panel3_buttons->addWidget(button5);
+  panel3_layout->addLayout(panel3_buttons);
+  connect(button4, &QPushButton::clicked, this, [this] { guarded([this] { Button4Click(); }); });
+  connect(button5, &QPushButton::clicked, this, [this] { guarded([this] { Button5Click(); }); });
+  tabs->addTab(syrups_page_, "Syrups Management");
+
+  users_page_->installEventFilter(this);
+  syrups_page_->installEventFilter(this);
   set_admin_tabs_visible(false);
 }
 
-void TSettings::show_user(const UserRecord& user, const QString& level_caption) {
-  Label2->setText(user.name);
-  Label4->setText(level_caption);
+void TSettings::guarded(const std::function<void()>& handler) { run_guarded(mess_, handler); }
+
+QString TSettings::rounding_pattern() const { return checked_rounding_pattern(Edit1->text()); }
+
+void TSettings::show_fields(const UserRecord& user) {
   Edit2->setText(user.scale);
   Edit3->setText(user.ml);
   Edit4->setText(user.mr);
   Edit5->setText(user.mb);
   Edit6->setText(user.mt);
   Edit1->setText(user.d_point);
+}
+
+void TSettings::show_user(const UserRecord& user, const QString& level_caption) {
+  Label2->setText(user.name);
+  Label4->setText(level_caption);
+  show_fields(user);
+}
+
+void TSettings::set_uses_default_printer(bool use_default) {
+  (use_default ? RadioButton1 : RadioButton2)->setChecked(true);
 }
 
 void TSettings::set_admin_tabs_visible(bool visible) {
@@ -81,6 +322,186 @@ void TSettings::set_users(const std::vector<UserRecord>& users) {
 }
 
 void TSettings::set_syrups(const std::vector<SyrupRow>& syrups) {
-  syrup_list->clear();
-  for (const SyrupRow& s : syrups) new QTreeWidgetItem(syrup_list, {s.name, s.bottle, s.box});
+  lv2->clear();
+  for (const SyrupRow& s : syrups) new QTreeWidgetItem(lv2, {s.name, s.bottle, s.box});
+}
+
+bool TSettings::EditKeyPress(PersonalField field, QLineEdit* edit) {
+  Timer1.stop();
+  tick->hide();
+  if (auto refused = store_personal_setting(db_, Label2->text(), field, edit->text(), regional_)) {
+    mess_.show_message(*refused);
+    return false;
+  }
+  return true;
+}
+
+void TSettings::show_tick_at(int row) {
+  user_grid_->addWidget(tick, row, 2);
+  tick->show();
+  Timer1.start();
+}
+
+void TSettings::RadioButton1Click() { store_printer_choice(db_, Label2->text(), true); }
+
+void TSettings::RadioButton2Click() { store_printer_choice(db_, Label2->text(), false); }
+
+void TSettings::Timer1Timer() { tick->hide(); }
+
+void TSettings::Button2Click() {
+  pb1->show();
+  QApplication::processEvents();
+  struct HideBusy {
+    QProgressBar* bar;
+    ~HideBusy() { bar->hide(); }
+  } hide_busy{pb1};
+  const QString name = Label2->text();
+  const std::optional<UserRecord> row = read_own_row(db_, name);
+  if (row)
+    if (const auto caption = caption_for_level_code(row->level)) {
+      Label4->setText(*caption);
+      emit level_caption_changed(*caption);
+    }
+  set_admin_tabs_visible(row && row->level == "admin");
+  show_fields(row.value_or(UserRecord{}));
+  if (row && is_blocked(row->blocked)) {
+    mess_.show_message(blocked_refusal(name));
+    hide();
+    return;
+  }
+  set_uses_default_printer(row && row->def_printer == "def");
+}
+
+QTreeWidgetItem* TSettings::selected(QTreeWidget* list) const {
+  const QList<QTreeWidgetItem*> items = list->selectedItems();
+  return items.isEmpty() ? nullptr : items.first();
+}
+
+void TSettings::Editselected1Click() {
+  QTreeWidgetItem* item = selected(lv1a);
+  if (!item) return;
+  lv1a->setEnabled(false);
+  Label13->setText(QString::number(lv1a->indexOfTopLevelItem(item)));
+  Label14->setText(item->text(0));
+  select_entry(ComboBox1, level_entry_for_code(item->text(1)));
+  select_entry(ComboBox2, block_entry_for(item->text(8)));
+  centre_in(Panel1, users_page_);
+  Panel1->show();
+  Panel1->raise();
+  ComboBox1->setFocus();
+}
+
+void TSettings::Button1Click() {
+  const QString name = Label14->text();
+  const UserSaveDecision d =
+      save_user(db_, Label2->text(), name, ComboBox1->currentIndex(), ComboBox2->currentIndex());
+  if (d.refusal) {
+    mess_.show_message(*d.refusal);
+    return;
+  }
+  for (QTreeWidgetItem* item : entries_named(lv1a, name)) {
+    item->setText(1, d.level);
+    item->setText(8, d.blocked);
+  }
+  lv1a->setEnabled(true);
+  Panel1->hide();
+  lv1a->setFocus();
+}
+
+void TSettings::Button3Click() {
+  lv1a->setEnabled(true);
+  Panel1->hide();
+  lv1a->setFocus();
+}
+
+void TSettings::Refresh1Click() { set_users(load_users(db_)); }
+
+void TSettings::Deleteuser1Click() {
+  QTreeWidgetItem* item = selected(lv1a);
+  if (!item) return;
+  const QString name = item->text(0);
+  if (auto refused = delete_user(db_, Label2->text(), name)) {
+    mess_.show_message(*refused);
+    return;
+  }
+  for (QTreeWidgetItem* entry : entries_named(lv1a, name)) delete entry;
+}
+
+void TSettings::Addsyrup1Click() {
+  centre_in(Panel3, syrups_page_);
+  Label29->setText("ADD SYRUP");
+  Edit7->clear();
+  Edit9->clear();
+  edit8->setCurrentIndex(-1);
+  edit10->setCurrentIndex(-1);
+  Panel3->show();
+  Panel3->raise();
+  Edit7->setFocus();
+}
+
+void TSettings::Editsyrup1Click() {
+  QTreeWidgetItem* item = selected(lv2);
+  if (!item) return;
+  lv2->setEnabled(false);
+  Edit9->clear();
+  centre_in(Panel3, syrups_page_);
+  Label29->setText("EDIT SYRUP");
+  edited_syrup_ = item->text(0);
+  const SyrupParts parts = split_syrup({item->text(0), item->text(1), item->text(2)});
+  Edit7->setText(parts.stock_code);
+  Edit9->setText(parts.product);
+  edit8->setCurrentIndex(static_cast<int>(bottle_choices().indexOf(parts.bottle)));
+  edit10->setCurrentIndex(static_cast<int>(box_choices().indexOf(parts.box)));
+  Panel3->show();
+  Panel3->raise();
+  Edit7->setFocus();
+}
+
+void TSettings::Button4Click() {
+  const SyrupParts parts{Edit7->text(), Edit9->text(), edit8->currentText(), edit10->currentText()};
+  if (auto refused = syrup_refusal(parts)) {
+    mess_.show_message(*refused);
+    return;
+  }
+  const SyrupRow row{syrup_name(parts), parts.bottle, parts.box};
+  if (Label29->text() == "ADD SYRUP") {
+    add_syrup(db_, row);
+    new QTreeWidgetItem(lv2, {row.name, row.bottle, row.box});
+    lv2->sortItems(0, Qt::AscendingOrder);
+  } else {
+    update_syrup(db_, edited_syrup_, row);
+    for (QTreeWidgetItem* item : entries_named(lv2, edited_syrup_)) {
+      item->setText(0, row.name);
+      item->setText(1, row.bottle);
+      item->setText(2, row.box);
+    }
+    lv2->setEnabled(true);
+  }
+  Panel3->hide();
+  lv2->setFocus();
+}
+
+void TSettings::Button5Click() {
+  lv2->setEnabled(true);
+  Panel3->hide();
+  lv2->setFocus();
+}
+
+void TSettings::Deletesyrup1Click() {
+  QTreeWidgetItem* item = selected(lv2);
+  if (!item) return;
+  const QString name = item->text(0);
+  delete_syrup(db_, name);
+  for (QTreeWidgetItem* entry : entries_named(lv2, name)) delete entry;
+}
+
+void TSettings::FormResize() {
+  if (!Panel1->isHidden()) centre_in(Panel1, users_page_);
+  if (!Panel3->isHidden()) centre_in(Panel3, syrups_page_);
+}
+
+bool TSettings::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && (watched == users_page_ || watched == syrups_page_))
+    FormResize();
+  return QWidget::eventFilter(watched, event);
 }

@@ -10,10 +10,20 @@
 
 namespace {
 
+// 1047: a cluster node that is not part of the working cluster (joining, or cut off)
+// refuses every statement before running it.
+constexpr unsigned kNodeNotReady = 1047;
+
 bool link_is_broken(unsigned code) {
   return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONN_HOST_ERROR ||
          code == CR_CONNECTION_ERROR || code == 1927 /* ER_CONNECTION_KILLED */ ||
-         code == 4031 /* disconnected by the server for inactivity */;
+         code == 4031 /* disconnected by the server for inactivity */ ||
+         code == 1053 /* ER_SERVER_SHUTDOWN */ || code == kNodeNotReady;
+}
+
+[[noreturn]] void throw_database_error(const QString& message, unsigned code) {
+  if (code == DatabaseError::kConflict) throw ConflictError(message);
+  throw DatabaseError(message, code);
 }
 
 }  // namespace
@@ -98,6 +108,9 @@ Connection::~Connection() { close(); }
 void Connection::reset(ConnectionSettings settings) {
   close();
   settings_ = std::move(settings);
+  file_hosts_.reset();
+  next_start_ = 0;
+  last_server_index_ = -1;
 }
 
 void Connection::close() {
@@ -106,17 +119,45 @@ void Connection::close() {
     mysql_close(mysql_);
     mysql_ = nullptr;
   }
+  // A deliberate close comes back to the same server.
+  if (server_index_ >= 0) next_start_ = server_index_;
+  server_index_ = -1;
+  current_server_.clear();
+}
+
+// The server stopped answering: the next link is tried with the next server of the list.
+void Connection::drop_link() {
+  const int dropped = server_index_;
+  close();
+  if (dropped >= 0) next_start_ = dropped + 1;
 }
 
 void Connection::fail_from_link() {
   const unsigned code = mysql_errno(mysql_);
   const QString message = QString::fromUtf8(mysql_error(mysql_));
-  if (link_is_broken(code)) close();
-  throw DatabaseError(message, code);
+  if (link_is_broken(code)) drop_link();
+  if (code == DatabaseError::kConflict) in_transaction_ = false;
+  throw_database_error(message, code);
 }
 
-void Connection::open() {
-  close();
+std::vector<ServerAddress> Connection::server_list() {
+  if (!settings_.hosts.empty() || !settings_.read_option_files) return settings_.hosts;
+  if (!file_hosts_) {
+    const QStringList files = settings_.option_file.isEmpty() ? default_option_files()
+                                                              : QStringList{settings_.option_file};
+    const QStringList groups = {"client", "client-server", "client-mariadb",
+                                settings_.option_group};
+    const std::optional<QString> hosts = option_value(files, groups, "hosts");
+    // A server named without its port takes the files' port, else the setting's, else 3306.
+    unsigned port = settings_.port ? settings_.port : 3306;
+    if (const std::optional<QString> p = option_value(files, groups, "port"); p && p->toUInt())
+      port = p->toUInt();
+    file_hosts_ = hosts ? parse_host_list(*hosts, port) : std::vector<ServerAddress>{};
+  }
+  return *file_hosts_;
+}
+
+void Connection::connect_to(const QByteArray& host, unsigned port) {
   mysql_ = mysql_init(nullptr);
   if (!mysql_)
     throw AppError(QStringLiteral("Out of memory while opening the database connection"));
@@ -129,21 +170,60 @@ void Connection::open() {
     }
     mysql_optionsv(mysql_, MYSQL_READ_DEFAULT_GROUP, group.constData());
   }
-  const QByteArray host = settings_.host.toUtf8(), user = settings_.user.toUtf8(),
-                   password = settings_.password.toUtf8(), socket = settings_.socket.toLocal8Bit();
+  const QByteArray user = settings_.user.toUtf8(), password = settings_.password.toUtf8(),
+                   socket = settings_.socket.toLocal8Bit();
   auto or_null = [](const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); };
-  if (!mysql_real_connect(mysql_, or_null(host), or_null(user), or_null(password), nullptr,
-                          settings_.port, or_null(socket), 0)) {
+  if (!mysql_real_connect(mysql_, or_null(host), or_null(user), or_null(password), nullptr, port,
+                          or_null(socket), 0)) {
     const QString message = QString::fromUtf8(mysql_error(mysql_));
-    close();
+    mysql_close(mysql_);
+    mysql_ = nullptr;
     throw AppError(message);
   }
   // The option files may name the database; otherwise the setting's own (default kestrov_db).
   const bool database_from_files = mysql_->db && *mysql_->db && settings_.database == "kestrov_db";
   if (!database_from_files && !settings_.database.isEmpty()) {
     const QByteArray db = settings_.database.toUtf8();
-    if (mysql_select_db(mysql_, db.constData()) != 0) fail_from_link();
+    if (mysql_select_db(mysql_, db.constData()) != 0) {
+      const unsigned code = mysql_errno(mysql_);
+      const QString message = QString::fromUtf8(mysql_error(mysql_));
+      mysql_close(mysql_);
+      mysql_ = nullptr;
+      throw_database_error(message, code);
+    }
   }
+}
+
+void Connection::open() {
+  close();
+  const std::vector<ServerAddress> servers = server_list();
+  if (servers.empty()) {
+    connect_to(settings_.host.toUtf8(), settings_.port);
+    current_server_ = settings_.socket.isEmpty() ? QString::fromUtf8(mysql_get_host_info(mysql_))
+                                                 : settings_.socket;
+    return;
+  }
+  // The first that answers, starting after the one whose link dropped.
+  const int count = static_cast<int>(servers.size());
+  QStringList failures;
+  for (int step = 0; step < count; ++step) {
+    const int index = (next_start_ + step) % count;
+    try {
+      connect_to(servers[index].host.toUtf8(), servers[index].port);
+    } catch (const AppError& error) {
+      failures << servers[index].text() + ": " + error.message();
+      continue;
+    }
+    server_index_ = index;
+    current_server_ = servers[index].text();
+    if (last_server_index_ >= 0 && last_server_index_ != index && server_changed_)
+      server_changed_(QStringLiteral("The database server %1 stopped answering; the program now "
+                                     "uses %2.")
+                          .arg(servers[last_server_index_].text(), current_server_));
+    last_server_index_ = index;
+    return;
+  }
+  throw AppError(QStringLiteral("No database server answered (%1)").arg(failures.join("; ")));
 }
 
 MYSQL* Connection::link() {
@@ -165,11 +245,11 @@ Connection::Prepared& Connection::prepare(const QString& statement) {
       prepared.reset();
       // Nothing has run yet, so a dropped link may be reopened and the statement tried again.
       if (link_is_broken(code)) {
-        close();
+        drop_link();
         // Inside a transaction a fresh link would have lost the earlier statements.
         if (attempt == 0 && !in_transaction_) continue;
       }
-      throw DatabaseError(message, code);
+      throw_database_error(message, code);
     }
     return *prepared_.emplace(statement, std::move(prepared)).first->second;
   }
@@ -183,14 +263,26 @@ std::vector<QString> Connection::run(const QString& statement, const Params& par
   const auto now = std::chrono::steady_clock::now();
   if (mysql_ && !in_transaction_ && now - last_used_ > std::chrono::seconds(1) &&
       mysql_ping(mysql_) != 0)
-    close();
+    drop_link();
   last_used_ = now;
-  try {
-    return run_once(statement, params, wants_rows, sink);
-  } catch (const LinkLost&) {
-    // A read changes nothing, so it may be sent again over a new link.
-    if (!wants_rows || in_transaction_ || (may_retry && !may_retry())) throw AppError(last_error_);
-    return run_once(statement, params, wants_rows, sink);
+  // A conflict ends the transaction, so whether one was open is taken before the statement.
+  const bool in_transaction = in_transaction_;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      try {
+        return run_once(statement, params, wants_rows, sink);
+      } catch (const LinkLost&) {
+        // A read changes nothing, and a refused statement never ran: either may be sent
+        // again over a new link, to the next server when there are several.
+        if ((!wants_rows && !last_refused_) || in_transaction_ || (may_retry && !may_retry()))
+          throw AppError(last_error_);
+        return run_once(statement, params, wants_rows, sink);
+      }
+    } catch (const ConflictError&) {
+      // A single statement outside a transaction was rolled back whole: send it again,
+      // as one server would have run it after waiting for the other change.
+      if (in_transaction || attempt >= 3 || (may_retry && !may_retry())) throw;
+    }
   }
 }
 
@@ -225,11 +317,13 @@ std::vector<QString> Connection::run_once(const QString& statement, const Params
     const unsigned code = mysql_stmt_errno(stmt);
     const QString message = QString::fromUtf8(mysql_stmt_error(stmt));
     if (link_is_broken(code)) {
-      close();
+      drop_link();
       last_error_ = message;
+      last_refused_ = code == kNodeNotReady;
       throw LinkLost();
     }
-    throw DatabaseError(message, code);
+    if (code == DatabaseError::kConflict) in_transaction_ = false;
+    throw_database_error(message, code);
   };
 
   ++statements_sent_;
@@ -343,7 +437,14 @@ void Connection::execute(const QString& statement, const Params& params) {
 
 void Connection::begin() {
   ++statements_sent_;
-  if (mysql_query(link(), "START TRANSACTION") != 0) fail_from_link();
+  if (mysql_query(link(), "START TRANSACTION") != 0) {
+    // Nothing has run in the transaction yet: a dropped link may be opened again, on the
+    // next server when there are several.
+    if (!link_is_broken(mysql_errno(mysql_))) fail_from_link();
+    drop_link();
+    ++statements_sent_;
+    if (mysql_query(link(), "START TRANSACTION") != 0) fail_from_link();
+  }
   in_transaction_ = true;
 }
 

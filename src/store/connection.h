@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,9 +24,18 @@ class DatabaseError : public AppError {
   DatabaseError(const QString& message, unsigned code) : AppError(message), code_(code) {}
   unsigned code() const { return code_; }
   static constexpr unsigned kDuplicateKey = 1062;
+  static constexpr unsigned kConflict = 1213;
 
  private:
   unsigned code_;
+};
+
+// Another transaction changed the same rows first: on one server a deadlock, on a cluster
+// a commit that lost the certification against another node's change (both error 1213).
+// The server has rolled the whole transaction back, so nothing of it is kept.
+class ConflictError : public DatabaseError {
+ public:
+  explicit ConflictError(const QString& message) : DatabaseError(message, kConflict) {}
 };
 
 // Named parameters of one statement, bound by name (case-insensitive, as written
@@ -70,6 +81,14 @@ class Connection {
 
   const ConnectionSettings& settings() const { return settings_; }
 
+  // The server the link uses, "host:port" (or the socket); empty while there is no link.
+  QString current_server() const { return current_server_; }
+  // Called once each time the link moves to another server of the list because the one
+  // it used stopped answering; the text tells the user which server is used now.
+  void on_server_change(std::function<void(const QString& notice)> listener) {
+    server_changed_ = std::move(listener);
+  }
+
  private:
   struct Prepared;
   MYSQL* link();
@@ -83,6 +102,9 @@ class Connection {
   std::vector<QString> run_once(const QString& statement, const Params& params, bool wants_rows,
                                 const RowSink* sink);
   [[noreturn]] void fail_from_link();
+  void drop_link();
+  void connect_to(const QByteArray& host, unsigned port);
+  std::vector<ServerAddress> server_list();
 
   ConnectionSettings settings_;
   MYSQL* mysql_ = nullptr;
@@ -92,6 +114,15 @@ class Connection {
   bool in_transaction_ = false;
   std::chrono::steady_clock::time_point last_used_;
   QString last_error_;
+  bool last_refused_ = false;  // the lost statement was refused before it ran
+  // The server list, its entry the link uses, where the next connect starts, and what
+  // the option files said (read once per settings).
+  std::optional<std::vector<ServerAddress>> file_hosts_;
+  int server_index_ = -1;
+  int next_start_ = 0;
+  int last_server_index_ = -1;
+  QString current_server_;
+  std::function<void(const QString&)> server_changed_;
 };
 
 // Rolls back unless committed, so that a multi-statement change is never left half done.
@@ -107,3 +138,30 @@ class Transaction {
   Connection& connection_;
   bool done_ = false;
 };
+
+// Runs `body` (which takes the connection) in one transaction and commits it. When a
+// statement or the commit meets a conflicting change (ConflictError: the server rolled
+// it all back), the whole transaction runs again from its first statement, so that its
+// checks see the other change, as they would after a lock wait on one server. The last
+// conflict is thrown when `attempts` runs are used up.
+template <typename Body>
+auto in_transaction(Connection& connection, Body body, int attempts = 6) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Transaction transaction(connection);
+      if constexpr (std::is_void_v<decltype(body(connection))>) {
+        body(connection);
+        transaction.commit();
+        return;
+      } else {
+        auto result = body(connection);
+        transaction.commit();
+        return result;
+      }
+    } catch (const ConflictError&) {
+      if (attempt >= attempts) throw;
+      // A cluster applies the winning change within milliseconds; give it that long.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5 << attempt));
+    }
+  }
+}

@@ -136,9 +136,9 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   EXPECT_EQ(app.bottles->row_count(), 7);
   EXPECT_EQ(app.water_types->row_count(), 3);
   EXPECT_EQ(app.infusions->row_count(), 4);
-  EXPECT_EQ(app.ingredients->row_count(), 20);
+  EXPECT_EQ(app.ingredients->count(), 20);
   EXPECT_EQ(app.settings_window->lv1a->topLevelItemCount(), 4);
-  EXPECT_EQ(app.settings_window->syrup_list->topLevelItemCount(), 3);
+  EXPECT_EQ(app.settings_window->lv2->topLevelItemCount(), 3);
   EXPECT_EQ(calc.recipe_list->count(), 12);
   EXPECT_EQ(app.recipes->grid1->model()->rowCount(), 12);
   EXPECT_EQ(calc.selected_recipe(), "CITRUS BASE");
@@ -202,7 +202,9 @@ TEST_F(Startup, ServerDownShowsTheClientsMessage) {
   app.end_program = [&] { ended = true; };
   auto* guarded = dynamic_cast<GuardedApplication*>(qApp);
   ASSERT_NE(guarded, nullptr);
-  guarded->on_error = [&](const QString& m) { app.report_error(m); };
+  guarded->on_error = [](const QString& m) {
+    ADD_FAILURE() << "an error crossed Qt's event code: " << m.toStdString();
+  };
   app.splash->Timer1.setInterval(1);
   app.start();
   QTest::qWait(50);

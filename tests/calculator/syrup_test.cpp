@@ -97,18 +97,39 @@ TEST(Syrup, WorkedExampleToTheCharacter) {
 }
 
 TEST(Syrup, CommaWorkstationGivesTheSameFigures) {
-  SyrupInputs in = worked_example();
-  in.regional = comma();
-  in.recipe.syrup_brix_var = "0,5";
-  in.recipe.ingredients = {{"SUGAR", "62,5"}, {"WATER", "37,5"}};
-  RunResults results;
-  const CalculationOutcome out = calculate_syrup(in, results);
-  ASSERT_TRUE(out.ok());
-  EXPECT_EQ(out.desc1, "Total volume needed: 330,00 litres.");
-  EXPECT_EQ(out.rows,
-            (std::vector<IngredientRow>{{"SUGAR", "35,75", "62,50"}, {"WATER", "21,45", "37,50"}}));
-  EXPECT_EQ(out.l3, "Gravity: 1,2903");
-  EXPECT_DOUBLE_EQ(results.batch_kg, 57.2);
+  // The regional settings a German or French workstation starts with, as main() reads them.
+  for (const QLocale::Language language : {QLocale::German, QLocale::French}) {
+    SCOPED_TRACE(QLocale::languageToString(language).toStdString());
+    SyrupInputs in = worked_example();
+    in.regional = Regional::from_locale(QLocale(language));
+    in.recipe.syrup_brix_var = "0,5";
+    in.recipe.ingredients = {{"SUGAR", "62,5"}, {"WATER", "37,5"}};
+    RunResults results;
+    const CalculationOutcome out = calculate_syrup(in, results);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(out.desc1, "Total volume needed: 330,00 litres.");
+    EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"SUGAR", "35,75", "62,50"},
+                                                    {"WATER", "21,45", "37,50"}}));
+    EXPECT_EQ(out.l3, "Gravity: 1,2903");
+    EXPECT_DOUBLE_EQ(results.batch_kg, 57.2);
+  }
+}
+
+TEST(Syrup, RoundingPatternTheSheetsCannotReadIsRefusedBeforeAnything) {
+  for (const char* pattern : {"#,##0.00", "0.00 kg", ""}) {
+    SCOPED_TRACE(pattern);
+    SyrupInputs in = worked_example();
+    in.rounding_pattern = pattern;
+    RunResults results;
+    results.batch_kg = 777;
+    const CalculationOutcome out = calculate_syrup(in, results);
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(out.problem->line1, "The calculation cannot be made:");
+    EXPECT_EQ(out.problem->line2,
+              QStringLiteral("The rounding pattern \"%1\" cannot be used.").arg(pattern));
+    EXPECT_TRUE(out.rows.empty());
+    EXPECT_EQ(results.batch_kg, 777);
+  }
 }
 
 TEST(Syrup, EfficiencyNinetyFive) {

@@ -5,7 +5,7 @@
 
 #include "common/message_request.h"
 #include "common/regional.h"
-#include "calculator/run_results.h"
+#include "documents/calculated_run.h"
 #include "store/recipe_record.h"
 
 inline Regional point() { return Regional::c_locale(); }

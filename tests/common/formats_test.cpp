@@ -10,6 +10,7 @@ Regional point() { return Regional::c_locale(); }
 Regional comma() {
   Regional r;
   r.decimal_separator = ',';
+  r.thousands_separator = '.';
   r.date_separator = '.';
   return r;
 }
@@ -36,7 +37,7 @@ TEST(FormatNumber, RoundsHalfAwayFromZeroOnTheReadableDecimal) {
       {"0", 411.6, "412", "412"},
       {"0.00", 65 * 10 * 1.3209, "858.59", "858,59"},
       {"0.00", 1e-20, "0.00", "0,00"},
-      {"#,##0.00", 1234567.891, "1,234,567.89", "1,234,567,89"},
+      {"#,##0.00", 1234567.891, "1,234,567.89", "1.234.567,89"},
       {"0.##", 2.5, "2.5", "2,5"},
       {"000", 7, "007", "007"},
   };
@@ -58,6 +59,33 @@ TEST(GeneralFormat, FifteenSignificantDigitsWithoutTrailingZeros) {
   EXPECT_EQ(general_format(0, point()), "0");
   EXPECT_EQ(general_format(-12.5, point()), "-12.5");
   EXPECT_EQ(general_format(1.5e15, point()), "1.5E+15");
+}
+
+TEST(GeneralFormat, FifteenSignificantDigitsAcrossTheRange) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1.2345678901234e-05, "0.000012345678901234"},
+      {1e-5, "0.00001"},
+      {9.99999999999999e-6, "9.99999999999999E-06"},
+      {-1.23456789012345e-7, "-1.23456789012345E-07"},
+      {123456789012345.6, "123456789012346"},
+      {999999999999999.4, "999999999999999"},
+      {999999999999999.9, "1E+15"},  // rounds to 16 digits: the exponent form
+      {1.234567890123456e20, "1.23456789012346E+20"},
+      {0.1 + 0.2, "0.3"},
+      {-0.0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(general_format(c.value, point()), c.text) << c.value;
+  EXPECT_EQ(general_format(1.2345678901234e-05, comma()), "0,000012345678901234");
+}
+
+TEST(RoundingPattern, OnlyPatternsEveryPartCanReadBack) {
+  for (const char* good : {"0", "0.00", "0.000", "00.0", "0.0##", "0.##"})
+    EXPECT_TRUE(is_rounding_pattern(good)) << good;
+  for (const char* bad : {"", "#,##0.00", "0,00", "0.", "0.00 kg", "#.##", ".00", "0.#0", "0.0.0"})
+    EXPECT_FALSE(is_rounding_pattern(bad)) << bad;
 }
 
 TEST(ParseInteger, AcceptsOnlyAnOptionallySignedDecimal) {
@@ -99,20 +127,40 @@ TEST(FormatDateTime, FixedPatterns) {
 
 struct LocaleSeparators {
   const char* locale;
-  QChar decimal, date;
+  QChar decimal, thousands, date;
 };
 
 TEST(RegionalFromLocale, SeparatorsOfTheWorkstationLocale) {
   const LocaleSeparators cases[] = {
-      {"C", '.', '/'},     {"en_US", '.', '/'}, {"en_GB", '.', '/'},
-      {"de_DE", ',', '.'}, {"fr_FR", ',', '/'}, {"nl_NL", ',', '-'},
+      {"C", '.', ',', '/'},     {"en_US", '.', ',', '/'},           {"en_GB", '.', ',', '/'},
+      {"de_DE", ',', '.', '.'}, {"fr_FR", ',', QChar(0x202F), '/'},  // a narrow no-break space
+                                                                     // groups the thousands
+      {"nl_NL", ',', '.', '-'},
   };
   for (const LocaleSeparators& c : cases) {
     SCOPED_TRACE(c.locale);
     const Regional regional = Regional::from_locale(QLocale(QString::fromLatin1(c.locale)));
     EXPECT_EQ(regional.decimal_separator, c.decimal);
+    EXPECT_EQ(regional.thousands_separator, c.thousands);
     EXPECT_EQ(regional.date_separator, c.date);
     EXPECT_EQ(regional.time_separator, ':');
+  }
+}
+
+TEST(RegionalFromLocale, NumbersWrittenAndReadWithTheLocalesOwnSeparators) {
+  const struct {
+    QLocale::Language language;
+    QString grouped;
+  } cases[] = {
+      {QLocale::German, "1.234.567,89"},
+      {QLocale::French, QString("1") + QChar(0x202F) + "234" + QChar(0x202F) + "567,89"},
+  };
+  for (const auto& c : cases) {
+    const Regional regional = Regional::from_locale(QLocale(c.language));
+    EXPECT_EQ(format_number("#,##0.00", 1234567.891, regional), c.grouped);
+    EXPECT_EQ(format_number("0.00", 2.675, regional), "2,68");
+    EXPECT_DOUBLE_EQ(parse_decimal(format_number("0.000", 12.3456, regional), regional), 12.346);
+    EXPECT_EQ(general_format(44.330775788576304, regional), "44,3307757885763");
   }
 }
 

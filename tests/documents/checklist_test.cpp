@@ -18,15 +18,15 @@ const ChecklistRow checked_by{"Checked by:", " "};
 CalculatedRun syrup_with_infusion() {
   CalculatedRun run;
   run.recipe_name = "Cola Classic";
-  run.active_page = 0;
+  run.active_page = InputPage::bottles;
   run.lot_number_text = "12";
   run.bottles_text = "5000";
   run.size_text = "330";
-  run.ingredients = {{"Sugar", "120.50"}, {"Citric acid", "2.25"}, {"Cola flavour", "0.75"}};
-  run.has_hot_infusion = true;
-  run.hot_infusion_ingredient = "Hibiscus flowers";
-  run.hot_infusion_kg = 3.125;
-  run.rounding_pattern = "0.00";
+  run.rows = {{"Sugar", "120.50"}, {"Citric acid", "2.25"}, {"Cola flavour", "0.75"}};
+  run.label_inf = "3.13 kg of Hibiscus flowers";
+  run.results.hot_infusion_ingredient = "Hibiscus flowers";
+  run.results.hot_infusion_kg = 3.125;
+  run.results.rounding_pattern = "0.00";
   return run;
 }
 
@@ -48,7 +48,7 @@ TEST(Checklist, SyrupWithInfusionHasNineRowsAndTheRunInItsTitle) {
 
 TEST(Checklist, InfusionWeightUsesTheRoundingPatternAndRegionalSeparator) {
   CalculatedRun run = syrup_with_infusion();
-  run.rounding_pattern = "0.0";
+  run.results.rounding_pattern = "0.0";
   Regional comma;
   comma.decimal_separator = ',';
   EXPECT_EQ(build_checklist(run, comma).rows[4], (ChecklistRow{"Hibiscus flowers", "3,1 kg"}));
@@ -57,14 +57,14 @@ TEST(Checklist, InfusionWeightUsesTheRoundingPatternAndRegionalSeparator) {
 TEST(Checklist, TitleAndRowsByRun) {
   struct Case {
     const char* what;
-    int page;
-    std::vector<ListedIngredient> ingredients;
+    InputPage page;
+    std::vector<IngredientRow> rows_shown;
     QString title;
     std::vector<ChecklistRow> rows;
   };
   const std::vector<Case> cases = {
       {"blend: lot number only, as typed",
-       1,
+       InputPage::quantity,
        {{"Elderflower infusion", "400.00"}, {"Water", "600.00"}},
        "Ingrediens for: Cola Classic, B: 12",
        {{"Elderflower infusion", "400.00 kg"},
@@ -74,12 +74,12 @@ TEST(Checklist, TitleAndRowsByRun) {
         blank,
         checked_by}},
       {"infusion by kg of flowers",
-       2,
+       InputPage::flowers,
        {{"Flowers", "40.00"}},
        "Ingrediens for: Cola Classic, B: 12",
        {{"Flowers", "40.00 kg"}, blank, blank, blank, checked_by}},
       {"empty list",
-       1,
+       InputPage::quantity,
        {},
        "Ingrediens for: Cola Classic, B: 12",
        {blank, blank, blank, checked_by}},
@@ -88,8 +88,8 @@ TEST(Checklist, TitleAndRowsByRun) {
     SCOPED_TRACE(c.what);
     CalculatedRun run = syrup_with_infusion();
     run.active_page = c.page;
-    run.has_hot_infusion = false;
-    run.ingredients = c.ingredients;
+    run.label_inf.clear();
+    run.rows = c.rows_shown;
     const Checklist checklist = build_checklist(run, Regional::c_locale());
     EXPECT_EQ(checklist.title, c.title);
     EXPECT_EQ(checklist.rows, c.rows);

@@ -34,16 +34,16 @@ namespace {
 CalculatedRun syrup_run() {
   CalculatedRun run;
   run.recipe_name = "Cola Classic";
-  run.active_page = 0;
+  run.active_page = InputPage::bottles;
   run.bottles_text = "5000";
   run.size_text = "330";
   run.flowers_kg_text = "40";
-  run.ingredients = {{"Sugar", "120.50"}, {"Citric acid", "2.25"}};
-  run.syrup_percent = 12.5;
-  run.water_percent = 87.5;
-  run.batch_litres = 250;
-  run.total_litres = 2000;
-  run.rounding_pattern = "0.00";
+  run.rows = {{"Sugar", "120.50"}, {"Citric acid", "2.25"}};
+  run.results.syrup_percent = 12.5;
+  run.results.water_percent = 87.5;
+  run.results.batch_litres = 250;
+  run.results.total_litres = 2000;
+  run.results.rounding_pattern = "0.00";
   return run;
 }
 
@@ -110,8 +110,8 @@ TEST(ExportPlan, DescriptionRowsByPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CalculatedRun run = syrup_run();
-    run.active_page = c.page;
-    run.rounding_pattern = c.rounding;
+    run.active_page = static_cast<InputPage>(c.page);
+    run.results.rounding_pattern = c.rounding;
     std::vector<WriteText> texts = written(export_plan(run, c.regional));
     texts.resize(c.description.size());
     EXPECT_EQ(texts, c.description);
@@ -120,8 +120,8 @@ TEST(ExportPlan, DescriptionRowsByPage) {
 
 TEST(ExportPlan, EmptyIngredientListWritesOnlyTheHeaders) {
   CalculatedRun run = syrup_run();
-  run.active_page = 1;
-  run.ingredients.clear();
+  run.active_page = InputPage::quantity;
+  run.rows.clear();
   const std::vector<WriteText> expected = {
       {1, 2, "Cola Classic"}, {5, 1, "Ingredient"}, {5, 2, "Weight"}};
   EXPECT_EQ(written(export_plan(run, Regional::c_locale())), expected);
@@ -168,7 +168,7 @@ TEST(ExportXlsx, CellsReadBackAsPlanned) {
   QTemporaryDir folder;
   const QString path = folder.filePath("run.xlsx");
   CalculatedRun run = syrup_run();
-  run.ingredients.push_back({"Æblesaft «øko»", "0.75"});
+  run.rows.push_back({"Æblesaft «øko»", "0.75"});
   write_export_xlsx(export_plan(run, Regional::c_locale()), path);
 
   const QJsonObject sheet = read_back(path);

@@ -40,7 +40,7 @@ SheetInputs syrup_run() {
   SheetInputs in;
   in.recipe_name = "Lemon Cordial";
   in.active_page = InputPage::bottles;
-  in.ingredient_rows = {{"Sugar", "12.40", "55.5"}, {"Citric acid", "3.00", "1.2"}};
+  in.rows = {{"Sugar", "12.40", "55.5"}, {"Citric acid", "3.00", "1.2"}};
   in.mixes = 2;
   in.bottles_text = "1200";
   in.size_text = "330";
@@ -104,14 +104,14 @@ TEST(SheetBuilder, SplitsAtMarkersRepeatsRowBlockAndEndsEveryLineWithCrLf) {
 
 TEST(SheetBuilder, EmptyIngredientListGivesHeadThenFoot) {
   SheetInputs in = syrup_run();
-  in.ingredient_rows.clear();
+  in.rows.clear();
   EXPECT_EQ(make_sheet_of("head\r\n<!-- TABLE -->row #INAME\rmore row\n<!-- FOOTER -->foot", in),
             "head\r\n<!-- FOOTER -->foot\r\n");
 }
 
 TEST(SheetBuilder, LastMarkerLineCountsAndMarkersStayAsComments) {
   SheetInputs in = syrup_run();
-  in.ingredient_rows = {{"Sugar", "1", "1"}};
+  in.rows = {{"Sugar", "1", "1"}};
   EXPECT_EQ(
       make_sheet_of("a <!-- TABLE -->\nb <!-- TABLE --> #INAME\n<!-- FOOTER --> c\n"
                     "d <!-- FOOTER -->\n",
@@ -151,7 +151,7 @@ TEST(SheetBuilder, EachPageUsesItsOwnTemplateColumn) {
   t.blend = "B\n<!-- TABLE -->\n<!-- FOOTER -->";
   t.infusion = "I\n<!-- TABLE -->\n<!-- FOOTER -->";
   SheetInputs in = syrup_run();
-  in.ingredient_rows.clear();
+  in.rows.clear();
   for (auto [page, head] : {std::pair{InputPage::bottles, "S"}, std::pair{InputPage::quantity, "B"},
                             std::pair{InputPage::flowers, "I"}}) {
     in.active_page = page;
@@ -182,7 +182,7 @@ TEST(SheetBuilder, LotNumberHasAtLeastThreeDigits) {
   for (auto [typed, printed] : {std::pair{"7", "007"}, std::pair{"1234", "1234"},
                                 std::pair{"012", "012"}, std::pair{"45", "045"}}) {
     SheetInputs in = syrup_run();
-    in.ingredient_rows.clear();
+    in.rows.clear();
     in.lot_number_text = typed;
     const BatchSheets sheets =
         build(templates_with("<!-- TABLE -->\n<!-- FOOTER -->#B_NUM", "#b_num"), in);
@@ -205,7 +205,7 @@ TEST(SheetBuilder, InsertedTextsAreSearchedByTheLaterSteps) {
 
 TEST(SheetBuilder, AmountLinkIsRemovedOnTheSyrupMakeSheetOnly) {
   SheetInputs in = syrup_run();
-  in.ingredient_rows.clear();
+  in.rows.clear();
   in.label_inf = "Hot infusion: <a href=\"amount\">12.00</a> kg of Hibiscus";
   in.desc2 = "Make <a href=\"litres\">100.00</a> litres";
   const DocumentTemplates t =
@@ -224,7 +224,7 @@ TEST(SheetBuilder, AmountLinkIsRemovedOnTheSyrupMakeSheetOnly) {
 
 TEST(SheetBuilder, NoteAndResultPlaceholdersOfBothSheets) {
   SheetInputs in = syrup_run();
-  in.ingredient_rows.clear();
+  in.rows.clear();
   in.desc1 = "d1";
   in.filter_label = "filter";
   in.Label15 = "TRIAL";
@@ -250,7 +250,7 @@ TEST(SheetBuilder, CommaDecimalWorkstation) {
   comma.decimal_separator = ',';
   comma.time_separator = '.';
   SheetInputs in = syrup_run();
-  in.ingredient_rows = {{"Sugar", "12,40", "55,5"}};
+  in.rows = {{"Sugar", "12,40", "55,5"}};
   const BatchSheets sheets = build(templates_with(kMakeSheet, "#TSLI $TIME"), in, comma);
   EXPECT_TRUE(sheets.make_sheet.contains("<td>6,20</td><td>(55,5%)</td>"));
   EXPECT_EQ(sheets.summary_sheet, "100,00 14.05.09");
@@ -289,7 +289,7 @@ TEST(SheetBuilder, BadInputsStopBeforeAnyLookUp) {
   };
   refused([](SheetInputs& in) { in.lot_number_text = "7a"; });
   refused([](SheetInputs& in) { in.lot_number_text = ""; });
-  refused([](SheetInputs& in) { in.ingredient_rows[1].weight_text = "n/a"; });
+  refused([](SheetInputs& in) { in.rows[1].weight_text = "n/a"; });
   refused([](SheetInputs& in) { in.tank = ""; });
   refused([](SheetInputs& in) { in.recipe_name = ""; });
   refused([](SheetInputs& in) { in.mixes = 0; });

@@ -29,10 +29,10 @@ class SheetStore : public ::testing::Test {
 };
 TestDatabase* SheetStore::db = nullptr;
 
-SheetInputs run_of(std::vector<SheetIngredientRow> rows) {
+SheetInputs run_of(std::vector<IngredientRow> rows) {
   SheetInputs in;
   in.recipe_name = "Orange Squash";
-  in.ingredient_rows = std::move(rows);
+  in.rows = std::move(rows);
   in.lot_number_text = "12";
   in.tank = "T1";
   return in;

@@ -48,8 +48,8 @@ SheetInputs syrup_run() {
                          "Hibiscus",
                          "Mint extract"};
   for (int i = 0; i < 20; ++i)
-    in.ingredient_rows.push_back({names[i], QString::number(1200.0 / (i + 1), 'f', 2),
-                                  QString::number(40.0 / (i + 1), 'f', 2)});
+    in.rows.push_back({names[i], QString::number(1200.0 / (i + 1), 'f', 2),
+                       QString::number(40.0 / (i + 1), 'f', 2)});
   in.mixes = 3;
   in.bottles_text = "24000";
   in.size_text = "500";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -148,6 +150,68 @@ TEST_F(Store, TheNextStatementAfterTheServerDroppedTheLinkSucceeds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   c.execute("INSERT INTO water_types (name) VALUES (:name)", {{"name", "AFTER DROP"}});
   EXPECT_EQ(c.select("SELECT COUNT(*) AS n FROM water_types").value(0, "n"), "1");
+}
+
+// A list of servers: the first that answers; after a drop the next, told once per move.
+// The test server stands for every node (named twice, each entry its own place in the list).
+TEST_F(Store, AServerListConnectsToTheFirstThatAnswersAndMovesOnWhenTheLinkDrops) {
+  ConnectionSettings s = db->settings();
+  s.socket.clear();
+  const ServerAddress server{"127.0.0.1", s.port};
+  const ServerAddress closed{"127.0.0.1", 1};  // nothing listens on port 1
+  s.hosts = {closed, server, server};
+  Connection c(s);
+  QStringList notices;
+  c.on_server_change([&](const QString& notice) { notices << notice; });
+  EXPECT_EQ(c.select("SELECT 1 AS one").value(0, "one"), "1");
+  EXPECT_EQ(c.current_server(), server.text());
+  EXPECT_TRUE(notices.isEmpty());  // the first connection is no move
+
+  db->open_another()->execute("KILL CONNECTION " +
+                              c.select("SELECT CONNECTION_ID() AS id").value(0, "id"));
+  EXPECT_EQ(c.select("SELECT 2 AS two").value(0, "two"), "2");
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_EQ(notices[0], "The database server " + server.text() +
+                            " stopped answering; the program now uses " + server.text() + ".");
+  c.execute("INSERT INTO water_types (name) VALUES ('MOVED')");
+  EXPECT_EQ(notices.size(), 1);
+
+  s.hosts = {closed};
+  c.reset(s);
+  try {
+    c.select("SELECT 1");
+    ADD_FAILURE() << "connected to a closed port";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(e.message().startsWith("No database server answered (127.0.0.1:1: "))
+        << e.message().toStdString();
+  }
+}
+
+// Two transactions that lock the same rows in opposite order deadlock on one server (1213,
+// as a cluster's commit conflict): the loser is rolled back whole and runs again.
+TEST_F(Store, AConflictingTransactionRunsAgainWholeAndBothChangesCount) {
+  Connection& c = db->connection();
+  c.execute("INSERT INTO syrups (name, bottle, box) VALUES ('A', '0', ''), ('B', '0', '')");
+  std::atomic<int> both_locked_first{0};
+  std::atomic<int> runs{0};
+  auto transfer = [&](const char* first, const char* second) {
+    auto link = db->open_another();
+    in_transaction(*link, [&](Connection& t) {
+      ++runs;
+      const char* bump = "UPDATE syrups SET bottle = bottle + 1 WHERE name = :N";
+      t.execute(bump, {{"N", first}});
+      if (++both_locked_first <= 2)
+        while (both_locked_first < 2) std::this_thread::yield();
+      t.execute(bump, {{"N", second}});
+    });
+  };
+  std::thread one(transfer, "A", "B"), two(transfer, "B", "A");
+  one.join();
+  two.join();
+  EXPECT_GE(runs.load(), 3);  // one of them ran again
+  const ResultSet rows = c.select("SELECT bottle FROM syrups ORDER BY name");
+  EXPECT_EQ(rows.value(0, "bottle"), "2");
+  EXPECT_EQ(rows.value(1, "bottle"), "2");
 }
 
 TEST_F(Store, TransactionRollsBackUnlessCommitted) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QTest>
 #include <memory>
 
@@ -10,13 +12,16 @@
 #include "test_database.h"
 
 // The program's whole object graph over a test database and a fake platform, the way
-// main() builds it; errors that reach the event loop go to its handler as in the program.
+// main() builds it. Every handler shows its own errors: one that reaches the event loop's
+// last net fails the test.
 struct AppHarness {
   explicit AppHarness(TestDatabase& db, AppSettings settings = {}) {
     app = std::make_unique<MixwrightApp>(platform, settings, db.settings(), Regional::c_locale());
     app->end_program = [this] { ended = true; };
     if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
-      guarded->on_error = [this](const QString& m) { app->report_error(m); };
+      guarded->on_error = [](const QString& m) {
+        ADD_FAILURE() << "an error crossed Qt's event code: " << m.toStdString();
+      };
   }
   ~AppHarness() {
     if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp)) guarded->on_error = nullptr;

@@ -1,0 +1,150 @@
+#include "masterdata/TIngredient_editor.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "common/guarded.h"
+#include "masterdata/CapitalsValidator.h"
+
+namespace {
+// Shows the busy indicator for the length of a save, also when the save fails.
+class Busy {
+ public:
+  explicit Busy(QProgressBar* bar) : bar_(bar) { bar_->show(); }
+  ~Busy() { bar_->hide(); }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  QProgressBar* bar_;
+};
+}  // namespace
+
+TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess)
+    : db_(db), mess_(mess) {
+  setWindowTitle("Ingredient editor");
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  setFixedSize(679, 498);
+  auto* layout = new QVBoxLayout(this);
+  auto* band = new QLabel("INGREDIENT", this);
+  band->setAlignment(Qt::AlignCenter);
+  band->setStyleSheet("background-color: #2f5d8a; color: white; font-weight: bold; padding: 6px;");
+  layout->addWidget(band);
+  auto* form = new QFormLayout;
+  auto field = [&](const char* caption) {
+    auto* edit = new QLineEdit(this);
+    edit->setValidator(new CapitalsValidator(edit));
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(edit);
+    form->addRow(label, edit);
+    return edit;
+  };
+  i_name = field("Ingredient &name:");
+  i_sku = field("S&KU");
+  i_batch = field("&Lot number field text: (it will be printed on make sheet)");
+  i_bbe = field("&BBE date text:  (it will be printed on make sheet)");
+  i_comment = field("C&omment: (it will be printed on make sheet)");
+  layout->addLayout(form);
+  cb_alerg = new QCheckBox("Ingredient contains &allergen/sulphite", this);
+  cb1 = new QCheckBox("Close this &window after saving", this);
+  cb1->setChecked(true);
+  layout->addWidget(cb_alerg);
+  layout->addWidget(cb1);
+  layout->addStretch(1);
+  auto* buttons = new QHBoxLayout;
+  pb1 = new QProgressBar(this);
+  pb1->setRange(0, 0);
+  pb1->setMaximumWidth(120);
+  pb1->hide();
+  button3 = new QPushButton("&SAVE", this);
+  button2 = new QPushButton("&CANCEL", this);
+  buttons->addWidget(pb1);
+  buttons->addStretch(1);
+  buttons->addWidget(button3);
+  buttons->addWidget(button2);
+  layout->addLayout(buttons);
+  old_name = new QLabel(this);
+  old_name->hide();
+
+  connect(button3, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TIngredient_editor::Button3Click));
+  connect(button2, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void TIngredient_editor::fill(const IngredientRecord& ingredient, const QString& old,
+                              const QRect& main_window) {
+  i_name->setText(ingredient.name);
+  old_name->setText(old);
+  i_sku->setText(ingredient.mr_code);
+  i_batch->setText(ingredient.info1);
+  i_bbe->setText(ingredient.info2);
+  i_comment->setText(ingredient.info3);
+  cb_alerg->setChecked(ingredient.allergen == "1");
+  if (main_window.isValid()) move(main_window.center() - rect().center());
+  show();
+  raise();
+  activateWindow();
+  i_name->setFocus();
+}
+
+void TIngredient_editor::open_new(const QRect& main_window) { fill({}, {}, main_window); }
+
+void TIngredient_editor::open_existing(const IngredientRecord& ingredient,
+                                       const QRect& main_window) {
+  fill(ingredient, ingredient.name, main_window);
+}
+
+IngredientRecord TIngredient_editor::values() const {
+  return {i_name->text(),  i_sku->text(), cb_alerg->isChecked() ? "1" : "0",
+          i_batch->text(), i_bbe->text(), i_comment->text()};
+}
+
+void TIngredient_editor::Button3Click() {
+  const QString name = i_name->text();
+  const IngredientSaveDecision decision = decide_ingredient_save(
+      name, old_name->text(),
+      [this](const QString& candidate) { return find_ingredient(db_, candidate).has_value(); });
+  switch (decision.step) {
+    case IngredientSaveDecision::Step::Insert:
+      Button1Click();
+      return;
+    case IngredientSaveDecision::Step::AskUpdate:
+    case IngredientSaveDecision::Step::AskRename:
+      // YES runs what the question showed, whatever is typed meanwhile.
+      asked_ = Asked{old_name->text(), values()};
+      [[fallthrough]];
+    case IngredientSaveDecision::Step::Refuse:
+      mess_.show_message(decision.message);
+      return;
+  }
+}
+
+void TIngredient_editor::Button1Click() {
+  const IngredientRecord record = values();
+  {
+    Busy busy(pb1);
+    insert_ingredient(db_, record);
+  }
+  emit ingredient_added(record.name);
+  if (cb1->isChecked()) hide();
+}
+
+void TIngredient_editor::update_confirmed() {
+  if (!asked_ || asked_->old_name != asked_->record.name) return;
+  const IngredientRecord record = std::exchange(asked_, std::nullopt)->record;
+  Busy busy(pb1);
+  update_ingredient(db_, record);
+}
+
+void TIngredient_editor::rename_confirmed() {
+  if (!asked_ || asked_->old_name == asked_->record.name) return;
+  const auto [from, record] = *std::exchange(asked_, std::nullopt);
+  {
+    Busy busy(pb1);
+    rename_ingredient(db_, from, record);
+  }
+  old_name->setText(record.name);
+  emit ingredient_renamed(from, record.name);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+#include <optional>
+
+#include "common/message_request.h"
+#include "masterdata/ingredients.h"
+#include "store/connection.h"
+
+// Creates and changes one ingredient; a new name is carried into every recipe.
+class TIngredient_editor : public QWidget {
+  Q_OBJECT
+ public:
+  TIngredient_editor(Connection& db, MessagePresenter& mess);
+
+  // Blank, for a new ingredient; centred on the main window.
+  void open_new(const QRect& main_window);
+  // Filled from the stored row; the row's name becomes the old name.
+  void open_existing(const IngredientRecord& ingredient, const QRect& main_window);
+
+  // The fields as a row (allergen "1" when the box is checked, else "0").
+  IngredientRecord values() const;
+  QString old_name_text() const { return old_name->text(); }
+
+  // YES to "INGREDIENT1": the row rewritten under its name, with the values the question
+  // was asked about.
+  void update_confirmed();
+  // YES to "INGREDIENT2": the rename through every recipe, likewise.
+  void rename_confirmed();
+
+  QLineEdit *i_name, *i_sku, *i_batch, *i_bbe, *i_comment;
+  QCheckBox *cb_alerg, *cb1;
+  QPushButton *button3, *button2;  // "SAVE", "CANCEL"
+  QProgressBar* pb1;
+  QLabel* old_name;  // hidden
+
+ signals:
+  void ingredient_added(const QString& name);
+  void ingredient_renamed(const QString& old_name, const QString& new_name);
+
+ private:
+  void Button3Click();  // the save decision
+  void Button1Click();  // insert
+  void fill(const IngredientRecord& ingredient, const QString& old, const QRect& main_window);
+  struct Asked {
+    QString old_name;
+    IngredientRecord record;
+  };
+  std::optional<Asked> asked_;
+
+  Connection& db_;
+  MessagePresenter& mess_;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "common/message_request.h"
+#include "masterdata/ingredient_list_model.h"
+#include "masterdata/ingredients.h"
+#include "store/connection.h"
+
+// The master list of ingredient names: search, the editor for a new or the selected
+// ingredient, delete through "INGREDIENTD", and the recipes that use the selected one.
+class TIngredients : public QWidget {
+  Q_OBJECT
+ public:
+  TIngredients(Connection& db, MessagePresenter& mess);
+
+  // The start-up fill.
+  void set_names(const QStringList& names);
+  QStringList names() const { return model_.names(); }
+  int count() const { return model_.count(); }
+  // Shows the window (already placed by the caller) with an empty search; the four
+  // action buttons work only when the level may change the list.
+  void open_for(bool may_change);
+  // "Add new": the editor opens blank, also when the window is not shown.
+  void add_new();
+  // YES to "INGREDIENTD": deletes the name that was asked about.
+  void delete_confirmed();
+  // The editor saved: the list follows without a new read.
+  void ingredient_added(const QString& name);
+  void ingredient_renamed(const QString& old_name, const QString& new_name);
+
+  // The name of the selected row, or empty when no row is selected.
+  QString selected_name() const;
+  bool showing_found_recipes() const { return stack->currentWidget() == Panel3; }
+
+  QLabel *Label5, *Label1, *Label2;
+  QLineEdit* Edit1;  // search
+  QPushButton *Button6, *button1, *button2, *button3, *button4;
+  QTableView* grid1;
+  QStackedWidget* stack;
+  QWidget* Panel3;
+  QTreeWidget* lv1;  // found recipes: "Recipe", "Category", "Is trial", "folder"
+
+ signals:
+  void new_ingredient_requested();
+  // "Edit selected": the stored row, every field empty when it is gone.
+  void edit_requested(const IngredientRecord& ingredient);
+  // A found recipe double-clicked: open it in the recipe editor over this window.
+  void recipe_open_requested(const FoundRecipe& recipe, const QRect& geometry);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button6Click();
+  void Edit1Change();
+  void lv1DblClick();
+  void show_count();
+
+  Connection& db_;
+  MessagePresenter& mess_;
+  IngredientListModel model_;
+  IngredientFilter filter_;
+  QString asked_name_;
+};

@@ -1,0 +1,134 @@
+#include "masterdata/ingredients.h"
+
+namespace {
+const QString kInsert = QStringLiteral(
+    "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
+    "VALUES (:NAME, :SKU, :ALL, :I1, :I2, :I3)");
+const QString kDelete = QStringLiteral("DELETE FROM ingredients WHERE name = :NAM");
+const QString kRenameInfusionList =
+    QStringLiteral("UPDATE hot_infusion SET name = :NEW WHERE name = :OLD");
+
+bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// "ingr1 = :P OR ingr2 = :P ... OR hot_inf_ingr = :P" over the 24 columns.
+QString any_column_equals(const QString& parameter) {
+  QStringList terms;
+  for (const QString& column : ingredient_name_columns())
+    terms << QStringLiteral("%1 = :%2").arg(column, parameter);
+  return terms.join(QStringLiteral(" OR "));
+}
+}  // namespace
+
+IngredientRecord IngredientRecord::from_row(const ResultSet& rows, int row) {
+  return {rows.value(row, "name"),  rows.value(row, "mr_code"), rows.value(row, "allergen"),
+          rows.value(row, "info1"), rows.value(row, "info2"),   rows.value(row, "info3")};
+}
+
+Params IngredientRecord::to_params() const {
+  return {{"NAME", name}, {"SKU", mr_code}, {"ALL", allergen},
+          {"I1", info1},  {"I2", info2},    {"I3", info3}};
+}
+
+const std::vector<QString>& ingredient_name_columns() {
+  static const std::vector<QString> columns = [] {
+    std::vector<QString> c;
+    for (int n = 1; n <= 20; ++n) c.push_back(QStringLiteral("ingr%1").arg(n));
+    for (const char* name : {"infusion", "infusion2", "infusion3", "hot_inf_ingr"})
+      c.push_back(QString::fromLatin1(name));
+    return c;
+  }();
+  return columns;
+}
+
+std::optional<IngredientRecord> find_ingredient(Connection& db, const QString& name) {
+  const ResultSet rows =
+      db.select(QStringLiteral("SELECT * FROM ingredients WHERE name = :INGR"), {{"INGR", name}});
+  if (rows.empty()) return std::nullopt;
+  return IngredientRecord::from_row(rows, 0);
+}
+
+IngredientSaveDecision decide_ingredient_save(
+    const QString& name, const QString& old_name,
+    const std::function<bool(const QString&)>& name_exists) {
+  using Step = IngredientSaveDecision::Step;
+  if (blank(name))
+    return {Step::Refuse,
+            MessageRequest::plain("The ingredient name cannot be empty. Please enter a name and "
+                                  "try again.",
+                                  "Ingredient name:", "Thank You")};
+  if (name != old_name && name_exists(name))
+    return {Step::Refuse,
+            MessageRequest::notice("The ingredient name cannot be used because the same name "
+                                   "already exists in the database. Please enter a different "
+                                   "name and try again.",
+                                   name, "Thank You")};
+  if (old_name.isEmpty()) return {Step::Insert, {}};
+  if (name == old_name)
+    return {Step::AskUpdate,
+            MessageRequest::question(kIngredientUpdateCode,
+                                     "Do you want to save changes in this ingredient?", name, "")};
+  return {Step::AskRename,
+          MessageRequest::question(kIngredientRenameCode,
+                                   "Do you want to save changes in this ingredient?", name,
+                                   "This will update all recipes.")};
+}
+
+MessageRequest ingredient_delete_question(const QString& name) {
+  return MessageRequest::question(kIngredientDeleteCode, "Do you want to delete this ingredient?",
+                                  name, "");
+}
+
+void insert_ingredient(Connection& db, const IngredientRecord& record) {
+  if (blank(record.name)) throw AppError("An ingredient needs a name.");
+  db.execute(kInsert, record.to_params());
+}
+
+void update_ingredient(Connection& db, const IngredientRecord& record) {
+  if (blank(record.name)) throw AppError("An ingredient needs a name.");
+  Transaction transaction(db);
+  db.execute(kDelete, {{"NAM", record.name}});
+  db.execute(kInsert, record.to_params());
+  transaction.commit();
+}
+
+const QString& recipe_rename_statement() {
+  static const QString statement = [] {
+    QStringList sets;
+    for (const QString& column : ingredient_name_columns())
+      sets << QStringLiteral("%1 = CASE WHEN %1 = :OLD THEN :NEW ELSE %1 END").arg(column);
+    return QStringLiteral("UPDATE recipes SET %1 WHERE %2")
+        .arg(sets.join(QStringLiteral(", ")), any_column_equals(QStringLiteral("OLD")));
+  }();
+  return statement;
+}
+
+void rename_ingredient(Connection& db, const QString& old_name, const IngredientRecord& renamed) {
+  if (blank(old_name) || blank(renamed.name))
+    throw AppError("An ingredient cannot be renamed from or to an empty name.");
+  const Params names = {{"OLD", old_name}, {"NEW", renamed.name}};
+  Transaction transaction(db);
+  db.execute(kDelete, {{"NAM", old_name}});
+  db.execute(recipe_rename_statement(), names);
+  db.execute(kRenameInfusionList, names);
+  db.execute(kInsert, renamed.to_params());
+  transaction.commit();
+}
+
+const QString& find_recipes_statement() {
+  static const QString statement =
+      QStringLiteral("SELECT name, lot_category, status, folder FROM recipes WHERE %1")
+          .arg(any_column_equals(QStringLiteral("REC")));
+  return statement;
+}
+
+std::vector<FoundRecipe> find_recipes_using(Connection& db, const QString& ingredient) {
+  const ResultSet rows = db.select(find_recipes_statement(), {{"REC", ingredient}});
+  std::vector<FoundRecipe> found;
+  found.reserve(rows.size());
+  const int name = rows.column("name"), category = rows.column("lot_category"),
+            status = rows.column("status"), folder = rows.column("folder");
+  for (int r = 0; r < rows.size(); ++r)
+    found.push_back({rows.value(r, name), rows.value(r, category), rows.value(r, status),
+                     rows.value(r, folder)});
+  return found;
+}

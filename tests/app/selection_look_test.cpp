@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "masterdata/ReferenceWindows.h"
+#include "recipes/TRecipes.h"
+#include "settings/TSettings.h"
+
+namespace {
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The program's palette, as a list has it: the selected text reads at 4.5:1 at least
+// in every colour group, and a selection stands out from the rows around it.
+void expect_readable_selection_colours(const QWidget* list) {
+  const QPalette p = list->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    EXPECT_GE(contrast(p.color(g, QPalette::HighlightedText), p.color(g, QPalette::Highlight)), 4.5)
+        << "group " << g;
+    EXPECT_NE(p.color(g, QPalette::Highlight), p.color(g, QPalette::Base)) << "group " << g;
+  }
+}
+
+// Draws `list` as it is now and checks the selected `row` cell by cell: every column is
+// selected, its background is the palette's highlight of `group`, and something in it
+// (the text) stands out from that background.
+void expect_row_selected_and_readable(QAbstractItemView* list, int row, QPalette::ColorGroup group,
+                                      const char* name) {
+  SCOPED_TRACE(name);
+  QAbstractItemModel* model = list->model();
+  ASSERT_GT(model->rowCount(), row);
+  const QImage image = list->viewport()->grab().toImage();
+  const QColor highlight = list->palette().color(group, QPalette::Highlight);
+  int drawn = 0;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    const QModelIndex index = model->index(row, column);
+    EXPECT_TRUE(list->selectionModel()->isSelected(index)) << "column " << column;
+    const QRect cell = list->visualRect(index).adjusted(2, 2, -2, -3) & image.rect();
+    if (cell.width() < 4 || model->data(index).toString().isEmpty()) continue;
+    ++drawn;
+    EXPECT_EQ(image.pixelColor(cell.topLeft()).name(), highlight.name()) << "column " << column;
+    double strongest = 1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x)
+        strongest = std::max(strongest, contrast(image.pixelColor(x, y), highlight));
+    EXPECT_GE(strongest, 3.0) << "column " << column << ": the selected text cannot be read";
+  }
+  EXPECT_GE(drawn, 2);
+}
+
+class SelectionLook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    add_user(db.connection(), "john.smith", "admin", "NOT");
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+  }
+  // Another window takes the focus, as a context menu or a message does.
+  void make_inactive(QWidget* window) {
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(!window->isActiveWindow());
+  }
+  TestDatabase db{true};
+  AppHarness h{db};
+  QWidget other;
+};
+
+TEST_F(SelectionLook, CalculatorIngredientListKeepsTheWholeSelectedRowReadable) {
+  TCalculator& calc = *h.app->calculator;
+  QTest::mouseClick(calc.se1, Qt::LeftButton);
+  QTest::keyClicks(calc.se1, "1000");
+  QTest::mouseClick(calc.button1, Qt::LeftButton);
+  ASSERT_GE(calc.lv1->topLevelItemCount(), 2);
+  QTreeWidgetItem* second = calc.lv1->topLevelItem(1);
+  QTest::mouseClick(calc.lv1->viewport(), Qt::LeftButton, {},
+                    calc.lv1->visualItemRect(second).center());
+  ASSERT_EQ(calc.lv1->currentItem(), second);
+  EXPECT_EQ(calc.lv1->visualItemRect(second).height(), 30);
+  expect_readable_selection_colours(calc.lv1);
+
+  make_inactive(&calc);
+  expect_row_selected_and_readable(calc.lv1, 1, QPalette::Inactive, "lv1, inactive");
+  calc.lv1->setEnabled(false);
+  expect_row_selected_and_readable(calc.lv1, 1, QPalette::Disabled, "lv1, disabled");
+}
+
+// A list on a tab page is laid out and drawn only with its page in front.
+void bring_page_to_front(QWidget* list) {
+  for (QWidget* child = list; child->parentWidget(); child = child->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()->parentWidget());
+        tabs && tabs->indexOf(child) >= 0)
+      tabs->setCurrentWidget(child);
+}
+
+TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
+  MixwrightApp& app = *h.app;
+  const struct {
+    const char* name;
+    QWidget* window;
+    QAbstractItemView* list;
+  } lists[] = {
+      {"recipes grid1", app.recipes.get(), app.recipes->grid1},
+      {"tanks grid1", app.tanks.get(), app.tanks->grid1},
+      {"users lv1a", app.settings_window.get(), app.settings_window->lv1a},
+      {"syrups", app.settings_window.get(), app.settings_window->lv2},
+  };
+  for (const auto& l : lists) {
+    l.window->show();
+    bring_page_to_front(l.list);
+    EXPECT_EQ(l.list->selectionBehavior(), QAbstractItemView::SelectRows) << l.name;
+    expect_readable_selection_colours(l.list);
+    const int row = 1;
+    l.list->setFocus();
+    QTest::mouseClick(l.list->viewport(), Qt::LeftButton, {},
+                      l.list->visualRect(l.list->model()->index(row, 0)).center());
+    make_inactive(l.window);
+    expect_row_selected_and_readable(l.list, row, QPalette::Inactive, l.name);
+    l.window->hide();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// Many workstations at once, on one server and on a three-node Galera cluster: separate
+// processes with their own connections, real servers, nothing stood in for.
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+
+#include "calculator/lot_numbers.h"
+#include "instances.h"
+#include "test_database.h"
+
+namespace {
+
+constexpr int kInstances = 20;
+constexpr int kRounds = 4;
+const QString kYear = QStringLiteral("2031");
+const QString kTaken = QStringLiteral("The specified Lot number is already in the database.");
+
+// Every instance saved its lot or was refused with the message; no lot twice; the lot table
+// and the report table hold exactly the saves reported.
+void expect_every_save_accounted(const std::vector<QString>& outputs, Connection& db) {
+  int refused = 0;
+  QSet<QString> saved;
+  QStringList errors;
+  for (const QString& output : outputs) {
+    int outcomes = 0;
+    for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
+      const QStringList words = line.split(' ');
+      if (words[0] == "saved") {
+        ++outcomes;
+        EXPECT_FALSE(saved.contains(words[1]))
+            << "lot " << words[1].toStdString() << " saved twice";
+        saved.insert(words[1]);
+      } else if (words[0] == "refused") {
+        ++outcomes;
+        ++refused;
+        EXPECT_EQ(words.mid(3).join(' '), kTaken);
+      } else if (words[0] != "notice") {
+        errors << line;
+      }
+    }
+    EXPECT_EQ(outcomes, kRounds) << output.toStdString();
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  const ResultSet rows =
+      db.select("SELECT batch FROM batches_syrup WHERE year = :YEAR", {{"YEAR", kYear}});
+  QSet<QString> stored;
+  for (int i = 0; i < rows.size(); ++i) stored.insert(rows.value(i, "batch"));
+  EXPECT_EQ(rows.size(), saved.size());
+  EXPECT_EQ(stored, saved);
+  EXPECT_EQ(db.select("SELECT COUNT(*) AS n FROM reports WHERE year = :YEAR", {{"YEAR", kYear}})
+                .value(0, "n"),
+            QString::number(saved.size()));
+  // The instances really met: every round saved one lot at least and refused others.
+  EXPECT_GE(saved.size(), kRounds);
+  EXPECT_GT(refused, 0);
+  std::printf("%d instances x %d rounds: %lld saved, %d refused\n", kInstances, kRounds,
+              static_cast<long long>(saved.size()), refused);
+}
+
+QStringList round_args() { return {"--rounds", QString::number(kRounds), "--interval-ms", "400"}; }
+
+TEST(OneServer, TwentyInstancesSavingLotsAtTheSameMomentLeaveNoDuplicate) {
+  SharedDatabase shared(test_server_settings());
+  QTemporaryDir folder;
+  const ConnectionSettings server = test_server_settings();
+  QStringList files;
+  for (int i = 0; i < kInstances; ++i)
+    files << write_option_file(folder.path(), QString::number(i),
+                               {"socket=" + server.socket, "user=root"});
+  const std::vector<QString> outputs = run_lot_savers(files, shared.name(), kYear, round_args());
+  Connection db(test_server_settings(shared.name()));
+  expect_every_save_accounted(outputs, db);
+}
+
+class Cluster : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QString why;
+    nodes = ClusterNodes::find(&why);
+    if (nodes.empty()) GTEST_SKIP() << why.toStdString();
+    shared = std::make_unique<SharedDatabase>(nodes.root(1), "'mixwright'@'127.0.0.1'");
+  }
+  // A test that failed half-way leaves no node stopped for the next.
+  void TearDown() override {
+    if (!nodes.empty()) nodes.script({"start-node", "2"});
+  }
+  // A node's view once it has applied everything the cluster committed before.
+  std::unique_ptr<Connection> node(int n) {
+    auto c = std::make_unique<Connection>(nodes.root(n, shared->name()));
+    c->execute("SET SESSION wsrep_sync_wait = 1");
+    return c;
+  }
+  long long conflicts() {
+    long long sum = 0;
+    for (int n = 1; n <= 3; ++n) {
+      Connection c(nodes.root(n));
+      for (const char* counter : {"wsrep_local_cert_failures", "wsrep_local_bf_aborts"})
+        sum += c.select(QStringLiteral("SHOW STATUS LIKE '%1'").arg(counter))
+                   .value(0, "Value")
+                   .toLongLong();
+    }
+    return sum;
+  }
+  ConnectionSettings workstation(const std::vector<int>& order) {
+    ConnectionSettings s;
+    s.read_option_files = false;
+    s.user = nodes.user;
+    s.password = nodes.password;
+    s.database = shared->name();
+    for (int n : order) s.hosts.push_back({"127.0.0.1", nodes.ports[n - 1]});
+    return s;
+  }
+  ClusterNodes nodes;
+  std::unique_ptr<SharedDatabase> shared;
+};
+
+TEST_F(Cluster, TwentyInstancesOnThreeNodesSavingLotsAtTheSameMomentLeaveNoDuplicate) {
+  QTemporaryDir folder;
+  const long long conflicts_before = conflicts();
+  const std::vector<QString> outputs =
+      run_lot_savers(cluster_option_files(nodes, folder.path(), shared->name(), kInstances),
+                     shared->name(), kYear, round_args());
+  std::printf("commit conflicts between nodes during the run: %lld\n",
+              conflicts() - conflicts_before);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    expect_every_save_accounted(outputs, *node(n));
+  }
+}
+
+LotSave lot(const QString& number) {
+  LotSave save;
+  save.lot_category = "infusion";
+  save.b_num = number;
+  save.recipe_name = "FAILOVER TEA";
+  save.now = QDateTime(QDate(2031, 3, 1), QTime(8, 0));
+  return save;
+}
+
+TEST_F(Cluster, AStoppedNodeIsLeftForTheNextOneAndCatchesUpWhenBack) {
+  Connection workstation_link(workstation({2, 3, 1}));
+  QStringList notices;
+  workstation_link.on_server_change([&](const QString& notice) { notices << notice; });
+  ASSERT_TRUE(save_lot_number(workstation_link, lot("1")).saved);
+  EXPECT_EQ(workstation_link.current_server(), nodes.address(2));
+
+  ASSERT_TRUE(nodes.script({"stop-node", "2"}));
+  const LotSaveOutcome after_stop = save_lot_number(workstation_link, lot("2"));
+  EXPECT_TRUE(after_stop.saved) << after_stop.message.line1.toStdString();
+  EXPECT_EQ(workstation_link.current_server(), nodes.address(3));
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_EQ(notices[0], "The database server " + nodes.address(2) +
+                            " stopped answering; the program now uses " + nodes.address(3) + ".");
+  EXPECT_TRUE(save_lot_number(workstation_link, lot("3")).saved);
+  EXPECT_EQ(generate_lot_number(workstation_link, "infusion", "2031"), "004");
+  EXPECT_EQ(notices.size(), 1);  // told once
+
+  const QString saved_lots =
+      "SELECT GROUP_CONCAT(batch ORDER BY batch) AS lots FROM "
+      "batches_infusion WHERE year = '2031'";
+  for (int n : {1, 3}) EXPECT_EQ(node(n)->select(saved_lots).value(0, "lots"), "001,002,003");
+
+  ASSERT_TRUE(nodes.script({"start-node", "2"}));
+  EXPECT_EQ(node(2)->select(saved_lots).value(0, "lots"), "001,002,003");
+  EXPECT_EQ(workstation_link.current_server(), nodes.address(3));
+}
+
+// The recipe save's guard is its version-checked UPDATE in one transaction with the history
+// copy. On two nodes both updates run (no lock is shared between nodes); the second commit
+// meets the first and fails as a conflict, with nothing of it kept.
+TEST_F(Cluster, TwoNodesSavingTheSameRecipeVersionKeepOneAndReportTheOtherAsConflict) {
+  Connection first(workstation({1})), second(workstation({2}));
+  first.execute("INSERT INTO recipes (folder, name, version) VALUES ('standard', 'COLA', '3')");
+  const QString id = QString::number(first.last_insert_id());
+  node(2)->select("SELECT 1");  // the row has reached node 2
+  auto save = [&](Connection& c, const QString& by) {
+    c.execute("UPDATE recipes SET version = '4', saved_by = :BY WHERE id = :ID AND version = '3'",
+              {{"BY", by}, {"ID", id}});
+    c.execute(
+        "INSERT INTO history (folder, name, version, saved_by) VALUES "
+        "('standard', 'COLA', '4', :BY)",
+        {{"BY", by}});
+  };
+  Transaction one(first), two(second);
+  save(first, "anna");
+  save(second, "boris");
+  one.commit();
+  EXPECT_THROW(two.commit(), ConflictError);
+
+  for (int n = 1; n <= 3; ++n) {
+    auto c = node(n);
+    EXPECT_EQ(
+        c->select("SELECT saved_by FROM recipes WHERE id = :ID", {{"ID", id}}).value(0, "saved_by"),
+        "anna");
+    EXPECT_EQ(c->select("SELECT GROUP_CONCAT(saved_by) AS who FROM history").value(0, "who"),
+              "anna");
+  }
+}
+
+// The alternative to a list of servers: one address, HAProxy's, in front of the nodes.
+TEST_F(Cluster, WorkstationsMayConnectThroughHAProxy) {
+  ASSERT_TRUE(nodes.script({"proxy-start"}));
+  ConnectionSettings s;
+  s.option_file = nodes.dir + "/proxy.cnf";
+  s.port = 0;  // as the program: from the option file
+  s.database = shared->name();
+  Connection through_proxy(s);
+  EXPECT_TRUE(save_lot_number(through_proxy, lot("1")).saved);
+  EXPECT_EQ(through_proxy.current_server(), "127.0.0.1 via TCP/IP");
+  EXPECT_EQ(node(3)->select("SELECT COUNT(*) AS n FROM batches_infusion").value(0, "n"), "1");
+  through_proxy.close();
+  nodes.script({"proxy-stop"});
+}
+
+}  // namespace

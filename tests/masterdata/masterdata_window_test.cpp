@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <map>
+
+#include "app/TMess.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "masterdata/ReferenceWindows.h"
+#include "recipes/TRecipe_editor.h"
+
+namespace {
+
+QStringList items(const QComboBox* box) {
+  QStringList out;
+  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+  return out;
+}
+
+QStringList column(Connection& db, const QString& statement) {
+  QStringList out;
+  const ResultSet rows = db.select(statement);
+  for (int r = 0; r < rows.size(); ++r) out << rows.value(r, 0);
+  return out;
+}
+
+// A plant of 120 ingredients, five tanks, two sizes, a water type, two infusion
+// ingredients, and recipes that name SUGAR and HIBISCUS in different columns.
+class MasterData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Connection& c = db.connection();
+    QStringList names = {"SUGAR", "CANE SUGAR", "WATER", "HIBISCUS", "GINGER"};
+    for (int i = static_cast<int>(names.size()); i < 120; ++i)
+      names << QStringLiteral("INGREDIENT %1").arg(i, 3, 10, QChar('0'));
+    for (const QString& n : names)
+      c.execute(
+          "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
+          "VALUES (:N, 'SKU', '0', 'LOT', 'BBE', 'NOTE')",
+          {{"N", n}});
+    for (const char* t : {"BETA", "GAMMA", "IBC", "PILOT", "ZETA"})
+      c.execute("INSERT INTO mixing_tanks (name, capacity) VALUES (:N, '1000')", {{"N", t}});
+    c.execute("INSERT INTO bottle_sizes (name) VALUES ('250'), ('330'), ('500')");
+    c.execute("INSERT INTO water_types (name) VALUES ('SOFT')");
+    c.execute("INSERT INTO hot_infusion (name) VALUES ('GINGER'), ('SUGAR')");
+    RecipeRecord twice = example_recipe("TWICE", "Bottling", "syrup", "60", "11",
+                                        {{"WATER", "50"}, {"SUGAR", "40"}, {"SUGAR", "10"}});
+    twice.folder = "standard";
+    insert_recipe(c, twice);
+    RecipeRecord tea =
+        example_recipe("HIBISCUS TEA", "EInfusion", "infusion", "60", "11", {{"WATER", "100"}});
+    tea.folder = "teas";
+    tea.status = "TRIAL";
+    tea.infusion = "GINGER";
+    tea.infusion3 = "HIBISCUS";
+    tea.hot_inf = "1";
+    tea.hot_inf_ingr = "SUGAR";
+    insert_recipe(c, tea);
+  }
+  void start(const QString& level = "admin") {
+    add_user(db.connection(), "john.smith", level, "NOT");
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+  }
+  void open(MenuAction action) { h.app->calculator->menu_action(action)->trigger(); }
+  TIngredients& list() { return *h.app->ingredients; }
+  TIngredient_editor& editor() { return *h.app->ingredient_editor; }
+  TMess& mess() { return *h.app->mess; }
+  TRecipe_editor& recipe_editor() { return *h.app->recipe_editor; }
+  QStringList shown_names() {
+    QStringList out;
+    for (int r = 0; r < list().grid1->model()->rowCount(); ++r)
+      out << list().grid1->model()->index(r, 0).data().toString();
+    return out;
+  }
+  void click_name(const QString& name) {
+    QAbstractItemModel* m = list().grid1->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, 0).data().toString() == name) {
+        list().grid1->scrollTo(m->index(r, 0));
+        QTest::mouseClick(list().grid1->viewport(), Qt::LeftButton, {},
+                          list().grid1->visualRect(m->index(r, 0)).center());
+        ASSERT_EQ(list().selected_name(), name);
+        return;
+      }
+    FAIL() << "no row " << name.toStdString();
+  }
+  void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+  void yes() { click(mess().button4); }
+  void no() { click(mess().button5); }
+  void retype(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+  }
+  int rows_named(const QString& name) {
+    return db.connection()
+        .select("SELECT * FROM ingredients WHERE name = :N", {{"N", name}})
+        .size();
+  }
+
+  TestDatabase db;
+  AppHarness h{db};
+};
+
+TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
+  start();
+  open(MenuAction::Ingredients);
+  ASSERT_TRUE(list().isVisible());
+  EXPECT_EQ(list().Label2->text(), "120");
+  EXPECT_EQ(list().focusWidget(), list().Edit1);
+
+  QTest::keyClicks(list().Edit1, "sug");
+  EXPECT_EQ(list().Edit1->text(), "SUG");
+  EXPECT_EQ(shown_names(), (QStringList{"CANE SUGAR", "SUGAR"}));
+  EXPECT_EQ(list().grid1->model()->headerData(0, Qt::Horizontal).toString(), "Ingredient name");
+  click(list().Button6);
+  EXPECT_EQ(list().Edit1->text(), "");
+  EXPECT_EQ(shown_names().size(), 120);
+
+  // Nothing selected, or the selected row hidden by the search: the actions do nothing.
+  for (QPushButton* b : {list().button2, list().button3, list().button4}) click(b);
+  click_name("SUGAR");
+  QTest::keyClicks(list().Edit1, "SU");
+  EXPECT_EQ(list().selected_name(), "SUGAR");  // still shown: still selected
+  QTest::keyClicks(list().Edit1, "X");
+  EXPECT_EQ(list().selected_name(), "");
+  QTest::keyClick(list().Edit1, Qt::Key_Backspace);
+  EXPECT_EQ(list().selected_name(), "");  // shown again, but no longer selected
+  click(list().Button6);
+  click_name("SUGAR");
+  QTest::keyClicks(list().Edit1, "WAT");
+  EXPECT_EQ(list().selected_name(), "");  // never the neighbour that takes its place
+  for (QPushButton* b : {list().button2, list().button3, list().button4}) click(b);
+  click(list().Button6);
+  EXPECT_FALSE(mess().isVisible());
+  EXPECT_FALSE(editor().isVisible());
+  EXPECT_FALSE(list().showing_found_recipes());
+
+  click_name("GINGER");
+  click(list().button3);
+  ASSERT_TRUE(mess().isVisible());
+  EXPECT_EQ(mess().Label1->text(), "Do you want to delete this ingredient?");
+  EXPECT_EQ(mess().Label2->text(), "GINGER");
+  EXPECT_EQ(mess().action_code(), "INGREDIENTD");
+  no();
+  EXPECT_EQ(rows_named("GINGER"), 1);
+  EXPECT_EQ(list().Label2->text(), "120");
+  click(list().button3);
+  yes();
+  EXPECT_EQ(rows_named("GINGER"), 0);
+  EXPECT_EQ(list().Label2->text(), "119");
+  EXPECT_FALSE(shown_names().contains("GINGER"));
+
+  click(list().button1);
+  ASSERT_TRUE(editor().isVisible());
+  EXPECT_EQ(editor().i_name->text(), "");
+  QTest::keyClicks(editor().i_name, "soda");
+  QTest::keyClicks(editor().i_sku, "sk-9");
+  QTest::mouseClick(editor().cb_alerg, Qt::LeftButton, {},
+                    QPoint(8, editor().cb_alerg->height() / 2));
+  click(editor().button3);
+  EXPECT_FALSE(editor().isVisible());  // "Close this window after saving" is checked
+  EXPECT_EQ(list().Label2->text(), "120");
+  const ResultSet soda = db.connection().select("SELECT * FROM ingredients WHERE name = 'SODA'");
+  ASSERT_EQ(soda.size(), 1);
+  EXPECT_EQ(soda.value(0, "allergen"), "1");
+  EXPECT_EQ(soda.value(0, "mr_code"), "SK-9");
+  const QStringList names = shown_names();
+  EXPECT_EQ(names.indexOf("SODA") + 1, names.indexOf("SUGAR"));
+  QStringList sorted = names;
+  sorted.sort();
+  EXPECT_EQ(names, sorted);
+  // The pick lists of the recipe editor and of the infusion window offer it at once.
+  for (QComboBox* box :
+       {recipe_editor().ingredients1, recipe_editor().infusion1, recipe_editor().infusion2,
+        recipe_editor().infusion3, h.app->infusions->ComboBox1}) {
+    const QStringList offered = items(box);
+    EXPECT_EQ(offered.indexOf("SODA") + 1, offered.indexOf("SUGAR"));
+  }
+
+  // WATER exists: refused, nothing written, the editor keeps its values.
+  click(list().button1);
+  QTest::keyClicks(editor().i_name, "water");
+  click(editor().button3);
+  EXPECT_EQ(mess().Label1->text(),
+            "The ingredient name cannot be used because the same name already exists in the "
+            "database. Please enter a different name and try again.");
+  EXPECT_EQ(mess().Label2->text(), "WATER");
+  EXPECT_EQ(rows_named("WATER"), 1);
+  EXPECT_EQ(list().Label2->text(), "120");
+  EXPECT_TRUE(editor().isVisible());
+  click(mess().button2);
+
+  // An empty name is refused the same way.
+  retype(editor().i_name, "");
+  click(editor().button3);
+  EXPECT_EQ(mess().Label2->text(), "Ingredient name:");
+  EXPECT_EQ(db.connection().select("SELECT * FROM ingredients").size(), 120);
+}
+
+TEST_F(MasterData, AddIngredientFromTheCalculatorOpensTheEditorOnly) {
+  start("npd");
+  open(MenuAction::AddIngredient);
+  EXPECT_TRUE(editor().isVisible());
+  EXPECT_FALSE(list().isVisible());
+  editor().cb1->setChecked(false);
+  QTest::keyClicks(editor().i_name, "SALT");
+  click(editor().button3);
+  EXPECT_EQ(list().count(), 121);
+  // The editor stays with the same values; SAVE again finds the name taken.
+  EXPECT_TRUE(editor().isVisible());
+  click(editor().button3);
+  EXPECT_EQ(mess().Label2->text(), "SALT");
+  EXPECT_EQ(rows_named("SALT"), 1);
+}
+
+TEST_F(MasterData, UnchangedSaveAsksWithAnEmptyThirdLineAndRewritesTheRow) {
+  start();
+  open(MenuAction::Ingredients);
+  click_name("SUGAR");
+  QTest::mouseDClick(list().grid1->viewport(), Qt::LeftButton, {},
+                     list().grid1->visualRect(list().grid1->currentIndex()).center());
+  ASSERT_TRUE(editor().isVisible());
+  EXPECT_EQ(editor().i_name->text(), "SUGAR");
+  EXPECT_EQ(editor().i_batch->text(), "LOT");
+  EXPECT_FALSE(editor().cb_alerg->isChecked());
+  retype(editor().i_comment, "keep dry");
+  click(editor().button3);
+  EXPECT_EQ(mess().Label1->text(), "Do you want to save changes in this ingredient?");
+  EXPECT_EQ(mess().Label2->text(), "SUGAR");
+  EXPECT_EQ(mess().Label3->text(), "");
+  EXPECT_EQ(mess().action_code(), "INGREDIENT1");
+  no();
+  EXPECT_TRUE(editor().isVisible());
+  EXPECT_EQ(
+      db.connection().select("SELECT info3 FROM ingredients WHERE name = 'SUGAR'").value(0, 0),
+      "NOTE");
+  click(editor().button3);
+  yes();
+  EXPECT_FALSE(editor().isVisible());
+  const ResultSet sugar = db.connection().select("SELECT * FROM ingredients WHERE name = 'SUGAR'");
+  ASSERT_EQ(sugar.size(), 1);
+  EXPECT_EQ(sugar.value(0, "info3"), "KEEP DRY");
+  EXPECT_EQ(shown_names().count("SUGAR"), 1);
+  EXPECT_EQ(list().Label2->text(), "120");
+}
+
+TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
+  db.connection().execute("DELETE FROM ingredients WHERE name = 'CANE SUGAR'");
+  db.connection().execute(
+      "INSERT INTO history (name, ingr2, hot_inf_ingr) VALUES ('TWICE', 'SUGAR', 'SUGAR')");
+  start();
+  open(MenuAction::Ingredients);
+  click_name("SUGAR");
+  click(list().button2);
+  retype(editor().i_name, "water");  // taken: refused before anything is written
+  click(editor().button3);
+  EXPECT_EQ(mess().Label2->text(), "WATER");
+  EXPECT_FALSE(mess().button4->isVisible());
+  click(mess().button2);
+  retype(editor().i_name, "cane sugar");
+  click(editor().button3);
+  EXPECT_EQ(mess().Label2->text(), "CANE SUGAR");
+  EXPECT_EQ(mess().Label3->text(), "This will update all recipes.");
+  EXPECT_EQ(mess().action_code(), "INGREDIENT2");
+  yes();
+  EXPECT_FALSE(editor().isVisible());
+
+  Connection& c = db.connection();
+  const ResultSet twice = c.select("SELECT * FROM recipes WHERE name = 'TWICE'");
+  EXPECT_EQ(twice.value(0, "ingr2"), "CANE SUGAR");
+  EXPECT_EQ(twice.value(0, "ingr3"), "CANE SUGAR");
+  EXPECT_EQ(twice.value(0, "ingr3_per"), "10");
+  EXPECT_EQ(c.select("SELECT hot_inf_ingr FROM recipes WHERE name = 'HIBISCUS TEA'").value(0, 0),
+            "CANE SUGAR");
+  EXPECT_EQ(c.select("SELECT ingr2 FROM history").value(0, 0), "SUGAR");
+  EXPECT_EQ(column(c, "SELECT name FROM hot_infusion ORDER BY name"),
+            (QStringList{"CANE SUGAR", "GINGER"}));
+  EXPECT_EQ(rows_named("SUGAR"), 0);
+  EXPECT_EQ(rows_named("CANE SUGAR"), 1);
+
+  EXPECT_FALSE(shown_names().contains("SUGAR"));
+  EXPECT_TRUE(shown_names().contains("CANE SUGAR"));
+  EXPECT_EQ(list().Label2->text(), "119");  // one name for another
+  EXPECT_EQ(h.app->infusions->names(), (QStringList{"CANE SUGAR", "GINGER"}));
+  EXPECT_EQ(items(recipe_editor().ing_list), (QStringList{"CANE SUGAR", "GINGER"}));
+  for (QComboBox* box :
+       {recipe_editor().ingredients1, recipe_editor().infusion1, recipe_editor().infusion2,
+        recipe_editor().infusion3, h.app->infusions->ComboBox1}) {
+    EXPECT_TRUE(items(box).contains("CANE SUGAR"));
+    EXPECT_FALSE(items(box).contains("SUGAR"));
+  }
+}
+
+TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
+  start();
+  Connection& c = db.connection();
+  c.execute(
+      "CREATE TRIGGER fault BEFORE UPDATE ON hot_infusion FOR EACH ROW "
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'infusion list refused'");
+  const QStringList recipes_before = column(c,
+                                            "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) "
+                                            "FROM recipes ORDER BY id");
+  open(MenuAction::Ingredients);
+  click_name("SUGAR");
+  click(list().button2);
+  retype(editor().i_name, "BROWN SUGAR");
+  click(editor().button3);
+  yes();
+  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
+  EXPECT_NE(mess().Label2->text().indexOf("infusion list refused"), -1);
+  EXPECT_TRUE(editor().isVisible());
+  EXPECT_EQ(editor().i_name->text(), "BROWN SUGAR");
+  EXPECT_FALSE(editor().pb1->isVisible());
+  EXPECT_EQ(column(c, "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) FROM recipes ORDER BY id"),
+            recipes_before);
+  EXPECT_EQ(rows_named("SUGAR"), 1);
+  EXPECT_EQ(rows_named("BROWN SUGAR"), 0);
+  EXPECT_TRUE(shown_names().contains("SUGAR"));
+  EXPECT_FALSE(shown_names().contains("BROWN SUGAR"));
+  EXPECT_EQ(h.app->infusions->names(), (QStringList{"GINGER", "SUGAR"}));
+  EXPECT_TRUE(items(recipe_editor().ingredients1).contains("SUGAR"));
+}
+
+TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToTheList) {
+  start();
+  open(MenuAction::Ingredients);
+  click_name("HIBISCUS");  // only the third infusion ingredient of a trial recipe
+  click(list().button4);
+  ASSERT_TRUE(list().showing_found_recipes());
+  ASSERT_TRUE(list().lv1->isVisible());
+  ASSERT_EQ(list().lv1->topLevelItemCount(), 1);
+  QTreeWidgetItem* tea = list().lv1->topLevelItem(0);
+  EXPECT_EQ(tea->text(0), "HIBISCUS TEA");
+  EXPECT_EQ(tea->text(1), "infusion");
+  EXPECT_EQ(tea->text(2), "TRIAL");
+  EXPECT_EQ(tea->text(3), "teas");
+  EXPECT_FALSE(tea->icon(0).isNull());
+  for (int c : {1, 2, 3}) EXPECT_LE(list().lv1->columnWidth(c), 1);
+
+  QSignalSpy opened(&list(), &TIngredients::recipe_open_requested);
+  QTRY_VERIFY(list().lv1->visualItemRect(tea).isValid());
+  const QRect cell = list().lv1->visualItemRect(tea);
+  QTest::mouseClick(list().lv1->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(list().lv1->viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0][0].value<FoundRecipe>(),
+            (FoundRecipe{"HIBISCUS TEA", "infusion", "TRIAL", "teas"}));
+
+  list().close();
+  EXPECT_TRUE(list().isVisible());
+  EXPECT_FALSE(list().showing_found_recipes());
+  EXPECT_TRUE(list().grid1->isVisible());
+
+  click_name("SUGAR");  // two slots of TWICE and the hot/cold ingredient of the tea
+  click(list().button4);
+  std::map<QString, bool> found;  // name -> shows the trial icon
+  for (int i = 0; i < list().lv1->topLevelItemCount(); ++i)
+    found[list().lv1->topLevelItem(i)->text(0)] = !list().lv1->topLevelItem(i)->icon(0).isNull();
+  EXPECT_EQ(list().lv1->topLevelItemCount(), 2);
+  EXPECT_EQ(found, (std::map<QString, bool>{{"HIBISCUS TEA", true}, {"TWICE", false}}));
+  list().close();
+  list().close();
+  EXPECT_FALSE(list().isVisible());
+}
+
+TEST_F(MasterData, TechnicalUsersOnlySearch) {
+  start("qa");
+  open(MenuAction::Ingredients);
+  for (QPushButton* b : {list().button1, list().button2, list().button3, list().button4})
+    EXPECT_FALSE(b->isEnabled());
+  click_name("SUGAR");
+  QTest::mouseDClick(list().grid1->viewport(), Qt::LeftButton, {},
+                     list().grid1->visualRect(list().grid1->currentIndex()).center());
+  EXPECT_FALSE(editor().isVisible());
+  QTest::keyClicks(list().Edit1, "water");
+  EXPECT_EQ(shown_names(), QStringList{"WATER"});
+}
+
+}  // namespace

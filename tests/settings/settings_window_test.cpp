@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QTest>
+
+#include "app/TMess.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "settings/TSettings.h"
+
+namespace {
+
+// A syrup recipe that the calculator selects first at start.
+void add_first_recipe(Connection& c) {
+  RecipeRecord r = example_recipe("AAA EXAMPLE SYRUP", "Bottling", "syrup", "60", "10",
+                                  {{"SUGAR", "62.5"}, {"ORANGE JUICE CONCENTRATE", "37.5"}});
+  r.folder = "standard";
+  insert_recipe(c, r);
+}
+
+class SettingsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    add_user(db.connection(), "john.smith", "admin", "NOT");
+    h.start();
+    ASSERT_TRUE(h.app->startup_done()) << mess().Label2->text().toStdString();
+    s().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s()));
+  }
+
+  TSettings& s() { return *h.app->settings_window; }
+  TMess& mess() { return *h.app->mess; }
+  UserRecord row(const QString& name) {
+    const ResultSet rows =
+        db.connection().select("SELECT * FROM users_recipe WHERE name = :N", {{"N", name}});
+    return rows.empty() ? UserRecord{} : UserRecord::from_row(rows, 0);
+  }
+  QStringList syrup_names() {
+    QStringList names;
+    const ResultSet rows = db.connection().select("SELECT name FROM syrups ORDER BY name");
+    for (int i = 0; i < rows.size(); ++i) names << rows.value(i, "name");
+    return names;
+  }
+  static void retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+  }
+  // Opens the list's context menu from the keyboard and picks the entry by keys.
+  static void pick_from_menu(QTreeWidget* list, QMenu* menu, int entry) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QApplication::sendEvent(list->viewport(), &event);
+    QTRY_VERIFY(menu->isVisible());
+    for (int i = 0; i <= entry; ++i) QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+  }
+  static QTreeWidgetItem* entry(QTreeWidget* list, const QString& name) {
+    const auto found = list->findItems(name, Qt::MatchExactly, 0);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+  static void select(QTreeWidget* list, const QString& name) {
+    QTreeWidgetItem* item = entry(list, name);
+    ASSERT_TRUE(item) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    ASSERT_TRUE(item->isSelected());
+  }
+  // Chooses in a pick-only list by typing the start of the entry.
+  static void choose(QComboBox* box, const QString& start) {
+    box->setFocus();
+    QTest::keyClicks(box, start);
+  }
+  QStringList message() {
+    return {mess().Label1->text(), mess().Label2->text(), mess().Label3->text()};
+  }
+  void close_message() {
+    ASSERT_TRUE(mess().isVisible());
+    QTest::mouseClick(mess().button6->isVisible() ? mess().button6 : mess().button2,
+                      Qt::LeftButton);
+  }
+  // The users list tab, or the syrups tab, in front.
+  void show_tab(int index) {
+    s().tabs->setCurrentIndex(index);
+    QTRY_VERIFY(s().tabs->currentWidget()->isVisible());
+  }
+
+  TestDatabase db{true};
+  AppHarness h{db};
+};
+
+TEST_F(SettingsWindow, EnterStoresEachFieldAndShowsTheTickBesideItForThreeSeconds) {
+  const std::pair<QLineEdit*, QString UserRecord::*> fields[] = {
+      {s().Edit1, &UserRecord::d_point}, {s().Edit2, &UserRecord::scale},
+      {s().Edit3, &UserRecord::ml},      {s().Edit4, &UserRecord::mr},
+      {s().Edit5, &UserRecord::mb},      {s().Edit6, &UserRecord::mt}};
+  for (const auto& [edit, column] : fields) {
+    const QString value = edit == s().Edit1 ? "0.000" : "1.5";
+    retype(edit, value);
+    EXPECT_NE(row("john.smith").*column, value);  // typing alone stores nothing
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(row("john.smith").*column, value) << edit->accessibleName().toStdString();
+    EXPECT_EQ(edit->text(), value);
+    ASSERT_TRUE(s().tick->isVisible());
+    const QRect field = edit->geometry(), tick = s().tick->geometry();
+    EXPECT_GT(tick.left(), field.right());
+    EXPECT_TRUE(tick.top() < field.bottom() && tick.bottom() > field.top());
+  }
+  EXPECT_TRUE(s().Timer1.isSingleShot());
+  EXPECT_EQ(s().Timer1.interval(), 3000);
+  QTRY_VERIFY_WITH_TIMEOUT(!s().tick->isVisible(), 4500);
+  EXPECT_FALSE(mess().isVisible());
+}
+
+TEST_F(SettingsWindow, AnUnusableValueIsRefusedNamingTheFieldAndNothingIsStored) {
+  retype(s().Edit2, "0");
+  QTest::keyClick(s().Edit2, Qt::Key_Return);
+  EXPECT_EQ(row("john.smith").scale, "1.35");
+  EXPECT_FALSE(s().tick->isVisible());
+  EXPECT_EQ(message(), (QStringList{"\"Print Scale:\" must be a number above 0, written with \".\" "
+                                    "as decimal separator.",
+                                    "\"0\"", "Nothing was stored."}));
+  close_message();
+  retype(s().Edit1, "0,00");
+  QTest::keyClick(s().Edit1, Qt::Key_Return);
+  EXPECT_EQ(row("john.smith").d_point, "0.00");
+  EXPECT_TRUE(mess().Label1->text().contains("\"Rounding:\""));
+}
+
+TEST_F(SettingsWindow, PrinterChoiceIsStoredOnSelection) {
+  EXPECT_TRUE(s().RadioButton2->isChecked());  // "cho" at start
+  QTest::mouseClick(s().RadioButton1, Qt::LeftButton);
+  EXPECT_EQ(row("john.smith").def_printer, "def");
+  EXPECT_TRUE(s().tick->isVisible());
+  s().RadioButton2->setFocus();
+  QTest::keyClick(s().RadioButton2, Qt::Key_Space);
+  EXPECT_EQ(row("john.smith").def_printer, "cho");
+  EXPECT_FALSE(s().uses_default_printer());
+}
+
+TEST_F(SettingsWindow, RefreshReadsTheOwnRowAgainAndEndsTheProgramWhenBlocked) {
+  Connection& other = db.connection();
+  add_user(other, "second.admin", "admin", "NOT");
+  other.execute(
+      "UPDATE users_recipe SET level = 'npd', d_point = '0.0', def_printer = 'def' "
+      "WHERE name = 'john.smith'");
+  QTest::mouseClick(s().button2, Qt::LeftButton);
+  EXPECT_EQ(s().Label4->text(), "NPD");
+  EXPECT_EQ(h.app->level_caption(), "NPD");  // the permission gate follows at once
+  EXPECT_FALSE(s().admin_tabs_visible());
+  EXPECT_EQ(s().Edit1->text(), "0.0");
+  EXPECT_TRUE(s().RadioButton1->isChecked());
+  EXPECT_FALSE(s().pb1->isVisible());
+
+  other.execute("UPDATE users_recipe SET level = 'boss' WHERE name = 'john.smith'");
+  QTest::mouseClick(s().button2, Qt::LeftButton);
+  EXPECT_EQ(s().Label4->text(), "NPD");  // a code outside the four leaves the caption
+
+  other.execute(
+      "UPDATE users_recipe SET level = 'admin', blocked = 'YES' WHERE name = 'john.smith'");
+  QTest::mouseClick(s().button2, Qt::LeftButton);
+  EXPECT_EQ(message(), (QStringList{"Your permissions to use the app have been blocked. To unblock "
+                                    "them, contact the administrator and provide your name:",
+                                    "john.smith", "Application will now close."}));
+  EXPECT_FALSE(s().isVisible());
+  QTest::mouseClick(mess().button1, Qt::LeftButton);
+  EXPECT_TRUE(h.ended);
+}
+
+TEST_F(SettingsWindow, RefreshAfterTheOwnRowWasDeletedEmptiesTheFields) {
+  db.connection().execute("DELETE FROM users_recipe WHERE name = 'john.smith'");
+  QTest::mouseClick(s().button2, Qt::LeftButton);
+  EXPECT_EQ(s().Label4->text(), "Administrator");
+  EXPECT_FALSE(s().admin_tabs_visible());
+  for (QLineEdit* e : {s().Edit1, s().Edit2, s().Edit3, s().Edit4, s().Edit5, s().Edit6})
+    EXPECT_EQ(e->text(), "");
+  EXPECT_FALSE(mess().isVisible());
+  EXPECT_FALSE(h.ended);
+}
+
+TEST_F(SettingsWindow, TypedRoundingCountsAtOnceAndARestartBringsBackTheStoredOne) {
+  add_first_recipe(db.connection());
+  AppHarness run(db);
+  run.start();
+  ASSERT_TRUE(run.app->startup_done());
+  TCalculator& calc = *run.app->calculator;
+  ASSERT_EQ(calc.selected_recipe(), "AAA EXAMPLE SYRUP");
+  retype(run.app->settings_window->Edit1, "0.000");  // no ENTER
+  QTest::mouseClick(calc.se1, Qt::LeftButton);
+  QTest::keyClicks(calc.se1, "1000");
+  calc.size1->setCurrentIndex(calc.size1->findText("330"));
+  QTest::mouseClick(calc.button1, Qt::LeftButton);
+  EXPECT_EQ(calc.desc1->text(), "Total volume needed: 330.000 litres.");
+
+  // A pattern that cannot write a number gives a clear message, never a wrong figure.
+  retype(run.app->settings_window->Edit1, "abc");
+  QTest::mouseClick(calc.button1, Qt::LeftButton);
+  EXPECT_TRUE(run.app->mess->Label2->text().contains("\"Rounding:\""))
+      << run.app->mess->Label2->text().toStdString();
+  EXPECT_EQ(calc.desc1->text(), "Total volume needed: 330.000 litres.");
+
+  AppHarness restart(db);
+  restart.start();
+  EXPECT_EQ(restart.app->settings_window->Edit1->text(), "0.00");
+}
+
+TEST_F(SettingsWindow, UsersListShowsTenColumnsOfWhichThreeAreWide) {
+  QTreeWidget* list = s().lv1a;
+  ASSERT_EQ(list->columnCount(), 10);
+  QStringList headers;
+  for (int c = 0; c < 10; ++c) headers << list->headerItem()->text(c);
+  EXPECT_EQ(headers, (QStringList{"Username", "Access level", "SC", "ML", "MR", "MT", "MB", "DEC",
+                                  "BLOCK", "PRINT"}));
+  for (int c = 0; c < 10; ++c)
+    EXPECT_EQ(list->header()->sectionSize(c) > 1, c == 0 || c == 1 || c == 8) << c;
+  EXPECT_FALSE(list->isSortingEnabled());
+  const QTreeWidgetItem* me = entry(list, "john.smith");
+  ASSERT_TRUE(me);
+  QStringList texts;
+  for (int c = 0; c < 10; ++c) texts << me->text(c);
+  EXPECT_EQ(texts,
+            (QStringList{"john.smith", "admin", "1.35", "1", "1", "1", "1", "0.00", "NOT", "cho"}));
+}
+
+TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCalculator) {
+  {
+    AppHarness newcomer(db);
+    newcomer.platform.login = "new.person";
+    newcomer.start();
+    EXPECT_FALSE(newcomer.app->calculator->isVisible());
+    EXPECT_TRUE(newcomer.app->mess->Label1->text().startsWith("You do not have permission to use"));
+    QTest::mouseClick(newcomer.app->mess->button1, Qt::LeftButton);
+    EXPECT_TRUE(newcomer.ended);
+  }
+  show_tab(1);
+  EXPECT_FALSE(entry(s().lv1a, "new.person"));
+  pick_from_menu(s().lv1a, s().users_menu, 1);  // "Refresh"
+  ASSERT_TRUE(entry(s().lv1a, "new.person"));
+  EXPECT_EQ(entry(s().lv1a, "new.person")->text(8), "YES");
+
+  select(s().lv1a, "new.person");
+  QTest::mouseDClick(s().lv1a->viewport(), Qt::LeftButton, {},
+                     s().lv1a->visualItemRect(entry(s().lv1a, "new.person")).center());
+  ASSERT_TRUE(s().Panel1->isVisible());
+  EXPECT_FALSE(s().lv1a->isEnabled());
+  EXPECT_EQ(s().Label14->text(), "new.person");
+  EXPECT_EQ(s().ComboBox1->currentText(), "View Only");
+  EXPECT_EQ(s().ComboBox2->currentText(), "YES");
+  EXPECT_FALSE(s().ComboBox1->isEditable());
+  EXPECT_FALSE(s().ComboBox2->isEditable());
+  choose(s().ComboBox1, "N");
+  choose(s().ComboBox2, "N");
+  QTest::mouseClick(s().button1, Qt::LeftButton);
+  EXPECT_FALSE(s().Panel1->isVisible());
+  EXPECT_TRUE(s().lv1a->isEnabled());
+  EXPECT_EQ(row("new.person").level, "npd");
+  EXPECT_EQ(row("new.person").blocked, "NOT");
+  EXPECT_EQ(entry(s().lv1a, "new.person")->text(1), "npd");
+  EXPECT_EQ(entry(s().lv1a, "new.person")->text(8), "NOT");
+
+  AppHarness admitted(db);
+  admitted.platform.login = "new.person";
+  admitted.start();
+  ASSERT_TRUE(admitted.app->startup_done());
+  EXPECT_TRUE(admitted.app->calculator->isVisible());
+  EXPECT_EQ(admitted.app->level_caption(), "NPD");
+  EXPECT_EQ(admitted.app->settings_window->Label4->text(), "NPD");
+  EXPECT_FALSE(admitted.app->settings_window->admin_tabs_visible());
+}
+
+TEST_F(SettingsWindow, ViewOnlyIsStoredAsViewAndShownAsReadOnly) {
+  show_tab(1);
+  select(s().lv1a, "npd.lead");
+  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user"
+  ASSERT_TRUE(s().Panel1->isVisible());
+  choose(s().ComboBox1, "V");
+  QTest::mouseClick(s().button1, Qt::LeftButton);
+  EXPECT_EQ(row("npd.lead").level, "view");
+
+  AppHarness lead(db);
+  lead.platform.login = "npd.lead";
+  lead.start();
+  EXPECT_EQ(lead.app->settings_window->Label4->text(), "Read Only");
+}
+
+TEST_F(SettingsWindow, AdministratorCannotLowerOrDeleteTheirOwnRow) {
+  show_tab(1);
+  select(s().lv1a, "john.smith");
+  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user"
+  choose(s().ComboBox1, "T");
+  QTest::mouseClick(s().button1, Qt::LeftButton);
+  EXPECT_EQ(message(), (QStringList{"You cannot lower the access level of your own user.",
+                                    "john.smith", "Nothing was changed."}));
+  EXPECT_EQ(row("john.smith").level, "admin");
+  EXPECT_EQ(entry(s().lv1a, "john.smith")->text(1), "admin");
+  EXPECT_TRUE(s().Panel1->isVisible());  // still open to choose again or cancel
+  close_message();
+  QTest::mouseClick(s().button3, Qt::LeftButton);
+  EXPECT_FALSE(s().Panel1->isVisible());
+  EXPECT_TRUE(s().lv1a->isEnabled());
+
+  select(s().lv1a, "john.smith");
+  pick_from_menu(s().lv1a, s().users_menu, 2);  // "Delete user"
+  EXPECT_EQ(mess().Label1->text(), "You cannot delete your own user.");
+  EXPECT_EQ(row("john.smith").name, "john.smith");
+  EXPECT_TRUE(entry(s().lv1a, "john.smith"));
+}
+
+TEST_F(SettingsWindow, DeleteUserRemovesTheRowAndTheEntryWithoutAQuestion) {
+  show_tab(1);
+  select(s().lv1a, "quality.manager");
+  pick_from_menu(s().lv1a, s().users_menu, 2);  // "Delete user"
+  EXPECT_FALSE(mess().isVisible());
+  EXPECT_EQ(row("quality.manager").name, "");
+  EXPECT_FALSE(entry(s().lv1a, "quality.manager"));
+}
+
+TEST_F(SettingsWindow, NothingSelectedDoesNothingAndANewCodeMustBeGivenALevel) {
+  show_tab(1);
+  s().lv1a->clearSelection();
+  const int users = s().lv1a->topLevelItemCount();
+  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user"
+  pick_from_menu(s().lv1a, s().users_menu, 2);  // "Delete user"
+  EXPECT_FALSE(s().Panel1->isVisible());
+  EXPECT_TRUE(s().lv1a->isEnabled());
+  EXPECT_EQ(s().lv1a->topLevelItemCount(), users);
+  EXPECT_FALSE(mess().isVisible());
+
+  add_user(db.connection(), "odd.code", "boss", "maybe");
+  pick_from_menu(s().lv1a, s().users_menu, 1);  // "Refresh"
+  select(s().lv1a, "odd.code");
+  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user", the first of the run
+  EXPECT_EQ(s().ComboBox1->currentIndex(), -1);
+  QTest::mouseClick(s().button1, Qt::LeftButton);
+  EXPECT_EQ(mess().Label1->text(), "Please choose an access level before saving.");
+  EXPECT_EQ(row("odd.code").level, "boss");
+  close_message();
+  choose(s().ComboBox1, "Te");
+  choose(s().ComboBox2, "N");
+  QTest::mouseClick(s().button1, Qt::LeftButton);
+  EXPECT_EQ(row("odd.code").level, "qa");
+  EXPECT_EQ(row("odd.code").blocked, "NOT");
+}
+
+TEST_F(SettingsWindow, EditingASyrupSplitsItsNameAndOkStoresItAgain) {
+  db.connection().execute(
+      "INSERT INTO syrups (name, bottle, box) VALUES ('1234 RASPBERRY 6x275ml', '275', '6'), "
+      "('1234 LEMON AND LIME 24x750ml', '750', '24'), ('GINGER SYRUP', '', '')");
+  h.app->settings_window->set_syrups(load_syrups(db.connection()));
+  show_tab(2);
+  QStringList headers;
+  for (int c = 0; c < s().lv2->columnCount(); ++c) headers << s().lv2->headerItem()->text(c);
+  EXPECT_EQ(headers, (QStringList{"Syrup name", "Bottle/Can Size", "Box size"}));
+
+  select(s().lv2, "1234 RASPBERRY 6x275ml");
+  pick_from_menu(s().lv2, s().syrups_menu, 1);  // "Edit syrup"
+  ASSERT_TRUE(s().Panel3->isVisible());
+  EXPECT_FALSE(s().lv2->isEnabled());
+  EXPECT_EQ(s().Label29->text(), "EDIT SYRUP");
+  EXPECT_EQ((QStringList{s().Edit7->text(), s().Edit9->text(), s().edit8->currentText(),
+                         s().edit10->currentText()}),
+            (QStringList{"1234", "RASPBERRY", "275", "6"}));
+  const QStringList before = syrup_names();
+  QTest::mouseClick(s().button4, Qt::LeftButton);
+  EXPECT_FALSE(s().Panel3->isVisible());
+  EXPECT_TRUE(s().lv2->isEnabled());
+  EXPECT_EQ(syrup_names(), before);
+
+  select(s().lv2, "1234 LEMON AND LIME 24x750ml");
+  pick_from_menu(s().lv2, s().syrups_menu, 1);
+  EXPECT_EQ(s().Edit9->text(), "LEMON AND LIME");
+  QTest::mouseClick(s().button5, Qt::LeftButton);  // CANCEL
+  EXPECT_TRUE(s().lv2->isEnabled());
+
+  select(s().lv2, "GINGER SYRUP");
+  pick_from_menu(s().lv2, s().syrups_menu, 1);
+  EXPECT_EQ(s().Edit7->text(), "");
+  EXPECT_EQ(s().Edit9->text(), "GINGER SYRUP");
+  EXPECT_EQ(s().edit8->currentIndex(), -1);
+  EXPECT_FALSE(s().edit8->isEditable());
+  EXPECT_FALSE(s().edit10->isEditable());
+  choose(s().edit10, "12");
+  choose(s().edit8, "27");
+  QTest::mouseClick(s().button4, Qt::LeftButton);
+  EXPECT_TRUE(syrup_names().contains(" GINGER SYRUP 12x275ml"));
+  EXPECT_FALSE(syrup_names().contains("GINGER SYRUP"));
+  ASSERT_TRUE(entry(s().lv2, " GINGER SYRUP 12x275ml"));
+  EXPECT_EQ(entry(s().lv2, " GINGER SYRUP 12x275ml")->text(1), "275");
+  EXPECT_EQ(entry(s().lv2, " GINGER SYRUP 12x275ml")->text(2), "12");
+}
+
+TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) {
+  show_tab(2);
+  pick_from_menu(s().lv2, s().syrups_menu, 0);  // "Add syrup"
+  ASSERT_TRUE(s().Panel3->isVisible());
+  EXPECT_TRUE(s().lv2->isEnabled());
+  EXPECT_EQ(s().Label29->text(), "ADD SYRUP");
+  QTest::keyClicks(s().Edit7, "12x345");  // digits only
+  EXPECT_EQ(s().Edit7->text(), "12345");
+  QTest::keyClicks(s().Edit9, "APPLE");
+  choose(s().edit8, "33");
+  choose(s().edit10, "6");
+  QTest::mouseClick(s().button4, Qt::LeftButton);
+  EXPECT_TRUE(mess().Label1->text().contains("\"Syrup SKU:\""));
+  EXPECT_TRUE(s().Panel3->isVisible());
+  close_message();
+  QTest::keyClick(s().Edit7, Qt::Key_Backspace);
+  QTest::mouseClick(s().button4, Qt::LeftButton);
+  EXPECT_FALSE(s().Panel3->isVisible());
+  EXPECT_TRUE(syrup_names().contains("1234 APPLE 6x330ml"));
+  QStringList listed;
+  for (int i = 0; i < s().lv2->topLevelItemCount(); ++i)
+    listed << s().lv2->topLevelItem(i)->text(0);
+  EXPECT_TRUE(listed.contains("1234 APPLE 6x330ml"));
+  QStringList sorted = listed;
+  sorted.sort();
+  EXPECT_EQ(listed, sorted);
+}
+
+TEST_F(SettingsWindow, DeletingAProductRemovesEveryRowOfThatName) {
+  db.connection().execute(
+      "INSERT INTO syrups (name, bottle, box) VALUES ('1234 RASPBERRY 6x275ml', '275', '6'), "
+      "('1234 RASPBERRY 6x275ml', '275', '6')");
+  h.app->settings_window->set_syrups(load_syrups(db.connection()));
+  show_tab(2);
+  const int listed = s().lv2->topLevelItemCount();
+  select(s().lv2, "1234 RASPBERRY 6x275ml");
+  pick_from_menu(s().lv2, s().syrups_menu, 2);  // "Delete syrup"
+  EXPECT_FALSE(syrup_names().contains("1234 RASPBERRY 6x275ml"));
+  EXPECT_EQ(s().lv2->topLevelItemCount(), listed - 2);
+  EXPECT_FALSE(entry(s().lv2, "1234 RASPBERRY 6x275ml"));
+
+  s().lv2->clearSelection();
+  pick_from_menu(s().lv2, s().syrups_menu, 1);  // "Edit syrup" with nothing selected
+  pick_from_menu(s().lv2, s().syrups_menu, 2);
+  EXPECT_FALSE(s().Panel3->isVisible());
+  EXPECT_TRUE(s().lv2->isEnabled());
+  EXPECT_EQ(s().lv2->topLevelItemCount(), listed - 2);
+}
+
+TEST_F(SettingsWindow, PanelsStayCentredWhenTheWindowIsResized) {
+  show_tab(2);
+  pick_from_menu(s().lv2, s().syrups_menu, 0);
+  s().resize(1400, 900);
+  QTRY_COMPARE(s().Panel3->geometry().center().x(),
+               s().Panel3->parentWidget()->rect().center().x());
+}
+
+}  // namespace
