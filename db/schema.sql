@@ -78,10 +78,10 @@ CREATE TABLE recipes (
   `version` VARCHAR(191) NOT NULL DEFAULT '',
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
-  -- A recipe is named by its folder and name, and the rows are kept in that order, so that
-  -- listing a folder in name order reads that folder's rows one after the other, and the
-  -- distinct folders come from the key without a scan. Full-length keys: a prefix cannot
-  -- serve an ORDER BY or a DISTINCT.
+  -- A recipe is named by its folder and name (unique: a save cannot store a second one),
+  -- and the rows are kept in that order, so that listing a folder in name order reads that
+  -- folder's rows one after the other, and the distinct folders come from the key without
+  -- a scan. Full-length keys: a prefix cannot serve an ORDER BY or a DISTINCT.
   PRIMARY KEY (`folder`, `name`),
   UNIQUE KEY `id` (`id`),
   KEY `name` (`name`)

@@ -19,8 +19,9 @@
 #include "app/file_opening.h"
 #include "common/program_files.h"
 
-LinuxPlatform::LinuxPlatform(QString update_location)
-    : update_location_(std::move(update_location)) {}
+LinuxPlatform::LinuxPlatform(QString update_location, int release_check_timeout_ms)
+    : update_location_(std::move(update_location)),
+      release_check_timeout_ms_(release_check_timeout_ms) {}
 
 QString LinuxPlatform::login_name() const {
   if (const passwd* pw = getpwuid(geteuid())) return QString::fromLocal8Bit(pw->pw_name);
@@ -43,7 +44,7 @@ QByteArray LinuxPlatform::download(const QString& address) const {
   if (url.scheme() != "https") return {};  // only the encrypted web folder is trusted
   QNetworkAccessManager manager;
   QNetworkRequest request(url);
-  request.setTransferTimeout(30000);
+  request.setTransferTimeout(release_check_timeout_ms_);
   QNetworkReply* reply = manager.get(request);
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -65,9 +66,13 @@ void LinuxPlatform::fetch(const std::vector<FetchItem>& items) {
 
 // The release description lists "version=", "file=" and "sha256=" lines.
 LinuxPlatform::Release LinuxPlatform::read_release() const {
+  if (update_location_.isEmpty()) return {};
+  return parse_release(download(update_location_ + "update.u"));
+}
+
+LinuxPlatform::Release LinuxPlatform::parse_release(const QByteArray& description) {
   Release r;
-  if (update_location_.isEmpty()) return r;
-  for (const QByteArray& line : download(update_location_ + "update.u").split('\n')) {
+  for (const QByteArray& line : description.split('\n')) {
     const QString text = QString::fromUtf8(line).trimmed();
     const qsizetype eq = text.indexOf('=');
     if (eq < 0) continue;
@@ -91,6 +96,26 @@ bool version_is_newer(const QString& a, const QString& b) {
 bool LinuxPlatform::newer_release_available() {
   const Release r = read_release();
   return !r.version.isEmpty() && version_is_newer(r.version, file_version());
+}
+
+void LinuxPlatform::ask_for_newer_release(QObject* context, std::function<void(bool)> answer) {
+  const QUrl url(update_location_ + "update.u");
+  if (update_location_.isEmpty() || url.scheme() != "https") {
+    QTimer::singleShot(0, context, [answer] { answer(false); });
+    return;
+  }
+  // The manager lives as long as its one reply; the window keeps running meanwhile.
+  auto* manager = new QNetworkAccessManager(context);
+  QNetworkRequest request(url);
+  request.setTransferTimeout(release_check_timeout_ms_);
+  QNetworkReply* reply = manager->get(request);
+  const QString version = file_version();
+  QObject::connect(reply, &QNetworkReply::finished, context, [=] {
+    const bool arrived = reply->error() == QNetworkReply::NoError;
+    const Release r = arrived ? parse_release(reply->readAll()) : Release{};
+    manager->deleteLater();
+    answer(!r.version.isEmpty() && version_is_newer(r.version, version));
+  });
 }
 
 void LinuxPlatform::perform_update() {

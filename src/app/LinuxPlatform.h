@@ -7,7 +7,8 @@ class LinuxPlatform : public PlatformServices {
  public:
   // update_location: the HTTPS folder fetched from and watched for releases; empty
   // turns fetching and updating off.
-  explicit LinuxPlatform(QString update_location);
+  // release_check_timeout_ms: how long the release description may take to arrive.
+  explicit LinuxPlatform(QString update_location, int release_check_timeout_ms = 10000);
 
   QString login_name() const override;
   QSize screen_size() const override;
@@ -16,6 +17,7 @@ class LinuxPlatform : public PlatformServices {
   QDateTime now() const override { return QDateTime::currentDateTime(); }
   void fetch(const std::vector<FetchItem>& items) override;
   bool newer_release_available() override;
+  void ask_for_newer_release(QObject* context, std::function<void(bool)> answer) override;
   void perform_update() override;
   bool start_program(const QString& path) override;
   bool open_file(const QString& path) override;
@@ -26,7 +28,9 @@ class LinuxPlatform : public PlatformServices {
     QString version, file, sha256;
   };
   Release read_release() const;
+  static Release parse_release(const QByteArray& description);
   QString update_location_;
+  int release_check_timeout_ms_;
 };
 
 // Whether version a ("1.2.0.7") is newer than version b.

@@ -83,9 +83,10 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   domke = std::make_unique<TDomke>(*mess, regional_);
   print_preview = std::make_unique<TPrint_preview>(*printer_, *mess, regional_, personal);
   value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
-  recipe_editor = std::make_unique<TRecipe_editor>();
+  recipe_editor = std::make_unique<TRecipe_editor>(
+      RecipeEditorServices{db_, *mess, regional_, platform_, *this});
   ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess);
-  recipe_history = std::make_unique<TRecipe_history>();
+  recipe_history = std::make_unique<TRecipe_history>(db_);
   pallet_cards = std::make_unique<TPallet_cards>(PalletCardServices{
       .db = db_,
       .mess = *mess,
@@ -99,7 +100,18 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
 }
 
 void MixwrightApp::connect_windows() {
+  db_.on_server_change(
+      [this](const QString& notice) { calculator->show_connection_notice(notice); });
   dispatch_.add(kRecipeDeleteAction, [this] { recipes->Button4Click(); });
+  dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor->Button6Click(); });
+  connect(recipes.get(), &TRecipes::add_recipe_requested, this,
+          [this] { request(MenuAction::AddRecipe); });
+  connect(recipes.get(), &TRecipes::edit_recipe_requested, this,
+          [this](const QString& folder, const QString& name, const QRect& geometry) {
+            guarded([&] { recipe_editor->open_recipe(folder, name, geometry); });
+          });
+  connect(recipe_editor.get(), &TRecipe_editor::recipe_saved, this,
+          [this](const SavedRecipe& saved) { guarded([&] { recipe_saved(saved); }); });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
   connect_master_data();
   connect(mess.get(), &TMess::end_requested, this, [this] { end_program(); });
@@ -309,11 +321,29 @@ void MixwrightApp::fetch_logo() {
   splash->set_logo(logo);
 }
 
-void MixwrightApp::Timer2Timer() {
-  if (platform_.newer_release_available()) {
-    Timer2.stop();
-    platform_.perform_update();
+void MixwrightApp::recipe_saved(const SavedRecipe& saved) {
+  // A new recipe, or one moved between folders, changes which recipes a folder holds: the
+  // calculator's folder is loaded again (filling the list for it). A change in place renames
+  // the selector's entry and refills the list, whose hidden columns the calculator reads.
+  if (saved.is_new || saved.folder != saved.opened_folder) {
+    calculator->load_folder(calculator->current_folder());
+    return;
   }
+  calculator->rename_recipe(saved.old_name, RecipeChoice{saved.name, saved.saved_on});
+  recipes->fill(recipes->list().folder());
+}
+
+void MixwrightApp::Timer2Timer() {
+  // Asked without waiting: a location that is slow or silent never holds the windows.
+  if (release_check_pending_) return;
+  release_check_pending_ = true;
+  platform_.ask_for_newer_release(this, [this](bool newer) {
+    release_check_pending_ = false;
+    if (newer && Timer2.isActive()) {
+      Timer2.stop();
+      platform_.perform_update();
+    }
+  });
 }
 
 void MixwrightApp::request(MenuAction action) {
@@ -335,7 +365,7 @@ void MixwrightApp::allowed(MenuAction action) {
   const bool may_change = list_changes_allowed(level_caption_);
   switch (action) {
     case MenuAction::AddRecipe:
-      show_over(recipe_editor.get());
+      recipe_editor->open_new(calculator->geometry());
       break;
     case MenuAction::AddIngredient:
       ingredients->add_new();
@@ -367,7 +397,7 @@ void MixwrightApp::allowed(MenuAction action) {
       show_over(infusions.get());
       break;
     case MenuAction::RecipesHistory:
-      recipe_history->show();
+      recipe_history->open(calculator->geometry());
       break;
     case MenuAction::LotNumbers:
       start_companion(platform_, settings_.update_location, settings_.companion_sha256,

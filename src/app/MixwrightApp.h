@@ -12,6 +12,7 @@
 #include "common/access_levels.h"
 #include "common/personal_settings.h"
 #include "common/regional.h"
+#include "common/signed_in_user.h"
 #include "recipes/recipe_list.h"
 #include "store/connection.h"
 
@@ -34,12 +35,16 @@ class TRecipe_history;
 class TPallet_cards;
 class DocumentPrinter;
 class PrinterChooser;
+struct SavedRecipe;
 
 // The application: owns the one connection and the recipe index, creates the seventeen
 // windows once and connects them by their intents; runs the start-up sequence and the
 // permission gate of the calculator's menus. It reads the settings and tanks windows'
 // values for the others through their typed accessors, never through their controls.
-class MixwrightApp : public QObject, private PersonalSettings, private TankList {
+class MixwrightApp : public QObject,
+                    public SignedInUser,
+                    private PersonalSettings,
+                    private TankList {
   Q_OBJECT
  public:
   MixwrightApp(PlatformServices& platform, AppSettings settings, ConnectionSettings connection,
@@ -55,7 +60,8 @@ class MixwrightApp : public QObject, private PersonalSettings, private TankList 
   // Asks for a menu action through the gate; its error is shown in the shared dialog.
   void request(MenuAction action);
 
-  QString level_caption() const { return level_caption_; }
+  QString level_caption() const override { return level_caption_; }
+  QString login_name() const override { return platform_.login_name(); }
   bool startup_done() const { return startup_done_; }
   Connection& db() { return db_; }
   const Regional& regional() const { return regional_; }
@@ -88,6 +94,7 @@ class MixwrightApp : public QObject, private PersonalSettings, private TankList 
   std::unique_ptr<TPallet_cards> pallet_cards;
 
   QTimer Timer2;  // the minute release check
+  bool release_check_pending() const { return release_check_pending_; }
 
  private:
   void Timer2Timer();
@@ -105,6 +112,8 @@ class MixwrightApp : public QObject, private PersonalSettings, private TankList 
   PrintSettingsTexts print_settings() const override;
   bool uses_default_printer() const override;
   std::vector<TankRow> tank_rows() const override;
+  // The selector and the recipe list follow a saved recipe.
+  void recipe_saved(const SavedRecipe& saved);
 
   PlatformServices& platform_;
   AppSettings settings_;
@@ -116,5 +125,6 @@ class MixwrightApp : public QObject, private PersonalSettings, private TankList 
   std::unique_ptr<PrinterChooser> print_dialog_;
   std::unique_ptr<DocumentPrinter> printer_;
   QString level_caption_ = QStringLiteral("LEVEL");
+  bool release_check_pending_ = false;
   bool startup_done_ = false;
 };

@@ -9,6 +9,12 @@ QString pick(const char* env, const QSettings& file, const char* key,
   if (!value.isEmpty()) return QString::fromLocal8Bit(value);
   return file.value(key, fallback).toString();
 }
+
+unsigned seconds(const char* env, const QSettings& file, const char* key, unsigned fallback) {
+  bool ok = false;
+  const unsigned value = pick(env, file, key).trimmed().toUInt(&ok);
+  return ok && value > 0 ? value : fallback;
+}
 }  // namespace
 
 AppSettings AppSettings::load() {
@@ -20,6 +26,14 @@ AppSettings AppSettings::load() {
   s.print_pdf_folder = pick("MIXWRIGHT_PRINT_PDF_FOLDER", file, "print/pdf_folder");
   s.export_folder = pick("MIXWRIGHT_EXPORT_FOLDER", file, "export/folder");
   s.companion_sha256 = pick("MIXWRIGHT_COMPANION_SHA256", file, "companion/sha256");
+  s.connect_timeout_s = seconds("MIXWRIGHT_DB_CONNECT_TIMEOUT", file, "database/connect_timeout",
+                                s.connect_timeout_s);
+  s.read_timeout_s =
+      seconds("MIXWRIGHT_DB_READ_TIMEOUT", file, "database/read_timeout", s.read_timeout_s);
+  s.write_timeout_s =
+      seconds("MIXWRIGHT_DB_WRITE_TIMEOUT", file, "database/write_timeout", s.write_timeout_s);
+  s.lock_wait_timeout_s = seconds("MIXWRIGHT_DB_LOCK_WAIT_TIMEOUT", file,
+                                  "database/lock_wait_timeout", s.lock_wait_timeout_s);
   return s;
 }
 
@@ -28,5 +42,9 @@ ConnectionSettings AppSettings::connection_settings() const {
   c.option_file = option_file;
   c.option_group = option_group;
   c.port = 0;  // from the option files, else the client's default 3306
+  c.connect_timeout_s = connect_timeout_s;
+  c.read_timeout_s = read_timeout_s;
+  c.write_timeout_s = write_timeout_s;
+  c.lock_wait_timeout_s = lock_wait_timeout_s;
   return c;
 }

@@ -14,6 +14,11 @@ struct AppSettings {
   QString print_pdf_folder;  // when set, every print job becomes a PDF file there
   QString export_folder;     // spreadsheet exports; empty: the user's Documents folder
   QString companion_sha256;  // a fetched lot-number program starts only with this checksum
+  // Seconds; a missing, zero or unreadable value keeps the default.
+  unsigned connect_timeout_s = ConnectionSettings{}.connect_timeout_s;
+  unsigned read_timeout_s = ConnectionSettings{}.read_timeout_s;
+  unsigned write_timeout_s = ConnectionSettings{}.write_timeout_s;
+  unsigned lock_wait_timeout_s = ConnectionSettings{}.lock_wait_timeout_s;
 
   static AppSettings load();
   ConnectionSettings connection_settings() const;

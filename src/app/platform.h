@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "common/clock.h"
@@ -32,6 +34,10 @@ class PlatformServices : public Clock, public FileOpener {
   virtual void fetch(const std::vector<FetchItem>& items) = 0;
   // The update component's two operations.
   virtual bool newer_release_available() = 0;
+  // The same question without waiting for the answer: `answer` runs later on this thread
+  // (false when the update location did not answer in time), and never once `context`
+  // is gone.
+  virtual void ask_for_newer_release(QObject* context, std::function<void(bool)> answer) = 0;
   virtual void perform_update() = 0;
   // Starts another program without waiting; false when it could not be started.
   virtual bool start_program(const QString& path) = 0;

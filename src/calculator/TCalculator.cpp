@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QSet>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@
 #include "documents/checklist_printer.h"
 #include "documents/export_xlsx.h"
 #include "widgets/look.h"
+#include "recipes/recipe_save.h"
 
 namespace {
 // Recipe type -> input page and calculation mode; any other type keeps both.
@@ -464,6 +466,23 @@ void TCalculator::remove_recipe(const QString& name) {
   recipe_list->setCurrentIndex(index);
 }
 
+void TCalculator::rename_recipe(const QString& old_name, const RecipeChoice& renamed) {
+  auto* model = static_cast<RecipeChoiceModel*>(recipe_list->model());
+  std::vector<RecipeChoice> choices = model->choices();
+  const int current = recipe_list->currentIndex();
+  const QString selected = current >= 0 && current < static_cast<int>(choices.size()) &&
+                                   choices[current].name == old_name
+                               ? renamed.name
+                               : selected_recipe();
+  rename_recipe_choice(choices, old_name, renamed);
+  const auto still = std::find_if(choices.begin(), choices.end(),
+                                  [&](const RecipeChoice& c) { return c.name == selected; });
+  const int index = still == choices.end() ? -1 : static_cast<int>(still - choices.begin());
+  const QSignalBlocker quiet(recipe_list);
+  model->set(std::move(choices));
+  recipe_list->setCurrentIndex(index);
+}
+
 QString TCalculator::selected_recipe() const {
   return recipe_list->currentIndex() < 0 ? QString() : recipe_list->currentText();
 }
@@ -481,6 +500,10 @@ void TCalculator::set_tanks(const QStringList& tanks) { fill_sorted(tanks1, tank
 void TCalculator::set_resolution_warning(const std::optional<QString>& warning) {
   Label7->setText(warning.value_or(QString()));
   Label7->setVisible(warning.has_value());
+}
+
+void TCalculator::show_connection_notice(const QString& notice) {
+  statusBar()->showMessage(notice);
 }
 
 void TCalculator::place_over(QWidget* window) const { window->setGeometry(geometry()); }

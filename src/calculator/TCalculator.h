@@ -64,6 +64,9 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_recipes(const std::vector<RecipeChoice>& recipes);
   // A deleted recipe leaves the selector.
   void remove_recipe(const QString& name);
+  // A saved change: the entry of the old name takes the new name and save time; the
+  // chosen recipe stays chosen.
+  void rename_recipe(const QString& old_name, const RecipeChoice& renamed);
   QString selected_recipe() const;
   QString current_folder() const { return folder_label->text(); }
   void set_folders(const QStringList& folders, const QString& current);
@@ -73,6 +76,9 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void place_over(QWidget* window) const;
   // The cover's greeting and date line before the first folder is shown.
   void show_welcome(const QString& greeting, const QString& date_line);
+  // The connection moved to another database server: the status bar says which, until
+  // the next notice.
+  void show_connection_notice(const QString& notice);
   void set_logo(const QPixmap& logo);
   // The cover's busy indicator (a calculation) and the lot-number program's fetch.
   void set_busy(bool busy);

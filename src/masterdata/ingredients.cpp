@@ -85,10 +85,11 @@ void insert_ingredient(Connection& db, const IngredientRecord& record) {
 
 void update_ingredient(Connection& db, const IngredientRecord& record) {
   if (blank(record.name)) throw AppError("An ingredient needs a name.");
-  Transaction transaction(db);
-  db.execute(kDelete, {{"NAM", record.name}});
-  db.execute(kInsert, record.to_params());
-  transaction.commit();
+  // Runs again after a cluster's commit conflict, as it would after a lock wait on one server.
+  in_transaction(db, [&](Connection& db) {
+    db.execute(kDelete, {{"NAM", record.name}});
+    db.execute(kInsert, record.to_params());
+  });
 }
 
 const QString& recipe_rename_statement() {
@@ -106,12 +107,12 @@ void rename_ingredient(Connection& db, const QString& old_name, const Ingredient
   if (blank(old_name) || blank(renamed.name))
     throw AppError("An ingredient cannot be renamed from or to an empty name.");
   const Params names = {{"OLD", old_name}, {"NEW", renamed.name}};
-  Transaction transaction(db);
-  db.execute(kDelete, {{"NAM", old_name}});
-  db.execute(recipe_rename_statement(), names);
-  db.execute(kRenameInfusionList, names);
-  db.execute(kInsert, renamed.to_params());
-  transaction.commit();
+  in_transaction(db, [&](Connection& db) {
+    db.execute(kDelete, {{"NAM", old_name}});
+    db.execute(recipe_rename_statement(), names);
+    db.execute(kRenameInfusionList, names);
+    db.execute(kInsert, renamed.to_params());
+  });
 }
 
 const QString& find_recipes_statement() {

@@ -146,6 +146,10 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
   connect(Button4, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button4Click));
   connect(folder1, qOverload<int>(&QComboBox::activated), this,
           guarded_slot(mess_, this, &TRecipes::folder1Select));
+  connect(button1, &QPushButton::clicked, this, &TRecipes::add_recipe_requested);
+  connect(button2, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::button2Click));
+  connect(grid1, &QAbstractItemView::doubleClicked, this,
+          [this] { run_guarded(mess_, [this] { button2Click(); }); });
   size_columns();
 }
 
@@ -206,6 +210,11 @@ void TRecipes::Edit1Change() {
 void TRecipes::Button6Click() {
   Edit1->clear();
   Edit1Change();
+}
+
+void TRecipes::button2Click() {
+  if (const auto request = recipe_edit_request(list_, selected_row(), button2->isEnabled()))
+    emit edit_recipe_requested(list_.folder(), request->name, geometry());
 }
 
 void TRecipes::button3Click() {

@@ -50,9 +50,16 @@ class TRecipes : public QWidget {
   QComboBox* folder1;
   QLabel *Label2, *Label3;  // count, folder
 
+ signals:
+  // "Add new": the application asks for a new recipe through the level check.
+  void add_recipe_requested();
+  // "Edit selected" or a double click on a recipe row, while editing is allowed.
+  void edit_recipe_requested(const QString& folder, const QString& name, const QRect& geometry);
+
  public slots:
   void Edit1Change();
   void Button6Click();
+  void button2Click();
   void button3Click();
   void Button4Click();
   void folder1Select(int index);

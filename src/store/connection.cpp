@@ -3,6 +3,7 @@
 #include <errmsg.h>
 #include <mysql.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -24,6 +25,39 @@ bool link_is_broken(unsigned code) {
 [[noreturn]] void throw_database_error(const QString& message, unsigned code) {
   if (code == DatabaseError::kConflict) throw ConflictError(message);
   throw DatabaseError(message, code);
+}
+
+QString busy_with_locks() {
+  return QStringLiteral(
+      "The database is busy: another workstation is using the same records. Nothing was "
+      "changed; please try again in a moment.");
+}
+
+QString busy_without_answer(unsigned seconds) {
+  return QStringLiteral(
+             "The database is busy: the server did not answer within %1 seconds. Nothing was "
+             "changed; please try again in a moment.")
+      .arg(seconds);
+}
+
+QString lost_in_transaction(const QString& server_message) {
+  return QStringLiteral(
+             "The connection to the database was lost in the middle of a change (%1). None of "
+             "the change was saved; please try again.")
+      .arg(server_message);
+}
+
+QString abandoned_transaction() {
+  return QStringLiteral(
+      "This change was abandoned when the connection to the database was lost; none of it "
+      "was saved. Please try again.");
+}
+
+QString commit_unconfirmed(const QString& server_message) {
+  return QStringLiteral(
+             "The database did not confirm the save (%1): it may or may not have been stored. "
+             "Please check before trying again.")
+      .arg(server_message);
 }
 
 }  // namespace
@@ -133,10 +167,32 @@ void Connection::drop_link() {
 }
 
 void Connection::fail_from_link() {
-  const unsigned code = mysql_errno(mysql_);
-  const QString message = QString::fromUtf8(mysql_error(mysql_));
-  if (link_is_broken(code)) drop_link();
+  raise(mysql_errno(mysql_), QString::fromUtf8(mysql_error(mysql_)));
+}
+
+void Connection::start_waiting() { waiting_since_ = std::chrono::steady_clock::now(); }
+
+bool Connection::waited_past_timeout() const {
+  // The client library reports a read or write timeout as a lost link; the time spent
+  // waiting tells the two apart.
+  const unsigned limit = std::min(settings_.read_timeout_s, settings_.write_timeout_s);
+  return std::chrono::steady_clock::now() - waiting_since_ >=
+         std::chrono::milliseconds(1000LL * limit - 250);
+}
+
+void Connection::raise(unsigned code, const QString& message) {
+  const bool broken = link_is_broken(code);
+  const bool timed_out = broken && waited_past_timeout();
+  if (broken) {
+    drop_link();
+    if (in_transaction_) transaction_lost_ = true;
+  }
+  // A conflict ends the transaction on the server (it rolled it back whole).
   if (code == DatabaseError::kConflict) in_transaction_ = false;
+  if (code == DatabaseError::kLockWaitTimeout) throw DatabaseBusy(busy_with_locks(), code);
+  if (timed_out)
+    throw DatabaseBusy(busy_without_answer(std::max(settings_.read_timeout_s, 1u)), code);
+  if (broken && in_transaction_) throw TransactionLost(lost_in_transaction(message), code);
   throw_database_error(message, code);
 }
 
@@ -162,6 +218,19 @@ void Connection::connect_to(const QByteArray& host, unsigned port) {
   if (!mysql_)
     throw AppError(QStringLiteral("Out of memory while opening the database connection"));
   mysql_optionsv(mysql_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+  const unsigned connect_s = settings_.connect_timeout_s, read_s = settings_.read_timeout_s,
+                 write_s = settings_.write_timeout_s;
+  mysql_optionsv(mysql_, MYSQL_OPT_CONNECT_TIMEOUT, &connect_s);
+  mysql_optionsv(mysql_, MYSQL_OPT_READ_TIMEOUT, &read_s);
+  mysql_optionsv(mysql_, MYSQL_OPT_WRITE_TIMEOUT, &write_s);
+  // Both lock waits of the session: rows (InnoDB) and tables (metadata locks, a year by
+  // default). The number is an unsigned setting written by us, not a text from outside.
+  const QByteArray lock_waits = QStringLiteral(
+                                    "SET SESSION innodb_lock_wait_timeout = %1, "
+                                    "lock_wait_timeout = %1")
+                                    .arg(std::max(settings_.lock_wait_timeout_s, 1u))
+                                    .toLatin1();
+  mysql_optionsv(mysql_, MYSQL_INIT_COMMAND, lock_waits.constData());
   if (settings_.read_option_files) {
     const QByteArray group = settings_.option_group.toUtf8();
     if (!settings_.option_file.isEmpty()) {
@@ -173,11 +242,19 @@ void Connection::connect_to(const QByteArray& host, unsigned port) {
   const QByteArray user = settings_.user.toUtf8(), password = settings_.password.toUtf8(),
                    socket = settings_.socket.toLocal8Bit();
   auto or_null = [](const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); };
+  const auto connect_started = std::chrono::steady_clock::now();
   if (!mysql_real_connect(mysql_, or_null(host), or_null(user), or_null(password), nullptr, port,
                           or_null(socket), 0)) {
+    const unsigned code = mysql_errno(mysql_);
     const QString message = QString::fromUtf8(mysql_error(mysql_));
     mysql_close(mysql_);
     mysql_ = nullptr;
+    // A server that accepts and never answers (stopped, overloaded) holds the connect up
+    // to its timeout; say so rather than show the library's text alone.
+    const unsigned limit = std::max(settings_.connect_timeout_s, 1u);
+    if (std::chrono::steady_clock::now() - connect_started >=
+        std::chrono::milliseconds(1000LL * limit - 250))
+      throw DatabaseBusy(busy_without_answer(limit), code);
     throw AppError(message);
   }
   // The option files may name the database; otherwise the setting's own (default kestrov_db).
@@ -243,31 +320,45 @@ Connection::Prepared& Connection::prepare(const QString& statement) {
       const unsigned code = mysql_stmt_errno(prepared->stmt);
       const QString message = QString::fromUtf8(mysql_stmt_error(prepared->stmt));
       prepared.reset();
-      // Nothing has run yet, so a dropped link may be reopened and the statement tried again.
-      if (link_is_broken(code)) {
+      // Nothing has run yet, so a dropped link may be reopened and the statement tried
+      // again; not inside a transaction (a fresh link would have lost the earlier
+      // statements) and not after a timeout (the server is not answering).
+      if (link_is_broken(code) && attempt == 0 && !in_transaction_ && !waited_past_timeout()) {
         drop_link();
-        // Inside a transaction a fresh link would have lost the earlier statements.
-        if (attempt == 0 && !in_transaction_) continue;
+        continue;
       }
-      throw_database_error(message, code);
+      raise(code, message);
     }
     return *prepared_.emplace(statement, std::move(prepared)).first->second;
   }
 }
 
-std::vector<QString> Connection::run(const QString& statement, const Params& params,
-                                     bool wants_rows, const RowSink* sink,
-                                     const std::function<bool()>& may_retry) {
+void Connection::check_link(bool always) {
   // A link that sat idle may have been dropped by the server (its wait timeout, a
   // restart): find out before sending a change whose fate would then be unknown.
   const auto now = std::chrono::steady_clock::now();
-  if (mysql_ && !in_transaction_ && now - last_used_ > std::chrono::seconds(1) &&
-      mysql_ping(mysql_) != 0)
-    drop_link();
+  const bool idle = now - last_used_ > std::chrono::seconds(1);
   last_used_ = now;
+  if (!mysql_ || !(always || idle)) return;
+  start_waiting();
+  if (mysql_ping(mysql_) == 0) return;
+  const unsigned code = mysql_errno(mysql_);
+  if (link_is_broken(code) && !waited_past_timeout()) {
+    drop_link();
+    return;
+  }
+  fail_from_link();
+}
+
+std::vector<QString> Connection::run(const QString& statement, const Params& params,
+                                     bool wants_rows, const RowSink* sink,
+                                     const std::function<bool()>& may_retry) {
+  if (transaction_lost_) throw TransactionLost(abandoned_transaction(), CR_SERVER_LOST);
+  if (!in_transaction_) check_link(false);
   // A conflict ends the transaction, so whether one was open is taken before the statement.
   const bool in_transaction = in_transaction_;
   for (int attempt = 1;; ++attempt) {
+    start_waiting();
     try {
       try {
         return run_once(statement, params, wants_rows, sink);
@@ -276,6 +367,7 @@ std::vector<QString> Connection::run(const QString& statement, const Params& par
         // again over a new link, to the next server when there are several.
         if ((!wants_rows && !last_refused_) || in_transaction_ || (may_retry && !may_retry()))
           throw AppError(last_error_);
+        start_waiting();
         return run_once(statement, params, wants_rows, sink);
       }
     } catch (const ConflictError&) {
@@ -313,24 +405,36 @@ std::vector<QString> Connection::run_once(const QString& statement, const Params
   if (!binds.empty() && mysql_stmt_bind_param(stmt, binds.data()) != 0)
     throw AppError(QString::fromUtf8(mysql_stmt_error(stmt)));
 
+  // The error is read before anything is freed (freeing the result clears it). An error
+  // the server sends while rows are being fetched is held by the connection, not the
+  // statement.
+  MYSQL_RES* meta = nullptr;
   auto fail = [&]() -> void {
-    const unsigned code = mysql_stmt_errno(stmt);
-    const QString message = QString::fromUtf8(mysql_stmt_error(stmt));
-    if (link_is_broken(code)) {
+    const bool on_statement = mysql_stmt_errno(stmt) != 0;
+    const unsigned code = on_statement ? mysql_stmt_errno(stmt) : mysql_errno(mysql_);
+    const QString message =
+        QString::fromUtf8(on_statement ? mysql_stmt_error(stmt) : mysql_error(mysql_));
+    if (meta) {
+      mysql_free_result(meta);
+      mysql_stmt_free_result(stmt);
+    }
+    // Outside a transaction a lost link may be tried again (see run()); inside one, or
+    // after a timeout, the error stands.
+    if (link_is_broken(code) && !in_transaction_ && !waited_past_timeout()) {
       drop_link();
       last_error_ = message;
       last_refused_ = code == kNodeNotReady;
       throw LinkLost();
     }
-    if (code == DatabaseError::kConflict) in_transaction_ = false;
-    throw_database_error(message, code);
+    raise(code, message);
   };
 
   ++statements_sent_;
   if (mysql_stmt_execute(stmt) != 0) fail();
   last_insert_id_ = mysql_stmt_insert_id(stmt);
+  affected_rows_ = mysql_stmt_affected_rows(stmt);
 
-  MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
+  meta = mysql_stmt_result_metadata(stmt);
   if (!meta) {
     if (wants_rows && mysql_stmt_errno(stmt) != 0) fail();
     return {};
@@ -354,10 +458,7 @@ std::vector<QString> Connection::run_once(const QString& statement, const Params
     out[i].is_null = &nulls[i];
     out[i].error = &errors[i];
   }
-  if (mysql_stmt_bind_result(stmt, out.data()) != 0) {
-    mysql_free_result(meta);
-    fail();
-  }
+  if (mysql_stmt_bind_result(stmt, out.data()) != 0) fail();
   // The values of a longer column are fetched whole into a buffer of their own.
   std::vector<std::vector<char>> large(count);
   std::vector<QByteArrayView> fetched(count);
@@ -365,11 +466,7 @@ std::vector<QString> Connection::run_once(const QString& statement, const Params
   for (;;) {
     const int status = mysql_stmt_fetch(stmt);
     if (status == MYSQL_NO_DATA) break;
-    if (status == 1) {
-      mysql_free_result(meta);
-      mysql_stmt_free_result(stmt);
-      fail();
-    }
+    if (status == 1) fail();
     for (unsigned i = 0; i < count; ++i) {
       if (nulls[i]) {
         fetched[i] = {};  // NULL reads as the empty text
@@ -384,11 +481,7 @@ std::vector<QString> Connection::run_once(const QString& statement, const Params
         whole.buffer = large[i].data();
         whole.buffer_length = out_lengths[i];
         whole.length = &whole_length;
-        if (mysql_stmt_fetch_column(stmt, &whole, i, 0) != 0) {
-          mysql_free_result(meta);
-          mysql_stmt_free_result(stmt);
-          fail();
-        }
+        if (mysql_stmt_fetch_column(stmt, &whole, i, 0) != 0) fail();
         fetched[i] = QByteArrayView(large[i].data(), whole_length);
       }
     }
@@ -436,30 +529,47 @@ void Connection::execute(const QString& statement, const Params& params) {
 }
 
 void Connection::begin() {
-  ++statements_sent_;
-  if (mysql_query(link(), "START TRANSACTION") != 0) {
-    // Nothing has run in the transaction yet: a dropped link may be opened again, on the
-    // next server when there are several.
-    if (!link_is_broken(mysql_errno(mysql_))) fail_from_link();
-    drop_link();
+  if (transaction_lost_) throw TransactionLost(abandoned_transaction(), CR_SERVER_LOST);
+  // Every begin checks the link: a save is rare, a ping cheap, and a link that dropped
+  // while idle would otherwise fail the first statement of the save.
+  check_link(true);
+  for (int attempt = 0;; ++attempt) {
     ++statements_sent_;
-    if (mysql_query(link(), "START TRANSACTION") != 0) fail_from_link();
+    start_waiting();
+    if (mysql_query(link(), "START TRANSACTION") == 0) break;
+    const unsigned code = mysql_errno(mysql_);
+    // Nothing has run in the transaction yet: a link found dead may be reopened once.
+    if (attempt == 0 && link_is_broken(code) && !waited_past_timeout()) {
+      drop_link();
+      continue;
+    }
+    fail_from_link();
   }
   in_transaction_ = true;
 }
 
 void Connection::commit() {
+  if (transaction_lost_) throw TransactionLost(abandoned_transaction(), CR_SERVER_LOST);
   ++statements_sent_;
-  in_transaction_ = false;
-  if (!mysql_ || mysql_commit(mysql_) != 0) {
-    if (!mysql_)
-      throw AppError(QStringLiteral("The database connection was lost before the commit"));
-    fail_from_link();
+  start_waiting();
+  if (mysql_commit(link()) == 0) {
+    in_transaction_ = false;
+    return;
   }
+  // The transaction is over either way: the server committed it or rolled it back.
+  const unsigned code = mysql_errno(mysql_);
+  const QString message = QString::fromUtf8(mysql_error(mysql_));
+  in_transaction_ = false;
+  if (link_is_broken(code)) {
+    drop_link();
+    throw DatabaseError(commit_unconfirmed(message), code);
+  }
+  raise(code, message);
 }
 
 void Connection::rollback() noexcept {
   in_transaction_ = false;
+  transaction_lost_ = false;
   if (mysql_) {
     ++statements_sent_;
     mysql_rollback(mysql_);

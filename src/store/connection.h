@@ -25,6 +25,7 @@ class DatabaseError : public AppError {
   unsigned code() const { return code_; }
   static constexpr unsigned kDuplicateKey = 1062;
   static constexpr unsigned kConflict = 1213;
+  static constexpr unsigned kLockWaitTimeout = 1205;
 
  private:
   unsigned code_;
@@ -36,6 +37,20 @@ class DatabaseError : public AppError {
 class ConflictError : public DatabaseError {
  public:
   explicit ConflictError(const QString& message) : DatabaseError(message, kConflict) {}
+};
+
+// A statement that gave up waiting: on a lock another session holds, or on a server that
+// did not answer within the connection's timeouts. What it was part of was not kept.
+class DatabaseBusy : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
+// A transaction whose link broke: nothing of it is stored, and every further statement
+// and the commit are refused until it is rolled back.
+class TransactionLost : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
 };
 
 // Named parameters of one statement, bound by name (case-insensitive, as written
@@ -71,13 +86,20 @@ class Connection {
                    const std::function<void(const RowView&)>& row);
   void execute(const QString& statement, const Params& params = {});
   unsigned long long last_insert_id() const { return last_insert_id_; }
+  // Rows the last statement changed (an UPDATE that matched a row but left every value
+  // as it was counts 0).
+  unsigned long long affected_rows() const { return affected_rows_; }
 
   // Statements sent to the server since the connection was made (for benchmarks).
   unsigned long long statements_sent() const { return statements_sent_; }
 
+  // begin() checks the link first (a link dropped while idle is reopened). A link that
+  // breaks inside the transaction marks it lost: statements and commit() then throw
+  // TransactionLost until rollback().
   void begin();
   void commit();
   void rollback() noexcept;
+  bool transaction_lost() const { return transaction_lost_; }
 
   const ConnectionSettings& settings() const { return settings_; }
 
@@ -101,7 +123,16 @@ class Connection {
                            const RowSink* sink, const std::function<bool()>& may_retry);
   std::vector<QString> run_once(const QString& statement, const Params& params, bool wants_rows,
                                 const RowSink* sink);
+  // Pings a link that sat idle (or any open link when `always`); a dead link is closed
+  // so that the next call reopens it, a server that does not answer is reported busy.
+  void check_link(bool always);
+  void start_waiting();
+  bool waited_past_timeout() const;
   [[noreturn]] void fail_from_link();
+  // Drops a broken link (marking an open transaction lost) and throws the error the user
+  // sees: busy for a lock wait or a timeout, lost inside a transaction, a conflict, else
+  // the server's.
+  [[noreturn]] void raise(unsigned code, const QString& message);
   void drop_link();
   void connect_to(const QByteArray& host, unsigned port);
   std::vector<ServerAddress> server_list();
@@ -110,9 +141,12 @@ class Connection {
   MYSQL* mysql_ = nullptr;
   std::map<QString, std::unique_ptr<Prepared>> prepared_;
   unsigned long long last_insert_id_ = 0;
+  unsigned long long affected_rows_ = 0;
   unsigned long long statements_sent_ = 0;
   bool in_transaction_ = false;
+  bool transaction_lost_ = false;
   std::chrono::steady_clock::time_point last_used_;
+  std::chrono::steady_clock::time_point waiting_since_;
   QString last_error_;
   bool last_refused_ = false;  // the lost statement was refused before it ran
   // The server list, its entry the link uses, where the next connect starts, and what

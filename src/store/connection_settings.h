@@ -23,6 +23,15 @@ struct ConnectionSettings {
   // the `hosts` key of the option group ("h1:p1,h2:p2,...") when the files are read.
   std::vector<ServerAddress> hosts;
 
+  // Nothing waits without end. Seconds before the client gives up on connecting, on an
+  // answer, on sending; and how long a statement waits for a lock another session holds
+  // (rows and tables alike). The answer must be allowed longer than a lock wait, so that
+  // the server's own "busy" answer arrives first.
+  unsigned connect_timeout_s = 5;
+  unsigned read_timeout_s = 15;
+  unsigned write_timeout_s = 15;
+  unsigned lock_wait_timeout_s = 5;
+
   // Safe to log: everything but the password.
   QString describe() const;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QTest>
 
 #include "app/TMess.h"
@@ -150,6 +151,28 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   // infusion ingredients, water types, ingredients, syrups, recipes.
   EXPECT_EQ(app.db().statements_sent(), 10u);
   EXPECT_TRUE(h.platform.fetched.empty());  // no update location: nothing fetched
+}
+
+// With several servers named, a link that drops moves to the next, and the calculator's
+// status bar says once which server the program now uses.
+TEST_F(Startup, AMoveToAnotherServerIsShownInTheCalculatorsStatusBar) {
+  add_user(db.connection(), "john.smith", "admin", "NOT", "def");
+  AppHarness h(db);
+  h.start();
+  ASSERT_TRUE(h.app->startup_done());
+  ConnectionSettings s = db.settings();
+  s.socket.clear();
+  s.hosts = {{"127.0.0.1", s.port}, {"127.0.0.1", s.port}};  // the test server, twice
+  Connection& link = h.app->db();
+  link.reset(s);
+  const QString id = link.select("SELECT CONNECTION_ID() AS id").value(0, "id");
+  EXPECT_TRUE(h.app->calculator->statusBar()->currentMessage().isEmpty());
+  db.open_another()->execute("KILL CONNECTION " + id);
+  link.select("SELECT 1");
+  EXPECT_EQ(h.app->calculator->statusBar()->currentMessage(),
+            "The database server 127.0.0.1:" + QString::number(s.port) +
+                " stopped answering; the program now uses 127.0.0.1:" + QString::number(s.port) +
+                ".");
 }
 
 TEST_F(Startup, AfternoonAndSmallScreen) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include "common/errors.h"
@@ -188,5 +190,54 @@ TEST_F(Lots, AFailedLotRowTakesTheReportLineWithIt) {
   EXPECT_EQ(count("batches_syrup"), 0);
   EXPECT_TRUE(save_lot_number(c(), syrup_lot("3")).saved);
 }
+
+// Another session holds what the save needs: the lot table locked for writing, or its own
+// uncommitted row of the same lot. The save gives up within the lock wait, says the
+// database is busy, and writes nothing.
+struct HeldLock {
+  const char* name;
+  std::function<void(Connection& holder, const LotSave& lot)> hold;
+};
+
+class LotsWaitingOnALock : public Lots, public ::testing::WithParamInterface<HeldLock> {};
+
+TEST_P(LotsWaitingOnALock, GiveUpBusyAndWriteNothing) {
+  ConnectionSettings quick = db->settings();
+  quick.lock_wait_timeout_s = 1;
+  Connection mine(quick);
+  auto holder = db->open_another();
+  const LotSave lot = syrup_lot("5");
+  GetParam().hold(*holder, lot);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    save_lot_number(mine, lot);
+    FAIL() << "no error";
+  } catch (const DatabaseBusy& e) {
+    EXPECT_TRUE(e.message().startsWith("The database is busy")) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains("try again"));
+  }
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
+  holder.reset();  // its lock and its uncommitted row go with it
+  EXPECT_EQ(count("batches_syrup"), 0);
+  EXPECT_EQ(count("reports"), 0);
+  EXPECT_TRUE(save_lot_number(mine, lot).saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, LotsWaitingOnALock,
+    ::testing::Values(
+        HeldLock{
+            "lot_table_locked_for_writing",
+            [](Connection& h, const LotSave&) { h.execute("LOCK TABLES batches_syrup WRITE"); }},
+        HeldLock{"same_lot_inserted_uncommitted",
+                 [](Connection& h, const LotSave& lot) {
+                   h.begin();
+                   h.execute(
+                       "INSERT INTO batches_syrup (year, batch, date, product, size, time, "
+                       "planned_bottles, real_bottles, real_litres, planned_litres, recipe_id) "
+                       "VALUES (:Y, :B, '', 'THEIRS', '', '', '', '', '', '', '')",
+                       {{"Y", lot_year(lot.now)}, {"B", lot.b_num}});
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

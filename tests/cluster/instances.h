@@ -118,11 +118,13 @@ inline QStringList cluster_option_files(const ClusterNodes& nodes, const QString
   return files;
 }
 
-// Starts one lot_saver process per option file, all aimed at the same moment, and returns
-// what each printed.
+// Starts one lot_saver process per option file, all aimed at the same moment (given back in
+// `start_ms`), and returns what each printed.
 inline std::vector<QString> run_lot_savers(const QStringList& option_files, const QString& database,
-                                           const QString& year, const QStringList& mode_args) {
+                                           const QString& year, const QStringList& mode_args,
+                                           qint64* start_ms = nullptr) {
   const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
+  if (start_ms) *start_ms = start;
   std::vector<std::unique_ptr<QProcess>> processes;
   for (const QString& file : option_files) {
     auto p = std::make_unique<QProcess>();

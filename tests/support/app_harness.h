@@ -15,8 +15,9 @@
 // main() builds it. Every handler shows its own errors: one that reaches the event loop's
 // last net fails the test.
 struct AppHarness {
-  explicit AppHarness(TestDatabase& db, AppSettings settings = {}) {
-    app = std::make_unique<MixwrightApp>(platform, settings, db.settings(), Regional::c_locale());
+  explicit AppHarness(TestDatabase& db, AppSettings settings = {},
+                      Regional regional = Regional::c_locale()) {
+    app = std::make_unique<MixwrightApp>(platform, settings, db.settings(), regional);
     app->end_program = [this] { ended = true; };
     if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
       guarded->on_error = [](const QString& m) {

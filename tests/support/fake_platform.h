@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "app/platform.h"
 
@@ -22,7 +23,11 @@ class FakePlatform : public PlatformServices {
     for (const FetchItem& item : items) fetched.push_back(item.source);
   }
   bool newer_release_available() override { return false; }
-  void perform_update() override {}
+  void ask_for_newer_release(QObject* context, std::function<void(bool)> answer) override {
+    ++release_questions;
+    QTimer::singleShot(0, context, [this, answer] { answer(newer_release); });
+  }
+  void perform_update() override { ++updates; }
   bool start_program(const QString& path) override {
     started.push_back(path);
     return true;
@@ -39,5 +44,8 @@ class FakePlatform : public PlatformServices {
   QDateTime clock{QDate(2024, 3, 4), QTime(9, 30)};
   std::vector<QString> fetched, started, opened;
   bool open_succeeds = true;
+  bool newer_release = false;
+  int release_questions = 0;
+  int updates = 0;
   QTemporaryDir folder;
 };

@@ -19,9 +19,13 @@ ConnectionSettings test_server_settings(const QString& database) {
   return s;
 }
 
-TestDatabase::TestDatabase(bool with_demo_data) {
+TestDatabase::TestDatabase(bool with_demo_data)
+    : TestDatabase(test_server_settings(), with_demo_data) {}
+
+TestDatabase::TestDatabase(const ConnectionSettings& server, bool with_demo_data)
+    : server_(server) {
   name_ = "mixwright_test_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
-  admin_ = std::make_unique<Connection>(test_server_settings());
+  admin_ = std::make_unique<Connection>(server_);
   admin_->execute("CREATE DATABASE " + name_ + " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
   connection_ = std::make_unique<Connection>(settings());
   install_schema(*connection_, QStringLiteral(MIXWRIGHT_SOURCE_DIR "/db"), with_demo_data);

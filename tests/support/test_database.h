@@ -14,17 +14,24 @@ ConnectionSettings test_server_settings(const QString& database = {});
 class TestDatabase {
  public:
   explicit TestDatabase(bool with_demo_data = false);
+  // The same on another server (a test's private one).
+  TestDatabase(const ConnectionSettings& server, bool with_demo_data);
   ~TestDatabase();
   TestDatabase(const TestDatabase&) = delete;
   TestDatabase& operator=(const TestDatabase&) = delete;
 
   const QString& name() const { return name_; }
-  ConnectionSettings settings() const { return test_server_settings(name_); }
+  ConnectionSettings settings() const {
+    ConnectionSettings s = server_;
+    s.database = name_;
+    return s;
+  }
   Connection& connection() { return *connection_; }
   // A second, independent link, as another workstation would have.
   std::unique_ptr<Connection> open_another() const;
 
  private:
+  ConnectionSettings server_;
   QString name_;
   std::unique_ptr<Connection> admin_;
   std::unique_ptr<Connection> connection_;

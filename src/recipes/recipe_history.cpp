@@ -1,0 +1,145 @@
+#include "recipes/recipe_history.h"
+
+std::vector<HistoryEntry> read_history_list(Connection& connection) {
+  const ResultSet rows =
+      connection.select(QStringLiteral("SELECT history_id, name, version, saved_on FROM history "
+                                       "ORDER BY name, history_id"));
+  const int key = rows.column("history_id"), name = rows.column("name"),
+            version = rows.column("version"), saved_on = rows.column("saved_on");
+  std::vector<HistoryEntry> entries;
+  entries.reserve(rows.size());
+  for (int r = 0; r < rows.size(); ++r)
+    entries.push_back(
+        {rows.value(r, key), rows.value(r, name), rows.value(r, version), rows.value(r, saved_on)});
+  return entries;
+}
+
+std::optional<RecipeRecord> read_history_version(Connection& connection, const QString& key) {
+  const ResultSet rows = connection.select(
+      QStringLiteral("SELECT * FROM history WHERE history_id = :ID"), {{"ID", key}});
+  if (rows.empty()) return std::nullopt;
+  return RecipeRecord::from_row(rows, 0);
+}
+
+std::vector<SheetLine> history_sheet_lines(const QString& name,
+                                           const std::optional<RecipeRecord>& version) {
+  // A row removed outside the program reads as empty values, `hot_inf` included.
+  const RecipeRecord r = version.value_or(RecipeRecord{});
+  std::vector<SheetLine> lines;
+  auto line = [&](QString left, QString right = {}) {
+    lines.emplace_back(std::move(left), std::move(right));
+  };
+  line(name);
+  line(QStringLiteral(" "));
+  line(QStringLiteral("INGREDIENTS:"));
+  for (const RecipeIngredient& i : r.ingredients) line(i.name, i.percentage + "%");
+  if (r.hot_inf != QLatin1String("0")) {
+    line({});
+    line(QStringLiteral("INFUSION:"));
+    line(r.hot_inf_ingr, r.hot_inf_ingr_perc + "*");
+    line(r.hot_inf_water, r.hot_inf_water_perc + "%");
+    line({});
+    line(QStringLiteral("* The ingredient factor must be calculated from total percentage"));
+    line(QStringLiteral("of the infusion water and not the ingredient ratio!"));
+    line(QStringLiteral("Eg. if infusion water is 10% and igredient ratio is 25% "));
+    line(QStringLiteral("then infusion ingredient factor should be calculated"));
+    line(QStringLiteral("as (10/100) x 25 = 2.5"));
+  }
+  if (!r.infusion.isEmpty()) {
+    line({});
+    line(QStringLiteral("INFUSION INGREDIENT:"));
+    line(r.infusion, r.infusion_factor + "*");
+    if (!r.infusion2.isEmpty()) line(r.infusion2, r.infusion_factor2 + "*");
+    if (!r.infusion3.isEmpty()) line(r.infusion3, r.infusion_factor3 + "*");
+    line({});
+    line(QStringLiteral("*Infusion ingredient factor is calculated by dividing the percentage"));
+    line(QStringLiteral("of the ingredient by 100. "));
+    line(QStringLiteral("For example, 4% of the ingredient is 0.04 of ingredient factor."));
+  }
+  line({});
+  line(QStringLiteral("FOLDER:"), r.folder.toUpper());
+  line({});
+  line(QStringLiteral("VERSION:"), r.version);
+  line(QStringLiteral("Saved on:"), r.saved_on);
+  line(QStringLiteral("Saved by:"), r.saved_by);
+  return lines;
+}
+
+void HistoryListModel::set_entries(std::vector<HistoryEntry> entries) {
+  beginResetModel();
+  entries_ = std::move(entries);
+  keys_.clear();
+  keys_.reserve(entries_.size());
+  for (const HistoryEntry& e : entries_)
+    keys_.push_back((e.name + QChar('\n') + e.version + QChar('\n') + e.saved_on).toCaseFolded());
+  endResetModel();
+}
+
+int HistoryListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+int HistoryListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kHistoryColumns;
+}
+
+QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const HistoryEntry& e = entries_[index.row()];
+  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+    switch (index.column()) {
+      case kHistoryNameColumn:
+        return e.name;
+      case kHistoryVersionColumn:
+        return e.version;
+      case kHistorySavedColumn:
+        return e.saved_on;
+    }
+  }
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue(index.column() == kHistoryNameColumn
+                                   ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                                   : Qt::Alignment(Qt::AlignCenter));
+  return {};
+}
+
+QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::DisplayRole) {
+    switch (section) {
+      case kHistoryNameColumn:
+        return QStringLiteral("Recipe name");
+      case kHistoryVersionColumn:
+        return QStringLiteral("Version");
+      case kHistorySavedColumn:
+        return QStringLiteral("Saved");
+    }
+  }
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue(section == kHistoryNameColumn
+                                   ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                                   : Qt::Alignment(Qt::AlignCenter));
+  return {};
+}
+
+HistoryFilter::HistoryFilter(HistoryListModel& source, QObject* parent)
+    : QSortFilterProxyModel(parent), source_(source) {
+  setSourceModel(&source_);
+}
+
+void HistoryFilter::set_search_text(const QString& text) {
+  const QString folded = text.toCaseFolded();
+  if (folded == needle_) return;
+  needle_ = folded;
+  invalidateRowsFilter();
+}
+
+const HistoryEntry* HistoryFilter::entry(int filtered_row) const {
+  const QModelIndex source = mapToSource(index(filtered_row, 0));
+  if (!source.isValid()) return nullptr;
+  return &source_.entries()[source.row()];
+}
+
+bool HistoryFilter::filterAcceptsRow(int source_row, const QModelIndex&) const {
+  return needle_.isEmpty() || source_.search_key(source_row).contains(needle_);
+}

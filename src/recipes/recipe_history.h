@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "store/connection.h"
+#include "store/recipe_record.h"
+
+// The saved versions of every recipe, as the "Recipes history" window lists them, and the
+// sheet of one version. A version is identified by its own `history` row (its key), never
+// by its save time, which two saves in one second share.
+
+struct HistoryEntry {
+  QString key;  // `history_id`
+  QString name, version, saved_on;
+  bool operator==(const HistoryEntry&) const = default;
+};
+
+enum HistoryColumn : int {
+  kHistoryNameColumn = 0,     // "Recipe name", left
+  kHistoryVersionColumn = 1,  // "Version", centred
+  kHistorySavedColumn = 2,    // "Saved", centred
+  kHistoryColumns = 3,
+};
+inline constexpr int kHistoryFixedColumnWidth = 100;
+inline constexpr int history_name_column_width(int grid_width) { return grid_width - 210; }
+
+// Every version, by name (and, among one name, in the order saved); one statement that
+// reads only the listed columns and the key.
+std::vector<HistoryEntry> read_history_list(Connection& connection);
+
+// One version's row, by its key; nullopt when the row is gone.
+std::optional<RecipeRecord> read_history_version(Connection& connection, const QString& key);
+
+// One line of the version sheet: left text | right text (either may be empty).
+using SheetLine = std::pair<QString, QString>;
+
+// The sheet of a version: the name (from the list), a blank line, the ingredients, the
+// hot/cold infusion block unless `hot_inf` is "0", the infusion-ingredient block when
+// `infusion` is set, then folder (in capitals), version, save time and saver. A missing
+// row shows the name, the infusion block and the closing lines with empty values.
+std::vector<SheetLine> history_sheet_lines(const QString& name,
+                                           const std::optional<RecipeRecord>& version);
+
+// The list's rows over the compact entries; one search key per row, made once per fill.
+class HistoryListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void set_entries(std::vector<HistoryEntry> entries);
+  const std::vector<HistoryEntry>& entries() const { return entries_; }
+  const QString& search_key(int row) const { return keys_.at(row); }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+ private:
+  std::vector<HistoryEntry> entries_;
+  std::vector<QString> keys_;  // the three cells, case-folded
+};
+
+// The search: a row stays when one of its cells contains the text, ignoring case; an
+// empty text shows every row.
+class HistoryFilter : public QSortFilterProxyModel {
+  Q_OBJECT
+ public:
+  explicit HistoryFilter(HistoryListModel& source, QObject* parent = nullptr);
+  void set_search_text(const QString& text);
+  // The entry a filtered row shows, or nullptr.
+  const HistoryEntry* entry(int filtered_row) const;
+
+ protected:
+  bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+
+ private:
+  HistoryListModel& source_;
+  QString needle_;
+};

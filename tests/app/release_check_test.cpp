@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <chrono>
+#include <optional>
+
+#include "app/LinuxPlatform.h"
+#include "app_harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// An update location that accepts the connection and never says a word.
+TEST(ReleaseCheck, ASilentUpdateLocationNeverHoldsTheWindowAndAnswersNoWithinItsTimeout) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  std::vector<QTcpSocket*> held;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* s = silent.nextPendingConnection()) held.push_back(s);
+  });
+  LinuxPlatform platform(QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort()), 1000);
+  QObject window;
+  std::optional<bool> answer;
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(20);
+
+  const auto start = Clock::now();
+  platform.ask_for_newer_release(&window, [&](bool newer) { answer = newer; });
+  EXPECT_LT(seconds_since(start), 0.2);  // the question returns at once
+
+  QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
+  EXPECT_FALSE(*answer);
+  EXPECT_FALSE(held.empty());  // it did reach the silent host
+  EXPECT_GT(seconds_since(start), 0.8);
+  EXPECT_GT(ticks, 20);  // the event loop ran all along
+}
+
+TEST(ReleaseCheck, TheMinuteCheckAsksOnceAtATimeAndUpdatesWhenANewerReleaseIsThere) {
+  TestDatabase db(true);
+  add_user(db.connection(), "john.smith", "admin", "NOT");
+  AppHarness h(db);
+  h.start();
+  MixwrightApp& app = *h.app;
+  ASSERT_TRUE(app.Timer2.isActive());
+  h.platform.newer_release = true;
+  QMetaObject::invokeMethod(&app.Timer2, "timeout");
+  QMetaObject::invokeMethod(&app.Timer2, "timeout");  // before the answer: no second question
+  EXPECT_EQ(h.platform.release_questions, 1);
+  EXPECT_TRUE(app.release_check_pending());
+  QTRY_COMPARE(h.platform.updates, 1);
+  EXPECT_FALSE(app.Timer2.isActive());
+  EXPECT_FALSE(app.release_check_pending());
+}
+
+}  // namespace

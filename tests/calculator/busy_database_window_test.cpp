@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <chrono>
+
+#include "app/TMess.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "private_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The calculator over a server of the test's own, which the test may stop (SIGSTOP) or
+// lock from a second session. Short timeouts (2 s to answer, 1 s lock wait).
+class BusyDatabase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    add_user(db.connection(), "john.smith", "npd", "NOT");
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+    calc().recipe_list->setCurrentIndex(calc().recipe_list->findText("ORANGE SQUASH VARNO"));
+    emit calc().recipe_list->activated(calc().recipe_list->currentIndex());
+    QTest::mouseClick(calc().se1, Qt::LeftButton);
+    QTest::keyClicks(calc().se1, "1000");
+  }
+  void TearDown() override { server.thaw(); }
+
+  TCalculator& calc() { return *h.app->calculator; }
+  TMess& mess() { return *h.app->mess; }
+  int lot_rows() {
+    return db.connection().select("SELECT COUNT(*) AS n FROM batches_syrup").value(0, "n").toInt() +
+           db.connection().select("SELECT COUNT(*) AS n FROM reports").value(0, "n").toInt();
+  }
+  void expect_busy_message() {
+    EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
+    EXPECT_TRUE(mess().Label2->text().startsWith("The database is busy"))
+        << mess().Label2->text().toStdString();
+    EXPECT_TRUE(mess().Label2->text().contains("try again"));
+  }
+
+  PrivateServer server;
+  TestDatabase db{server.settings(), true};
+  AppHarness h{db};
+};
+
+TEST_F(BusyDatabase, OkWithTheServerStoppedGivesUpWithinTheTimeoutAndWorksOnceItAnswers) {
+  server.freeze();
+  const auto start = Clock::now();
+  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  EXPECT_LT(seconds_since(start), 5.0);
+  expect_busy_message();
+  EXPECT_FALSE(calc().calculated());
+  EXPECT_TRUE(calc().Panel5->isVisible());
+
+  server.thaw();
+  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  EXPECT_TRUE(calc().calculated());
+}
+
+TEST_F(BusyDatabase, ALotSavedWhileAnotherSessionLocksTheLotTableIsRefusedBusyAndWritesNothing) {
+  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  ASSERT_TRUE(calc().calculated());
+  auto other = db.open_another();
+  other->execute("LOCK TABLES batches_syrup WRITE");
+  QTest::mouseClick(calc().button3, Qt::LeftButton);
+  ASSERT_EQ(mess().action_code(), "LOT1");
+  const auto start = Clock::now();
+  QTest::mouseClick(mess().button4, Qt::LeftButton);
+  EXPECT_LT(seconds_since(start), 4.0);
+  expect_busy_message();
+
+  other.reset();
+  EXPECT_EQ(lot_rows(), 0);
+  QTest::mouseClick(calc().button3, Qt::LeftButton);
+  QTest::mouseClick(mess().button4, Qt::LeftButton);
+  EXPECT_EQ(mess().Label1->text(), "Lot number below has been saved to database.");
+  EXPECT_EQ(lot_rows(), 2);
+}
+
+}  // namespace

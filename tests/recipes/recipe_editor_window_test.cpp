@@ -1,0 +1,517 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QTest>
+
+#include "app/TMess.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "recipes/TRecipe_editor.h"
+#include "recipes/TRecipes.h"
+#include "store/recipe_kind.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& s, std::ostream* os) {
+  *os << '{' << s.join(", ").toStdString() << '}';
+}
+
+namespace {
+
+int count(Connection& c, const QString& sql) { return c.select(sql).size(); }
+
+RecipeRecord stored(Connection& c, const QString& folder, const QString& name) {
+  const ResultSet rows = c.select("SELECT * FROM recipes WHERE folder = :F AND name = :N",
+                                  {{"F", folder}, {"N", name}});
+  EXPECT_EQ(rows.size(), 1) << name.toStdString();
+  return rows.empty() ? RecipeRecord{} : RecipeRecord::from_row(rows, 0);
+}
+
+// A recipe as the editor writes it, of the "edit" folder.
+RecipeRecord edit_recipe(const QString& name, const QString& version) {
+  RecipeRecord r;
+  r.folder = "edit";
+  r.name = name;
+  r.type = "Bottling";
+  r.lot_category = "syrup";
+  r.ingredients = {{"SUGAR", "60"}, {"WATER", "40"}};
+  r.hot_inf = "0";
+  r.hot_inf_ingr_perc = r.hot_inf_water_perc = "0";
+  r.filter_size = "100";
+  r.efficiency = "100";
+  r.percentage = "good";
+  r.version = version;
+  r.saved_on = "01/02/2024 @ 10:00:00";
+  r.saved_by = "anna.lee";
+  return r;
+}
+
+// Chooses an entry of a pick list with the keyboard: Home, then Down until it is shown.
+void choose_by_keys(QComboBox* box, const QString& text) {
+  QTest::keyClick(box, Qt::Key_Home);
+  for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+    QTest::keyClick(box, Qt::Key_Down);
+  EXPECT_EQ(box->currentText(), text);
+}
+
+class RecipeEditorWindow : public ::testing::Test {
+ protected:
+  void start(const QString& level = "npd") {
+    add_user(db.connection(), "john.smith", level, "NOT");
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+  }
+  TRecipe_editor& ed() { return *h.app->recipe_editor; }
+  TRecipes& list() { return *h.app->recipes; }
+  TCalculator& calc() { return *h.app->calculator; }
+  TMess& mess() { return *h.app->mess; }
+  Connection& c() { return db.connection(); }
+
+  void add_ingredient(const QString& name, const QString& percent) {
+    QTest::mouseClick(ed().button3, Qt::LeftButton);
+    EXPECT_TRUE(ed().Panel8->isVisible());
+    EXPECT_TRUE(ed().button7->isVisible());
+    EXPECT_FALSE(ed().button9->isVisible());
+    choose_by_keys(ed().ingredients1, name);
+    ed().ingredients2->selectAll();
+    QTest::keyClicks(ed().ingredients2, percent);
+    QTest::mouseClick(ed().button7, Qt::LeftButton);
+    EXPECT_FALSE(ed().Panel8->isVisible());
+  }
+  void click_row(int row, int column = 0) {
+    const QRect r = ed().lv1->visualRect(ed().lv1->model()->index(row, column));
+    QTest::mouseClick(ed().lv1->viewport(), Qt::LeftButton, {}, r.center());
+  }
+  // "%" edited in place: a click on the row's "%" cell, F2, the text, Enter. (A click on
+  // the cell of a row already selected opens the editor by itself a moment later.)
+  void edit_percent(int row, const QString& text) {
+    click_row(row, 1);
+    QTest::keyClick(ed().lv1, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = ed().lv1->viewport()->findChild<QLineEdit*>()) != nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!ed().lv1->viewport()->findChild<QLineEdit*>());
+  }
+  void open_from_list(const QString& folder, const QString& name) {
+    calc().menu_action(MenuAction::Recipes)->trigger();
+    const int index = list().folder1->findText(folder);
+    ASSERT_GE(index, 0) << folder.toStdString();
+    list().folder1->setCurrentIndex(index);
+    emit list().folder1->activated(index);
+    const auto row = list().list().find(name);
+    ASSERT_TRUE(row) << name.toStdString();
+    const QRect r = list().grid1->visualRect(list().grid1->model()->index(*row, kNameColumn));
+    QTest::mouseClick(list().grid1->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseClick(list().button2, Qt::LeftButton);
+    ASSERT_TRUE(ed().isVisible());
+  }
+  QStringList row_texts() {
+    QStringList out;
+    for (int i = 0; i < ed().lv1->topLevelItemCount(); ++i)
+      out << ed().lv1->topLevelItem(i)->text(0) + "|" + ed().lv1->topLevelItem(i)->text(1);
+    return out;
+  }
+
+  TestDatabase db{true};
+  AppHarness h{db};
+};
+
+TEST_F(RecipeEditorWindow, AddRecipeIsRefusedBelowNpdAndOpensBlankOtherwise) {
+  for (const char* level : {"view", "qa"}) {
+    TestDatabase other(true);
+    AppHarness refused(other);
+    add_user(other.connection(), "john.smith", level, "NOT");
+    refused.start();
+    refused.app->calculator->menu_action(MenuAction::AddRecipe)->trigger();
+    EXPECT_FALSE(refused.app->recipe_editor->isVisible()) << level;
+    EXPECT_EQ(refused.app->mess->Label1->text(),
+              "You do not have permission to add recipes. To unlock, contact the administrator "
+              "and provide your name:");
+    EXPECT_EQ(refused.app->mess->Label2->text(), "john.smith");
+  }
+  start();
+  // Whatever an earlier opening left, "Add recipe" shows the blank form.
+  db.connection().execute(
+      "UPDATE recipes SET hot_inf = '1', hot_inf_ingr = 'FRESH MINT', "
+      "infusion = 'FRESH MINT', infusion_factor = '0.2'");
+  open_from_list("standard", "FRESH MINT INFUSION");
+  ASSERT_TRUE(ed().CheckBox2->isChecked());
+  ASSERT_TRUE(ed().Panel7->isVisible());
+  ed().close();
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ASSERT_TRUE(ed().isVisible());
+  EXPECT_EQ(ed().pos(), calc().pos());
+  EXPECT_EQ(ed().recipe_name->text(), "");
+  EXPECT_EQ(ed().Label20->text(), "Last saved: NEW RECIPE");
+  EXPECT_EQ(ed().Label26->text(), "0");
+  EXPECT_EQ(ed().Label28->text(), "0");
+  EXPECT_EQ(ed().lv1->topLevelItemCount(), 0);
+  EXPECT_EQ(ed().cb1->currentText(), "standard");
+  EXPECT_FALSE(ed().CheckBox1->isChecked());
+  EXPECT_TRUE(ed().cb_syrup->isChecked());
+  EXPECT_FALSE(ed().CheckBox2->isChecked());
+  EXPECT_FALSE(ed().Panel6->isVisible());
+  EXPECT_FALSE(ed().Panel7->isVisible());
+  EXPECT_EQ(ed().ing_list->currentIndex(), -1);
+  EXPECT_EQ(ed().ing_per->text(), "0");
+  EXPECT_EQ(ed().infusion1->currentIndex(), -1);
+  EXPECT_EQ(ed().infusion_fac1->text(), "0");
+  EXPECT_EQ(ed().yield->text(), "100");
+  EXPECT_EQ(ed().fs->currentText(), "1");
+  EXPECT_EQ(ed().sy_brix->text(), "");
+  EXPECT_EQ(ed().appby->text(), "");
+  EXPECT_TRUE(ed().button5->isEnabled());
+  ed().close();
+
+  // "Add new" in the recipe list asks the same way.
+  calc().menu_action(MenuAction::Recipes)->trigger();
+  QTest::mouseClick(list().button1, Qt::LeftButton);
+  EXPECT_TRUE(ed().isVisible());
+}
+
+TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
+  start();
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  add_ingredient("SUGAR", "60");
+  add_ingredient("WATER", "40");
+  EXPECT_EQ(ed().Label26->text(), "100.0000");
+  edit_percent(1, "39.5");
+  EXPECT_EQ(row_texts(), (QStringList{"SUGAR|60", "WATER|39.5"}));
+  EXPECT_EQ(ed().Label26->text(), "99.5000");
+
+  // The name column is not edited in place.
+  click_row(0, 0);
+  QTest::keyClick(ed().lv1, Qt::Key_F2);
+  EXPECT_FALSE(ed().lv1->viewport()->findChild<QLineEdit*>());
+
+  // A double click changes a row through the INGREDIENT panel.
+  const QRect first = ed().lv1->visualRect(ed().lv1->model()->index(0, 0));
+  QTest::mouseDClick(ed().lv1->viewport(), Qt::LeftButton, {}, first.center());
+  ASSERT_TRUE(ed().Panel8->isVisible());
+  EXPECT_TRUE(ed().button9->isVisible());
+  EXPECT_FALSE(ed().button7->isVisible());
+  EXPECT_EQ(ed().ingredients1->currentText(), "SUGAR");
+  EXPECT_EQ(ed().ingredients2->text(), "60");
+  ed().ingredients2->selectAll();
+  QTest::keyClicks(ed().ingredients2, "50");
+  QTest::mouseClick(ed().button9, Qt::LeftButton);
+  EXPECT_EQ(row_texts(), (QStringList{"SUGAR|50", "WATER|39.5"}));
+  EXPECT_EQ(ed().Label26->text(), "89.5000");
+
+  // CANCEL leaves the rows as they are.
+  QTest::mouseClick(ed().button3, Qt::LeftButton);
+  QTest::mouseClick(ed().button8, Qt::LeftButton);
+  EXPECT_EQ(ed().lv1->topLevelItemCount(), 2);
+
+  // A "%" that is not a number names its row; the row stays and the sum keeps its value.
+  edit_percent(1, "abc");
+  ASSERT_TRUE(mess().isVisible());
+  EXPECT_TRUE(mess().Label1->text().contains("row 2")) << mess().Label1->text().toStdString();
+  EXPECT_EQ(row_texts(), (QStringList{"SUGAR|50", "WATER|abc"}));
+  EXPECT_EQ(ed().Label26->text(), "89.5000");
+  QTest::mouseClick(mess().button6, Qt::LeftButton);
+  edit_percent(1, "10");
+
+  // Delete from the context menu lowers the sum at once; with no row selected it is disabled.
+  click_row(1);
+  const QRect second = ed().lv1->visualRect(ed().lv1->model()->index(1, 0));
+  QContextMenuEvent menu_event(QContextMenuEvent::Mouse, second.center(),
+                               ed().lv1->viewport()->mapToGlobal(second.center()));
+  QApplication::sendEvent(ed().lv1->viewport(), &menu_event);
+  QTRY_VERIFY(ed().PopupMenu1->isVisible());
+  EXPECT_TRUE(ed().del1->isEnabled());
+  QTest::mouseClick(ed().PopupMenu1, Qt::LeftButton, {},
+                    ed().PopupMenu1->actionGeometry(ed().del1).center());
+  EXPECT_EQ(row_texts(), QStringList{"SUGAR|50"});
+  EXPECT_EQ(ed().Label26->text(), "50.0000");
+  ed().lv1->clearSelection();
+  QApplication::sendEvent(ed().lv1->viewport(), &menu_event);
+  QTRY_VERIFY(ed().PopupMenu1->isVisible());
+  EXPECT_FALSE(ed().del1->isEnabled());
+  ed().PopupMenu1->hide();
+
+  // A twenty-first row can be added and counts; the save refuses it by name of the limit.
+  for (int i = 0; i < 20; ++i) add_ingredient("WATER", "2.5");
+  EXPECT_EQ(ed().lv1->topLevelItemCount(), 21);
+  EXPECT_EQ(ed().Label26->text(), "100.0000");
+  QTest::keyClicks(ed().recipe_name, "TOO MANY");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_TRUE(mess().Label1->text().contains("at most 20")) << mess().Label1->text().toStdString();
+  EXPECT_TRUE(ed().isVisible());
+  EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'TOO MANY'"), 0);
+}
+
+TEST_F(RecipeEditorWindow, NewRecipeIsSavedOnceThenRefusedInItsFolderButNotInAnother) {
+  start();
+  const int syrups = count(c(), "SELECT * FROM syrups");
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  QTest::keyClicks(ed().recipe_name, "lemon test");
+  EXPECT_EQ(ed().recipe_name->text(), "LEMON TEST");
+  QTest::keyClicks(ed().cb1, "dev");  // typing does not choose a folder
+  EXPECT_EQ(ed().cb1->currentText(), "standard");
+  add_ingredient("SUGAR", "60");
+  add_ingredient("WATER", "40");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_FALSE(ed().isVisible());
+  const RecipeRecord r = stored(c(), "standard", "LEMON TEST");
+  EXPECT_EQ(r.version, "1");
+  EXPECT_EQ(r.percentage, "good");
+  EXPECT_EQ(r.saved_by, "john.smith");
+  EXPECT_EQ(r.saved_on, "04/03/2024 @ 09:30:00");
+  EXPECT_EQ(count(c(), "SELECT * FROM history WHERE name = 'LEMON TEST' AND version = '1'"), 1);
+  EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups + 1);
+  // The calculator's folder is loaded again: selector and list show the new recipe.
+  EXPECT_GE(calc().recipe_list->findText("LEMON TEST"), 0);
+  EXPECT_TRUE(list().list().find("LEMON TEST"));
+
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  QTest::keyClicks(ed().recipe_name, "LEMON TEST");
+  add_ingredient("SUGAR", "99.5");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_EQ(mess().Label1->text(),
+            "The recipe name cannot be used because the same name already exists in the database.");
+  EXPECT_EQ(mess().Label2->text(), "LEMON TEST");
+  EXPECT_TRUE(ed().isVisible());  // the typed recipe is kept to be renamed
+  EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'LEMON TEST'"), 1);
+  EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups + 1);
+
+  // Another folder, chosen from the list by keys, takes the same name; 99.5 is "wrong".
+  ed().cb1->setFocus();
+  QTest::keyClick(ed().cb1, Qt::Key_Up);
+  ASSERT_EQ(ed().cb1->currentText(), "development");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_FALSE(ed().isVisible());
+  EXPECT_EQ(stored(c(), "development", "LEMON TEST").percentage, "wrong");
+}
+
+TEST_F(RecipeEditorWindow, EditedVersionFourRenamedIsSavedAsVersionFiveAfterYes) {
+  insert_recipe(c(), edit_recipe("OLD NAME", "4"));
+  insert_recipe(c(), edit_recipe("OTHER", "1"));
+  start();
+  calc().load_folder("edit");
+  ASSERT_EQ(calc().recipe_list->currentText(), "OLD NAME");
+  open_from_list("edit", "OLD NAME");
+  EXPECT_EQ(ed().pos(), list().pos());
+  EXPECT_EQ(ed().recipe_name->text(), "OLD NAME");
+  EXPECT_EQ(ed().Label28->text(), "4");
+  EXPECT_EQ(ed().Label20->text(), "Last saved: 01/02/2024 @ 10:00:00 by: anna.lee");
+  EXPECT_EQ(ed().Label26->text(), "100.0000");
+  EXPECT_EQ(ed().cb1->currentText(), "edit");
+  EXPECT_EQ(ed().fs->currentText(), "100");
+  EXPECT_EQ(ed().focusWidget(), ed().lv1);
+
+  ed().recipe_name->selectAll();
+  QTest::keyClicks(ed().recipe_name, "NEW NAME");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  ASSERT_TRUE(mess().isVisible());
+  EXPECT_EQ(mess().Label1->text(), "Do you want to save changes in this recipe?");
+  EXPECT_EQ(mess().Label2->text(), "NEW NAME");
+  EXPECT_EQ(mess().action_code(), "RECIPE1");
+  QTest::mouseClick(mess().button5, Qt::LeftButton);  // NO
+  EXPECT_TRUE(ed().isVisible());
+  EXPECT_EQ(ed().recipe_name->text(), "NEW NAME");
+  EXPECT_EQ(stored(c(), "edit", "OLD NAME").version, "4");
+  EXPECT_EQ(count(c(), "SELECT * FROM history WHERE folder = 'edit'"), 0);
+
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  QTest::mouseClick(mess().button4, Qt::LeftButton);  // YES
+  EXPECT_FALSE(ed().isVisible());
+  EXPECT_EQ(stored(c(), "edit", "NEW NAME").version, "5");
+  EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'OLD NAME'"), 0);
+  EXPECT_EQ(count(c(), "SELECT * FROM history WHERE name = 'NEW NAME' AND version = '5'"), 1);
+  EXPECT_TRUE(list().list().find("NEW NAME"));
+  EXPECT_FALSE(list().list().find("OLD NAME"));
+  EXPECT_EQ(calc().recipe_list->findText("OLD NAME"), -1);
+  EXPECT_EQ(calc().recipe_list->currentText(), "NEW NAME");  // still the chosen recipe
+}
+
+TEST_F(RecipeEditorWindow, StaleSaveIsReportedAndTheEditorKeepsItsValues) {
+  insert_recipe(c(), edit_recipe("SHARED", "2"));
+  start();
+  open_from_list("edit", "SHARED");
+  // Another workstation saves version 3 meanwhile.
+  auto other = db.open_another();
+  other->execute("UPDATE recipes SET version = '3', ingr1_per = '55' WHERE name = 'SHARED'");
+  edit_percent(0, "61");
+  ed().recipe_name->selectAll();
+  QTest::keyClicks(ed().recipe_name, "SHARED RENAMED");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  QTest::mouseClick(mess().button4, Qt::LeftButton);
+  ASSERT_TRUE(mess().isVisible());
+  EXPECT_TRUE(mess().Label1->text().startsWith("Nothing was saved"));
+  EXPECT_EQ(mess().Label2->text(), "SHARED");
+  EXPECT_TRUE(ed().isVisible());
+  EXPECT_EQ(ed().recipe_name->text(), "SHARED RENAMED");
+  EXPECT_EQ(row_texts(), (QStringList{"SUGAR|61", "WATER|40"}));
+  const RecipeRecord now = stored(c(), "edit", "SHARED");
+  EXPECT_EQ(now.version, "3");
+  EXPECT_EQ(now.ingredients[0].percentage, "55");
+  EXPECT_EQ(count(c(), "SELECT * FROM history WHERE folder = 'edit'"), 0);
+  EXPECT_TRUE(list().list().find("SHARED"));
+  EXPECT_FALSE(ed().pb1->isVisible());
+}
+
+TEST_F(RecipeEditorWindow, EachOpeningSetsEveryFieldAndKindsMoveTheInfusionPanel) {
+  RecipeRecord full = edit_recipe("FULL", "3");
+  full.lot_category = "infusion";
+  full.type = "EInfusion";
+  full.status = "TRIAL";
+  full.hot_inf = "1";
+  full.hot_inf_ingr = "FRESH MINT";
+  full.hot_inf_ingr_perc = "2.5";
+  full.hot_inf_water = "SOFTENED WATER";
+  full.hot_inf_water_perc = "10";
+  full.infusion = "FRESH MINT";
+  full.infusion_factor = "0.04";
+  full.infusion2 = "GINGER JUICE";
+  full.infusion_factor2 = "0.02";
+  full.syrup_brix = "60";
+  full.signed_by = "boss";
+  full.info = "shake";
+  insert_recipe(c(), full);
+  RecipeRecord bare = edit_recipe("BARE", "1");
+  bare.lot_category = "infusion";
+  bare.type = "EInfusion";
+  bare.infusion = "FRESH MINT";
+  bare.infusion_factor = "0.04";
+  bare.infusion_factor2 = "0";
+  bare.hot_inf_water = "NOT LISTED WATER";
+  insert_recipe(c(), bare);
+  insert_recipe(c(), edit_recipe("PLAIN SYRUP", "1"));
+  start();
+
+  open_from_list("edit", "FULL");
+  EXPECT_TRUE(ed().CheckBox1->isChecked());
+  EXPECT_TRUE(ed().cb_infusion->isChecked());
+  EXPECT_TRUE(ed().CheckBox2->isChecked());
+  EXPECT_EQ(ed().ing_list->currentText(), "FRESH MINT");
+  EXPECT_EQ(ed().ing_per->text(), "2.5");
+  EXPECT_EQ(ed().wat_type->currentText(), "SOFTENED WATER");
+  EXPECT_TRUE(ed().Panel7->isVisible());
+  EXPECT_EQ(ed().infusion2->currentText(), "GINGER JUICE");
+  EXPECT_EQ(ed().infusion_fac2->text(), "0.02");
+  EXPECT_EQ(ed().sy_brix->text(), "60");
+  EXPECT_EQ(ed().appby->text(), "boss");
+  EXPECT_EQ(ed().info->text(), "shake");
+  ed().close();
+
+  open_from_list("edit", "BARE");
+  EXPECT_FALSE(ed().CheckBox1->isChecked());
+  EXPECT_FALSE(ed().CheckBox2->isChecked());
+  EXPECT_EQ(ed().ing_list->currentIndex(), -1);
+  EXPECT_EQ(ed().ing_per->text(), "0");
+  EXPECT_EQ(ed().infusion2->currentIndex(), -1);
+  EXPECT_EQ(ed().infusion_fac2->text(), "0");
+  EXPECT_EQ(ed().sy_brix->text(), "");
+  EXPECT_EQ(ed().appby->text(), "");
+  ed().close();
+
+  // A Syrup without infusion ingredients hides the panel; "Infusion" shows it with "0".
+  open_from_list("edit", "PLAIN SYRUP");
+  EXPECT_FALSE(ed().Panel7->isVisible());
+  QTest::mouseClick(ed().cb_infusion, Qt::LeftButton);
+  EXPECT_TRUE(ed().Panel7->isVisible());
+  EXPECT_FALSE(ed().CheckBox2->isVisible());  // the panel lies over the hot/cold area
+  EXPECT_EQ(ed().infusion_fac1->text(), "0");
+  choose_by_keys(ed().infusion1, "FRESH MINT");
+  QTest::mouseClick(ed().cb_blend, Qt::LeftButton);
+  EXPECT_FALSE(ed().Panel7->isVisible());
+  EXPECT_TRUE(ed().CheckBox2->isVisible());
+  QTest::mouseClick(ed().CheckBox2, Qt::LeftButton);
+  EXPECT_TRUE(ed().Panel6->isVisible());
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  QTest::mouseClick(mess().button4, Qt::LeftButton);
+  const RecipeRecord saved = stored(c(), "edit", "PLAIN SYRUP");
+  EXPECT_EQ(saved.lot_category, "blend");
+  EXPECT_EQ(saved.type, "Blend");
+  EXPECT_EQ(saved.hot_inf, "1");
+  for (const QString* v :
+       {&saved.infusion, &saved.infusion2, &saved.infusion3, &saved.infusion_factor,
+        &saved.infusion_factor2, &saved.infusion_factor3})
+    EXPECT_EQ(*v, "");
+  // The calculator reads the new kind from the list at once.
+  EXPECT_EQ(list().recipe_row("PLAIN SYRUP")->category, "blend");
+}
+
+TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
+  start();
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  QTest::mouseClick(ed().button5, Qt::LeftButton);
+  EXPECT_EQ(ed().appby->text(), "john.smith");
+  EXPECT_EQ(ed().appon->text(), "04/03/2024");
+  ed().close();
+  db.connection().execute("UPDATE users_recipe SET level = 'qa'");
+  TestDatabase technical_db(true);
+  add_user(technical_db.connection(), "john.smith", "qa", "NOT");
+  AppHarness technical(technical_db);
+  technical.start();
+  technical.app->recipe_editor->open_recipe("standard", "ORANGE SQUASH VARNO", {});
+  EXPECT_TRUE(technical.app->recipe_editor->isVisible());
+  EXPECT_FALSE(technical.app->recipe_editor->button5->isEnabled());
+}
+
+// Opened and saved unchanged through the window, every kind reads back as stored, apart
+// from version, saver and save time, on a point and on a comma workstation.
+class RecipeEditorRoundTrip : public ::testing::TestWithParam<QChar> {};
+
+TEST_P(RecipeEditorRoundTrip, EveryKindWithAndWithoutInfusions) {
+  const QString p = GetParam();
+  Regional regional;
+  regional.decimal_separator = GetParam();
+  TestDatabase db(true);
+  add_user(db.connection(), "john.smith", "admin", "NOT");
+  std::vector<RecipeRecord> written;
+  for (const RecipeKind& kind : recipe_kinds())
+    for (const bool extras : {false, true}) {
+      RecipeRecord r = edit_recipe(kind.caption.toUpper() + (extras ? " FULL" : " BARE"), "2");
+      r.type = kind.type;
+      r.lot_category = kind.lot_category;
+      r.ingredients = {{"SUGAR", "62" + p + "5"}, {"WATER", "37" + p + "5"}};
+      r.syrup_brix = "60" + p + "5";
+      r.final_brix_var = "0" + p + "3";
+      r.signed_by = "boss";
+      r.signed_on = "02/02/2024";
+      r.info = "Keep cool";
+      if (extras) {
+        r.status = "TRIAL";
+        r.hot_inf = "1";
+        r.hot_inf_ingr = "ELDERFLOWER HEADS";
+        r.hot_inf_ingr_perc = "2" + p + "5";
+        r.hot_inf_water = "FILTERED WATER";
+        r.hot_inf_water_perc = "10";
+        r.infusion = "ELDERFLOWER HEADS";
+        r.infusion_factor = "0" + p + "04";
+        r.infusion2 = "";
+        r.infusion_factor2 = "0";
+        r.infusion3 = "FRESH MINT";
+        r.infusion_factor3 = "0" + p + "01";
+      }
+      insert_recipe(db.connection(), r);
+      written.push_back(r);
+    }
+  AppHarness h(db, {}, regional);
+  h.start();
+  TRecipe_editor& ed = *h.app->recipe_editor;
+  for (const RecipeRecord& before : written) {
+    SCOPED_TRACE(before.name.toStdString());
+    ASSERT_TRUE(ed.open_recipe("edit", before.name, {}));
+    EXPECT_EQ(ed.Label26->text(), "100" + p + "0000");
+    QTest::mouseClick(ed.button1, Qt::LeftButton);
+    QTest::mouseClick(h.app->mess->button4, Qt::LeftButton);
+    ASSERT_FALSE(ed.isVisible());
+    RecipeRecord after = stored(db.connection(), "edit", before.name);
+    EXPECT_EQ(after.version, "3");
+    after.id.clear();
+    after.version = before.version;
+    after.saved_by = before.saved_by;
+    after.saved_on = before.saved_on;
+    EXPECT_EQ(after.to_params(), before.to_params());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PointAndComma, RecipeEditorRoundTrip,
+                         ::testing::Values(QChar('.'), QChar(',')));
+
+}  // namespace
