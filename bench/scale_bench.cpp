@@ -22,6 +22,8 @@
 #include "bench_measure.h"
 #include "calculator/TCalculator.h"
 #include "fake_platform.h"
+#include "masterdata/TIngredients.h"
+#include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "recipes/recipe_list.h"
 #include "test_database.h"
@@ -252,6 +254,33 @@ int main(int argc, char** argv) {
               at10.listed, at50k.peak_rss_kb, at50k.listed);
   std::printf("  memory per listed recipe: %.0f bytes (goal <= 1024)\n",
               (at50k.peak_rss_kb - at10.peak_rss_kb) * 1024.0 / (at50k.listed - at10.listed));
+
+  {
+    // For the other two growing lists (after the start-ups above, which they would weigh on):
+    // five saved versions of each of 10,000 recipes, and 10,000 ingredients.
+    Connection& b = big->connection();
+    Transaction t(b);
+    for (int i = 0; i < 50000; ++i)
+      b.execute("INSERT INTO history (folder, name, version, saved_on) VALUES ('ten', :N, :V, :S)",
+                {{"N", QStringLiteral("%1 %2 SYRUP %3")
+                           .arg(kWords[i % 8])
+                           .arg(kWords[(i / 8) % 8])
+                           .arg(i / 5, 5, 10, QChar('0'))},
+                 {"V", QString::number(1 + i % 5)},
+                 {"S", QStringLiteral("%1/10/2026 @ 09:%2:%3")
+                           .arg(1 + i % 28)
+                           .arg(i / 60 % 60, 2, 10, QChar('0'))
+                           .arg(i % 60, 2, 10, QChar('0'))}});
+    for (int i = 0; i < 10000; ++i)
+      b.execute(
+          "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
+          "VALUES (:N, '', '', :I, '', '')",
+          {{"N", QStringLiteral("%1 EXTRACT %2").arg(kWords[i % 8]).arg(i, 5, 10, QChar('0'))},
+           {"I", QString(400, 'i')}});
+    t.commit();
+  }
+  for (const char* table : {"recipes", "history", "ingredients"})
+    big->connection().execute(QString("ANALYZE TABLE ") + table);
 
   // In this process: the program on the big table.
   FakePlatform platform;

@@ -70,6 +70,9 @@ TEST_F(QueryPlans, ListingsAndLookUpsUseAnIndexAndTheCommonOnesSortNothing) {
       {"SELECT * FROM users_recipe WHERE name = :USER", {{"USER", "john.smith"}}, false},
       {"SELECT * FROM pallet_cards WHERE product = :PRO", {{"PRO", "VARNO COLA"}}, false},
       {"SELECT name FROM bottle_sizes ORDER BY name", {}, true},
+      {"SELECT name FROM ingredients ORDER BY name", {}, true},
+      {"SELECT name FROM hot_infusion ORDER BY name", {}, true},
+      {"SELECT name FROM water_types ORDER BY name", {}, true},
   };
   Connection& c = db->connection();
   for (const auto& k : cases) {
