@@ -56,8 +56,10 @@ void centre_in(QWidget* panel, const QWidget* area) {
   panel->move((area->width() - panel->width()) / 2, (area->height() - panel->height()) / 2);
 }
 
+// A code outside the list shows no entry rather than the previous user's, so that SAVE
+// cannot pass that level on unseen.
 void select_entry(QComboBox* combo, std::optional<int> entry) {
-  if (entry) combo->setCurrentIndex(*entry);
+  combo->setCurrentIndex(entry.value_or(-1));
 }
 
 // The entries of a list with exactly that caption: a statement by name reaches every row
