@@ -26,8 +26,8 @@
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
 #include "documents/export_xlsx.h"
-#include "widgets/look.h"
 #include "recipes/recipe_save.h"
+#include "widgets/look.h"
 
 namespace {
 // Recipe type -> input page and calculation mode; any other type keeps both.
