@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway private MariaDB server and runs
-# the calculator, print-preview and ingredient-rename benchmarks against it; then starts a
+# the calculator, print-preview, ingredient-rename and recipe benchmarks against it; then starts a
 # three-node Galera cluster of its own and runs the lot-save benchmark on both. Both are
 # stopped at the end.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/throwaway-db.sh"
-for bench in calculator_bench preview_bench rename_bench; do
+for bench in calculator_bench preview_bench rename_bench recipes_bench; do
   "$build/bench/$bench" 2>&1 | grep -v "does not support\|XDG_RUNTIME_DIR"
 done
 export MIXWRIGHT_CLUSTER_DIR

@@ -158,7 +158,7 @@ CREATE TABLE history (
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`history_id`),
   KEY `saved_on` (`saved_on`(100)),
-  KEY `name` (`name`(150))
+  KEY `name_list` (`name`, `version`, `saved_on`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE users_recipe (
