@@ -98,6 +98,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   SharedDatabase shared(nodes.root(1), "'mixwright'@'127.0.0.1'");
+  for (int n = 1; n <= 3; ++n) {  // every node has the new tables before it is used
+    Connection c(nodes.root(n, shared.name()));
+    c.execute("SET SESSION wsrep_sync_wait = 1");
+    c.select("SELECT * FROM batches_syrup");
+  }
   for (int n : counts) {
     cluster[n] = measure(cluster_option_files(nodes, folder.path(), shared.name(), n),
                          shared.name(), QString::number(2040 + n));

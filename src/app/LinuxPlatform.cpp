@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QVersionNumber>
 
 #include "app/file_opening.h"
 #include "common/program_files.h"
@@ -85,12 +86,9 @@ LinuxPlatform::Release LinuxPlatform::parse_release(const QByteArray& descriptio
 }
 
 bool version_is_newer(const QString& a, const QString& b) {
-  const QStringList x = a.split('.'), y = b.split('.');
-  for (int i = 0; i < 4; ++i) {
-    const int p = i < x.size() ? x[i].toInt() : 0, q = i < y.size() ? y[i].toInt() : 0;
-    if (p != q) return p > q;
-  }
-  return false;
+  // Normalised, "3.1" and "3.1.0.0" are the same release.
+  return QVersionNumber::compare(QVersionNumber::fromString(a).normalized(),
+                                 QVersionNumber::fromString(b).normalized()) > 0;
 }
 
 bool LinuxPlatform::newer_release_available() {

@@ -38,7 +38,8 @@ class PrintDialogChooser : public PrinterChooser {
 };
 
 // One print job on the current printer, painter active from creation; the job is
-// handed to the printing system by finish() (or when the object goes).
+// handed to the printing system by finish(). A job that goes unfinished (an error while
+// painting) is aborted: nothing of it is printed.
 class DocumentPrinter;
 
 class PrintJob {

@@ -337,7 +337,7 @@ void Connection::check_link(bool always) {
   // A link that sat idle may have been dropped by the server (its wait timeout, a
   // restart): find out before sending a change whose fate would then be unknown.
   const auto now = std::chrono::steady_clock::now();
-  const bool idle = now - last_used_ > std::chrono::seconds(1);
+  const bool idle = now - last_used_ > settings_.idle_before_ping;
   last_used_ = now;
   if (!mysql_ || !(always || idle)) return;
   start_waiting();

@@ -3,6 +3,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "app/LinuxPlatform.h"
 #include "app/TMess.h"
 #include "app/startup.h"
 #include "app_harness.h"
@@ -12,6 +13,21 @@
 #include "settings/TSettings.h"
 
 namespace {
+
+TEST(Update, AReleaseIsNewerOnlyByItsNumbers) {
+  const struct {
+    const char* release;
+    const char* running;
+    bool newer;
+  } cases[] = {
+      {"3.1.0.8", "3.1.0.7", true},    {"3.1.0.7", "3.1.0.7", false},
+      {"3.1.0.6", "3.1.0.7", false},   {"3.10.0.0", "3.9.0.0", true},  // numbers, not text
+      {"3.2", "3.1.9.9", true},        {"3.1", "3.1.0.0", false},      // missing parts are 0
+      {"4.0.0.0", "3.99.99.99", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(version_is_newer(c.release, c.running), c.newer) << c.release << " " << c.running;
+}
 
 TEST(StartupRules, GreetingSwitchesAtNoon) {
   EXPECT_EQ(greeting_word(11), "Good morning ");

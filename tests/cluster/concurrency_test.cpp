@@ -82,6 +82,8 @@ class Cluster : public ::testing::Test {
     nodes = ClusterNodes::find(&why);
     if (nodes.empty()) GTEST_SKIP() << why.toStdString();
     shared = std::make_unique<SharedDatabase>(nodes.root(1), "'mixwright'@'127.0.0.1'");
+    // Every node has applied the new tables before a workstation reads them there.
+    for (int n = 1; n <= 3; ++n) node(n)->select("SELECT * FROM batches_infusion");
   }
   // A test that failed half-way leaves no node stopped for the next.
   void TearDown() override {

@@ -18,17 +18,19 @@ class RealPrinter : public ::testing::Test {
     if (folder.isEmpty()) GTEST_SKIP() << "no CUPS printer on this machine";
   }
   QStringList pdfs() const { return QDir(folder).entryList({"*.pdf"}, QDir::Files, QDir::Time); }
-  // The new file once the queue has written it, or empty after the wait.
+  // The new file once the queue has written all of it (pdfinfo reads its pages), or
+  // empty after half a minute.
   QString wait_for_new_pdf(const QStringList& before) const {
-    for (int i = 0; i < 300; ++i) {
+    QString written;
+    const auto complete = [&] {
       for (const QString& f : pdfs())
-        if (!before.contains(f)) {
-          QTest::qWait(300);  // let the backend finish writing
-          return QDir(folder).filePath(f);
+        if (!before.contains(f) && pages(QDir(folder).filePath(f)) > 0) {
+          written = QDir(folder).filePath(f);
+          return true;
         }
-      QTest::qWait(100);
-    }
-    return {};
+      return false;
+    };
+    return QTest::qWaitFor(complete, 30000) ? written : QString();
   }
   static int pages(const QString& pdf) {
     QProcess p;

@@ -145,11 +145,24 @@ TEST_F(Store, TheNextStatementAfterTheServerDroppedTheLinkSucceeds) {
   other->execute("KILL CONNECTION " + my_id);  // the id is a number the server gave us
   EXPECT_EQ(c.select("SELECT CONNECTION_ID() AS id").size(), 1);
   EXPECT_NE(c.select("SELECT CONNECTION_ID() AS id").value(0, "id"), my_id);
-  // A change after a drop: the link is found dead and reopened before it is sent.
-  other->execute("KILL CONNECTION " + c.select("SELECT CONNECTION_ID() AS id").value(0, "id"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  c.execute("INSERT INTO water_types (name) VALUES (:name)", {{"name", "AFTER DROP"}});
-  EXPECT_EQ(c.select("SELECT COUNT(*) AS n FROM water_types").value(0, "n"), "1");
+  // A change after a drop: a link idle past the threshold (here any pause) is found dead
+  // and reopened before the change is sent.
+  ConnectionSettings pinged = db->settings();
+  pinged.idle_before_ping = std::chrono::milliseconds(0);
+  Connection d(pinged);
+  const QString d_id = d.select("SELECT CONNECTION_ID() AS id").value(0, "id");
+  other->execute("KILL CONNECTION " + d_id);
+  // The server closes a killed link a moment later: wait until it is gone.
+  const auto gone = [&] {
+    return other
+        ->select("SELECT id FROM information_schema.processlist WHERE id = :ID", {{"ID", d_id}})
+        .empty();
+  };
+  for (int i = 0; i < 500 && !gone(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(gone());
+  d.execute("INSERT INTO water_types (name) VALUES (:name)", {{"name", "AFTER DROP"}});
+  EXPECT_EQ(d.select("SELECT COUNT(*) AS n FROM water_types").value(0, "n"), "1");
 }
 
 // A list of servers: the first that answers; after a drop the next, told once per move.
