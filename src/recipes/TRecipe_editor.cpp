@@ -10,6 +10,7 @@
 
 #include "common/access_levels.h"
 #include "common/errors.h"
+#include "common/guarded.h"
 #include "store/recipe_kind.h"
 
 namespace {
@@ -319,9 +320,11 @@ void TRecipe_editor::build_parameters(QVBoxLayout* page) {
     buttons->addWidget(b);
   }
   page->addLayout(buttons);
-  connect(button5, &QPushButton::clicked, this, &TRecipe_editor::button5Click);
+  connect(button5, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button5Click));
   connect(button2, &QPushButton::clicked, this, &TRecipe_editor::button2Click);
-  connect(button1, &QPushButton::clicked, this, &TRecipe_editor::button1Click);
+  connect(button1, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button1Click));
 }
 
 void TRecipe_editor::set_folders(const QStringList& folders) { fill(cb1, folders); }
