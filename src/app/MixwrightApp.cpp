@@ -158,20 +158,21 @@ void MixwrightApp::connect_master_data() {
     editor->open_existing(i, calculator->geometry());
   });
   // Every list that holds ingredient names follows a save of the editor.
-  const auto ingredient_names_changed = [this, list] {
+  connect(editor, &TIngredient_editor::ingredient_added, this, [this, list](const QString& name) {
+    list->ingredient_added(name);
+    infusions->ingredient_added(name);
     recipe_editor->set_ingredients(list->names());
-  };
-  connect(editor, &TIngredient_editor::ingredient_added, this,
-          [this, list, ingredient_names_changed](const QString& name) {
-            list->ingredient_added(name);
-            infusions->ingredient_added(name);
-            ingredient_names_changed();
-          });
+  });
   connect(editor, &TIngredient_editor::ingredient_renamed, this,
-          [this, list, ingredient_names_changed](const QString& from, const QString& to) {
+          [this, list](const QString& from, const QString& to) {
             list->ingredient_renamed(from, to);
+            recipe_editor->ingredient_renamed(from, to);
             infusions->ingredient_renamed(from, to);
-            ingredient_names_changed();
+          });
+  // A found recipe opens in the recipe editor over the ingredients window.
+  connect(list, &TIngredients::recipe_open_requested, this,
+          [this](const FoundRecipe& recipe, const QRect& geometry) {
+            guarded([&] { recipe_editor->open_recipe(recipe.folder, recipe.name, geometry); });
           });
   dispatch_.add(kIngredientDeleteCode, [list] { list->delete_confirmed(); });
   dispatch_.add(

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "common/errors.h"
 #include "documents/document_printer.h"
@@ -17,6 +19,16 @@ DocumentViewer::DocumentViewer(QWidget* parent) : QTextBrowser(parent) {
   colours.setColor(QPalette::Base, Qt::white);
   colours.setColor(QPalette::Text, Qt::black);
   setPalette(colours);
+  setLineWrapMode(QTextEdit::FixedPixelWidth);
+}
+
+void DocumentViewer::resizeEvent(QResizeEvent* event) {
+  // The sheet is laid out a little narrower than the room left beside a vertical scroll
+  // bar: its 100% wide tables come out a pixel wider than the width they are given, and
+  // a sheet taller than the viewer would otherwise get a horizontal scroll bar as well.
+  const int room = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+  setLineWrapColumnOrWidth(std::max(room - 4, 100));
+  QTextBrowser::resizeEvent(event);
 }
 
 void DocumentViewer::clear_document() {

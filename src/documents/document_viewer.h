@@ -38,6 +38,7 @@ class DocumentViewer : public QTextBrowser {
 
  protected:
   QVariant loadResource(int type, const QUrl& name) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   PrintFormat format_;

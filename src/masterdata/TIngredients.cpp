@@ -79,6 +79,7 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   lv1 = new QTreeWidget(Panel3);
   lv1->setHeaderLabels({"Recipe", "Category", "Is trial", "folder"});
   lv1->setRootIsDecorated(false);
+  lv1->setUniformRowHeights(true);
   lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
   lv1->setIconSize(QSize(recipe_images::kWidth * 30 / recipe_images::kHeight, 30));
   lv1->setAccessibleName("Recipes that use the ingredient");
@@ -157,7 +158,7 @@ void TIngredients::Button3Click() {
 void TIngredients::delete_confirmed() {
   if (asked_name_.isEmpty()) return;
   const QString name = std::exchange(asked_name_, QString());
-  db_.execute("DELETE FROM ingredients WHERE name = :NAM", {{"NAM", name}});
+  delete_ingredient(db_, name);
   model_.remove(name);
   show_count();
 }
@@ -184,6 +185,7 @@ void TIngredients::Button4Click() {
   for (const FoundRecipe& r : found) {
     auto* item = new QTreeWidgetItem(QStringList{r.name, r.category, r.status, r.folder});
     if (r.trial()) item->setIcon(kRecipe, trial);
+    item->setSizeHint(kRecipe, QSize(0, 30));
     items << item;
   }
   lv1->addTopLevelItems(items);

@@ -78,6 +78,10 @@ MessageRequest ingredient_delete_question(const QString& name) {
                                   name, "");
 }
 
+void delete_ingredient(Connection& db, const QString& name) {
+  db.execute(kDelete, {{"NAM", name}});
+}
+
 void insert_ingredient(Connection& db, const IngredientRecord& record) {
   if (blank(record.name)) throw AppError("An ingredient needs a name.");
   db.execute(kInsert, record.to_params());

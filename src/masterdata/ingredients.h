@@ -58,6 +58,9 @@ IngredientSaveDecision decide_ingredient_save(
 
 MessageRequest ingredient_delete_question(const QString& name);
 
+// "DELETE FROM ingredients WHERE name = :NAM": every row of that name. Recipes that name
+// the ingredient keep naming it.
+void delete_ingredient(Connection& db, const QString& name);
 // The insert, one statement.
 void insert_ingredient(Connection& db, const IngredientRecord& record);
 // The update of an unchanged name: delete and insert in one transaction.

@@ -53,13 +53,6 @@ Field* add_row(QFormLayout* form, const QString& caption, Field* input) {
   return input;
 }
 
-void fill(QComboBox* box, QStringList names) {
-  names.sort();
-  box->clear();
-  box->addItems(names);
-  box->setCurrentIndex(-1);
-}
-
 }  // namespace
 
 TRecipe_editor::TRecipe_editor(RecipeEditorServices services) : services_(services) {
@@ -129,7 +122,8 @@ void TRecipe_editor::build_top(QVBoxLayout* page) {
   cb_orgblend = kind_buttons[7];
   cb_extract = kind_buttons[8];
   cb_ingredient = kind_buttons[9];
-  connect(group, &QButtonGroup::idClicked, this, &TRecipe_editor::kind_clicked);
+  connect(group, &QButtonGroup::idClicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::kind_clicked));
   page->addLayout(kinds);
 }
 
@@ -177,8 +171,10 @@ void TRecipe_editor::build_middle(QVBoxLayout* page) {
     del1->setEnabled(!lv1->selectedItems().isEmpty());
     PopupMenu1->popup(lv1->viewport()->mapToGlobal(at));
   });
-  connect(del1, &QAction::triggered, this, &TRecipe_editor::del1Click);
-  connect(lv1, &QTreeWidget::itemDoubleClicked, this, &TRecipe_editor::lv1DblClick);
+  connect(del1, &QAction::triggered, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::del1Click));
+  connect(lv1, &QTreeWidget::itemDoubleClicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::lv1DblClick));
   connect(lv1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
     if (column == 1) Button10Click();
   });
@@ -264,11 +260,16 @@ void TRecipe_editor::build_middle(QVBoxLayout* page) {
   middle->addLayout(right, 2);
   page->addLayout(middle, 1);
 
-  connect(button3, &QPushButton::clicked, this, &TRecipe_editor::button3Click);
-  connect(button7, &QPushButton::clicked, this, &TRecipe_editor::button7Click);
-  connect(button8, &QPushButton::clicked, this, &TRecipe_editor::button8Click);
-  connect(button9, &QPushButton::clicked, this, &TRecipe_editor::button9Click);
-  connect(CheckBox2, &QCheckBox::clicked, this, &TRecipe_editor::CheckBox2Click);
+  connect(button3, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button3Click));
+  connect(button7, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button7Click));
+  connect(button8, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button8Click));
+  connect(button9, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button9Click));
+  connect(CheckBox2, &QCheckBox::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::CheckBox2Click));
 }
 
 void TRecipe_editor::build_parameters(QVBoxLayout* page) {
@@ -322,16 +323,54 @@ void TRecipe_editor::build_parameters(QVBoxLayout* page) {
   page->addLayout(buttons);
   connect(button5, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TRecipe_editor::button5Click));
-  connect(button2, &QPushButton::clicked, this, &TRecipe_editor::button2Click);
+  connect(button2, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::button2Click));
   connect(button1, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TRecipe_editor::button1Click));
 }
 
-void TRecipe_editor::set_folders(const QStringList& folders) { fill(cb1, folders); }
-void TRecipe_editor::set_infusion_ingredients(const QStringList& names) { fill(ing_list, names); }
-void TRecipe_editor::set_water_types(const QStringList& names) { fill(wat_type, names); }
+QString TRecipe_editor::shown_entry(const QComboBox* box) {
+  return box->currentIndex() >= 0 ? box->currentText() : QString();
+}
+
+// A refill while a recipe is open (a list window added, deleted or renamed an entry) keeps
+// the entry the form shows, as an entry of its own when the list no longer holds it, so a
+// later save stores what the form showed.
+void TRecipe_editor::fill(QComboBox* box, QStringList names, const QString& shown) {
+  names.sort();
+  added_entries_.erase(box);
+  box->clear();
+  box->addItems(names);
+  choose(box, shown);
+}
+
+void TRecipe_editor::set_folders(const QStringList& folders) {
+  fill(cb1, folders, shown_entry(cb1));
+}
+void TRecipe_editor::set_infusion_ingredients(const QStringList& names) {
+  fill(ing_list, names, shown_entry(ing_list));
+}
+void TRecipe_editor::set_water_types(const QStringList& names) {
+  fill(wat_type, names, shown_entry(wat_type));
+}
 void TRecipe_editor::set_ingredients(const QStringList& names) {
-  for (QComboBox* box : {infusion1, infusion2, infusion3, ingredients1}) fill(box, names);
+  for (QComboBox* box : {infusion1, infusion2, infusion3, ingredients1})
+    fill(box, names, shown_entry(box));
+}
+
+void TRecipe_editor::ingredient_renamed(const QString& old_name, const QString& new_name) {
+  const auto renamed = [&](const QString& name) { return name == old_name ? new_name : name; };
+  for (QComboBox* box : {infusion1, infusion2, infusion3, ingredients1, ing_list}) {
+    const auto own = added_entries_.find(box);
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i)
+      if (own == added_entries_.end() || box->itemText(i) != own->second)
+        names << renamed(box->itemText(i));
+    fill(box, names, renamed(shown_entry(box)));
+  }
+  for (int r = 0; r < lv1->topLevelItemCount(); ++r)
+    if (QTreeWidgetItem* row = lv1->topLevelItem(r); row->text(0) == old_name)
+      row->setText(0, new_name);
 }
 
 void TRecipe_editor::take_geometry(const QRect& geometry) {

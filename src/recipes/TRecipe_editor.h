@@ -44,6 +44,8 @@ class TRecipe_editor : public QWidget {
   void set_infusion_ingredients(const QStringList& names);
   void set_water_types(const QStringList& names);
   void set_ingredients(const QStringList& names);
+  // An ingredient was renamed in every recipe: the pick lists and the open form follow.
+  void ingredient_renamed(const QString& old_name, const QString& new_name);
 
   // "Add recipe" (after the level check): the blank form over `geometry`.
   void open_new(const QRect& geometry);
@@ -134,6 +136,8 @@ class TRecipe_editor : public QWidget {
   // Selects the entry equal to `text`; a stored value the list does not hold is shown as
   // an entry of its own until the next opening, so that no earlier recipe's value stays.
   void choose(QComboBox* box, const QString& text);
+  void fill(QComboBox* box, QStringList names, const QString& shown);
+  static QString shown_entry(const QComboBox* box);
   void save(bool is_new);
   void take_geometry(const QRect& geometry);
 

@@ -5,10 +5,14 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 #include "calculator/lot_numbers.h"
 #include "instances.h"
+#include "masterdata/ingredients.h"
+#include "recipes/recipe_save.h"
 #include "test_database.h"
 
 namespace {
@@ -199,6 +203,100 @@ TEST_F(Cluster, TwoNodesSavingTheSameRecipeVersionKeepOneAndReportTheOtherAsConf
         "anna");
     EXPECT_EQ(c->select("SELECT GROUP_CONCAT(saved_by) AS who FROM history").value(0, "who"),
               "anna");
+  }
+}
+
+// Two workstations on two nodes open the same version and press SAVE at the same moment,
+// through the program's recipe save. Whether the second meets the first at commit (a
+// conflict) or finds the version already raised, it is told the recipe is stale, and the
+// history holds one new version per round.
+TEST_F(Cluster, TwoNodesSavingTheSameRecipeVersionAtOnceSaveOneAndReportTheOtherStale) {
+  Connection first(workstation({1})), second(workstation({2}));
+  RecipeRecord cola;
+  cola.folder = "standard";
+  cola.name = "COLA";
+  cola.type = "Bottling";
+  cola.lot_category = "syrup";
+  cola.ingredients = {{"SUGAR", "100"}};
+  cola.hot_inf = "0";
+  cola.hot_inf_ingr_perc = cola.hot_inf_water_perc = "0";
+  cola.version = "1";
+  insert_recipe(first, cola);
+  const long long conflicts_before = conflicts();
+  constexpr int kRoundsOfSaves = 5;
+  for (int round = 1; round <= kRoundsOfSaves; ++round) {
+    SCOPED_TRACE(round);
+    auto open = [&](Connection& c, const QString& percentage) {
+      c.execute("SET SESSION wsrep_sync_wait = 1");  // both open the same, latest version
+      const ResultSet rows = c.select("SELECT * FROM recipes WHERE name = 'COLA'");
+      c.execute("SET SESSION wsrep_sync_wait = 0");
+      RecipeForm form = RecipeForm::from_record(RecipeRecord::from_row(rows, 0));
+      form.rows[0].percentage = percentage;
+      return plan_recipe_save(form, "anna", QDateTime(QDate(2031, 1, 1), QTime(9, round)),
+                              Regional::c_locale());
+    };
+    const RecipeSavePlan mine = open(first, "99"), theirs = open(second, "98");
+    std::atomic<int> ready{0};
+    SaveResult results[2];
+    auto press_save = [&](int who, Connection& c, const RecipeSavePlan& plan) {
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      results[who] = run_recipe_save(c, plan);
+    };
+    std::thread a(press_save, 0, std::ref(first), std::cref(mine));
+    std::thread b(press_save, 1, std::ref(second), std::cref(theirs));
+    a.join();
+    b.join();
+    EXPECT_EQ((results[0] == SaveResult::Saved) + (results[1] == SaveResult::Saved), 1);
+    EXPECT_EQ((results[0] == SaveResult::Stale) + (results[1] == SaveResult::Stale), 1);
+    for (int n = 1; n <= 3; ++n) {
+      auto c = node(n);
+      EXPECT_EQ(c->select("SELECT version FROM recipes WHERE name = 'COLA'").value(0, "version"),
+                QString::number(round + 1));
+      EXPECT_EQ(c->select("SELECT COUNT(*) AS n FROM history").value(0, "n"),
+                QString::number(round));
+    }
+  }
+  std::printf("commit conflicts between the nodes over %d rounds of recipe saves: %lld\n",
+              kRoundsOfSaves, conflicts() - conflicts_before);
+}
+
+// Two ingredients renamed at the same moment on two nodes, both named in one recipe: both
+// renames rewrite its row and meet at commit. On one server the second would wait and then
+// run; here the loser runs again, so both renames are in the recipe and nothing is half done.
+TEST_F(Cluster, TwoRenamesOnTwoNodesRewritingOneRecipeBothTakeEffect) {
+  Connection first(workstation({1})), second(workstation({2}));
+  for (const char* name : {"SUGAR", "WATER"}) insert_ingredient(first, {name, "", "0", "", "", ""});
+  RecipeRecord cola;
+  cola.folder = "standard";
+  cola.name = "COLA";
+  cola.ingredients = {{"SUGAR", "60"}, {"WATER", "40"}};
+  insert_recipe(first, cola);
+  const long long conflicts_before = conflicts();
+  for (int round = 0; round < 3; ++round) {
+    const QString sugar = round ? QString("SUGAR %1").arg(round) : "SUGAR";
+    const QString water = round ? QString("WATER %1").arg(round) : "WATER";
+    node(2)->select("SELECT 1");  // node 2 has the names it renames
+    std::atomic<int> ready{0};
+    auto rename = [&](Connection& c, const QString& from, const QString& to) {
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      rename_ingredient(c, from, {to, "", "0", "", "", ""});
+    };
+    std::thread a(rename, std::ref(first), sugar, QString("SUGAR %1").arg(round + 1));
+    std::thread b(rename, std::ref(second), water, QString("WATER %1").arg(round + 1));
+    a.join();
+    b.join();
+  }
+  std::printf("commit conflicts between the nodes over 3 rounds of renames: %lld\n",
+              conflicts() - conflicts_before);
+  for (int n = 1; n <= 3; ++n) {
+    auto c = node(n);
+    EXPECT_EQ(c->select("SELECT CONCAT(ingr1, ',', ingr2) AS names FROM recipes").value(0, "names"),
+              "SUGAR 3,WATER 3");
+    EXPECT_EQ(c->select("SELECT GROUP_CONCAT(name ORDER BY name) AS names FROM ingredients")
+                  .value(0, "names"),
+              "SUGAR 3,WATER 3");
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,6 +134,11 @@ TEST_F(PreviewWindow, SyrupOfThreeMixesPrintsThreeMakeSheetsAndOneSummaryOnTheDe
   preview().Pagecontrol1->setCurrentIndex(1);
   EXPECT_TRUE(preview().hv2->hasFocus() || !preview().isActiveWindow());
   preview().grab().save(QDir::tempPath() + "/mixwright-preview-summary.png");
+  // Both sheets fit the viewer's width, the summary beside its vertical scroll bar.
+  EXPECT_TRUE(preview().hv2->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(preview().hv2->horizontalScrollBar()->isVisible());
+  preview().Pagecontrol1->setCurrentIndex(0);
+  EXPECT_FALSE(preview().hv1->horizontalScrollBar()->isVisible());
 
   press_print();
   EXPECT_EQ(chooser.asked, 0);

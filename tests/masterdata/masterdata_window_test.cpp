@@ -294,6 +294,35 @@ TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
   }
 }
 
+TEST_F(MasterData, AnOpenRecipeKeepsItsChoicesWhenListsChangeAndFollowsARename) {
+  db.connection().execute("DELETE FROM ingredients WHERE name = 'CANE SUGAR'");
+  start();
+  TRecipe_editor& re = recipe_editor();
+  ASSERT_TRUE(re.open_recipe("teas", "HIBISCUS TEA", {}));
+  ASSERT_EQ(re.infusion1->currentText(), "GINGER");
+  open(MenuAction::AddIngredient);
+  QTest::keyClicks(editor().i_name, "ALOE");
+  click(editor().button3);
+  EXPECT_TRUE(items(re.infusion1).contains("ALOE"));
+  EXPECT_EQ(re.infusion1->currentText(), "GINGER");  // the refill kept the form's choices
+  EXPECT_EQ(re.infusion3->currentText(), "HIBISCUS");
+  EXPECT_EQ(re.ing_list->currentText(), "SUGAR");
+
+  ASSERT_TRUE(re.open_recipe("standard", "TWICE", {}));
+  open(MenuAction::Ingredients);
+  click_name("SUGAR");
+  click(list().button2);
+  retype(editor().i_name, "CANE SUGAR");
+  click(editor().button3);
+  yes();
+  QStringList rows;
+  for (int r = 0; r < re.lv1->topLevelItemCount(); ++r) rows << re.lv1->topLevelItem(r)->text(0);
+  EXPECT_EQ(rows, (QStringList{"WATER", "CANE SUGAR", "CANE SUGAR"}));
+  ASSERT_TRUE(re.open_recipe("teas", "HIBISCUS TEA", {}));
+  EXPECT_EQ(re.ing_list->currentText(), "CANE SUGAR");
+  EXPECT_EQ(items(re.ing_list), (QStringList{"CANE SUGAR", "GINGER"}));
+}
+
 TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
   start();
   Connection& c = db.connection();
@@ -343,11 +372,23 @@ TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToThe
   QSignalSpy opened(&list(), &TIngredients::recipe_open_requested);
   QTRY_VERIFY(list().lv1->visualItemRect(tea).isValid());
   const QRect cell = list().lv1->visualItemRect(tea);
+  EXPECT_EQ(cell.height(), 30);
   QTest::mouseClick(list().lv1->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(list().lv1->viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0][0].value<FoundRecipe>(),
             (FoundRecipe{"HIBISCUS TEA", "infusion", "TRIAL", "teas"}));
+  // The recipe editor opens it over this window, every field from the stored row.
+  TRecipe_editor& re = recipe_editor();
+  ASSERT_TRUE(re.isVisible());
+  EXPECT_EQ(re.geometry().topLeft(), list().geometry().topLeft());
+  EXPECT_EQ(re.recipe_name->text(), "HIBISCUS TEA");
+  EXPECT_EQ(re.cb1->currentText(), "teas");
+  EXPECT_TRUE(re.CheckBox1->isChecked());
+  EXPECT_TRUE(re.cb_infusion->isChecked());
+  EXPECT_EQ(re.infusion3->currentText(), "HIBISCUS");
+  EXPECT_EQ(re.ing_list->currentText(), "SUGAR");
+  re.hide();
 
   list().close();
   EXPECT_TRUE(list().isVisible());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <thread>
+
 #include "common/errors.h"
 #include "settings/syrups.h"
 #include "settings/user_settings.h"
@@ -204,6 +208,34 @@ TEST_F(SettingsStore, AdministratorsOwnRowAndTheLastAdministratorAreProtected) {
   EXPECT_EQ(row("john.smith").blocked, "YES");
   EXPECT_FALSE(delete_user(c(), "other.user", "john.smith"));
   EXPECT_EQ(rows_named("users_recipe", "john.smith"), 0);
+}
+
+TEST_F(SettingsStore, TwoAdministratorsLoweringEachOtherAtOnceLeaveOneAdministrator) {
+  add_user(c(), "second.admin", "admin", "NOT");
+  // The first workstation has read the rows for its change and holds them...
+  c().begin();
+  c().select("SELECT * FROM users_recipe WHERE name = 'second.admin' FOR UPDATE");
+  c().select("SELECT * FROM users_recipe WHERE name <> 'second.admin' FOR UPDATE");
+  // ...while the second lowers the first; its reading of the rows must wait.
+  std::unique_ptr<Connection> second = db.open_another();
+  UserSaveDecision lowered_first;
+  std::thread other(
+      [&] { lowered_first = save_user(*second, "second.admin", "john.smith", 1, 1); });
+  std::unique_ptr<Connection> watcher = db.open_another();
+  QElapsedTimer waited;
+  waited.start();
+  const QString waiting =
+      "SELECT * FROM information_schema.PROCESSLIST WHERE db = DATABASE() AND "
+      "info LIKE '%users_recipe%FOR UPDATE' AND info NOT LIKE '%PROCESSLIST%'";
+  while (watcher->select(waiting).empty() && waited.elapsed() < 5000) QThread::msleep(5);
+  const bool second_waited = waited.elapsed() < 5000;
+  c().execute("UPDATE users_recipe SET level = 'npd' WHERE name = 'second.admin'");
+  c().commit();
+  other.join();
+  EXPECT_TRUE(second_waited);
+  ASSERT_TRUE(lowered_first.refusal);
+  EXPECT_TRUE(lowered_first.refusal->line1.contains("last administrator"));
+  EXPECT_EQ(row("john.smith").level, "admin");
 }
 
 TEST_F(SettingsStore, AdministratorRecognisesTheirOwnRowAsTheServerComparesNames) {

@@ -439,6 +439,29 @@ TEST_F(SettingsWindow, DeletingAProductRemovesEveryRowOfThatName) {
   EXPECT_EQ(s().lv2->topLevelItemCount(), listed - 2);
 }
 
+TEST_F(SettingsWindow, ADatabaseErrorIsShownAndLeavesTheWindowAsItWas) {
+  show_tab(1);
+  select(s().lv1a, "npd.lead");
+  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user"
+  db.connection().execute("RENAME TABLE users_recipe TO users_gone");
+  QTest::mouseClick(s().button1, Qt::LeftButton);
+  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
+  EXPECT_TRUE(mess().Label2->text().contains("users_recipe"))
+      << mess().Label2->text().toStdString();
+  EXPECT_TRUE(s().Panel1->isVisible());
+  EXPECT_FALSE(s().lv1a->isEnabled());
+  EXPECT_EQ(entry(s().lv1a, "npd.lead")->text(1), "npd");
+  close_message();
+  QTest::mouseClick(s().button3, Qt::LeftButton);
+  EXPECT_TRUE(s().lv1a->isEnabled());
+
+  show_tab(0);
+  retype(s().Edit3, "2");
+  QTest::keyClick(s().Edit3, Qt::Key_Return);
+  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
+  EXPECT_FALSE(s().tick->isVisible());
+}
+
 TEST_F(SettingsWindow, PanelsStayCentredWhenTheWindowIsResized) {
   show_tab(2);
   pick_from_menu(s().lv2, s().syrups_menu, 0);
