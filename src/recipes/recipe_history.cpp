@@ -3,7 +3,7 @@
 std::vector<HistoryEntry> read_history_list(Connection& connection) {
   const ResultSet rows =
       connection.select(QStringLiteral("SELECT history_id, name, version, saved_on FROM history "
-                                       "ORDER BY name"));
+                                       "ORDER BY name, history_id"));
   const int key = rows.column("history_id"), name = rows.column("name"),
             version = rows.column("version"), saved_on = rows.column("saved_on");
   std::vector<HistoryEntry> entries;
