@@ -56,8 +56,10 @@ void centre_in(QWidget* panel, const QWidget* area) {
   panel->move((area->width() - panel->width()) / 2, (area->height() - panel->height()) / 2);
 }
 
+// A code outside the list shows no entry rather than the previous user's, so that SAVE
+// cannot pass that level on unseen.
 void select_entry(QComboBox* combo, std::optional<int> entry) {
-  if (entry) combo->setCurrentIndex(*entry);
+  combo->setCurrentIndex(entry.value_or(-1));
 }
 
 // The entries of a list with exactly that caption: a statement by name reaches every row
@@ -202,8 +204,6 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   auto* panel1_layout = new QVBoxLayout(Panel1);
   Label14 = title_band(Panel1);
   Label14->setMinimumWidth(320);
-  Label13 = new QLabel(Panel1);
-  Label13->hide();
   panel1_layout->addWidget(Label14);
   auto* panel1_form = new QFormLayout;
   QStringList level_entries;
@@ -381,7 +381,6 @@ void TSettings::Editselected1Click() {
   QTreeWidgetItem* item = selected(lv1a);
   if (!item) return;
   lv1a->setEnabled(false);
-  Label13->setText(QString::number(lv1a->indexOfTopLevelItem(item)));
   Label14->setText(item->text(0));
   select_entry(ComboBox1, level_entry_for_code(item->text(1)));
   select_entry(ComboBox2, block_entry_for(item->text(8)));

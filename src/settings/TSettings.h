@@ -64,7 +64,7 @@ class TSettings : public QWidget {
   QMenu* users_menu;
   QAction *Editselected1, *Refresh1, *Deleteuser1;
   QFrame* Panel1;
-  QLabel *Label13, *Label14;
+  QLabel* Label14;  // the edited user's name; SAVE changes every entry of that name
   QComboBox *ComboBox1, *ComboBox2;
   QPushButton *button1, *button3;
 

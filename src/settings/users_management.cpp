@@ -118,21 +118,22 @@ std::optional<UserRecord> read_own_row(Connection& db, const QString& name) {
 
 UserSaveDecision save_user(Connection& db, const QString& acting, const QString& name,
                            int level_entry, int block_entry) {
-  Transaction tx(db);
-  UserSaveDecision d =
-      decide_user_save(locked_target(db, acting, name), name, level_entry, block_entry);
-  if (d.refusal) return d;
-  db.execute("UPDATE users_recipe SET level = :LEVEL, blocked = :BLO WHERE name = :NAME",
-             {{"LEVEL", d.level}, {"BLO", d.blocked}, {"NAME", name}});
-  tx.commit();
-  return d;
+  // Decided again after a cluster's commit conflict, as after a lock wait on one server.
+  return in_transaction(db, [&](Connection& db) {
+    UserSaveDecision d =
+        decide_user_save(locked_target(db, acting, name), name, level_entry, block_entry);
+    if (!d.refusal)
+      db.execute("UPDATE users_recipe SET level = :LEVEL, blocked = :BLO WHERE name = :NAME",
+                 {{"LEVEL", d.level}, {"BLO", d.blocked}, {"NAME", name}});
+    return d;
+  });
 }
 
 std::optional<MessageRequest> delete_user(Connection& db, const QString& acting,
                                           const QString& name) {
-  Transaction tx(db);
-  if (auto refused = user_delete_refusal(locked_target(db, acting, name), name)) return refused;
-  db.execute("DELETE FROM users_recipe WHERE name = :NAM", {{"NAM", name}});
-  tx.commit();
-  return std::nullopt;
+  return in_transaction(db, [&](Connection& db) -> std::optional<MessageRequest> {
+    if (auto refused = user_delete_refusal(locked_target(db, acting, name), name)) return refused;
+    db.execute("DELETE FROM users_recipe WHERE name = :NAM", {{"NAM", name}});
+    return std::nullopt;
+  });
 }

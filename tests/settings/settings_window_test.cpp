@@ -329,9 +329,14 @@ TEST_F(SettingsWindow, NothingSelectedDoesNothingAndANewCodeMustBeGivenALevel) {
 
   add_user(db.connection(), "odd.code", "boss", "maybe");
   pick_from_menu(s().lv1a, s().users_menu, 1);  // "Refresh"
+  select(s().lv1a, "john.smith");
+  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user": Administrator, NOT
+  QTest::mouseClick(s().button3, Qt::LeftButton);
   select(s().lv1a, "odd.code");
-  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user", the first of the run
+  pick_from_menu(s().lv1a, s().users_menu, 0);
+  // The previous user's level is not shown for a code outside the list.
   EXPECT_EQ(s().ComboBox1->currentIndex(), -1);
+  EXPECT_EQ(s().ComboBox2->currentIndex(), -1);
   QTest::mouseClick(s().button1, Qt::LeftButton);
   EXPECT_EQ(mess().Label1->text(), "Please choose an access level before saving.");
   EXPECT_EQ(row("odd.code").level, "boss");
