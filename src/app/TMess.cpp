@@ -25,6 +25,8 @@ TMess::TMess(ActionDispatch& dispatch, BatchSheetBuild build_batch_sheet)
   layout->addWidget(band);
   auto make_line = [this, layout](int point_size, const char* colour) {
     auto* l = new QLabel(this);
+    // The lines carry names, lot numbers and the server's words: shown as typed.
+    l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -35,9 +37,10 @@ TMess::TMess(ActionDispatch& dispatch, BatchSheetBuild build_batch_sheet)
   Label1 = make_line(13, "#333333");
   Label2 = make_line(16, "#1b5e9b");
   Label3 = make_line(13, "#333333");
-  Label1->setAccessibleName("Message");
-  Label2->setAccessibleName("Subject");
-  Label3->setAccessibleName("Closing line");
+  // A screen reader reads each line's text as its name; the role is its description.
+  Label1->setAccessibleDescription("Message");
+  Label2->setAccessibleDescription("Subject");
+  Label3->setAccessibleDescription("Closing line");
   Label4 = new QLabel(this);
   Label4->hide();
 

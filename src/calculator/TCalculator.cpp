@@ -352,6 +352,9 @@ void TCalculator::build_result_area(QWidget* body) {
     if (rich) {
       l->setTextFormat(Qt::RichText);
       l->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    } else {
+      // Recipe texts are shown as typed: a "<b>" in an info text is no markup.
+      l->setTextFormat(Qt::PlainText);
     }
     return l;
   };
@@ -379,6 +382,7 @@ void TCalculator::build_result_area(QWidget* body) {
   auto* strip = new QHBoxLayout(br_panel);
   for (QLabel** l : {&l1, &l2, &l3, &l4}) {
     *l = new QLabel(br_panel);
+    (*l)->setTextFormat(Qt::PlainText);
     (*l)->setAlignment(Qt::AlignCenter);
     strip->addWidget(*l, 1);
   }

@@ -99,7 +99,8 @@ CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
                         (r.batch_kg / 100 * r.hot_infusion_water_percent / 100);
     r.hot_infusion_ingredient = recipe.hot_inf_ingr;
     out.label_inf = "INFUSION: <a href=\"amount\">" + fmt(R, r.hot_infusion_kg) + "</a> kg of " +
-                    recipe.hot_inf_ingr + " to be used for WHOLE BATCH (ALL MIXES) OF SYRUP.";
+                    recipe.hot_inf_ingr.toHtmlEscaped() +
+                    " to be used for WHOLE BATCH (ALL MIXES) OF SYRUP.";
     out.desc4 = "Please use " + recipe.hot_inf_water + " for infusion";
   } else {
     out.label_inf = QString();

@@ -73,6 +73,7 @@ TPallet_cards::TPallet_cards(PalletCardServices services) : services_(std::move(
 
   hv1 = new DocumentViewer(this);
   hv1->setAccessibleName("Pallet card");
+  hv1->set_picture_folder(services_.program_folder);
 
   ComboBox1 = new QComboBox(this);
   ComboBox1->setEditable(true);

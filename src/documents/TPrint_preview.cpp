@@ -78,6 +78,8 @@ void TPrint_preview::clear_documents() {
 }
 
 void TPrint_preview::load_documents(const BatchSheets& sheets, int mixes) {
+  hv1->set_picture_folder(sheets.picture_folder);
+  hv2->set_picture_folder(sheets.picture_folder);
   hv1->load_html(sheets.make_sheet);
   if (sheets.has_summary)
     hv2->load_html(sheets.summary_sheet);

@@ -61,6 +61,10 @@ void replace_all(QString& text, const char* placeholder, const QString& value) {
   text.replace(QLatin1String(placeholder), value, Qt::CaseInsensitive);
 }
 
+// A stored or typed value goes into a sheet as text: "<b>" prints as "<b>". Only the
+// templates and the program's own markup (the label_inf and desc2 texts) are HTML.
+QString as_text(const QString& value) { return value.toHtmlEscaped(); }
+
 QString make_sheet_column(const DocumentTemplates& templates, InputPage page) {
   switch (page) {
     case InputPage::bottles:
@@ -86,7 +90,7 @@ QString page_kind(InputPage page) {
 }
 
 QString location_line(const SheetInputs& in) {
-  return "Location: <i>Cloud//" + in.recipe_name + "</i>";
+  return "Location: <i>Cloud//" + as_text(in.recipe_name) + "</i>";
 }
 
 // The workstation's long time format.
@@ -106,14 +110,14 @@ QString build_make_sheet(const QString& text, const SheetInputs& in, const Ingre
   for (const IngredientRow& row : in.rows) {
     const IngredientInfo info = lookup(row.caption);
     QString block = parts.row_block;
-    replace_all(block, "#INAME", row.caption);
+    replace_all(block, "#INAME", as_text(row.caption));
     replace_all(
         block, "#IKG",
         format_number(pattern, parse_decimal(row.weight_text, regional) / in.mixes, regional));
-    replace_all(block, "#PC", "(" + row.percent_text + "%)");
-    replace_all(block, "#IN1", info.info1);
-    replace_all(block, "#IN2", info.info2);
-    replace_all(block, "#IN3", info.info3);
+    replace_all(block, "#PC", "(" + as_text(row.percent_text) + "%)");
+    replace_all(block, "#IN1", as_text(info.info1));
+    replace_all(block, "#IN2", as_text(info.info2));
+    replace_all(block, "#IN3", as_text(info.info3));
     document += block;
   }
   document += parts.foot;
@@ -127,31 +131,31 @@ QString build_make_sheet(const QString& text, const SheetInputs& in, const Ingre
   }
   replace_all(document, "#TIKG", format_number(pattern, total_kg / in.mixes, regional));
   replace_all(document, "#TSLI", format_number(pattern, r.batch_litres / in.mixes, regional));
-  replace_all(document, "#SBRIX", r.syrup_brix_text);
-  replace_all(document, "#SPH", r.syrup_ph_text);
+  replace_all(document, "#SBRIX", as_text(r.syrup_brix_text));
+  replace_all(document, "#SPH", as_text(r.syrup_ph_text));
   replace_all(document, "#MESS1", hot_infusion_line);
-  replace_all(document, "#MESS2", in.desc4);
-  replace_all(document, "#MESS3", in.filter_label);
-  replace_all(document, "#MESS4", in.desc1);
+  replace_all(document, "#MESS2", as_text(in.desc4));
+  replace_all(document, "#MESS3", as_text(in.filter_label));
+  replace_all(document, "#MESS4", as_text(in.desc1));
   replace_all(document, "#MESS5", in.desc2);
-  replace_all(document, "#SPEC", r.quality_line);
-  replace_all(document, "#ALLERGENS", in.alerg);
-  replace_all(document, "#INFO", in.Label14);
+  replace_all(document, "#SPEC", as_text(r.quality_line));
+  replace_all(document, "#ALLERGENS", as_text(in.alerg));
+  replace_all(document, "#INFO", as_text(in.Label14));
   replace_all(document, "#FOOTER2", location_line(in));
   replace_all(document, "#FOOTER",
-              "<i>Approved by: " + r.approved_by + " on " + r.approved_on +
+              "<i>Approved by: " + as_text(r.approved_by) + " on " + as_text(r.approved_on) +
                   "  Generated and printed on $date @ $time");
   replace_all(document, "$DATE", now.date().toString(QStringLiteral("yyyy.MM.dd")));
   replace_all(document, "$TIME", long_time(now, regional));
-  replace_all(document, "#P_NAME", in.recipe_name);
-  replace_all(document, "#BS", in.size_text + "ml");
+  replace_all(document, "#P_NAME", as_text(in.recipe_name));
+  replace_all(document, "#BS", as_text(in.size_text) + "ml");
   replace_all(document, "#B_NUM", lot_text(parse_integer(in.lot_number_text)));
-  replace_all(document, "#MT", in.tank);
+  replace_all(document, "#MT", as_text(in.tank));
   replace_all(document, "#MN", QString::number(in.mixes));
-  replace_all(document, "#NB", in.bottles_text);
-  replace_all(document, "#TRIAL", in.Label15);
+  replace_all(document, "#NB", as_text(in.bottles_text));
+  replace_all(document, "#TRIAL", as_text(in.Label15));
   replace_all(document, "#CANS", QString());
-  replace_all(document, "#LOGO", in.program_folder + "lgo.jpg");
+  replace_all(document, "#LOGO", as_text(in.program_folder + "lgo.jpg"));
   replace_all(document, "#YIELD", yield_text(in));
   return document;
 }
@@ -160,30 +164,30 @@ QString build_summary_sheet(QString document, const SheetInputs& in, const QDate
                             const Regional& regional) {
   const RunResults& r = in.results;
   const QString& pattern = r.rounding_pattern;
-  replace_all(document, "#P_NAME", in.recipe_name);
+  replace_all(document, "#P_NAME", as_text(in.recipe_name));
   replace_all(document, "#B_NUM", lot_text(parse_integer(in.lot_number_text)));
   replace_all(document, "#TSLI", format_number(pattern, r.batch_litres, regional));
-  replace_all(document, "#NB", in.bottles_text);
+  replace_all(document, "#NB", as_text(in.bottles_text));
   replace_all(document, "#RB", general_format(r.fill_count, regional));
-  replace_all(document, "#BS", in.size_text + "ml");
+  replace_all(document, "#BS", as_text(in.size_text) + "ml");
   replace_all(document, "#LV", format_number(pattern, r.packed_litres, regional));
-  replace_all(document, "#TRIAL", in.Label15);
+  replace_all(document, "#TRIAL", as_text(in.Label15));
   replace_all(document, "#CANS", QString());
-  replace_all(document, "#LOGO", in.program_folder + "lgo.jpg");
+  replace_all(document, "#LOGO", as_text(in.program_folder + "lgo.jpg"));
   replace_all(document, "#FOOTER2", location_line(in));
   replace_all(document, "#FOOTER",
-              "<i>Approved by: " + r.approved_by + " on " + r.approved_on +
+              "<i>Approved by: " + as_text(r.approved_by) + " on " + as_text(r.approved_on) +
                   "   Generated and printed on $date @ $time</i>");
-  replace_all(document, "#ALLERGENS", in.alerg);
+  replace_all(document, "#ALLERGENS", as_text(in.alerg));
   replace_all(document, "$DATE", format_datetime(QStringLiteral("dd/mm/yyyy"), now, regional));
   replace_all(document, "$TIME", long_time(now, regional));
-  replace_all(document, "#SBRIX", r.syrup_brix_text);
+  replace_all(document, "#SBRIX", as_text(r.syrup_brix_text));
   replace_all(document, "#MESS1", in.label_inf);
-  replace_all(document, "#MESS2", in.desc4);
-  replace_all(document, "#MESS3", in.filter_label);
-  replace_all(document, "#MESS4", in.desc1);
+  replace_all(document, "#MESS2", as_text(in.desc4));
+  replace_all(document, "#MESS3", as_text(in.filter_label));
+  replace_all(document, "#MESS4", as_text(in.desc1));
   replace_all(document, "#MESS5", in.desc2);
-  replace_all(document, "#SPEC", r.quality_line);
+  replace_all(document, "#SPEC", as_text(r.quality_line));
   replace_all(document, "#YIELD", yield_text(in));
   return document;
 }
@@ -232,6 +236,7 @@ BatchSheets build_batch_sheets(const DocumentTemplates& templates, const SheetIn
                                const Regional& regional) {
   check_sheet_inputs(inputs, regional);
   BatchSheets sheets;
+  sheets.picture_folder = inputs.program_folder;
   sheets.make_sheet = build_make_sheet(make_sheet_column(templates, inputs.active_page), inputs,
                                        lookup, now, regional);
   if (inputs.active_page == InputPage::bottles) {

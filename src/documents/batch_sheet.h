@@ -50,6 +50,7 @@ struct BatchSheets {
   QString make_sheet;
   QString summary_sheet;     // empty unless the bottles/cans page is active
   bool has_summary = false;  // the "SUMMARY SHEET" tab is shown
+  QString picture_folder;    // the program folder: the only place the sheets' pictures lie
 };
 
 // Checks what would otherwise stop the generation half way: a lot number that is not

@@ -1,7 +1,6 @@
 #include "documents/document_viewer.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QImage>
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
@@ -66,14 +65,22 @@ QString DocumentViewer::print_page_range(DocumentPrinter& printer, int first, in
   return printer.print_first_page(*document(), format_, job_name);
 }
 
+void DocumentViewer::set_picture_folder(const QString& program_folder) {
+  pictures_ = DocumentResources(program_folder);
+}
+
 QVariant DocumentViewer::loadResource(int type, const QUrl& name) {
-  // Templates name the logo by its plain path; read such a file directly.
-  if (type == QTextDocument::ImageResource) {
-    const QString path = name.isLocalFile() ? name.toLocalFile() : name.toString();
-    if (QFileInfo(path).isAbsolute()) {
-      QFile file(path);
-      if (file.open(QIODevice::ReadOnly)) return file.readAll();
+  // Every picture and style sheet a document asks for is answered here (also for its
+  // printed copies, which ask through it), so the document never opens a named file.
+  if (type == QTextDocument::ImageResource)
+    if (const std::optional<QByteArray> bytes = pictures_.picture(name)) {
+      const QImage picture = QImage::fromData(*bytes);
+      if (!picture.isNull()) return picture;
     }
-  }
-  return QTextBrowser::loadResource(type, name);
+  if (type != QTextDocument::ImageResource) return QString();
+  // A refused name still gets a picture (one transparent pixel): given none, the
+  // document would load the named file itself.
+  QImage nothing(1, 1, QImage::Format_ARGB32);
+  nothing.fill(Qt::transparent);
+  return nothing;
 }

@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QTextBrowser>
+#include <optional>
+
+#include "documents/document_resources.h"
 
 #include "documents/print_format.h"
 
@@ -17,10 +20,14 @@ class DocumentViewer : public QTextBrowser {
 
   // Shows nothing and holds no document.
   void clear_document();
-  // Shows `html` in place of the previous document. Images named by a full file path
-  // (the logo in the program folder) are read from that file.
+  // Shows `html` in place of the previous document. Its pictures come through the
+  // program's resource guard: the logo and the files the templates name in the program
+  // folder, nothing else.
   void load_html(const QString& html);
   bool has_document() const { return has_document_; }
+  // Where the documents' own pictures lie (the program folder). Without it a document
+  // shows only the pictures built into the program.
+  void set_picture_folder(const QString& program_folder);
 
   // Links drawn in one colour, without underline; applies to the next load.
   void set_link_colour(const QColor& colour);
@@ -43,4 +50,5 @@ class DocumentViewer : public QTextBrowser {
  private:
   PrintFormat format_;
   bool has_document_ = false;
+  DocumentResources pictures_{QString()};
 };

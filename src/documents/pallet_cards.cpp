@@ -12,7 +12,8 @@ QString load_pallet_card_template(Connection& connection, const QString& logo_pa
   if (result.empty())
     throw AppError(QStringLiteral("The document templates are missing from the database."));
   QString card = result.value(0, QStringLiteral("pallet_card"));
-  return card.replace(QStringLiteral("#logo"), '"' + logo_path + '"', Qt::CaseInsensitive);
+  return card.replace(QStringLiteral("#logo"), '"' + logo_path.toHtmlEscaped() + '"',
+                      Qt::CaseInsensitive);
 }
 
 QStringList load_pallet_products(Connection& connection) {
@@ -63,11 +64,13 @@ DrumSummary summarise_drums(const std::array<QString, 4>& drum_weights) {
 
 QString fill_pallet_card(const QString& card_template, const PalletCardFields& fields) {
   QString card = card_template;
-  card.replace(QStringLiteral("#product"), fields.product, Qt::CaseInsensitive);
+  // Typed and stored values print as text; only the template is HTML.
+  card.replace(QStringLiteral("#product"), fields.product.toHtmlEscaped(), Qt::CaseInsensitive);
   card.replace(QStringLiteral("#drq"), QString::number(fields.drums.drum_count),
                Qt::CaseInsensitive);
-  card.replace(QStringLiteral("#date"), fields.production_date, Qt::CaseInsensitive);
-  card.replace(QStringLiteral("#batch"), fields.batch_number, Qt::CaseInsensitive);
+  card.replace(QStringLiteral("#date"), fields.production_date.toHtmlEscaped(),
+               Qt::CaseInsensitive);
+  card.replace(QStringLiteral("#batch"), fields.batch_number.toHtmlEscaped(), Qt::CaseInsensitive);
   card.replace(QStringLiteral("#pw"), QString::number(fields.drums.total_kg), Qt::CaseInsensitive);
   return card;
 }

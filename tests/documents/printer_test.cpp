@@ -33,6 +33,7 @@ class Printing : public ::testing::Test {
   DocumentViewer viewer;
 
   QString print(const QString& html, const PrintFormat& format) {
+    viewer.set_picture_folder(QStringLiteral(MIXWRIGHT_SOURCE_DIR "/assets/"));
     viewer.load_html(html);
     viewer.set_print_format(format);
     return viewer.print_page_range(printer, 1, 1, "test");

@@ -46,9 +46,9 @@ TEST_F(SheetStore, OneTemplateStatementAndOneStatementPerIngredientRow) {
   EXPECT_EQ(c.statements_sent() - before, 4u);
   EXPECT_EQ(sheets.make_sheet,
             "<h1>Orange Squash</h1>\r\n"
-            "<!-- TABLE -->Sugar: Lot 'A' \"7\"/BBE 12/2025/keep dry\r\n"
+            "<!-- TABLE -->Sugar: Lot 'A' &quot;7&quot;/BBE 12/2025/keep dry\r\n"
             "<!-- TABLE -->Water: //\r\n"
-            "<!-- TABLE -->sugar: Lot 'A' \"7\"/BBE 12/2025/keep dry\r\n"
+            "<!-- TABLE -->sugar: Lot 'A' &quot;7&quot;/BBE 12/2025/keep dry\r\n"
             "<!-- FOOTER -->\r\n");
   EXPECT_EQ(sheets.summary_sheet, "Orange Squash 012");
 }

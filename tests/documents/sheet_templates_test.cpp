@@ -105,6 +105,7 @@ QString print_one(const QString& html, const QString& folder, const QString& job
   DocumentPrinter printer({folder}, dialog);
   printer.set_orientation(orientation);
   DocumentViewer viewer;
+  viewer.set_picture_folder(QStringLiteral(MIXWRIGHT_SOURCE_DIR "/assets/"));
   viewer.load_html(html);
   viewer.set_print_margins_cm(1, 1, 1, 1);
   viewer.set_print_scale(1.35);
