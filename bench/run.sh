@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a throwaway private MariaDB server and runs
-# the calculator, print-preview and ingredient-rename benchmarks against it; then starts a
-# three-node Galera cluster of its own and runs the lot-save benchmark on both. Both are
-# stopped at the end.
+# the benchmarks against it (all of them, or those named: bash bench/run.sh scale_bench);
+# with no names it then starts a three-node Galera cluster of its own and runs the lot-save
+# benchmark on both. Both are stopped at the end.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/throwaway-db.sh"
-for bench in calculator_bench preview_bench rename_bench; do
+benches=("$@")
+[ ${#benches[@]} -eq 0 ] && benches=(calculator_bench preview_bench rename_bench scale_bench)
+for bench in "${benches[@]}"; do
   "$build/bench/$bench" 2>&1 | grep -v "does not support\|XDG_RUNTIME_DIR"
 done
+[ $# -gt 0 ] && exit 0
 export MIXWRIGHT_CLUSTER_DIR
 MIXWRIGHT_CLUSTER_DIR=$(mktemp -d /tmp/mixwright-cluster.XXXXXX)
 stop_all() { "$root/scripts/cluster.sh" stop >/dev/null 2>&1; rm -rf "$MIXWRIGHT_CLUSTER_DIR"; stop_throwaway_db; }

@@ -78,9 +78,13 @@ CREATE TABLE recipes (
   `version` VARCHAR(191) NOT NULL DEFAULT '',
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
-  PRIMARY KEY (`id`),
-  UNIQUE KEY `folder_name` (`folder`, `name`),
-  KEY `name` (`name`(150))
+  -- A recipe is named by its folder and name (unique: a save cannot store a second one),
+  -- and the rows are kept in that order, so that listing a folder in name order reads that
+  -- folder's rows one after the other, and the distinct folders come from the key without
+  -- a scan. Full-length keys: a prefix cannot serve an ORDER BY or a DISTINCT.
+  PRIMARY KEY (`folder`, `name`),
+  UNIQUE KEY `id` (`id`),
+  KEY `name` (`name`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE history (
@@ -157,8 +161,10 @@ CREATE TABLE history (
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`history_id`),
-  KEY `saved_on` (`saved_on`(100)),
-  KEY `name` (`name`(150))
+  KEY `saved_on` (`saved_on`),
+  -- The versions by name in save order, and the list's columns in the key itself, so that
+  -- listing every version reads the key alone and sorts nothing.
+  KEY `name` (`name`, `history_id`, `version`, `saved_on`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE users_recipe (

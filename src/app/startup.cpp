@@ -81,18 +81,20 @@ QStringList column(const ResultSet& rows, const QString& name) {
 
 ReferenceLists load_reference_lists(Connection& db) {
   ReferenceLists lists;
+  // Each list reads only the columns it keeps: the ingredients' long texts, for one, stay
+  // on the server. The name lists come from their key, already in order.
   const ResultSet users = db.select("SELECT * FROM users_recipe");
   for (int i = 0; i < users.size(); ++i) lists.users.push_back(UserRecord::from_row(users, i));
   lists.folders = column(db.select("SELECT DISTINCT folder FROM recipes"), "folder");
   lists.sizes = column(db.select("SELECT name FROM bottle_sizes ORDER BY name"), "name");
-  const ResultSet tanks = db.select("SELECT * FROM mixing_tanks ORDER BY name");
+  const ResultSet tanks = db.select("SELECT name, capacity FROM mixing_tanks ORDER BY name");
   for (int i = 0; i < tanks.size(); ++i)
     lists.tanks.emplace_back(tanks.value(i, "name"), tanks.value(i, "capacity"));
   lists.infusion_ingredients =
-      column(db.select("SELECT * FROM hot_infusion ORDER BY name"), "name");
-  lists.water_types = column(db.select("SELECT * FROM water_types ORDER BY name"), "name");
-  lists.ingredients = column(db.select("SELECT * FROM ingredients ORDER BY name"), "name");
-  const ResultSet syrups = db.select("SELECT * FROM syrups ORDER BY name");
+      column(db.select("SELECT name FROM hot_infusion ORDER BY name"), "name");
+  lists.water_types = column(db.select("SELECT name FROM water_types ORDER BY name"), "name");
+  lists.ingredients = column(db.select("SELECT name FROM ingredients ORDER BY name"), "name");
+  const ResultSet syrups = db.select("SELECT name, bottle, box FROM syrups ORDER BY name");
   for (int i = 0; i < syrups.size(); ++i)
     lists.syrups.push_back(
         {syrups.value(i, "name"), syrups.value(i, "bottle"), syrups.value(i, "box")});

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -156,13 +157,18 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   // Sized by a typical name, not by measuring every recipe of a large folder.
   recipe_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   recipe_list->setMinimumContentsLength(24);
-  auto* view = new QTreeView(recipe_list);
-  view->setRootIsDecorated(false);
-  view->setUniformRowHeights(true);
-  view->header()->hide();
+  auto* view = new QTableView(recipe_list);
+  view->horizontalHeader()->hide();
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->setShowGrid(false);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setColumnWidth(1, 160);
   recipe_list->setView(view);
   recipe_list->setMaxVisibleItems(30);
+  // A list of 30 rows under the box: the style's own popup would ignore the 30 and measure
+  // every entry of the folder before it opens.
+  recipe_list->setStyleSheet("QComboBox { combobox-popup: 0; }");
   recipe_list->setMinimumWidth(320);
   Label13->setBuddy(recipe_list);
   recipe_list->setAccessibleName("Select recipe");
@@ -419,7 +425,7 @@ void TCalculator::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   layout_cover();
   if (ComboBox3->isVisible()) ComboBox3->setGeometry(folder_label->geometry());
-  if (auto* view = qobject_cast<QTreeView*>(recipe_list->view()))
+  if (auto* view = qobject_cast<QTableView*>(recipe_list->view()))
     view->setColumnWidth(0, std::max(0, recipe_list->width() - view->columnWidth(1)));
 }
 

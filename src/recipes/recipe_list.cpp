@@ -113,10 +113,12 @@ void RecipeList::set_name(int row, const QString& name) {
 }
 
 void sort_recipe_choices(std::vector<RecipeChoice>& choices) {
-  std::stable_sort(choices.begin(), choices.end(),
-                   [](const RecipeChoice& a, const RecipeChoice& b) {
-                     return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-                   });
+  const auto by_name = [](const RecipeChoice& a, const RecipeChoice& b) {
+    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+  };
+  // The server lists by name already, mostly in this order: one pass finds out.
+  if (std::is_sorted(choices.begin(), choices.end(), by_name)) return;
+  std::stable_sort(choices.begin(), choices.end(), by_name);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QStringList>
 
 #include "common/errors.h"
@@ -226,10 +228,13 @@ TEST_F(IngredientStore, FinderSearchesAll24ColumnsAndListsARecipeOnce) {
   QStringList sugar;
   for (const FoundRecipe& f : find_recipes_using(c, "SUGAR")) sugar << f.name;
   EXPECT_EQ(sugar, (QStringList{"EVERYWHERE", "SOME"}));  // 24 and 2 columns: once each
-  const std::vector<FoundRecipe> ginger = find_recipes_using(c, "GINGER");
+  std::vector<FoundRecipe> ginger = find_recipes_using(c, "GINGER");
   ASSERT_EQ(ginger.size(), 2u);
-  EXPECT_TRUE(ginger[0].trial());  // SOME is a trial recipe
-  EXPECT_FALSE(ginger[1].trial());
+  // The rows come in the server's order; by name here, SOME second.
+  std::sort(ginger.begin(), ginger.end(),
+            [](const FoundRecipe& a, const FoundRecipe& b) { return a.name < b.name; });
+  EXPECT_FALSE(ginger[0].trial());  // NONE
+  EXPECT_TRUE(ginger[1].trial());   // SOME is a trial recipe
   EXPECT_TRUE(find_recipes_using(c, "SALT").empty());
   // Every column the finder searches is one the rename rewrites.
   for (const QString& column : ingredient_name_columns()) {

@@ -1,0 +1,396 @@
+// A plant with tens of thousands of recipes: the folder fill beside its floor (the same
+// rows and columns read through the connector alone, over the same connection), the
+// search per keystroke, the server's work per fill, start-up at 10 and 10,000 recipes and
+// the memory per listed recipe, each start-up in a process of its own.
+//
+//   scale_bench                 runs everything (databases on the throwaway server)
+//   scale_bench --child DB      one start-up against database DB; prints its figures
+#include <QAbstractItemModel>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "app/GuardedApplication.h"
+#include "app/MixwrightApp.h"
+#include "app/TSplashscreen.h"
+#include "app_harness.h"
+#include "bench_measure.h"
+#include "calculator/TCalculator.h"
+#include "fake_platform.h"
+#include "masterdata/TIngredients.h"
+#include "recipes/TRecipe_history.h"
+#include "recipes/TRecipes.h"
+#include "recipes/recipe_list.h"
+#include "test_database.h"
+
+namespace {
+
+const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE",
+                              "MINT",   "BERRY", "CITRUS", "PEACH"};
+const char* const kBrands[] = {"VARNO", "TILKE", "OSPRA", "MELDRO", "KURRO", "FENWY", "DASKO", ""};
+
+void add_recipes(Connection& c, const QString& folder, int count) {
+  RecipeRecord r;
+  r.folder = folder;
+  r.type = "Bottling";
+  r.lot_category = "syrup";
+  r.ingredients = {{"SUGAR", "62.5"}, {"WATER", "37.5"}};
+  r.syrup_brix = "60";
+  r.final_brix = "10";
+  r.efficiency = "100";
+  r.percentage = "good";
+  r.hot_inf = "0";
+  r.version = "1";
+  r.saved_by = "bench.user";
+  // One transaction, so the server does not flush its log once for every row.
+  Transaction t(c);
+  for (int i = 0; i < count; ++i) {
+    r.name = QStringLiteral("%1 %2 SYRUP %3 %4")
+                 .arg(kWords[i % 8])
+                 .arg(kWords[(i / 8) % 8])
+                 .arg(i, 5, 10, QChar('0'))
+                 .arg(kBrands[i % 8])
+                 .trimmed();
+    r.status = i % 10 == 0 ? "TRIAL" : "";
+    r.saved_on = QStringLiteral("%1/11/2026 @ 10:%2:00")
+                     .arg(1 + i % 28, 2, 10, QChar('0'))
+                     .arg(i % 60, 2, 10, QChar('0'));
+    insert_recipe(c, r);
+  }
+  t.commit();
+}
+
+// A database with the demo data whose "standard" folder holds `standard` recipes.
+std::unique_ptr<TestDatabase> plant(int standard) {
+  auto db = std::make_unique<TestDatabase>(true);
+  add_user(db->connection(), "bench.user", "npd", "NOT", "cho");
+  db->connection().execute("DELETE FROM recipes WHERE folder = 'standard'");
+  add_recipes(db->connection(), "standard", standard);
+  db->connection().execute("ANALYZE TABLE recipes");
+  return db;
+}
+
+long peak_rss_kb() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+
+double ms_since(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+// The start-up sequence from the timer firing to the calculator shown and painted.
+struct Started {
+  double ms = 0;
+  unsigned long long statements = 0;
+};
+Started start(MixwrightApp& app) {
+  app.end_program = [] {};
+  app.splash->show();
+  QCoreApplication::processEvents();
+  QElapsedTimer t;
+  t.start();
+  const unsigned long long sent = app.db().statements_sent();
+  app.run_startup();
+  QCoreApplication::processEvents();  // the first show: layout and paint
+  return {ms_since(t), app.db().statements_sent() - sent};
+}
+
+int child(const QString& database) {
+  FakePlatform platform;
+  platform.login = "bench.user";
+  MixwrightApp app(platform, {}, test_server_settings(database), Regional::c_locale());
+  const Started s = start(app);
+  if (!app.startup_done()) return 1;
+  std::printf("%.3f %ld %d %llu\n", s.ms, peak_rss_kb(), app.recipes->list().count(), s.statements);
+  return 0;
+}
+
+struct ChildFigures {
+  double startup_ms = 0;  // median of the runs
+  long peak_rss_kb = 0;   // median of the runs
+  int listed = 0;
+  unsigned long long statements = 0;
+};
+ChildFigures run_children(const QString& database, int runs) {
+  std::vector<double> ms;
+  std::vector<long> rss;
+  ChildFigures f;
+  for (int i = 0; i < runs; ++i) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {"--child", database});
+    p.waitForFinished(120000);
+    const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
+    if (p.exitCode() != 0 || out.size() < 4) {
+      std::fprintf(stderr, "child start-up failed: %s\n", p.readAllStandardError().constData());
+      std::exit(1);
+    }
+    ms.push_back(out[0].toDouble());
+    rss.push_back(out[1].toLong());
+    f.listed = out[2].toInt();
+    f.statements = out[3].toULongLong();
+  }
+  std::sort(ms.begin(), ms.end());
+  std::sort(rss.begin(), rss.end());
+  f.startup_ms = ms[ms.size() / 2];
+  f.peak_rss_kb = rss[rss.size() / 2];
+  return f;
+}
+
+// The floor of a fill: the same statement's rows read through the connector and dropped.
+double floor_ms(Connection& c, const char* statement, const QString& folder, int repeats,
+                int* rows) {
+  std::vector<double> times;
+  for (int i = 0; i < repeats; ++i) {
+    QElapsedTimer t;
+    t.start();
+    int n = 0;
+    qsizetype bytes = 0;
+    c.select_each(statement, {{"FOLDER", folder}}, [&](const RowView& row) {
+      ++n;
+      for (int col = 0; col < static_cast<int>(row.columns().size()); ++col)
+        bytes += row.bytes(col).size();
+    });
+    times.push_back(ms_since(t));
+    if (rows) *rows = n + int(bytes < 0);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+template <typename Step>
+double median_ms(int repeats, Step step) {
+  std::vector<double> times;
+  for (int i = 0; i < repeats; ++i) {
+    QElapsedTimer t;
+    t.start();
+    step();
+    times.push_back(ms_since(t));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+std::map<QString, long long> session_status(Connection& c) {
+  std::map<QString, long long> values;
+  const ResultSet r = c.select("SHOW SESSION STATUS");
+  for (int i = 0; i < r.size(); ++i) {
+    const QString name = r.value(i, 0);
+    if (name.startsWith("Handler_read") || name.startsWith("Sort_") ||
+        name.startsWith("Created_tmp"))
+      values[name] = r.value(i, 1).toLongLong();
+  }
+  return values;
+}
+
+// The server's work for one step: the session counters' change, less what reading them costs.
+std::map<QString, long long> server_work(Connection& c, const std::function<void()>& step) {
+  const auto a = session_status(c);
+  const auto b = session_status(c);
+  step();
+  const auto after = session_status(c);
+  std::map<QString, long long> work;
+  for (const auto& [name, value] : after)
+    work[name] = value - b.at(name) - (b.at(name) - a.at(name));
+  return work;
+}
+
+void print_work(const char* what, const std::map<QString, long long>& work) {
+  std::printf("%s:", what);
+  for (const auto& [name, value] : work)
+    if (value != 0) std::printf(" %s=%lld", qPrintable(name), value);
+  std::printf("\n");
+}
+
+// The plan, and (ANALYZE) the rows the server actually read for it.
+void print_explain(Connection& c, const QString& statement, const Params& params) {
+  const ResultSet r = c.select("ANALYZE " + statement, params);
+  for (int i = 0; i < r.size(); ++i)
+    std::printf("  ANALYZE: type=%s key=%s rows=%s r_rows=%s Extra=%s\n",
+                qPrintable(r.value(i, "type")), qPrintable(r.value(i, "key")),
+                qPrintable(r.value(i, "rows")), qPrintable(r.value(i, "r_rows")),
+                qPrintable(r.value(i, "Extra")));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  GuardedApplication qapp(argc, argv);
+  qapp.setQuitOnLastWindowClosed(false);
+  qapp.on_error = [](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); };
+  if (argc == 3 && QByteArray(argv[1]) == "--child") return child(QString::fromLocal8Bit(argv[2]));
+
+  std::printf(
+      "seeding: \"standard\" of 10, 10,000 and 50,000 recipes (the last table also\n"
+      "holds folders of 10,000 and 100: 60,100 rows)\n");
+  const auto small = plant(10);
+  const auto mid = plant(10000);
+  const auto big = plant(50000);
+  add_recipes(big->connection(), "ten", 10000);
+  add_recipes(big->connection(), "hundred", 100);
+  big->connection().execute("ANALYZE TABLE recipes");
+
+  // Start-up and peak memory, each start-up a process of its own (median of 5 / 3).
+  const ChildFigures at10 = run_children(small->name(), 5);
+  const ChildFigures at10k = run_children(mid->name(), 5);
+  const ChildFigures at50k = run_children(big->name(), 3);
+  std::printf("\nstart-up, timer to calculator shown and painted (median of 5 processes)\n");
+  std::printf("  %6d recipes in \"standard\": %9.2f ms   statements %llu\n", at10.listed,
+              at10.startup_ms, at10.statements);
+  std::printf(
+      "  %6d recipes in \"standard\": %9.2f ms   statements %llu   = %.2fx the figure at "
+      "10 (goal <= 3x)\n",
+      at10k.listed, at10k.startup_ms, at10k.statements, at10k.startup_ms / at10.startup_ms);
+  std::printf("  %6d recipes in \"standard\": %9.2f ms   statements %llu\n", at50k.listed,
+              at50k.startup_ms, at50k.statements);
+  std::printf("peak RSS after start-up: %ld KB at %d recipes, %ld KB at %d\n", at10.peak_rss_kb,
+              at10.listed, at50k.peak_rss_kb, at50k.listed);
+  std::printf("  memory per listed recipe: %.0f bytes (goal <= 1024)\n",
+              (at50k.peak_rss_kb - at10.peak_rss_kb) * 1024.0 / (at50k.listed - at10.listed));
+
+  {
+    // For the other two growing lists (after the start-ups above, which they would weigh on):
+    // five saved versions of each of 10,000 recipes, and 10,000 ingredients.
+    Connection& b = big->connection();
+    Transaction t(b);
+    for (int i = 0; i < 50000; ++i)
+      b.execute("INSERT INTO history (folder, name, version, saved_on) VALUES ('ten', :N, :V, :S)",
+                {{"N", QStringLiteral("%1 %2 SYRUP %3")
+                           .arg(kWords[i % 8])
+                           .arg(kWords[(i / 8) % 8])
+                           .arg(i / 5, 5, 10, QChar('0'))},
+                 {"V", QString::number(1 + i % 5)},
+                 {"S", QStringLiteral("%1/10/2026 @ 09:%2:%3")
+                           .arg(1 + i % 28)
+                           .arg(i / 60 % 60, 2, 10, QChar('0'))
+                           .arg(i % 60, 2, 10, QChar('0'))}});
+    for (int i = 0; i < 10000; ++i)
+      b.execute(
+          "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
+          "VALUES (:N, '', '', :I, '', '')",
+          {{"N", QStringLiteral("%1 EXTRACT %2").arg(kWords[i % 8]).arg(i, 5, 10, QChar('0'))},
+           {"I", QString(400, 'i')}});
+    t.commit();
+  }
+  for (const char* table : {"recipes", "history", "ingredients"})
+    big->connection().execute(QString("ANALYZE TABLE ") + table);
+
+  // In this process: the program on the big table.
+  FakePlatform platform;
+  platform.login = "bench.user";
+  MixwrightApp app(platform, {}, big->settings(), Regional::c_locale());
+  start(app);
+  if (!app.startup_done()) return 1;
+  TCalculator& calc = *app.calculator;
+  TRecipes& list = *app.recipes;
+  Connection& c = app.db();
+
+  std::printf(
+      "\nfolder fill (calculator's folder choice: list, selector, first recipe chosen), "
+      "median of 5, beside its floor: the fill's rows read through the connector and "
+      "dropped, same connection, same run\n");
+  const char* const kSixColumns =
+      "SELECT name, status, folder, type, lot_category, saved_on FROM recipes "
+      "WHERE folder = :FOLDER ORDER BY name";
+  const char* const kEveryColumn = "SELECT * FROM recipes WHERE folder = :FOLDER ORDER BY name";
+  for (const auto& [folder, count] : {std::pair<QString, int>{"ten", 10000}, {"standard", 50000}}) {
+    calc.load_folder("hundred");
+    const unsigned long long sent = c.statements_sent();
+    calc.load_folder(folder);
+    const unsigned long long statements = c.statements_sent() - sent;
+    if (list.list().count() != count || calc.recipe_list->count() != count) {
+      std::fprintf(stderr, "fill listed %d rows\n", list.list().count());
+      return 1;
+    }
+    const double fill = median_ms(5, [&] { calc.load_folder(folder); });
+    int rows = 0;
+    const double six = floor_ms(c, kSixColumns, folder, 5, &rows);
+    const double every = floor_ms(c, kEveryColumn, folder, 5, nullptr);
+    std::printf(
+        "  %6d recipes: fill %8.2f ms (%5.2f us/recipe, %llu statement)   floor, six "
+        "columns %7.2f ms -> %.2fx   floor, every column %7.2f ms -> %.2fx\n",
+        rows, fill, fill * 1000 / rows, statements, six, fill / six, every, fill / every);
+  }
+
+  // The search over 50,000 shown rows, the grid repainting after each key.
+  calc.load_folder("standard");
+  list.show();
+  QTest::qWaitForWindowExposed(&list);
+  QCoreApplication::processEvents();
+  std::printf("\nsearch over %d rows, per keystroke, grid repainted (median of 5)\n",
+              list.list().count());
+  auto key_ms = [&](const QString& typed_before, char key, int* left) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+      list.Edit1->setText(typed_before);
+      QCoreApplication::processEvents();
+      QElapsedTimer t;
+      t.start();
+      QTest::keyClick(list.Edit1, key);
+      QCoreApplication::processEvents();
+      times.push_back(ms_since(t));
+    }
+    *left = list.grid1->model()->rowCount();
+    std::sort(times.begin(), times.end());
+    return times[2];
+  };
+  int left = 0;
+  const double first = key_ms("", 'G', &left);
+  std::printf("  first key \"G\":               %7.2f ms   rows left %d\n", first, left);
+  const double narrow = key_ms("G", 'I', &left);
+  std::printf("  narrowing key \"GI\":          %7.2f ms   rows left %d\n", narrow, left);
+  const double last = key_ms("GINGER APPLE SYRUP 0001", '2', &left);
+  std::printf("  last key \"...SYRUP 00012\":   %7.2f ms   rows left %d\n", last, left);
+  std::vector<double> clears;
+  for (int i = 0; i < 5; ++i) {
+    list.Edit1->setText("GINGER");
+    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(list.Button6, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    clears.push_back(ms_since(t));
+  }
+  std::sort(clears.begin(), clears.end());
+  std::printf(
+      "  cleared with \"X\" from \"GINGER\": %7.2f ms   rows left %d (goal: each <= 16 ms)\n",
+      clears[2], list.grid1->model()->rowCount());
+  list.hide();
+
+  calc.show();
+  QCoreApplication::processEvents();
+  const double popup = median_ms(5, [&] {
+    calc.recipe_list->showPopup();
+    QCoreApplication::processEvents();
+    calc.recipe_list->hidePopup();
+    QCoreApplication::processEvents();
+  });
+  std::printf("\ncalculator's selector of %d recipes dropped down and closed: %.2f ms\n",
+              calc.recipe_list->count(), popup);
+
+  std::printf(
+      "\nserver work of one fill of a folder of 100 recipes in a table of 60,100 "
+      "(session counters)\n");
+  print_work("  fill", server_work(c, [&] { calc.load_folder("hundred"); }));
+  std::printf("  the six-column fill:\n");
+  print_explain(c, kSixColumns, {{"FOLDER", "hundred"}});
+  std::printf("  the every-column fill:\n");
+  print_explain(c, kEveryColumn, {{"FOLDER", "hundred"}});
+  print_work("  SELECT DISTINCT folder",
+             server_work(c, [&] { c.select("SELECT DISTINCT folder FROM recipes"); }));
+  print_explain(c, "SELECT DISTINCT folder FROM recipes", {});
+  {
+    // As a workstation's start-up sends it, on a link of its own.
+    Connection fresh(big->settings());
+    print_work("  SELECT DISTINCT folder, a new link",
+               server_work(fresh, [&] { fresh.select("SELECT DISTINCT folder FROM recipes"); }));
+  }
+  return 0;
+}

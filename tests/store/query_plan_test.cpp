@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+#include <map>
+
+#include "recipes/recipe_list.h"
+#include "store/connection.h"
+#include "test_database.h"
+
+namespace {
+
+// The server's plan for every statement that lists or looks up, on tables large enough
+// for the optimizer to prefer an index where one serves: each is read through an index,
+// and the lists the program runs all day sort nothing and need no temporary table.
+class QueryPlans : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    db = new TestDatabase(true);
+    Connection& c = db->connection();
+    Transaction t(c);
+    RecipeRecord r;
+    r.type = "Bottling";
+    r.lot_category = "syrup";
+    for (int i = 0; i < 3000; ++i) {
+      r.folder = QString("folder %1").arg(i % 30);
+      r.name = QString("RECIPE %1").arg(i, 4, 10, QChar('0'));
+      r.saved_on = QString("01/02/2024 @ 08:%1:%2").arg(i / 60 % 60).arg(i % 60);
+      r.version = "1";
+      insert_recipe(c, r);
+      if (i % 3 == 0)
+        c.execute("INSERT INTO history (folder, name, version, saved_on) VALUES (:F, :N, '1', :S)",
+                  {{"F", r.folder}, {"N", r.name}, {"S", r.saved_on}});
+      if (i % 10 == 0)
+        c.execute(
+            "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
+            "VALUES (:N, '', '', '', '', '')",
+            {{"N", QString("INGREDIENT %1").arg(i)}});
+    }
+    t.commit();
+    for (const char* table : {"recipes", "history", "ingredients"})
+      c.execute(QString("ANALYZE TABLE ") + table);
+  }
+  static void TearDownTestSuite() { delete db; }
+  static TestDatabase* db;
+};
+TestDatabase* QueryPlans::db = nullptr;
+
+TEST_F(QueryPlans, ListingsAndLookUpsUseAnIndexAndTheCommonOnesSortNothing) {
+  const struct {
+    QString statement;
+    Params params;
+    bool sorts_nothing;  // no filesort, no temporary table
+  } cases[] = {
+      {kRecipeListStatement, {{"FOLDER", "folder 7"}}, true},
+      {"SELECT DISTINCT folder FROM recipes", {}, true},
+      {"SELECT * FROM recipes WHERE name = :REC", {{"REC", "RECIPE 0042"}}, true},
+      {"SELECT * FROM recipes WHERE name = :REC AND folder = :FOL",
+       {{"REC", "RECIPE 0042"}, {"FOL", "folder 12"}},
+       true},
+      {"DELETE FROM recipes WHERE name = :NAM and folder = :FOL",
+       {{"NAM", "RECIPE 0042"}, {"FOL", "folder 12"}},
+       true},
+      {"SELECT history_id, name, version, saved_on FROM history ORDER BY name, history_id",
+       {},
+       true},
+      {"SELECT * FROM history WHERE saved_on = :SAV", {{"SAV", "01/02/2024 @ 08:0:3"}}, true},
+      {"SELECT * FROM history WHERE name = :NAME", {{"NAME", "RECIPE 0042"}}, true},
+      {"SELECT * FROM ingredients WHERE name = :ingr", {{"ingr", "INGREDIENT 40"}}, true},
+      {"SELECT * FROM users_recipe WHERE name = :USER", {{"USER", "john.smith"}}, false},
+      {"SELECT * FROM pallet_cards WHERE product = :PRO", {{"PRO", "VARNO COLA"}}, false},
+      {"SELECT name FROM bottle_sizes ORDER BY name", {}, true},
+      {"SELECT name FROM ingredients ORDER BY name", {}, true},
+      {"SELECT name FROM hot_infusion ORDER BY name", {}, true},
+      {"SELECT name FROM water_types ORDER BY name", {}, true},
+  };
+  Connection& c = db->connection();
+  for (const auto& k : cases) {
+    const ResultSet plan = c.select("EXPLAIN " + k.statement, k.params);
+    ASSERT_GE(plan.size(), 1) << k.statement.toStdString();
+    for (int i = 0; i < plan.size(); ++i) {
+      const QString extra = plan.value(i, "Extra");
+      EXPECT_NE(plan.value(i, "key").toStdString(), "") << k.statement.toStdString();
+      EXPECT_NE(plan.value(i, "type").toStdString(), "ALL") << k.statement.toStdString();
+      if (k.sorts_nothing) {
+        EXPECT_FALSE(extra.contains("filesort")) << k.statement.toStdString();
+        EXPECT_FALSE(extra.contains("temporary")) << k.statement.toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(QueryPlans, AFolderIsReadInKeyOrderWithNoLookUpPerRow) {
+  const ResultSet plan =
+      db->connection().select(QString("EXPLAIN ") + kRecipeListStatement, {{"FOLDER", "folder 7"}});
+  ASSERT_EQ(plan.size(), 1);
+  EXPECT_EQ(plan.value(0, "key").toStdString(), "PRIMARY");
+  EXPECT_EQ(plan.value(0, "type").toStdString(), "ref");
+}
+
+// What a fill of one folder costs the server does not grow with the rest of the table:
+// it reads the folder's rows through the key, one read per row returned, and sorts nothing;
+// the folder list at start-up reads one key entry per folder.
+TEST_F(QueryPlans, AFillExaminesTheRowsItReturnsAndNoOthers) {
+  Connection& c = db->connection();
+  auto counters = [&] {
+    std::map<QString, long long> values;
+    const ResultSet r = c.select("SHOW SESSION STATUS");
+    for (int i = 0; i < r.size(); ++i) values[r.value(i, 0)] = r.value(i, 1).toLongLong();
+    return values;
+  };
+  auto server_work = [&](const std::function<void()>& step) {
+    const auto a = counters();
+    const auto b = counters();
+    step();
+    const auto after = counters();
+    std::map<QString, long long> work;
+    for (const auto& [name, value] : after)
+      work[name] = value - b.at(name) - (b.at(name) - a.at(name));  // less reading them
+    return work;
+  };
+  int listed = 0;
+  auto work = server_work([&] { listed = FillRecipeList(c, "folder 7").list.count(); });
+  ASSERT_EQ(listed, 100);
+  EXPECT_EQ(work["Handler_read_key"], 1);
+  EXPECT_EQ(work["Handler_read_next"], 100);
+  EXPECT_EQ(work["Handler_read_rnd"], 0);
+  EXPECT_EQ(work["Handler_read_rnd_next"], 0);
+  EXPECT_EQ(work["Sort_rows"], 0);
+  EXPECT_EQ(work["Created_tmp_tables"], 0);
+
+  int folders = 0;
+  work = server_work([&] { folders = c.select("SELECT DISTINCT folder FROM recipes").size(); });
+  EXPECT_GE(folders, 30);
+  EXPECT_LE(work["Handler_read_key"] + work["Handler_read_next"], 2 * folders + 2);
+  EXPECT_EQ(work["Handler_read_rnd_next"], 0);
+  EXPECT_EQ(work["Created_tmp_tables"], 0);
+}
+
+}  // namespace
