@@ -18,7 +18,8 @@ struct PrintSettingsTexts {
 class PersonalSettings {
  public:
   virtual ~PersonalSettings() = default;
-  virtual QString rounding_pattern() const = 0;  // "Rounding:"
+  // "Rounding:"; throws InputError naming the field when it cannot write a number.
+  virtual QString rounding_pattern() const = 0;
   virtual PrintSettingsTexts print_settings() const = 0;
   virtual bool uses_default_printer() const = 0;  // "Use system's default printer"
 };
