@@ -7,6 +7,7 @@
 #include <QThread>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "calculator/lot_numbers.h"
@@ -91,7 +92,12 @@ class Cluster : public ::testing::Test {
   }
   // A test that failed half-way leaves no node stopped for the next.
   void TearDown() override {
-    if (!nodes.empty()) nodes.script({"start-node", "2"});
+    if (nodes.empty()) return;
+    nodes.script({"start-node", "2"});
+    try {
+      Connection(nodes.root(2)).execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
+    } catch (const AppError&) {
+    }
   }
   // A node's view once it has applied everything the cluster committed before.
   std::unique_ptr<Connection> node(int n) {
@@ -172,6 +178,43 @@ TEST_F(Cluster, AStoppedNodeIsLeftForTheNextOneAndCatchesUpWhenBack) {
   ASSERT_TRUE(nodes.script({"start-node", "2"}));
   EXPECT_EQ(node(2)->select(saved_lots).value(0, "lots"), "001,002,003");
   EXPECT_EQ(workstation_link.current_server(), nodes.address(3));
+}
+
+// A node cut off from the other two (a network fault) stays up but refuses statements, as
+// it is no longer part of the working cluster: the workstation moves to the next node.
+TEST_F(Cluster, ANodeCutOffFromTheOthersIsLeftForTheNextOne) {
+  Connection workstation_link(workstation({2, 3, 1}));
+  QStringList notices;
+  workstation_link.on_server_change([&](const QString& notice) { notices << notice; });
+  ASSERT_TRUE(save_lot_number(workstation_link, lot("1")).saved);
+  ASSERT_EQ(workstation_link.current_server(), nodes.address(2));
+
+  Connection node2(nodes.root(2));
+  auto cluster_status = [&] {
+    return node2.select("SHOW STATUS LIKE 'wsrep_cluster_status'").value(0, "Value");
+  };
+  auto wait_for = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) QThread::msleep(100);
+    return done();
+  };
+  node2.execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=1'");
+  ASSERT_TRUE(wait_for([&] { return cluster_status() != "Primary"; }));
+
+  const LotSaveOutcome cut_off = save_lot_number(workstation_link, lot("2"));
+  EXPECT_TRUE(cut_off.saved) << cut_off.message.line1.toStdString();
+  EXPECT_EQ(workstation_link.current_server(), nodes.address(3));
+  EXPECT_EQ(notices.size(), 1);
+
+  node2.execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
+  ASSERT_TRUE(wait_for([&] {
+    return cluster_status() == "Primary" &&
+           node2.select("SHOW STATUS LIKE 'wsrep_local_state_comment'").value(0, "Value") ==
+               "Synced";
+  }));
+  EXPECT_EQ(node(2)
+                ->select("SELECT GROUP_CONCAT(batch ORDER BY batch) AS lots FROM batches_infusion")
+                .value(0, "lots"),
+            "001,002");
 }
 
 // The recipe save's guard is its version-checked UPDATE in one transaction with the history
