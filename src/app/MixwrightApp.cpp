@@ -276,20 +276,13 @@ void MixwrightApp::startup() {
     for (const QString& value : values) rows.push_back({value, {}});
     return rows;
   };
-  calculator->set_sizes(lists.sizes);
+  // Each small list's window fills its linked list of the calculator or the recipe editor.
   bottles->set_entries(one_column(lists.sizes));
-  QStringList tank_names;
   std::vector<SimpleListEntry> tank_rows;
-  for (const auto& [name, capacity] : lists.tanks) {
-    tank_names << name;
-    tank_rows.push_back({name, capacity});
-  }
-  calculator->set_tanks(tank_names);
+  for (const auto& [name, capacity] : lists.tanks) tank_rows.push_back({name, capacity});
   tanks->set_entries(tank_rows);
   infusions->set_entries(one_column(lists.infusion_ingredients));
-  recipe_editor->set_infusion_ingredients(lists.infusion_ingredients);
   water_types->set_entries(one_column(lists.water_types));
-  recipe_editor->set_water_types(lists.water_types);
   ingredients->set_names(lists.ingredients);
   recipe_editor->set_ingredients(lists.ingredients);
   infusions->set_ingredient_choices(lists.ingredients);

@@ -27,8 +27,8 @@
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
 #include "documents/export_xlsx.h"
-#include "widgets/look.h"
 #include "recipes/recipe_save.h"
+#include "widgets/look.h"
 
 namespace {
 // Recipe type -> input page and calculation mode; any other type keeps both.
@@ -344,6 +344,12 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
           guarded_slot(services_.mess, this, &TCalculator::Printchecklist1Click));
   connect(ExporttoMSExcel1, &QAction::triggered, this,
           guarded_slot(services_.mess, this, &TCalculator::Exporttoxls1Click));
+  // What OK worked from: a change to any of it makes the run uncalculated again.
+  for (QLineEdit* input : {se1, qty1, Edit1, b_num})
+    connect(input, &QLineEdit::textChanged, this, &TCalculator::run_inputs_changed);
+  for (QComboBox* input : {size1, tanks1})
+    connect(input, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TCalculator::run_inputs_changed);
   connect(size1, qOverload<int>(&QComboBox::activated), this, [this] { b_num->setFocus(); });
   connect(tanks1, qOverload<int>(&QComboBox::activated), this, [this] { button1->setFocus(); });
 }
@@ -557,6 +563,7 @@ void TCalculator::recipe_listChange() {
   // The results shown belong to the previous run: no sheet until this one is worked out.
   button3->setEnabled(false);
   calculated_ = false;
+  calculated_run_.reset();
 
   const std::optional<int> row = services_.recipes.find(selected_recipe());
   const RecipeListRow* listed = row ? &services_.recipes.rows()[*row] : nullptr;
@@ -582,7 +589,17 @@ double TCalculator::tank_capacity() const {
 }
 
 RecipeRecord TCalculator::selected_record() const {
-  return recipe_for_calculation(services_.db, selected_recipe());
+  return recipe_for_calculation(services_.db, selected_recipe(), current_folder());
+}
+
+void TCalculator::run_inputs_changed() {
+  if (!calculated_) return;
+  calculated_ = false;
+  calculated_run_.reset();
+  Savelotnumber1->setEnabled(false);
+  button3->setEnabled(false);
+  Panel5->show();
+  layout_cover();
 }
 
 void TCalculator::Button1Click() {
@@ -668,6 +685,8 @@ void TCalculator::show_outcome(const CalculationOutcome& outcome) {
   Savelotnumber1->setEnabled(true);
   button3->setEnabled(true);
   calculated_ = true;
+  calculated_run_ = shown_run();
+  calculated_recipe_id_ = id_label->text();
   Panel5->hide();
   pb1->hide();
 }
@@ -718,25 +737,28 @@ void TCalculator::b_numDblClick() {
 }
 
 void TCalculator::Savelotnumber1Click() {
+  if (!has_calculated_run()) return;
+  // What was calculated is what is saved: the bottles, size and lot OK worked from.
+  const CalculatedRun& run = *calculated_run_;
   LotSave save;
   save.lot_category = lot_category->text();
-  save.b_num = b_num->text();
-  save.recipe_name = selected_recipe();
-  save.bottles = se1->text();
-  save.size = size1->currentText();
-  save.recipe_id = id_label->text();
-  save.batch_litres = run_results_.batch_litres;
-  save.rounding_pattern = run_results_.rounding_pattern;
+  save.b_num = run.lot_number_text;
+  save.recipe_name = run.recipe_name;
+  save.bottles = run.bottles_text;
+  save.size = run.size_text;
+  save.recipe_id = calculated_recipe_id_;
+  save.batch_litres = run.results.batch_litres;
+  save.rounding_pattern = run.results.rounding_pattern;
   save.now = now();
   save.regional = services_.regional;
   services_.mess.show_message(save_lot_number(services_.db, save).message);
 }
 
 void TCalculator::button3Click() {
-  if (b_num->text().isEmpty()) return;
-  services_.mess.show_message(MessageRequest::question(kLotQuestionAction,
-                                                       "Do you want to save lot number?",
-                                                       lot_text(parse_integer(b_num->text())), ""));
+  if (b_num->text().isEmpty() || !has_calculated_run()) return;
+  services_.mess.show_message(
+      MessageRequest::question(kLotQuestionAction, "Do you want to save lot number?",
+                               lot_text(parse_integer(calculated_run_->lot_number_text)), ""));
 }
 
 void TCalculator::lot_question_yes() {
@@ -771,7 +793,11 @@ CalculatedRun TCalculator::shown_run() const {
 
 void TCalculator::Button2Click() {
   emit sheet_build_started();
-  SheetInputs inputs{shown_run(), services_.program_folder};
+  if (!has_calculated_run()) return;
+  // The sheets print the calculated run; only the number of mixes is read as it stands.
+  CalculatedRun run = *calculated_run_;
+  run.mixes = mixes1->value();
+  SheetInputs inputs{run, services_.program_folder};
   const BatchSheets sheets = build_batch_sheets(services_.db, inputs, now(), services_.regional);
   emit sheets_built(sheets, inputs.mixes);
 }
@@ -787,7 +813,7 @@ bool TCalculator::has_calculated_run() const {
 
 void TCalculator::Printchecklist1Click() {
   if (!has_calculated_run()) return;
-  const Checklist checklist = build_checklist(shown_run(), services_.regional);
+  const Checklist checklist = build_checklist(*calculated_run_, services_.regional);
   const bool on_default = services_.settings.uses_default_printer();
   if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
                                    services_.regional))
@@ -800,7 +826,8 @@ void TCalculator::Exporttoxls1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString path;
   try {
-    path = export_run_to_folder(shown_run(), services_.export_folder, now(), services_.regional);
+    path =
+        export_run_to_folder(*calculated_run_, services_.export_folder, now(), services_.regional);
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;

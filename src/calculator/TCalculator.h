@@ -185,6 +185,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   QDateTime now() const;
   // False, with a message, when the list does not show a calculated run.
   bool has_calculated_run() const;
+  // A run input changed after OK: the shown run no longer matches it.
+  void run_inputs_changed();
 
   std::map<MenuAction, QAction*> menu_actions_;
   QWidget* top_bar_;
@@ -192,4 +194,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   RunResults run_results_;
   QString calc_mode_;
   bool calculated_ = false;
+  // The run as OK worked it out, inputs and results together: the lot save, the sheets,
+  // the checklist and the export use this, never the window at the time they run.
+  std::optional<CalculatedRun> calculated_run_;
+  QString calculated_recipe_id_;
 };

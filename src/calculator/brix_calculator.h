@@ -3,9 +3,9 @@
 #include <QString>
 #include <optional>
 
+#include "calculator/gravity.h"
 #include "common/message_request.h"
 #include "common/regional.h"
-#include "calculator/gravity.h"
 
 // The Brix/Gravity/Sugar calculator's conversion, run on every change of its Brix field.
 struct BrixReading {

@@ -21,13 +21,14 @@ int mixes_for(double batch_kg, double tank_capacity) {
   return mixes > 25 ? 25 : static_cast<int>(mixes);
 }
 
-RecipeRecord recipe_for_calculation(Connection& connection, const QString& recipe_name) {
-  const ResultSet rows =
-      connection.select(QStringLiteral("SELECT * FROM recipes WHERE name = :REC"),
-                        {{QStringLiteral("REC"), recipe_name}});
+RecipeRecord recipe_for_calculation(Connection& connection, const QString& recipe_name,
+                                    const QString& folder) {
+  const ResultSet rows = connection.select(
+      QStringLiteral("SELECT * FROM recipes WHERE name = :REC AND folder = :FOLDER"),
+      {{QStringLiteral("REC"), recipe_name}, {QStringLiteral("FOLDER"), folder}});
   if (rows.empty())
-    throw AppError(
-        QStringLiteral("The recipe '%1' is no longer in the database.").arg(recipe_name));
+    throw AppError(QStringLiteral("The recipe '%1' is no longer in the folder '%2'.")
+                       .arg(recipe_name, folder));
   return RecipeRecord::from_row(rows, 0);
 }
 

@@ -51,9 +51,10 @@ double tank_capacity_for(const std::vector<TankRow>& tanks, const QString& tank_
 // A capacity of 0 or less gives 1.
 int mixes_for(double batch_kg, double tank_capacity);
 
-// The recipe row a calculation reads: "SELECT * FROM recipes WHERE name = :REC", first row.
-// Throws AppError when no recipe has that name.
-RecipeRecord recipe_for_calculation(Connection& connection, const QString& recipe_name);
+// The recipe row a calculation reads: the one of that name in the folder it was chosen in
+// (a name may be used in several folders). Throws AppError when there is none.
+RecipeRecord recipe_for_calculation(Connection& connection, const QString& recipe_name,
+                                    const QString& folder);
 
 // The warning `Label8` shows when a recipe's percentages are flagged "wrong".
 QString percentages_warning(const QString& percentage_flag);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "calculator/gravity.h"
 #include "common/errors.h"
 #include "common/formats.h"
-#include "calculator/gravity.h"
 
 namespace calculation_steps {
 

@@ -5,10 +5,12 @@
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
+#include "masterdata/list_keys.h"
 
 SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess)
     : member_(simple_list_member(kind)), db_(db), mess_(mess) {
@@ -26,6 +28,7 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
   grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid1->verticalHeader()->hide();
   grid1->setAccessibleName(member_.title);
+  select_current_row(*grid1);
   layout->addWidget(grid1, 1);
 
   auto* side = new QVBoxLayout;
@@ -36,8 +39,10 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
   side->addStretch(1);
   Label1 = new QLabel("Total items:", this);
   count_label = new QLabel("0", this);
-  side->addWidget(Label1);
-  side->addWidget(count_label);
+  auto* count = new QHBoxLayout;
+  count->addWidget(Label1);
+  count->addWidget(count_label, 1);
+  side->addLayout(count);
   layout->addLayout(side);
 
   // The entry panel floats over the grid, centred, until it is saved or cancelled.
@@ -99,8 +104,12 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
           guarded_slot(mess_, this, &SimpleListWindow::Button3Click));
   connect(cancel_button, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &SimpleListWindow::Button4Click));
-  if (Edit1) connect(Edit1, &QLineEdit::returnPressed, save_button, &QPushButton::click);
-  if (Edit2) connect(Edit2, &QLineEdit::returnPressed, save_button, &QPushButton::click);
+  // Enter in a field saves, Escape in the panel cancels.
+  for (QLineEdit* field : {Edit1, Edit2, ComboBox1 ? ComboBox1->lineEdit() : nullptr})
+    if (field) connect(field, &QLineEdit::returnPressed, save_button, &QPushButton::click);
+  connect(
+      new QShortcut(Qt::Key_Escape, entry_panel, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
+      &QShortcut::activated, cancel_button, &QPushButton::click);
 }
 
 void SimpleListWindow::set_entries(std::vector<SimpleListEntry> entries) {
@@ -112,13 +121,18 @@ void SimpleListWindow::set_entries(std::vector<SimpleListEntry> entries) {
   for (const SimpleListEntry& e : entries) append_row(e);
   grid1->setUpdatesEnabled(true);
   show_count();
+  emit names_changed(names());
 }
 
 void SimpleListWindow::append_row(const SimpleListEntry& entry) {
   const int row = grid1->rowCount();
   grid1->insertRow(row);
   grid1->setItem(row, 0, new QTableWidgetItem(entry.name));
-  if (member_.has_capacity()) grid1->setItem(row, 1, new QTableWidgetItem(entry.capacity));
+  if (member_.has_capacity()) {
+    auto* capacity = new QTableWidgetItem(entry.capacity);
+    capacity->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid1->setItem(row, 1, capacity);
+  }
 }
 
 QStringList SimpleListWindow::names() const {
@@ -174,6 +188,11 @@ void SimpleListWindow::Button2Click() {
   append_row(entry);
   grid1->sortItems(0, Qt::AscendingOrder);
   show_count();
+  // The new entry is shown selected, where the sort put it.
+  const int row = static_cast<int>(names().indexOf(entry.name));
+  grid1->setCurrentCell(row, 0);
+  grid1->scrollToItem(grid1->item(row, 0));
+  grid1->setFocus();
   entry_panel->hide();
   emit names_changed(names());
 }
@@ -187,7 +206,10 @@ void SimpleListWindow::Button3Click() {
   mess_.show_message(simple_list_delete_question(member_, asked_name_));
 }
 
-void SimpleListWindow::Button4Click() { entry_panel->hide(); }
+void SimpleListWindow::Button4Click() {
+  if (entry_panel->isAncestorOf(focusWidget())) grid1->setFocus();
+  entry_panel->hide();
+}
 
 void SimpleListWindow::delete_confirmed() {
   if (asked_name_.isEmpty()) return;

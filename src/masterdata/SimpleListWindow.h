@@ -22,7 +22,8 @@ class SimpleListWindow : public QWidget {
   SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess);
 
   const SimpleListMember& member() const { return member_; }
-  // The start-up fill: one entry per row (name, and capacity for tanks), sorted here.
+  // The start-up fill: one entry per row (name, and capacity for tanks), sorted here; the
+  // linked list follows through `names_changed`.
   void set_entries(std::vector<SimpleListEntry> entries);
   // The names in grid order: what the linked list of the calculator or the recipe
   // editor holds.
@@ -44,7 +45,7 @@ class SimpleListWindow : public QWidget {
   QPushButton *save_button, *cancel_button;
 
  signals:
-  // After an add, a delete or a rename: the linked list follows these names.
+  // After the fill, an add, a delete or a rename: the linked list follows these names.
   void names_changed(const QStringList& names);
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
@@ -32,7 +33,9 @@ TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess)
   band->setAlignment(Qt::AlignCenter);
   band->setStyleSheet("background-color: #2f5d8a; color: white; font-weight: bold; padding: 6px;");
   layout->addWidget(band);
+  // Each caption above its field: the long captions would leave the fields a third wide.
   auto* form = new QFormLayout;
+  form->setRowWrapPolicy(QFormLayout::WrapAllRows);
   auto field = [&](const char* caption) {
     auto* edit = new QLineEdit(this);
     edit->setValidator(new CapitalsValidator(edit));
@@ -71,6 +74,7 @@ TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess)
   connect(button3, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &TIngredient_editor::Button3Click));
   connect(button2, &QPushButton::clicked, this, &QWidget::hide);
+  connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, button2, &QPushButton::click);
 }
 
 void TIngredient_editor::fill(const IngredientRecord& ingredient, const QString& old,

@@ -4,12 +4,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
+#include "masterdata/list_keys.h"
 #include "recipes/recipe_images.h"
 #include "recipes/recipe_images_resources.h"
+#include "widgets/look.h"
 
 namespace {
 enum FoundColumn { kRecipe, kCategory, kTrial, kFolder };
@@ -51,6 +54,7 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   grid1->horizontalHeader()->setStretchLastSection(true);
   grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grid1->setAccessibleName("Ingredients");
+  select_current_row(*grid1);
   left->addWidget(grid1, 1);
   page->addLayout(left, 1);
 
@@ -80,7 +84,8 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   lv1->setHeaderLabels({"Recipe", "Category", "Is trial", "folder"});
   lv1->setRootIsDecorated(false);
   lv1->setUniformRowHeights(true);
-  lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  make_report_list(*lv1, 30, true);
+  select_current_row(*lv1);
   lv1->setIconSize(QSize(recipe_images::kWidth * 30 / recipe_images::kHeight, 30));
   lv1->setAccessibleName("Recipes that use the ingredient");
   lv1->header()->setStretchLastSection(false);
@@ -116,6 +121,13 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   });
   connect(lv1, &QTreeWidget::itemDoubleClicked, this,
           [this] { run_guarded(mess_, [this] { lv1DblClick(); }); });
+  // By keyboard: Enter opens a found recipe as a double click does, Escape goes back to
+  // the ingredients as the close button does.
+  for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
+    connect(new QShortcut(key, lv1, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
+            this, [this] { run_guarded(mess_, [this] { lv1DblClick(); }); });
+  connect(new QShortcut(Qt::Key_Escape, Panel3, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
+          &QShortcut::activated, this, [this] { close(); });
 }
 
 void TIngredients::set_names(const QStringList& names) {
@@ -217,15 +229,15 @@ void TIngredients::Edit1Change() {
   grid1->scrollTo(shown);
 }
 
-void TIngredients::Button6Click() {
-  Edit1->clear();
-  Edit1Change();
-}
+void TIngredients::Button6Click() { Edit1->clear(); }
 
 void TIngredients::closeEvent(QCloseEvent* event) {
   // The close button never closes: it leaves the found recipes first.
   event->ignore();
   const bool found_shown = showing_found_recipes();
   stack->setCurrentIndex(0);
-  if (!found_shown) hide();
+  if (found_shown)
+    grid1->setFocus();
+  else
+    hide();
 }

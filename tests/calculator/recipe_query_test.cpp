@@ -1,21 +1,30 @@
 #include <gtest/gtest.h>
 
-#include "common/errors.h"
 #include "calculator/calculation.h"
 #include "calculator/syrup_calculation.h"
+#include "common/errors.h"
 #include "test_database.h"
 #include "test_recipes.h"
 
 namespace {
 
-TEST(RecipeQuery, ReadsTheRecipeByNameForTheCalculation) {
+TEST(RecipeQuery, ReadsTheRecipeByNameInTheFolderItWasChosenIn) {
   TestDatabase db;
   RecipeRecord lemon = base_recipe();
   lemon.folder = "standard";
   lemon.ingredients = {{"SUGAR", "62.5"}, {"WATER", "37.5"}};
+  // The same name in another folder, inserted first so that a look-up by name alone
+  // would find it.
+  RecipeRecord twin = lemon;
+  twin.folder = "other";
+  twin.ingredients = {{"CAUSTIC SODA", "100"}};
+  insert_recipe(db.connection(), twin);
   insert_recipe(db.connection(), lemon);
 
-  const RecipeRecord read = recipe_for_calculation(db.connection(), "LEMON");
+  EXPECT_EQ(recipe_for_calculation(db.connection(), "LEMON", "other").ingredients,
+            twin.ingredients);
+  EXPECT_THROW(recipe_for_calculation(db.connection(), "LEMON", "nowhere"), AppError);
+  const RecipeRecord read = recipe_for_calculation(db.connection(), "LEMON", "standard");
   EXPECT_FALSE(read.id.isEmpty());
   EXPECT_EQ(read.ingredients, lemon.ingredients);
   EXPECT_EQ(read.syrup_brix, "60");
@@ -26,7 +35,7 @@ TEST(RecipeQuery, ReadsTheRecipeByNameForTheCalculation) {
   EXPECT_EQ(out.id_label, read.id);
   EXPECT_EQ(out.rows.at(0).weight_text, "35.75");
 
-  EXPECT_THROW(recipe_for_calculation(db.connection(), "lemon'; --"), AppError);
+  EXPECT_THROW(recipe_for_calculation(db.connection(), "lemon'; --", "standard"), AppError);
 }
 
 }  // namespace

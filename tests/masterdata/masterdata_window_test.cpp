@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <map>
@@ -405,6 +406,49 @@ TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToThe
   list().close();
   list().close();
   EXPECT_FALSE(list().isVisible());
+}
+
+TEST_F(MasterData, TheIngredientListAndTheFoundRecipesAreWorkedByKeyboard) {
+  start();
+  open(MenuAction::Ingredients);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
+  QTest::keyClicks(list().Edit1, "sug");
+  // Tab past "X" into the list: the row it marks is the selected one.
+  QTest::keyClick(list().Edit1, Qt::Key_Tab);
+  QTest::keyClick(list().Button6, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), list().grid1);
+  EXPECT_EQ(list().selected_name(), "CANE SUGAR");
+  QTest::keyClick(list().grid1, Qt::Key_Down);
+  EXPECT_EQ(list().selected_name(), "SUGAR");
+
+  click(list().button2);
+  ASSERT_TRUE(editor().isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
+  QTest::keyClicks(editor().i_comment, "unsaved");
+  QTest::keyClick(editor().i_comment, Qt::Key_Escape);  // as CANCEL
+  EXPECT_FALSE(editor().isVisible());
+  EXPECT_FALSE(mess().isVisible());
+  EXPECT_EQ(
+      db.connection().select("SELECT info3 FROM ingredients WHERE name = 'SUGAR'").value(0, 0),
+      "NOTE");
+
+  list().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
+  click(list().button4);
+  ASSERT_TRUE(list().showing_found_recipes());
+  ASSERT_EQ(QApplication::focusWidget(), list().lv1);
+  QSignalSpy opened(&list(), &TIngredients::recipe_open_requested);
+  QTest::keyClick(list().lv1, Qt::Key_Return);  // the first found recipe, as a double click
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0][0].value<FoundRecipe>().name, list().lv1->topLevelItem(0)->text(0));
+  recipe_editor().hide();
+  list().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
+  QTest::keyClick(list().lv1, Qt::Key_Escape);  // back to the ingredients, as the close button
+  EXPECT_FALSE(list().showing_found_recipes());
+  EXPECT_TRUE(list().isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), list().grid1);
+  EXPECT_EQ(list().selected_name(), "SUGAR");
 }
 
 TEST_F(MasterData, TechnicalUsersOnlySearch) {

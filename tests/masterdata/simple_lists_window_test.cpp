@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include "app/TMess.h"
@@ -123,6 +124,40 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
   }
   click(tanks.cancel_button);
   EXPECT_FALSE(tanks.entry_panel->isVisible());
+}
+
+TEST_F(SimpleLists, TheEntryPanelAndTheGridAreWorkedByKeyboard) {
+  start(h);
+  TInfusions& infusions = *h.app->infusions;
+  calc().menu_action(MenuAction::InfusionIngredients)->trigger();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&infusions));
+  click(infusions.add_button);
+  QTest::keyClicks(infusions.ComboBox1, "mint");
+  QTest::keyClick(infusions.ComboBox1, Qt::Key_Escape);  // as CANCEL
+  EXPECT_FALSE(infusions.entry_panel->isVisible());
+  EXPECT_EQ(infusions.names(), QStringList{"GINGER"});
+
+  click(infusions.add_button);
+  QTest::keyClicks(infusions.ComboBox1, "mint");
+  QTest::keyClick(infusions.ComboBox1, Qt::Key_Return);  // as OK
+  EXPECT_FALSE(infusions.entry_panel->isVisible());
+  EXPECT_EQ(infusions.names(), (QStringList{"GINGER", "MINT"}));
+  // The new entry is the selected row, and the list has the keyboard.
+  EXPECT_EQ(QApplication::focusWidget(), infusions.grid1);
+  ASSERT_EQ(infusions.grid1->selectedItems().size(), 1);
+  EXPECT_EQ(infusions.grid1->selectedItems().first()->text(), "MINT");
+
+  // A list entered by Tab: the row it marks is the one "Delete selected" asks about.
+  TTanks& tanks = *h.app->tanks;
+  calc().menu_action(MenuAction::MixingTanks)->trigger();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&tanks));
+  tanks.delete_button->setFocus();
+  QTest::keyClick(tanks.delete_button, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), tanks.grid1);
+  click(tanks.delete_button);
+  ASSERT_TRUE(mess().isVisible());
+  EXPECT_EQ(mess().Label2->text(), "BETA");
+  click(mess().button5);
 }
 
 TEST_F(SimpleLists, DeletingASizeRemovesExactlyThatSize) {

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/TMess.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+
+namespace {
+
+// The calculator over the demo data; a run is what OK worked out, whatever is typed later.
+class CalculatedRunWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    add_user(db.connection(), "john.smith", "npd", "NOT");
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+  }
+  TCalculator& calc() { return *h.app->calculator; }
+  TMess& mess() { return *h.app->mess; }
+  static void choose(QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
+  static void type_into(QLineEdit* input, const QString& text) {
+    QTest::mouseClick(input, Qt::LeftButton);  // a click empties the input
+    QTest::keyClicks(input, text);
+  }
+  void press_ok() { QTest::mouseClick(calc().button1, Qt::LeftButton); }
+  void save_lot_through_the_preview_question() {
+    QTest::mouseClick(calc().button3, Qt::LeftButton);
+    ASSERT_EQ(mess().action_code(), "LOT1");
+    QTest::mouseClick(mess().button4, Qt::LeftButton);
+  }
+  bool refuses_until_ok() {
+    calc().Printchecklist1->trigger();
+    const bool checklist = mess().Label1->text() == "There is no calculated run yet.";
+    mess().Label1->clear();
+    calc().ExporttoMSExcel1->trigger();
+    const bool exported = mess().Label1->text() == "There is no calculated run yet.";
+    return checklist && exported && !calc().button3->isEnabled() &&
+           !calc().Savelotnumber1->isEnabled() && !calc().calculated();
+  }
+
+  TestDatabase db{true};
+  AppHarness h{db};
+};
+
+TEST_F(CalculatedRunWindow, AnInputChangedAfterOkIsNotSavedOrPrintedUntilOkAgain) {
+  choose(calc().recipe_list, "ORANGE SQUASH VARNO");
+  type_into(calc().se1, "1000");
+  press_ok();
+  ASSERT_TRUE(calc().calculated());
+  const QString litres_for_1000 = QString::number(calc().run_results().batch_litres, 'f', 2);
+
+  // Each input OK works from: changing it makes the run uncalculated.
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"bottles", [&] { type_into(calc().se1, "5000"); }},
+      {"lot number", [&] { type_into(calc().b_num, "900"); }},
+      {"size", [&] { choose(calc().size1, "330"); }},
+      {"tank", [&] { choose(calc().tanks1, "PILOT TANK"); }},
+  };
+  for (const auto& [what, change] : changes) {
+    type_into(calc().se1, "1000");
+    calc().b_num->clear();
+    press_ok();
+    ASSERT_TRUE(calc().calculated()) << what;
+    change();
+    EXPECT_TRUE(refuses_until_ok()) << what;
+  }
+
+  // The lot typed after OK goes through the next-free check again.
+  type_into(calc().se1, "5000");
+  type_into(calc().b_num, "900");
+  press_ok();
+  EXPECT_EQ(mess().Label1->text(), "Next lot number should be:");
+  EXPECT_FALSE(calc().calculated());
+
+  // 5000 calculated is 5000 saved, beside the litres of 5000.
+  calc().b_num->clear();
+  press_ok();
+  ASSERT_TRUE(calc().calculated());
+  save_lot_through_the_preview_question();
+  EXPECT_EQ(mess().Label1->text(), "Lot number below has been saved to database.");
+  const ResultSet lot = db.connection().select("SELECT * FROM batches_syrup");
+  ASSERT_EQ(lot.size(), 1);
+  EXPECT_EQ(lot.value(0, "planned_bottles"), "5000");
+  EXPECT_NE(lot.value(0, "planned_litres"), litres_for_1000);
+  EXPECT_EQ(lot.value(0, "planned_litres"),
+            QString::number(calc().run_results().batch_litres, 'f', 2));
+}
+
+TEST_F(CalculatedRunWindow, TheRecipeIsReadFromTheFolderItWasChosenIn) {
+  for (const auto& [folder, ingredient] :
+       {std::pair<QString, QString>{"standard", "SUGAR"}, {"other", "CAUSTIC SODA"}}) {
+    RecipeRecord twin =
+        example_recipe("TWIN", "Bottling", "syrup", "60", "10", {{ingredient, "100"}});
+    twin.folder = folder;
+    insert_recipe(db.connection(), twin);
+  }
+  calc().set_folders({"standard", "other"}, "standard");
+  calc().load_folder("other");
+  choose(calc().recipe_list, "TWIN");
+  type_into(calc().se1, "1000");
+  press_ok();
+  ASSERT_TRUE(calc().calculated());
+  ASSERT_EQ(calc().lv1->topLevelItemCount(), 1);
+  EXPECT_EQ(calc().lv1->topLevelItem(0)->text(0), "CAUSTIC SODA");
+
+  calc().load_folder("standard");
+  choose(calc().recipe_list, "TWIN");
+  type_into(calc().se1, "1000");
+  press_ok();
+  ASSERT_EQ(calc().lv1->topLevelItemCount(), 1);
+  EXPECT_EQ(calc().lv1->topLevelItem(0)->text(0), "SUGAR");
+}
+
+}  // namespace
