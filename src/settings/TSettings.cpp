@@ -16,9 +16,9 @@
 
 namespace {
 
-QTreeWidget* make_list(const QStringList& headers, const QString& name, QWidget* parent) {
-  auto* list = new QTreeWidget(parent);
-  list->setHeaderLabels(headers);
+template <class View>
+View* make_list(const QString& name, QWidget* parent) {
+  auto* list = new View(parent);
   list->setRootIsDecorated(false);
   list->setSortingEnabled(false);
   make_report_list(*list, 24, true);
@@ -175,9 +175,9 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
 
   users_page_ = new QWidget;
   auto* users_layout = new QVBoxLayout(users_page_);
-  lv1a =
-      make_list({"Username", "Access level", "SC", "ML", "MR", "MT", "MB", "DEC", "BLOCK", "PRINT"},
-                "Users", users_page_);
+  lv1a = make_list<QTreeWidget>("Users", users_page_);
+  lv1a->setHeaderLabels(
+      {"Username", "Access level", "SC", "ML", "MR", "MT", "MB", "DEC", "BLOCK", "PRINT"});
   lv1a->header()->setMinimumSectionSize(1);
   for (int c = 2; c < 10; ++c) lv1a->header()->resizeSection(c, 1);
   lv1a->header()->resizeSection(0, 260);
@@ -229,7 +229,9 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
 
   syrups_page_ = new QWidget;
   auto* syrups_layout = new QVBoxLayout(syrups_page_);
-  lv2 = make_list({"Syrup name", "Bottle/Can Size", "Box size"}, "Syrups", syrups_page_);
+  lv2 = make_list<QTreeView>("Syrups", syrups_page_);
+  lv2->setModel(&syrups_model_);
+  lv2->setUniformRowHeights(true);
   lv2->header()->resizeSection(0, 420);
   syrups_layout->addWidget(lv2);
   syrups_menu = new QMenu(lv2);
@@ -321,10 +323,7 @@ void TSettings::set_users(const std::vector<UserRecord>& users) {
                                u.blocked, u.def_printer});
 }
 
-void TSettings::set_syrups(const std::vector<SyrupRow>& syrups) {
-  lv2->clear();
-  for (const SyrupRow& s : syrups) new QTreeWidgetItem(lv2, {s.name, s.bottle, s.box});
-}
+void TSettings::set_syrups(const std::vector<SyrupRow>& syrups) { syrups_model_.set_rows(syrups); }
 
 bool TSettings::EditKeyPress(PersonalField field, QLineEdit* edit) {
   Timer1.stop();
@@ -375,6 +374,11 @@ void TSettings::Button2Click() {
 QTreeWidgetItem* TSettings::selected(QTreeWidget* list) const {
   const QList<QTreeWidgetItem*> items = list->selectedItems();
   return items.isEmpty() ? nullptr : items.first();
+}
+
+int TSettings::selected_syrup() const {
+  const QModelIndexList rows = lv2->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 void TSettings::Editselected1Click() {
@@ -439,14 +443,15 @@ void TSettings::Addsyrup1Click() {
 }
 
 void TSettings::Editsyrup1Click() {
-  QTreeWidgetItem* item = selected(lv2);
-  if (!item) return;
+  const int at = selected_syrup();
+  if (at < 0) return;
   lv2->setEnabled(false);
   Edit9->clear();
   centre_in(Panel3, syrups_page_);
   Label29->setText("EDIT SYRUP");
-  edited_syrup_ = item->text(0);
-  const SyrupParts parts = split_syrup({item->text(0), item->text(1), item->text(2)});
+  const SyrupRow& row = syrups_model_.row(at);
+  edited_syrup_ = row.name;
+  const SyrupParts parts = split_syrup(row);
   Edit7->setText(parts.stock_code);
   Edit9->setText(parts.product);
   edit8->setCurrentIndex(static_cast<int>(bottle_choices().indexOf(parts.bottle)));
@@ -465,15 +470,10 @@ void TSettings::Button4Click() {
   const SyrupRow row{syrup_name(parts), parts.bottle, parts.box};
   if (Label29->text() == "ADD SYRUP") {
     add_syrup(db_, row);
-    new QTreeWidgetItem(lv2, {row.name, row.bottle, row.box});
-    lv2->sortItems(0, Qt::AscendingOrder);
+    syrups_model_.add(row);
   } else {
     update_syrup(db_, edited_syrup_, row);
-    for (QTreeWidgetItem* item : entries_named(lv2, edited_syrup_)) {
-      item->setText(0, row.name);
-      item->setText(1, row.bottle);
-      item->setText(2, row.box);
-    }
+    syrups_model_.replace_named(edited_syrup_, row);
     lv2->setEnabled(true);
   }
   Panel3->hide();
@@ -487,11 +487,11 @@ void TSettings::Button5Click() {
 }
 
 void TSettings::Deletesyrup1Click() {
-  QTreeWidgetItem* item = selected(lv2);
-  if (!item) return;
-  const QString name = item->text(0);
+  const int at = selected_syrup();
+  if (at < 0) return;
+  const QString name = syrups_model_.row(at).name;
   delete_syrup(db_, name);
-  for (QTreeWidgetItem* entry : entries_named(lv2, name)) delete entry;
+  syrups_model_.remove_named(name);
 }
 
 void TSettings::FormResize() {

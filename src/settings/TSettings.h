@@ -11,12 +11,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 
 #include "common/message_request.h"
 #include "common/regional.h"
+#include "settings/syrup_list_model.h"
 #include "settings/syrups.h"
 #include "settings/user_settings.h"
 #include "store/recipe_record.h"
@@ -68,7 +70,7 @@ class TSettings : public QWidget {
   QComboBox *ComboBox1, *ComboBox2;
   QPushButton *button1, *button3;
 
-  QTreeWidget* lv2;
+  QTreeView* lv2;  // over syrups_model_
   QMenu* syrups_menu;
   QAction *Addsyrup1, *Editsyrup1, *Deletesyrup1;
   QFrame* Panel3;
@@ -109,11 +111,14 @@ class TSettings : public QWidget {
   // Runs a handler and shows its error in the shared dialog, so no exception crosses Qt.
   void guarded(const std::function<void()>& handler);
   QTreeWidgetItem* selected(QTreeWidget* list) const;
+  // The row of the syrup chosen in the list, or -1.
+  int selected_syrup() const;
 
   Connection& db_;
   MessagePresenter& mess_;
   const Regional& regional_;
   QGridLayout* user_grid_;
   QWidget *users_page_, *syrups_page_;
+  SyrupListModel syrups_model_;
   QString edited_syrup_;  // the name of the entry "EDIT SYRUP" changes
 };

@@ -155,7 +155,7 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   EXPECT_EQ(app.infusions->row_count(), 4);
   EXPECT_EQ(app.ingredients->count(), 20);
   EXPECT_EQ(app.settings_window->lv1a->topLevelItemCount(), 4);
-  EXPECT_EQ(app.settings_window->lv2->topLevelItemCount(), 3);
+  EXPECT_EQ(app.settings_window->lv2->model()->rowCount(), 3);
   EXPECT_EQ(calc.recipe_list->count(), 12);
   EXPECT_EQ(app.recipes->grid1->model()->rowCount(), 12);
   EXPECT_EQ(calc.selected_recipe(), "CITRUS BASE");

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/errors.h"
+#include "settings/syrup_list_model.h"
 #include "settings/syrups.h"
 #include "settings/user_settings.h"
 #include "settings/users_management.h"
@@ -286,6 +287,33 @@ TEST(Syrups, StockCodeIsEmptyOrFourDigitsThatComeBackOnEdit) {
     EXPECT_EQ(!refusal, usable) << code;
     if (refusal) EXPECT_TRUE(refusal->line1.contains("\"Syrup SKU:\""));
   }
+}
+
+// The list's rows by name, in order.
+QStringList names(const SyrupListModel& m) {
+  QStringList listed;
+  for (int r = 0; r < m.count(); ++r) listed << m.row(r).name;
+  return listed;
+}
+
+TEST(Syrups, ListSortsOnAddFollowsTheChosenRowAndChangesEveryRowOfAName) {
+  SyrupListModel m;
+  // As the server's collation may order them: not by the list's own comparison.
+  m.set_rows({{"b", "275", "6"}, {"A", "330", "6"}, {"c", "", ""}, {"c", "", ""}});
+  const QPersistentModelIndex chosen = m.index(2, 1);
+  m.add({"B", "500", "12"});
+  EXPECT_EQ(names(m), (QStringList{"A", "B", "b", "c", "c"}));
+  EXPECT_EQ(chosen.row(), 3);
+  EXPECT_EQ(chosen.column(), 1);
+  EXPECT_EQ(m.index(1, 2).data().toString(), "12");
+
+  m.replace_named("c", {"d", "750", "24"});
+  EXPECT_EQ(names(m), (QStringList{"A", "B", "b", "d", "d"}));  // edited in place
+  EXPECT_EQ(m.index(4, 1).data().toString(), "750");
+  m.remove_named("d");
+  m.remove_named("absent");
+  EXPECT_EQ(names(m), (QStringList{"A", "B", "b"}));
+  EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "Bottle/Can Size");
 }
 
 TEST_F(SettingsStore, SyrupRowsAreAddedChangedAndDeletedByName) {

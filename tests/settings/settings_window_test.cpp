@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QTest>
+#include <optional>
 
 #include "app/TMess.h"
 #include "app_harness.h"
@@ -49,7 +50,7 @@ class SettingsWindow : public ::testing::Test {
     QTest::keyClicks(edit, text);
   }
   // Opens the list's context menu from the keyboard and picks the entry by keys.
-  static void pick_from_menu(QTreeWidget* list, QMenu* menu, int entry) {
+  static void pick_from_menu(QAbstractItemView* list, QMenu* menu, int entry) {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
     QApplication::sendEvent(list->viewport(), &event);
     QTRY_VERIFY(menu->isVisible());
@@ -57,15 +58,33 @@ class SettingsWindow : public ::testing::Test {
     QTest::keyClick(menu, Qt::Key_Return);
     QTRY_VERIFY(!menu->isVisible());
   }
-  static QTreeWidgetItem* entry(QTreeWidget* list, const QString& name) {
-    const auto found = list->findItems(name, Qt::MatchExactly, 0);
-    return found.isEmpty() ? nullptr : found.first();
+  // The first row whose first column reads `name`.
+  static QModelIndex first_named(const QAbstractItemView* list, const QString& name) {
+    const QAbstractItemModel& m = *list->model();
+    for (int r = 0; r < m.rowCount(); ++r)
+      if (m.index(r, 0).data().toString() == name) return m.index(r, 0);
+    return {};
   }
-  static void select(QTreeWidget* list, const QString& name) {
-    QTreeWidgetItem* item = entry(list, name);
-    ASSERT_TRUE(item) << name.toStdString();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    ASSERT_TRUE(item->isSelected());
+  // The texts of that row, column by column.
+  static std::optional<QStringList> entry(const QAbstractItemView* list, const QString& name) {
+    const QModelIndex found = first_named(list, name);
+    if (!found.isValid()) return std::nullopt;
+    QStringList texts;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+      texts << found.siblingAtColumn(c).data().toString();
+    return texts;
+  }
+  static void select(QAbstractItemView* list, const QString& name) {
+    const QModelIndex found = first_named(list, name);
+    ASSERT_TRUE(found.isValid()) << name.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(found).center());
+    ASSERT_TRUE(list->selectionModel()->isRowSelected(found.row()));
+  }
+  static QStringList headers(const QAbstractItemView* list) {
+    QStringList texts;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+      texts << list->model()->headerData(c, Qt::Horizontal).toString();
+    return texts;
   }
   // Chooses in a pick-only list by typing the start of the entry.
   static void choose(QComboBox* box, const QString& start) {
@@ -207,19 +226,12 @@ TEST_F(SettingsWindow, TypedRoundingCountsAtOnceAndARestartBringsBackTheStoredOn
 
 TEST_F(SettingsWindow, UsersListShowsTenColumnsOfWhichThreeAreWide) {
   QTreeWidget* list = s().lv1a;
-  ASSERT_EQ(list->columnCount(), 10);
-  QStringList headers;
-  for (int c = 0; c < 10; ++c) headers << list->headerItem()->text(c);
-  EXPECT_EQ(headers, (QStringList{"Username", "Access level", "SC", "ML", "MR", "MT", "MB", "DEC",
-                                  "BLOCK", "PRINT"}));
+  EXPECT_EQ(headers(list), (QStringList{"Username", "Access level", "SC", "ML", "MR", "MT", "MB",
+                                        "DEC", "BLOCK", "PRINT"}));
   for (int c = 0; c < 10; ++c)
     EXPECT_EQ(list->header()->sectionSize(c) > 1, c == 0 || c == 1 || c == 8) << c;
   EXPECT_FALSE(list->isSortingEnabled());
-  const QTreeWidgetItem* me = entry(list, "john.smith");
-  ASSERT_TRUE(me);
-  QStringList texts;
-  for (int c = 0; c < 10; ++c) texts << me->text(c);
-  EXPECT_EQ(texts,
+  EXPECT_EQ(entry(list, "john.smith").value_or(QStringList{}),
             (QStringList{"john.smith", "admin", "1.35", "1", "1", "1", "1", "0.00", "NOT", "cho"}));
 }
 
@@ -237,11 +249,11 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
   EXPECT_FALSE(entry(s().lv1a, "new.person"));
   pick_from_menu(s().lv1a, s().users_menu, 1);  // "Refresh"
   ASSERT_TRUE(entry(s().lv1a, "new.person"));
-  EXPECT_EQ(entry(s().lv1a, "new.person")->text(8), "YES");
+  EXPECT_EQ(entry(s().lv1a, "new.person")->at(8), "YES");
 
   select(s().lv1a, "new.person");
   QTest::mouseDClick(s().lv1a->viewport(), Qt::LeftButton, {},
-                     s().lv1a->visualItemRect(entry(s().lv1a, "new.person")).center());
+                     s().lv1a->visualRect(first_named(s().lv1a, "new.person")).center());
   ASSERT_TRUE(s().Panel1->isVisible());
   EXPECT_FALSE(s().lv1a->isEnabled());
   EXPECT_EQ(s().Label14->text(), "new.person");
@@ -256,8 +268,8 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
   EXPECT_TRUE(s().lv1a->isEnabled());
   EXPECT_EQ(row("new.person").level, "npd");
   EXPECT_EQ(row("new.person").blocked, "NOT");
-  EXPECT_EQ(entry(s().lv1a, "new.person")->text(1), "npd");
-  EXPECT_EQ(entry(s().lv1a, "new.person")->text(8), "NOT");
+  EXPECT_EQ(entry(s().lv1a, "new.person")->at(1), "npd");
+  EXPECT_EQ(entry(s().lv1a, "new.person")->at(8), "NOT");
 
   AppHarness admitted(db);
   admitted.platform.login = "new.person";
@@ -293,7 +305,7 @@ TEST_F(SettingsWindow, AdministratorCannotLowerOrDeleteTheirOwnRow) {
   EXPECT_EQ(message(), (QStringList{"You cannot lower the access level of your own user.",
                                     "john.smith", "Nothing was changed."}));
   EXPECT_EQ(row("john.smith").level, "admin");
-  EXPECT_EQ(entry(s().lv1a, "john.smith")->text(1), "admin");
+  EXPECT_EQ(entry(s().lv1a, "john.smith")->at(1), "admin");
   EXPECT_TRUE(s().Panel1->isVisible());  // still open to choose again or cancel
   close_message();
   QTest::mouseClick(s().button3, Qt::LeftButton);
@@ -354,9 +366,7 @@ TEST_F(SettingsWindow, EditingASyrupSplitsItsNameAndOkStoresItAgain) {
       "('1234 LEMON AND LIME 24x750ml', '750', '24'), ('GINGER SYRUP', '', '')");
   h.app->settings_window->set_syrups(load_syrups(db.connection()));
   show_tab(2);
-  QStringList headers;
-  for (int c = 0; c < s().lv2->columnCount(); ++c) headers << s().lv2->headerItem()->text(c);
-  EXPECT_EQ(headers, (QStringList{"Syrup name", "Bottle/Can Size", "Box size"}));
+  EXPECT_EQ(headers(s().lv2), (QStringList{"Syrup name", "Bottle/Can Size", "Box size"}));
 
   select(s().lv2, "1234 RASPBERRY 6x275ml");
   pick_from_menu(s().lv2, s().syrups_menu, 1);  // "Edit syrup"
@@ -391,8 +401,8 @@ TEST_F(SettingsWindow, EditingASyrupSplitsItsNameAndOkStoresItAgain) {
   EXPECT_TRUE(syrup_names().contains(" GINGER SYRUP 12x275ml"));
   EXPECT_FALSE(syrup_names().contains("GINGER SYRUP"));
   ASSERT_TRUE(entry(s().lv2, " GINGER SYRUP 12x275ml"));
-  EXPECT_EQ(entry(s().lv2, " GINGER SYRUP 12x275ml")->text(1), "275");
-  EXPECT_EQ(entry(s().lv2, " GINGER SYRUP 12x275ml")->text(2), "12");
+  EXPECT_EQ(entry(s().lv2, " GINGER SYRUP 12x275ml")->at(1), "275");
+  EXPECT_EQ(entry(s().lv2, " GINGER SYRUP 12x275ml")->at(2), "12");
 }
 
 TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) {
@@ -415,8 +425,8 @@ TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) 
   EXPECT_FALSE(s().Panel3->isVisible());
   EXPECT_TRUE(syrup_names().contains("1234 APPLE 6x330ml"));
   QStringList listed;
-  for (int i = 0; i < s().lv2->topLevelItemCount(); ++i)
-    listed << s().lv2->topLevelItem(i)->text(0);
+  for (int i = 0; i < s().lv2->model()->rowCount(); ++i)
+    listed << s().lv2->model()->index(i, 0).data().toString();
   EXPECT_TRUE(listed.contains("1234 APPLE 6x330ml"));
   QStringList sorted = listed;
   sorted.sort();
@@ -429,11 +439,11 @@ TEST_F(SettingsWindow, DeletingAProductRemovesEveryRowOfThatName) {
       "('1234 RASPBERRY 6x275ml', '275', '6')");
   h.app->settings_window->set_syrups(load_syrups(db.connection()));
   show_tab(2);
-  const int listed = s().lv2->topLevelItemCount();
+  const int listed = s().lv2->model()->rowCount();
   select(s().lv2, "1234 RASPBERRY 6x275ml");
   pick_from_menu(s().lv2, s().syrups_menu, 2);  // "Delete syrup"
   EXPECT_FALSE(syrup_names().contains("1234 RASPBERRY 6x275ml"));
-  EXPECT_EQ(s().lv2->topLevelItemCount(), listed - 2);
+  EXPECT_EQ(s().lv2->model()->rowCount(), listed - 2);
   EXPECT_FALSE(entry(s().lv2, "1234 RASPBERRY 6x275ml"));
 
   s().lv2->clearSelection();
@@ -441,7 +451,7 @@ TEST_F(SettingsWindow, DeletingAProductRemovesEveryRowOfThatName) {
   pick_from_menu(s().lv2, s().syrups_menu, 2);
   EXPECT_FALSE(s().Panel3->isVisible());
   EXPECT_TRUE(s().lv2->isEnabled());
-  EXPECT_EQ(s().lv2->topLevelItemCount(), listed - 2);
+  EXPECT_EQ(s().lv2->model()->rowCount(), listed - 2);
 }
 
 TEST_F(SettingsWindow, ADatabaseErrorIsShownAndLeavesTheWindowAsItWas) {
@@ -455,7 +465,7 @@ TEST_F(SettingsWindow, ADatabaseErrorIsShownAndLeavesTheWindowAsItWas) {
       << mess().Label2->text().toStdString();
   EXPECT_TRUE(s().Panel1->isVisible());
   EXPECT_FALSE(s().lv1a->isEnabled());
-  EXPECT_EQ(entry(s().lv1a, "npd.lead")->text(1), "npd");
+  EXPECT_EQ(entry(s().lv1a, "npd.lead")->at(1), "npd");
   close_message();
   QTest::mouseClick(s().button3, Qt::LeftButton);
   EXPECT_TRUE(s().lv1a->isEnabled());
