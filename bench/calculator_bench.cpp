@@ -24,16 +24,9 @@ const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE",
 const char* const kBrands[] = {"VARNO", "TILKE", "OSPRA", "MELDRO", "KURRO", "FENWY", "DASKO", ""};
 
 void add_folder(Connection& c) {
-  RecipeRecord r;
+  RecipeRecord r =
+      example_recipe({}, "Bottling", "syrup", "60", "10", {{"SUGAR", "62.5"}, {"WATER", "37.5"}});
   r.folder = "bench";
-  r.type = "Bottling";
-  r.lot_category = "syrup";
-  r.ingredients = {{"SUGAR", "62.5"}, {"WATER", "37.5"}};
-  r.syrup_brix = "60";
-  r.final_brix = "10";
-  r.efficiency = "100";
-  r.percentage = "good";
-  r.hot_inf = "0";
   r.saved_on = "14/11/2026 @ 10:15:00";
   // One transaction, so the server does not flush its log once for every row.
   Transaction t(c);

@@ -23,16 +23,8 @@ constexpr int kIngredients = 20;
 constexpr int kRepeats = 20;
 
 void add_recipe(Connection& c) {
-  RecipeRecord r;
+  RecipeRecord r = example_recipe("TWENTY INGREDIENT SYRUP", "Bottling", "syrup", "60", "10", {});
   r.folder = "bench";
-  r.name = "TWENTY INGREDIENT SYRUP";
-  r.type = "Bottling";
-  r.lot_category = "syrup";
-  r.syrup_brix = "60";
-  r.final_brix = "10";
-  r.efficiency = "100";
-  r.percentage = "good";
-  r.hot_inf = "0";
   for (int i = 1; i <= kIngredients; ++i) {
     const QString name = QStringLiteral("BENCH INGREDIENT %1").arg(i, 2, 10, QChar('0'));
     r.ingredients.push_back({name, "5"});

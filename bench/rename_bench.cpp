@@ -15,13 +15,8 @@ constexpr int kRecipes = 10000;
 constexpr int kUsers = 2000;  // every fifth recipe names the ingredient
 
 void add_folder(Connection& c) {
-  RecipeRecord r;
+  RecipeRecord r = example_recipe({}, "Bottling", "syrup", {}, {}, {});
   r.folder = "standard";
-  r.type = "Bottling";
-  r.lot_category = "syrup";
-  r.efficiency = "100";
-  r.percentage = "good";
-  r.hot_inf = "0";
   Transaction t(c);
   for (int i = 0; i < kRecipes; ++i) {
     r.name = QStringLiteral("SYRUP %1").arg(i, 5, 10, QChar('0'));

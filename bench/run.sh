@@ -6,7 +6,8 @@
 set -euo pipefail
 source "$(dirname "$0")/../scripts/throwaway-db.sh"
 benches=("$@")
-[ ${#benches[@]} -eq 0 ] && benches=(calculator_bench preview_bench rename_bench scale_bench)
+[ ${#benches[@]} -eq 0 ] && benches=(calculator_bench preview_bench rename_bench scale_bench
+                                  recipes_bench)
 for bench in "${benches[@]}"; do
   "$build/bench/$bench" 2>&1 | grep -v "does not support\|XDG_RUNTIME_DIR"
 done

@@ -375,6 +375,52 @@ int main(int argc, char** argv) {
   std::printf("\ncalculator's selector of %d recipes dropped down and closed: %.2f ms\n",
               calc.recipe_list->count(), popup);
 
+  // The other two lists that grow with the plant.
+  {
+    TRecipe_history& history = *app.recipe_history;
+    const unsigned long long sent = c.statements_sent();
+    const double open_ms = median_ms(5, [&] {
+      history.open(calc.geometry());
+      QCoreApplication::processEvents();
+    });
+    const double statements = double(c.statements_sent() - sent) / 5;
+    std::printf("\nhistory list of %d versions: opened (read and shown) %.2f ms, %.1f statement\n",
+                history.grid1->model()->rowCount(), open_ms, statements);
+    auto history_key = [&](const QString& before, char key) {
+      return median_ms(5, [&] {
+        history.Edit1->setText(before);
+        QCoreApplication::processEvents();
+        QTest::keyClick(history.Edit1, key);
+        QCoreApplication::processEvents();
+      });
+    };
+    const double first_key = history_key("", 'G');
+    const double narrow_key = history_key("G", 'I');
+    std::printf("  search: first key \"G\" %.2f ms, narrowing \"GI\" %.2f ms\n", first_key,
+                narrow_key);
+    history.hide();
+
+    TIngredients& ingredients = *app.ingredients;
+    const QStringList names = ingredients.names();
+    const double set_ms = median_ms(5, [&] { ingredients.set_names(names); });
+    ingredients.open_for(true);
+    QCoreApplication::processEvents();
+    std::printf("ingredient list of %d names: filled from the start-up's rows %.2f ms\n",
+                ingredients.count(), set_ms);
+    auto ingredient_key = [&](const QString& before, char key) {
+      return median_ms(5, [&] {
+        ingredients.Edit1->setText(before);
+        QCoreApplication::processEvents();
+        QTest::keyClick(ingredients.Edit1, key);
+        QCoreApplication::processEvents();
+      });
+    };
+    const double first = ingredient_key("", 'G');
+    const double narrow = ingredient_key("G", 'I');
+    std::printf("  search: first key \"G\" %.2f ms, narrowing \"GI\" %.2f ms\n", first, narrow);
+    ingredients.hide();
+  }
+
   std::printf(
       "\nserver work of one fill of a folder of 100 recipes in a table of 60,100 "
       "(session counters)\n");

@@ -86,7 +86,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   recipe_editor = std::make_unique<TRecipe_editor>(
       RecipeEditorServices{db_, *mess, regional_, platform_, *this});
   ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess);
-  recipe_history = std::make_unique<TRecipe_history>(db_);
+  recipe_history = std::make_unique<TRecipe_history>(db_, *mess);
   pallet_cards = std::make_unique<TPallet_cards>(PalletCardServices{
       .db = db_,
       .mess = *mess,

@@ -441,12 +441,13 @@ void TCalculator::load_folder(const QString& folder) {
   emit folder_loaded(folder);
   folder_label->setText(folder);
   ComboBox3->hide();
-  set_recipes(filled.choices);
+  set_recipes(std::move(filled.choices));
 }
 
-void TCalculator::set_recipes(const std::vector<RecipeChoice>& recipes) {
-  static_cast<RecipeChoiceModel*>(recipe_list->model())->set(recipes);
-  if (recipes.empty()) {
+void TCalculator::set_recipes(std::vector<RecipeChoice> recipes) {
+  const bool none = recipes.empty();
+  static_cast<RecipeChoiceModel*>(recipe_list->model())->set(std::move(recipes));
+  if (none) {
     recipe_list->setCurrentIndex(-1);
     Panel5->show();
     calculated_ = false;
@@ -467,7 +468,7 @@ void TCalculator::remove_recipe(const QString& name) {
                                   [&](const RecipeChoice& c) { return c.name == selected; });
   if (still == choices.end()) {
     // The chosen recipe is gone: choose again, as after a folder load.
-    set_recipes(choices);
+    set_recipes(std::move(choices));
     return;
   }
   const int index = static_cast<int>(still - choices.begin());

@@ -61,7 +61,7 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void load_folder(const QString& folder);
   // The selector's entries, already sorted; selects the first and runs the recipe
   // selection. An empty list selects nothing.
-  void set_recipes(const std::vector<RecipeChoice>& recipes);
+  void set_recipes(std::vector<RecipeChoice> recipes);
   // A deleted recipe leaves the selector.
   void remove_recipe(const QString& name);
   // A saved change: the entry of the old name takes the new name and save time; the

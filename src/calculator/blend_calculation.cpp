@@ -9,6 +9,20 @@ CalculationOutcome calculate_blend(const BlendInputs& in, RunResults& results) {
   CalculationOutcome out;
   out.problem = missing_run_input(in.quantity_kg, QStringLiteral("Quantity needed"), in.lot_number);
   if (!out.problem) out.problem = rounding_refusal(in.rounding_pattern);
+  if (!out.problem) {
+    std::vector<Figure> stored = recipe_figures(in.recipe);
+    if (in.calc_mode == QLatin1String("fruit")) {
+      const std::pair<const QString*, const QString*> parts[] = {
+          {&in.recipe.infusion, &in.recipe.infusion_factor},
+          {&in.recipe.infusion2, &in.recipe.infusion_factor2},
+          {&in.recipe.infusion3, &in.recipe.infusion_factor3}};
+      for (const auto& [name, factor] : parts)
+        if (!name->isEmpty()) stored.push_back({"infusion factor of " + *name, *factor, 0, 100});
+    }
+    out.problem = refuse_figures(
+        stored, in.recipe.name,
+        {{QStringLiteral("Quantity needed"), in.quantity_kg, 0, kMaxQuantityKg}}, in.regional);
+  }
   if (out.problem) return out;
 
   RunResults r = results;
@@ -85,6 +99,7 @@ CalculationOutcome calculate_blend(const BlendInputs& in, RunResults& results) {
   out.label_inf = QString();
 
   if (!figures_are_finite(r)) return refused_out_of_range();
+  if (auto refusal = refuse_weights(out.rows, recipe.name, regional)) return refused(*refusal);
   results = r;
   return out;
 }

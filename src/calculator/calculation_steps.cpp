@@ -56,6 +56,83 @@ WeighedIngredients weigh_ingredients(const RecipeRecord& recipe, double base_kg,
   return out;
 }
 
+std::vector<Figure> recipe_figures(const RecipeRecord& recipe) {
+  std::vector<Figure> figures = {
+      {QStringLiteral("yield (efficiency)"), recipe.efficiency, 0, 100, true},
+      {QStringLiteral("syrup Brix"), recipe.syrup_brix, 0, 100},
+      {QStringLiteral("final Brix"), recipe.final_brix, 0, 100},
+  };
+  for (const RecipeIngredient& slot : recipe.ingredients)
+    if (!slot.name.isEmpty())
+      figures.push_back({"percentage of " + slot.name, slot.percentage, 0, 100});
+  return figures;
+}
+
+std::optional<MessageRequest> refuse_figures(const std::vector<Figure>& stored,
+                                             const QString& recipe_name,
+                                             const std::vector<Figure>& typed,
+                                             const Regional& regional) {
+  const auto number = [](double x) { return QString::number(x, 'g', 15); };
+  for (const Figure& f : stored) {
+    double value = 0;
+    try {
+      value =
+          f.integer ? static_cast<double>(parse_integer(f.text)) : parse_decimal(f.text, regional);
+    } catch (const InputError&) {
+      return MessageRequest::plain(
+          QStringLiteral("A stored figure of the recipe cannot be read:"),
+          QStringLiteral("%1, %2: \"%3\"").arg(recipe_name, f.caption, f.text),
+          f.integer ? QStringLiteral("It must be a whole number. Please ask NPD to correct the "
+                                     "recipe.")
+                    : QStringLiteral("This workstation reads numbers with \"%1\" as the decimal "
+                                     "separator. Please ask NPD to correct the recipe.")
+                          .arg(regional.decimal_separator));
+    }
+    if (!(value >= f.min && value <= f.max))
+      return MessageRequest::plain(
+          QStringLiteral("A stored figure of the recipe is out of range:"),
+          QStringLiteral("%1, %2: %3").arg(recipe_name, f.caption, f.text),
+          QStringLiteral("It must be from %1 to %2. Please ask NPD to correct the recipe.")
+              .arg(number(f.min), number(f.max)));
+  }
+  for (const Figure& f : typed) {
+    double value = 0;
+    try {
+      value =
+          f.integer ? static_cast<double>(parse_integer(f.text)) : parse_decimal(f.text, regional);
+    } catch (const InputError&) {
+      return MessageRequest::plain(QStringLiteral("This field does not hold a number:"),
+                                   QStringLiteral("%1: \"%2\"").arg(f.caption, f.text),
+                                   QStringLiteral("Please correct it and try again."));
+    }
+    if (!(value >= f.min && value <= f.max))
+      return MessageRequest::plain(
+          QStringLiteral("This field is out of range:"),
+          QStringLiteral("%1: %2").arg(f.caption, f.text),
+          QStringLiteral("It must be from %1 to %2. Please correct it and try again.")
+              .arg(number(f.min), number(f.max)));
+  }
+  return std::nullopt;
+}
+
+std::optional<MessageRequest> refuse_weights(const std::vector<IngredientRow>& rows,
+                                             const QString& recipe_name, const Regional& regional) {
+  for (const IngredientRow& row : rows) {
+    double weight = 0;
+    try {
+      weight = parse_decimal(row.weight_text, regional);
+    } catch (const InputError&) {
+      weight = -1;
+    }
+    if (!(weight >= 0) || !std::isfinite(weight))
+      return MessageRequest::plain(
+          QStringLiteral("The calculation cannot be made:"),
+          QStringLiteral("%1, weight of %2: %3 kg").arg(recipe_name, row.caption, row.weight_text),
+          QStringLiteral("No weight can be below 0. Please check the recipe and try again."));
+  }
+  return std::nullopt;
+}
+
 bool figures_are_finite(const RunResults& r) {
   for (double x : {r.total_litres,
                    r.syrup_brix,

@@ -9,6 +9,14 @@ CalculationOutcome calculate_infusion(const InfusionInputs& in, RunResults& resu
   CalculationOutcome out;
   out.problem = missing_run_input(in.flowers_kg, QStringLiteral("KG of Flowers"), in.lot_number);
   if (!out.problem) out.problem = rounding_refusal(in.rounding_pattern);
+  if (!out.problem) {
+    std::vector<Figure> stored = recipe_figures(in.recipe);
+    // The flowers are a fraction of the whole: above 1 the rest would weigh less than 0.
+    stored.push_back({QStringLiteral("infusion factor"), in.recipe.infusion_factor, 0, 1});
+    out.problem = refuse_figures(
+        stored, in.recipe.name,
+        {{QStringLiteral("KG of Flowers"), in.flowers_kg, 0, kMaxFlowersKg}}, in.regional);
+  }
   if (out.problem) return out;
 
   RunResults r = results;
@@ -72,6 +80,7 @@ CalculationOutcome calculate_infusion(const InfusionInputs& in, RunResults& resu
   out.desc4 = QString();
 
   if (!figures_are_finite(r)) return refused_out_of_range();
+  if (auto refusal = refuse_weights(out.rows, recipe.name, regional)) return refused(*refusal);
   results = r;
   return out;
 }

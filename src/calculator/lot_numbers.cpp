@@ -8,7 +8,9 @@ namespace {
 
 QString stored_lot_text(const QString& b_num) {
   const long long lot = parse_integer(b_num);
-  if (lot < 0) throw InputError(QStringLiteral("'%1' is not a valid lot number").arg(b_num));
+  if (lot < 1)
+    throw InputError(
+        QStringLiteral("Lot number: '%1' cannot be saved; lot numbers start at 1").arg(b_num));
   return lot_text(lot);
 }
 
@@ -43,6 +45,12 @@ LotCheck check_lot_for_ok(long long next, const QString& b_num) {
   LotCheck check;
   if (b_num.isEmpty()) {
     check.fill_b_num = lot_text(next);
+    return check;
+  }
+  if (parse_integer(b_num) < 1) {
+    check.refusal = MessageRequest::plain(
+        QStringLiteral("This field is out of range:"), QStringLiteral("Lot number: %1").arg(b_num),
+        QStringLiteral("Lot numbers start at 1. Please try again."));
     return check;
   }
   if (next < parse_integer(b_num))

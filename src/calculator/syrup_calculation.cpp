@@ -12,6 +12,20 @@ CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
   out.problem =
       missing_run_input(in.bottles, QStringLiteral("Number of Bottles/Cans"), in.lot_number);
   if (!out.problem) out.problem = rounding_refusal(in.rounding_pattern);
+  if (!out.problem) {
+    std::vector<Figure> stored = recipe_figures(in.recipe);
+    if (in.recipe.hot_inf == QLatin1String("1")) {
+      stored.push_back(
+          {QStringLiteral("hot infusion water percentage"), in.recipe.hot_inf_water_perc, 0, 100});
+      stored.push_back({QStringLiteral("hot infusion ingredient percentage"),
+                        in.recipe.hot_inf_ingr_perc, 0, 100});
+    }
+    out.problem = refuse_figures(
+        stored, in.recipe.name,
+        {{QStringLiteral("Number of Bottles/Cans"), in.bottles, 0, kMaxBottles, true},
+         {QStringLiteral("Size (ml)"), in.size, 0, kMaxSizeMl}},
+        in.regional);
+  }
   if (out.problem) return out;
 
   // Worked on a copy so that a refused run leaves the previous results whole.
@@ -117,6 +131,7 @@ CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
   r.quality_line = *out.l1 + " " + *out.l4 + " " + *out.l3;
 
   if (!figures_are_finite(r)) return refused_out_of_range();
+  if (auto refusal = refuse_weights(out.rows, recipe.name, regional)) return refused(*refusal);
   results = r;
   return out;
 }

@@ -12,6 +12,7 @@
 #include "common/errors.h"
 #include "common/guarded.h"
 #include "store/recipe_kind.h"
+#include "widgets/look.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ constexpr int kRowHeight = 30;
 constexpr int kPercentColumnWidth = 149;
 
 // Only the "%" column is edited in place: the name column gets no editor.
-class PercentOnlyDelegate : public QStyledItemDelegate {
+class PercentOnlyDelegate : public ReportRowDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit PercentOnlyDelegate(QObject* parent) : ReportRowDelegate(30, true, parent) {}
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     if (index.column() != 1) return nullptr;
@@ -153,9 +154,6 @@ void TRecipe_editor::build_middle(QVBoxLayout* page) {
   lv1->setUniformRowHeights(true);
   lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
   lv1->setSelectionMode(QAbstractItemView::SingleSelection);
-  lv1->setStyleSheet(
-      "QTreeView::item { border-right: 1px solid palette(mid); "
-      "border-bottom: 1px solid palette(mid); }");
   lv1->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   lv1->setItemDelegate(new PercentOnlyDelegate(lv1));
   lv1->header()->setStretchLastSection(false);

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "common/guarded.h"
+
 namespace {
 constexpr int kSheetRightColumnWidth = 270;
 constexpr int kSheetRowHeight = 30;
 }  // namespace
 
-TRecipe_history::TRecipe_history(Connection& db) : db_(db) {
+TRecipe_history::TRecipe_history(Connection& db, MessagePresenter& mess) : db_(db), mess_(mess) {
   setWindowTitle("Recipes history");
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setMinimumSize(778, 527);
@@ -78,7 +80,8 @@ TRecipe_history::TRecipe_history(Connection& db) : db_(db) {
     Edit1->setCursorPosition(cursor);
   });
   connect(Button1, &QPushButton::clicked, this, &TRecipe_history::Button1Click);
-  connect(grid1, &QAbstractItemView::doubleClicked, this, &TRecipe_history::grid1DblClick);
+  connect(grid1, &QAbstractItemView::doubleClicked, this,
+          [this] { run_guarded(mess_, [this] { grid1DblClick(); }); });
   size_columns();
 }
 

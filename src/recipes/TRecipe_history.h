@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "common/message_request.h"
 #include "recipes/recipe_history.h"
 #include "store/connection.h"
 
@@ -13,7 +14,7 @@
 class TRecipe_history : public QWidget {
   Q_OBJECT
  public:
-  explicit TRecipe_history(Connection& db);
+  TRecipe_history(Connection& db, MessagePresenter& mess);
 
   // "Recipes history" (after the level check): the list read anew, over `geometry`, with
   // the search field focused.
@@ -40,6 +41,7 @@ class TRecipe_history : public QWidget {
   void size_columns();
 
   Connection& db_;
+  MessagePresenter& mess_;
   HistoryListModel model_;
   HistoryFilter filter_{model_};
   QWidget* list_page_;

@@ -29,8 +29,8 @@ enum HistoryColumn : int {
 inline constexpr int kHistoryFixedColumnWidth = 100;
 inline constexpr int history_name_column_width(int grid_width) { return grid_width - 210; }
 
-// Every version, by name (and, among one name, in the order saved); one statement that
-// reads only the listed columns and the key.
+// Every version, by name and, among one name, in the order saved; one statement that
+// reads only the listed columns and the key (all of them held by the index on name).
 std::vector<HistoryEntry> read_history_list(Connection& connection);
 
 // One version's row, by its key; nullopt when the row is gone.

@@ -1,7 +1,6 @@
 #include "widgets/look.h"
 
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <algorithm>
 
@@ -23,35 +22,26 @@ QPalette mixwright_palette(QPalette base) {
   return base;
 }
 
-namespace {
+ReportRowDelegate::ReportRowDelegate(int row_height, bool grid_lines, QObject* parent)
+    : QStyledItemDelegate(parent), row_height_(row_height), grid_lines_(grid_lines) {}
 
-class ReportRowDelegate : public QStyledItemDelegate {
- public:
-  ReportRowDelegate(int row_height, bool grid_lines, QObject* parent)
-      : QStyledItemDelegate(parent), row_height_(row_height), grid_lines_(grid_lines) {}
+QSize ReportRowDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  size.setHeight(std::max(size.height(), row_height_));
+  return size;
+}
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(std::max(size.height(), row_height_));
-    return size;
-  }
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    if (!grid_lines_) return;
-    painter->save();
-    painter->setPen(QColor(0xd0, 0xd0, 0xd0));
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    painter->restore();
-  }
-
- private:
-  int row_height_;
-  bool grid_lines_;
-};
-
-}  // namespace
+void ReportRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  if (!grid_lines_) return;
+  painter->save();
+  painter->setPen(QColor(0xd0, 0xd0, 0xd0));
+  painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+  painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+  painter->restore();
+}
 
 void make_report_list(QTreeView& list, int row_height, bool grid_lines) {
   list.setSelectionBehavior(QAbstractItemView::SelectRows);

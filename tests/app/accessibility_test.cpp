@@ -181,7 +181,16 @@ TEST_F(Accessibility, TabFollowsTheWindowsFromTopLeft) {
   TPallet_cards& pallet = *app.pallet_cards;
   TSettings& settings = *app.settings_window;
   TRecipes& recipes = *app.recipes;
+  TRecipe_editor& editor = *app.recipe_editor;
+  TRecipe_history& history = *app.recipe_history;
   const std::vector<std::pair<QWidget*, std::vector<QWidget*>>> windows = {
+      {&editor, {editor.recipe_name,   editor.cb1,         editor.CheckBox1, editor.cb_syrup,
+                 editor.cb_ingredient, editor.button3,     editor.lv1,       editor.CheckBox2,
+                 editor.ing_list,      editor.ing_per,     editor.wat_type,  editor.wat_per,
+                 editor.sy_brix,       editor.sy_brix_var, editor.pr_brix,   editor.sy_ph,
+                 editor.yield,         editor.info,        editor.fs,        editor.appby,
+                 editor.appon,         editor.button5,     editor.button2,   editor.button1}},
+      {&history, {history.Edit1, history.Button1, history.grid1}},
       {&calc,
        {calc.recipe_list, calc.folder_label, calc.se1, calc.size1, calc.b_num, calc.tanks1,
         calc.mixes1, calc.button1, calc.lv1, calc.desc2, calc.label_inf, calc.button3}},

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/errors.h"
 #include "calculator/brix_calculator.h"
 #include "calculator/calculation.h"
+#include "common/errors.h"
 #include "test_recipes.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common/errors.h"
 #include "calculator/blend_calculation.h"
 #include "calculator/infusion_calculation.h"
+#include "common/errors.h"
 #include "test_recipes.h"
 
 namespace {
@@ -292,28 +292,38 @@ TEST(DivisionByZero, InfusionAndBlendAreRefusedWithoutResult) {
   const CalculationOutcome outcomes[] = {
       calculate_infusion(factor_zero, results), calculate_infusion(gravity_zero, results),
       calculate_blend(blend_gravity_zero, results), calculate_blend(fruit_gravity_zero, results)};
-  const char* what[] = {"The infusion factor is 0.", "The syrup's gravity is 0.",
-                        "The syrup's gravity is 0.", "The syrup's gravity is 0."};
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_FALSE(outcomes[0].ok());
+  EXPECT_EQ(lines(*outcomes[0].problem),
+            QStringList({"The calculation cannot be made:", "The infusion factor is 0.",
+                         "Please check the recipe and try again."}));
+  // A Brix that would give a gravity of 0 is below 0: refused as out of range first.
+  for (int i = 1; i < 4; ++i) {
     ASSERT_FALSE(outcomes[i].ok()) << i;
-    EXPECT_EQ(lines(*outcomes[i].problem), QStringList({"The calculation cannot be made:", what[i],
-                                                        "Please check the recipe and try again."}));
-    EXPECT_TRUE(outcomes[i].rows.empty());
+    EXPECT_EQ(outcomes[i].problem->line1, "A stored figure of the recipe is out of range:");
+    EXPECT_TRUE(outcomes[i].problem->line2.contains("syrup Brix: -239.687"));
   }
+  for (const CalculationOutcome& out : outcomes) EXPECT_TRUE(out.rows.empty());
   EXPECT_EQ(results, earlier_results());
 }
 
-TEST(NotANumber, InfusionAndBlendThrowAndLeaveTheResults) {
+TEST(NotANumber, InfusionAndBlendAreRefusedNamingTheFieldAndLeaveTheResults) {
   RunResults results = earlier_results();
   InfusionInputs bad_factor = infusion_example();
   bad_factor.recipe.infusion_factor = "";
-  EXPECT_THROW(calculate_infusion(bad_factor, results), InputError);
+  const CalculationOutcome factor = calculate_infusion(bad_factor, results);
+  ASSERT_FALSE(factor.ok());
+  EXPECT_TRUE(factor.problem->line2.endsWith("infusion factor: \"\""));
   BlendInputs bad_part = fruit_example();
   bad_part.recipe.infusion_factor = "x";
-  EXPECT_THROW(calculate_blend(bad_part, results), InputError);
+  const CalculationOutcome part = calculate_blend(bad_part, results);
+  ASSERT_FALSE(part.ok());
+  EXPECT_TRUE(part.problem->line2.contains("infusion factor of"))
+      << part.problem->line2.toStdString();
   BlendInputs bad_quantity = blend_example();
   bad_quantity.quantity_kg = "1O0";
-  EXPECT_THROW(calculate_blend(bad_quantity, results), InputError);
+  const CalculationOutcome quantity = calculate_blend(bad_quantity, results);
+  ASSERT_FALSE(quantity.ok());
+  EXPECT_EQ(quantity.problem->line2, "Quantity needed: \"1O0\"");
   EXPECT_EQ(results, earlier_results());
 }
 

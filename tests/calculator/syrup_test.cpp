@@ -277,23 +277,28 @@ TEST(Syrup, DivisionByZeroIsRefusedWithoutResult) {
   }
 }
 
-TEST(Syrup, TextThatIsNoNumberThrowsAndLeavesTheResults) {
-  const std::function<void(SyrupInputs&)> breakers[] = {
-      [](SyrupInputs& in) { in.bottles = "12a"; },
-      [](SyrupInputs& in) { in.size = "big"; },
-      [](SyrupInputs& in) { in.recipe.efficiency = "95.5"; },
-      [](SyrupInputs& in) { in.recipe.syrup_brix = "sixty"; },
-      [](SyrupInputs& in) { in.recipe.ingredients[1].percentage = ""; },
-      [](SyrupInputs& in) {
-        in.recipe.hot_inf = "1";
-        in.recipe.hot_inf_water_perc = "x";
-      },
+TEST(Syrup, TextThatIsNoNumberIsRefusedNamingTheFieldAndLeavesTheResults) {
+  const std::pair<std::function<void(SyrupInputs&)>, const char*> breakers[] = {
+      {[](SyrupInputs& in) { in.bottles = "12a"; }, "Number of Bottles/Cans: \"12a\""},
+      {[](SyrupInputs& in) { in.size = "big"; }, "Size (ml): \"big\""},
+      {[](SyrupInputs& in) { in.recipe.efficiency = "95.5"; },
+       "LEMON, yield (efficiency): \"95.5\""},
+      {[](SyrupInputs& in) { in.recipe.syrup_brix = "sixty"; }, "LEMON, syrup Brix: \"sixty\""},
+      {[](SyrupInputs& in) { in.recipe.ingredients[1].percentage = ""; },
+       "LEMON, percentage of WATER: \"\""},
+      {[](SyrupInputs& in) {
+         in.recipe.hot_inf = "1";
+         in.recipe.hot_inf_water_perc = "x";
+       },
+       "LEMON, hot infusion water percentage: \"x\""},
   };
-  for (const auto& breaker : breakers) {
+  for (const auto& [breaker, named] : breakers) {
     SyrupInputs in = worked_example();
     breaker(in);
     RunResults results = earlier_results();
-    EXPECT_THROW(calculate_syrup(in, results), InputError);
+    const CalculationOutcome out = calculate_syrup(in, results);
+    ASSERT_FALSE(out.ok()) << named;
+    EXPECT_EQ(out.problem->line2, named);
     EXPECT_EQ(results, earlier_results());
   }
 }

@@ -141,10 +141,8 @@ TEST_F(IngredientStore, RenameReachesAll24ColumnsAndTheInfusionListButNotHistory
   for (const QString& column : ingredient_name_columns())
     EXPECT_EQ(history.value(0, column), "SUGAR");
 
-  QStringList infusion_list;
-  const ResultSet hot = c.select("SELECT name FROM hot_infusion ORDER BY name");
-  for (int r = 0; r < hot.size(); ++r) infusion_list << hot.value(r, 0);
-  EXPECT_EQ(infusion_list, (QStringList{"CANE SUGAR", "GINGER"}));
+  EXPECT_EQ(first_column(c, "SELECT name FROM hot_infusion ORDER BY name"),
+            (QStringList{"CANE SUGAR", "GINGER"}));
 
   EXPECT_FALSE(find_ingredient(c, "SUGAR"));
   EXPECT_EQ(find_ingredient(c, "CANE SUGAR"), renamed);

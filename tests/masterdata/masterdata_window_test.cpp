@@ -13,19 +13,6 @@
 
 namespace {
 
-QStringList items(const QComboBox* box) {
-  QStringList out;
-  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-  return out;
-}
-
-QStringList column(Connection& db, const QString& statement) {
-  QStringList out;
-  const ResultSet rows = db.select(statement);
-  for (int r = 0; r < rows.size(); ++r) out << rows.value(r, 0);
-  return out;
-}
-
 // A plant of 120 ingredients, five tanks, two sizes, a water type, two infusion
 // ingredients, and recipes that name SUGAR and HIBISCUS in different columns.
 class MasterData : public ::testing::Test {
@@ -177,7 +164,7 @@ TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
   for (QComboBox* box :
        {recipe_editor().ingredients1, recipe_editor().infusion1, recipe_editor().infusion2,
         recipe_editor().infusion3, h.app->infusions->ComboBox1}) {
-    const QStringList offered = items(box);
+    const QStringList offered = combo_items(box);
     EXPECT_EQ(offered.indexOf("SODA") + 1, offered.indexOf("SUGAR"));
   }
 
@@ -277,7 +264,7 @@ TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
   EXPECT_EQ(c.select("SELECT hot_inf_ingr FROM recipes WHERE name = 'HIBISCUS TEA'").value(0, 0),
             "CANE SUGAR");
   EXPECT_EQ(c.select("SELECT ingr2 FROM history").value(0, 0), "SUGAR");
-  EXPECT_EQ(column(c, "SELECT name FROM hot_infusion ORDER BY name"),
+  EXPECT_EQ(first_column(c, "SELECT name FROM hot_infusion ORDER BY name"),
             (QStringList{"CANE SUGAR", "GINGER"}));
   EXPECT_EQ(rows_named("SUGAR"), 0);
   EXPECT_EQ(rows_named("CANE SUGAR"), 1);
@@ -286,12 +273,12 @@ TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
   EXPECT_TRUE(shown_names().contains("CANE SUGAR"));
   EXPECT_EQ(list().Label2->text(), "119");  // one name for another
   EXPECT_EQ(h.app->infusions->names(), (QStringList{"CANE SUGAR", "GINGER"}));
-  EXPECT_EQ(items(recipe_editor().ing_list), (QStringList{"CANE SUGAR", "GINGER"}));
+  EXPECT_EQ(combo_items(recipe_editor().ing_list), (QStringList{"CANE SUGAR", "GINGER"}));
   for (QComboBox* box :
        {recipe_editor().ingredients1, recipe_editor().infusion1, recipe_editor().infusion2,
         recipe_editor().infusion3, h.app->infusions->ComboBox1}) {
-    EXPECT_TRUE(items(box).contains("CANE SUGAR"));
-    EXPECT_FALSE(items(box).contains("SUGAR"));
+    EXPECT_TRUE(combo_items(box).contains("CANE SUGAR"));
+    EXPECT_FALSE(combo_items(box).contains("SUGAR"));
   }
 }
 
@@ -304,7 +291,7 @@ TEST_F(MasterData, AnOpenRecipeKeepsItsChoicesWhenListsChangeAndFollowsARename) 
   open(MenuAction::AddIngredient);
   QTest::keyClicks(editor().i_name, "ALOE");
   click(editor().button3);
-  EXPECT_TRUE(items(re.infusion1).contains("ALOE"));
+  EXPECT_TRUE(combo_items(re.infusion1).contains("ALOE"));
   EXPECT_EQ(re.infusion1->currentText(), "GINGER");  // the refill kept the form's choices
   EXPECT_EQ(re.infusion3->currentText(), "HIBISCUS");
   EXPECT_EQ(re.ing_list->currentText(), "SUGAR");
@@ -321,7 +308,7 @@ TEST_F(MasterData, AnOpenRecipeKeepsItsChoicesWhenListsChangeAndFollowsARename) 
   EXPECT_EQ(rows, (QStringList{"WATER", "CANE SUGAR", "CANE SUGAR"}));
   ASSERT_TRUE(re.open_recipe("teas", "HIBISCUS TEA", {}));
   EXPECT_EQ(re.ing_list->currentText(), "CANE SUGAR");
-  EXPECT_EQ(items(re.ing_list), (QStringList{"CANE SUGAR", "GINGER"}));
+  EXPECT_EQ(combo_items(re.ing_list), (QStringList{"CANE SUGAR", "GINGER"}));
 }
 
 TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
@@ -330,9 +317,10 @@ TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
   c.execute(
       "CREATE TRIGGER fault BEFORE UPDATE ON hot_infusion FOR EACH ROW "
       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'infusion list refused'");
-  const QStringList recipes_before = column(c,
-                                            "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) "
-                                            "FROM recipes ORDER BY id");
+  const QStringList recipes_before =
+      first_column(c,
+                   "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) "
+                   "FROM recipes ORDER BY id");
   open(MenuAction::Ingredients);
   click_name("SUGAR");
   click(list().button2);
@@ -344,14 +332,15 @@ TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
   EXPECT_TRUE(editor().isVisible());
   EXPECT_EQ(editor().i_name->text(), "BROWN SUGAR");
   EXPECT_FALSE(editor().pb1->isVisible());
-  EXPECT_EQ(column(c, "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) FROM recipes ORDER BY id"),
-            recipes_before);
+  EXPECT_EQ(
+      first_column(c, "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) FROM recipes ORDER BY id"),
+      recipes_before);
   EXPECT_EQ(rows_named("SUGAR"), 1);
   EXPECT_EQ(rows_named("BROWN SUGAR"), 0);
   EXPECT_TRUE(shown_names().contains("SUGAR"));
   EXPECT_FALSE(shown_names().contains("BROWN SUGAR"));
   EXPECT_EQ(h.app->infusions->names(), (QStringList{"GINGER", "SUGAR"}));
-  EXPECT_TRUE(items(recipe_editor().ingredients1).contains("SUGAR"));
+  EXPECT_TRUE(combo_items(recipe_editor().ingredients1).contains("SUGAR"));
 }
 
 TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToTheList) {

@@ -11,12 +11,6 @@
 
 namespace {
 
-QStringList items(const QComboBox* box) {
-  QStringList out;
-  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-  return out;
-}
-
 class SimpleLists : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,12 +43,7 @@ class SimpleLists : public ::testing::Test {
       }
     FAIL() << "no row " << name.toStdString();
   }
-  QStringList table(const QString& statement) {
-    QStringList out;
-    const ResultSet rows = db.connection().select(statement);
-    for (int r = 0; r < rows.size(); ++r) out << rows.value(r, 0);
-    return out;
-  }
+  QStringList table(const QString& statement) { return first_column(db.connection(), statement); }
 
   TestDatabase db;
   AppHarness h{db};
@@ -76,11 +65,11 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
   EXPECT_EQ(mess().action_code(), "TANK1");
   click(mess().button5);  // NO changes nothing
   EXPECT_EQ(tanks.count_label->text(), "5");
-  EXPECT_EQ(items(calc().tanks1).size(), 5);
+  EXPECT_EQ(combo_items(calc().tanks1).size(), 5);
   click(tanks.delete_button);
   click(mess().button4);
   EXPECT_EQ(tanks.count_label->text(), "4");
-  EXPECT_EQ(items(calc().tanks1), (QStringList{"BETA", "DELTA", "IBC", "PILOT"}));
+  EXPECT_EQ(combo_items(calc().tanks1), (QStringList{"BETA", "DELTA", "IBC", "PILOT"}));
   EXPECT_EQ(table("SELECT name FROM mixing_tanks ORDER BY name"),
             (QStringList{"BETA", "DELTA", "IBC", "PILOT"}));
 
@@ -99,7 +88,7 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
   EXPECT_EQ(tanks.names(), (QStringList{"ALPHA", "BETA", "DELTA", "IBC", "PILOT"}));
   EXPECT_EQ(tanks.grid1->item(0, 1)->text(), "1250");
   EXPECT_EQ(tanks.count_label->text(), "5");
-  EXPECT_EQ(items(calc().tanks1).first(), "ALPHA");
+  EXPECT_EQ(combo_items(calc().tanks1).first(), "ALPHA");
   EXPECT_EQ(calc().tanks1->currentText(), "IBC");
   EXPECT_EQ(table("SELECT capacity FROM mixing_tanks WHERE name = 'ALPHA'"), QStringList{"1250"});
 
@@ -170,7 +159,7 @@ TEST_F(SimpleLists, DeletingASizeRemovesExactlyThatSize) {
   EXPECT_EQ(mess().action_code(), "SIZE1");
   click(mess().button4);
   EXPECT_EQ(sizes.names(), (QStringList{"250", "500"}));
-  EXPECT_EQ(items(calc().size1), (QStringList{"250", "500"}));
+  EXPECT_EQ(combo_items(calc().size1), (QStringList{"250", "500"}));
   EXPECT_EQ(sizes.count_label->text(), "2");
 }
 
@@ -180,27 +169,27 @@ TEST_F(SimpleLists, NewInfusionIngredientAndWaterTypeReachTheRecipeEditorNowAndA
   calc().menu_action(MenuAction::InfusionIngredients)->trigger();
   click(infusions.add_button);
   EXPECT_EQ(infusions.ComboBox1->currentText(), "");
-  EXPECT_EQ(items(infusions.ComboBox1), (QStringList{"GINGER", "HIBISCUS", "MINT"}));
+  EXPECT_EQ(combo_items(infusions.ComboBox1), (QStringList{"GINGER", "HIBISCUS", "MINT"}));
   QTest::keyClicks(infusions.ComboBox1, "hibiscus");
   click(infusions.save_button);
   EXPECT_EQ(infusions.names(), (QStringList{"GINGER", "HIBISCUS"}));
-  EXPECT_EQ(items(h.app->recipe_editor->ing_list), (QStringList{"GINGER", "HIBISCUS"}));
+  EXPECT_EQ(combo_items(h.app->recipe_editor->ing_list), (QStringList{"GINGER", "HIBISCUS"}));
 
   TWater_types& water = *h.app->water_types;
   calc().menu_action(MenuAction::WaterTypes)->trigger();
   click(water.add_button);
   QTest::keyClicks(water.Edit1, "hard");
   click(water.save_button);
-  EXPECT_EQ(items(h.app->recipe_editor->wat_type), (QStringList{"HARD", "SOFT"}));
+  EXPECT_EQ(combo_items(h.app->recipe_editor->wat_type), (QStringList{"HARD", "SOFT"}));
   select_row(water, "SOFT");
   click(water.delete_button);
   EXPECT_EQ(mess().action_code(), "WATE1");
   click(mess().button4);
-  EXPECT_EQ(items(h.app->recipe_editor->wat_type), QStringList{"HARD"});
+  EXPECT_EQ(combo_items(h.app->recipe_editor->wat_type), QStringList{"HARD"});
 
   AppHarness next{db};
   start(next);
-  EXPECT_EQ(items(next.app->recipe_editor->ing_list), (QStringList{"GINGER", "HIBISCUS"}));
+  EXPECT_EQ(combo_items(next.app->recipe_editor->ing_list), (QStringList{"GINGER", "HIBISCUS"}));
   EXPECT_EQ(next.app->water_types->names(), QStringList{"HARD"});
 }
 

@@ -452,6 +452,24 @@ TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   EXPECT_FALSE(technical.app->recipe_editor->button5->isEnabled());
 }
 
+TEST_F(RecipeEditorWindow, DoubleClickInTheListOpensTheRecipeUnlessTechnical) {
+  for (const char* level : {"npd", "qa"}) {
+    TestDatabase base(true);
+    add_user(base.connection(), "john.smith", level, "NOT");
+    AppHarness app(base);
+    app.start();
+    app.app->calculator->menu_action(MenuAction::Recipes)->trigger();
+    TRecipes& recipes = *app.app->recipes;
+    const int row = *recipes.list().find("GINGER SYRUP OSPRA");
+    const QRect r = recipes.grid1->visualRect(recipes.grid1->model()->index(row, kNameColumn));
+    QTest::mouseClick(recipes.grid1->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(recipes.grid1->viewport(), Qt::LeftButton, {}, r.center());
+    TRecipe_editor& editor = *app.app->recipe_editor;
+    EXPECT_EQ(editor.isVisible(), QString(level) == "npd") << level;
+    if (editor.isVisible()) EXPECT_EQ(editor.recipe_name->text(), "GINGER SYRUP OSPRA");
+  }
+}
+
 // Opened and saved unchanged through the window, every kind reads back as stored, apart
 // from version, saver and save time, on a point and on a comma workstation.
 class RecipeEditorRoundTrip : public ::testing::TestWithParam<QChar> {};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTest>
 #include <memory>
 
@@ -47,4 +48,11 @@ inline void add_user(Connection& db, const QString& name, const QString& level,
       "def_printer) "
       "VALUES (:N, :L, '1.35', '1', '1', '1', '1', '0.00', :B, :P)",
       {{"N", name}, {"L", level}, {"B", blocked}, {"P", printer}});
+}
+
+// The entries of a drop-down, top to bottom.
+inline QStringList combo_items(const QComboBox* box) {
+  QStringList out;
+  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+  return out;
 }

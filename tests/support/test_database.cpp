@@ -43,6 +43,13 @@ std::unique_ptr<Connection> TestDatabase::open_another() const {
   return std::make_unique<Connection>(settings());
 }
 
+QStringList first_column(Connection& connection, const QString& statement) {
+  QStringList out;
+  const ResultSet rows = connection.select(statement);
+  for (int r = 0; r < rows.size(); ++r) out << rows.value(r, 0);
+  return out;
+}
+
 QString insert_recipe(Connection& connection, const RecipeRecord& recipe) {
   static const QString statement = [] {
     QStringList columns, placeholders;

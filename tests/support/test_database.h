@@ -41,6 +41,9 @@ class TestDatabase {
 // parameters (slots packed from 1, the rest empty); returns the new row's id.
 QString insert_recipe(Connection& connection, const RecipeRecord& recipe);
 
+// The first column of every row the statement returns, in order.
+QStringList first_column(Connection& connection, const QString& statement);
+
 // A recipe of the "examples" folder that the calculations accept as it stands: yield 100,
 // percentages good, no hot infusion, a 100 µm filter.
 RecipeRecord example_recipe(const QString& name, const QString& type, const QString& category,

@@ -1,0 +1,152 @@
+// Times the recipe editor and the history window on a folder of 10,000 recipes and a
+// history of 50,000 versions in a private database, with the statements each sends:
+// opening a recipe, saving a new one, saving a change, opening "Recipes history" and one
+// search keystroke there.
+#include <QStringList>
+#include <QTest>
+#include <cstdio>
+
+#include "app/GuardedApplication.h"
+#include "app/MixwrightApp.h"
+#include "app/TMess.h"
+#include "app/TSplashscreen.h"
+#include "app_harness.h"
+#include "bench_measure.h"
+#include "calculator/TCalculator.h"
+#include "fake_platform.h"
+#include "recipes/TRecipe_editor.h"
+#include "recipes/TRecipe_history.h"
+#include "recipes/TRecipes.h"
+#include "test_database.h"
+
+namespace {
+
+constexpr int kRecipes = 10000;
+constexpr int kHistoryCopies = 5;  // five saved versions of every recipe
+const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE",
+                              "MINT",   "BERRY", "CITRUS", "PEACH"};
+
+QString recipe_name(int i) {
+  return QStringLiteral("%1 %2 SYRUP %3")
+      .arg(kWords[i % 8])
+      .arg(kWords[(i / 8) % 8])
+      .arg(i, 5, 10, QChar('0'));
+}
+
+void add_folder_and_history(Connection& c) {
+  RecipeRecord r;
+  r.folder = "bench";
+  r.type = "Bottling";
+  r.lot_category = "syrup";
+  for (int i = 0; i < 12; ++i) r.ingredients.push_back({QStringLiteral("SUGAR"), "8.25"});
+  r.ingredients.push_back({QStringLiteral("WATER"), "1"});
+  r.syrup_brix = "60";
+  r.final_brix = "10";
+  r.efficiency = "100";
+  r.percentage = "good";
+  r.hot_inf = "0";
+  r.hot_inf_ingr_perc = r.hot_inf_water_perc = "0";
+  r.filter_size = "100";
+  r.version = "5";
+  r.saved_on = "14/11/2026 @ 10:15:00";
+  Transaction t(c);
+  for (int i = 0; i < kRecipes; ++i) {
+    r.name = recipe_name(i);
+    insert_recipe(c, r);
+  }
+  const QString columns =
+      QStringList(RecipeRecord::column_names().begin(), RecipeRecord::column_names().end())
+          .join(", ");
+  for (int copy = 0; copy < kHistoryCopies; ++copy)
+    c.execute("INSERT INTO history (" + columns + ") SELECT " + columns + " FROM recipes");
+  t.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  GuardedApplication qapp(argc, argv);
+  qapp.setQuitOnLastWindowClosed(false);
+
+  TestDatabase db(true);
+  add_user(db.connection(), "bench.user", "npd", "NOT", "cho");
+  add_folder_and_history(db.connection());
+
+  FakePlatform platform;
+  platform.login = "bench.user";
+  MixwrightApp app(platform, {}, db.settings(), Regional::c_locale());
+  app.end_program = [] {};
+  qapp.on_error = [](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); };
+  app.splash->show();
+  app.run_startup();
+  if (!app.startup_done()) {
+    std::fprintf(stderr, "start-up did not finish\n");
+    return 1;
+  }
+  TCalculator& calc = *app.calculator;
+  TRecipe_editor& editor = *app.recipe_editor;
+  TMess& mess = *app.mess;
+  Connection& c = app.db();
+  calc.load_folder("bench");
+  const int history_rows = c.select("SELECT COUNT(*) AS n FROM history").value(0, "n").toInt();
+  std::printf("folder of %d recipes, %d history rows\n", kRecipes, history_rows);
+
+  measure(c, "editor: open a recipe (13 ingredients)", 20, [&](int i) {
+    editor.open_recipe("bench", recipe_name(i * 97), {});
+    QCoreApplication::processEvents();
+  });
+
+  measure(c, "editor: SAVE a new recipe (lists refilled)", 5, [&](int i) {
+    editor.open_new({});
+    editor.recipe_name->setText(QStringLiteral("NEW BENCH RECIPE %1").arg(i));
+    editor.show_form([&] {
+      RecipeForm f = editor.form();
+      f.rows = {{"SUGAR", "60"}, {"WATER", "40"}};
+      return f;
+    }());
+    QTest::mouseClick(editor.button1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  });
+  if (editor.isVisible() ||
+      c.select("SELECT * FROM recipes WHERE name LIKE 'NEW BENCH%'").size() != 5) {
+    std::fprintf(stderr, "the new recipes were not saved\n");
+    return 1;
+  }
+
+  measure(c, "editor: SAVE a change, YES (selector, list)", 5, [&](int i) {
+    editor.open_recipe("bench", recipe_name(i * 131), {});
+    editor.sy_brix->setText("61");
+    QTest::mouseClick(editor.button1, Qt::LeftButton);
+    QTest::mouseClick(mess.button4, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  });
+  if (editor.isVisible()) {
+    std::fprintf(stderr, "the change was not saved\n");
+    return 1;
+  }
+
+  TRecipe_history& history = *app.recipe_history;
+  measure(c, "Recipes history: open over all versions", 3, [&](int) {
+    calc.menu_action(MenuAction::RecipesHistory)->trigger();
+    QCoreApplication::processEvents();
+  });
+  std::printf("  versions listed: %d\n", history.grid1->model()->rowCount());
+  measure(c, "  of which the one statement, rows read", 3, [&](int) { read_history_list(c); });
+  {
+    const QString text = "GINGER APPLE";
+    measure(c, "Recipes history: search, per keystroke", static_cast<int>(text.size()), [&](int i) {
+      QTest::keyClick(history.Edit1, text[i].toLatin1());
+      QCoreApplication::processEvents();
+    });
+  }
+  std::printf("  versions left by the search: %d\n", history.grid1->model()->rowCount());
+  measure(c, "Recipes history: open a version sheet", 5, [&](int i) {
+    const QRect cell = history.grid1->visualRect(history.grid1->model()->index(i, 0));
+    QTest::mouseClick(history.grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(history.grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::processEvents();
+    history.close();
+  });
+  return 0;
+}

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTest>
+
+#include "app/TMess.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+#include "recipes/TRecipe_history.h"
+#include "recipes/recipe_history.h"
+#include "recipes/recipe_save.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+RecipeRecord version(const QString& name, const QString& v, const QString& saved_on) {
+  RecipeRecord r;
+  r.folder = "standard";
+  r.name = name;
+  r.type = "Bottling";
+  r.lot_category = "syrup";
+  r.ingredients = {{"SUGAR", "60"}, {"WATER", "40"}};
+  r.hot_inf = "0";
+  r.version = v;
+  r.saved_on = saved_on;
+  r.saved_by = "anna.lee";
+  return r;
+}
+
+void insert_history(Connection& c, const RecipeRecord& r) {
+  c.execute(insert_history_statement(), r.to_params());
+}
+
+using Lines = std::vector<SheetLine>;
+
+TEST(HistorySheet, LinesInTheirOrder) {
+  const RecipeRecord plain = version("LEMON", "3", "07/03/2024 @ 14:05:09");
+  EXPECT_EQ(history_sheet_lines("LEMON", plain), (Lines{{"LEMON", ""},
+                                                        {" ", ""},
+                                                        {"INGREDIENTS:", ""},
+                                                        {"SUGAR", "60%"},
+                                                        {"WATER", "40%"},
+                                                        {"", ""},
+                                                        {"FOLDER:", "STANDARD"},
+                                                        {"", ""},
+                                                        {"VERSION:", "3"},
+                                                        {"Saved on:", "07/03/2024 @ 14:05:09"},
+                                                        {"Saved by:", "anna.lee"}}));
+
+  RecipeRecord infused = plain;
+  infused.folder = "development";
+  infused.ingredients = {{"GINGER JUICE", "100"}};
+  infused.hot_inf = "1";
+  infused.hot_inf_ingr = "FRESH MINT";
+  infused.hot_inf_ingr_perc = "2.5";
+  infused.hot_inf_water = "SOFTENED WATER";
+  infused.hot_inf_water_perc = "10";
+  infused.infusion = "ORGANIC GINGER ROOT";
+  infused.infusion_factor = "0.04";
+  infused.infusion3 = "FRESH MINT";
+  infused.infusion_factor3 = "0.01";
+  EXPECT_EQ(history_sheet_lines("GINGER", infused),
+            (Lines{{"GINGER", ""},
+                   {" ", ""},
+                   {"INGREDIENTS:", ""},
+                   {"GINGER JUICE", "100%"},
+                   {"", ""},
+                   {"INFUSION:", ""},
+                   {"FRESH MINT", "2.5*"},
+                   {"SOFTENED WATER", "10%"},
+                   {"", ""},
+                   {"* The ingredient factor must be calculated from total percentage", ""},
+                   {"of the infusion water and not the ingredient ratio!", ""},
+                   {"Eg. if infusion water is 10% and igredient ratio is 25% ", ""},
+                   {"then infusion ingredient factor should be calculated", ""},
+                   {"as (10/100) x 25 = 2.5", ""},
+                   {"", ""},
+                   {"INFUSION INGREDIENT:", ""},
+                   {"ORGANIC GINGER ROOT", "0.04*"},
+                   {"FRESH MINT", "0.01*"},
+                   {"", ""},
+                   {"*Infusion ingredient factor is calculated by dividing the percentage", ""},
+                   {"of the ingredient by 100. ", ""},
+                   {"For example, 4% of the ingredient is 0.04 of ingredient factor.", ""},
+                   {"", ""},
+                   {"FOLDER:", "DEVELOPMENT"},
+                   {"", ""},
+                   {"VERSION:", "3"},
+                   {"Saved on:", "07/03/2024 @ 14:05:09"},
+                   {"Saved by:", "anna.lee"}}));
+
+  // A row gone from the table: the name, the infusion block and the closing lines, empty.
+  const Lines gone = history_sheet_lines("GONE", std::nullopt);
+  ASSERT_EQ(gone.size(), 19u);
+  EXPECT_EQ(gone[0], SheetLine("GONE", ""));
+  EXPECT_EQ(gone[4], SheetLine("INFUSION:", ""));
+  EXPECT_EQ(gone[5], SheetLine("", "*"));
+  EXPECT_EQ(gone[6], SheetLine("", "%"));
+  EXPECT_EQ(gone[14], SheetLine("FOLDER:", ""));
+  EXPECT_EQ(gone[18], SheetLine("Saved by:", ""));
+}
+
+TEST(HistoryFilter, AnyCellIgnoringCase) {
+  HistoryListModel model;
+  model.set_entries({{"1", "GINGER SYRUP", "1", "01/02/2024 @ 10:00:00"},
+                     {"2", "LEMON", "12", "03/02/2024 @ 10:00:00"},
+                     {"3", "LEMON", "2", "01/02/2024 @ 11:00:00"}});
+  HistoryFilter filter(model);
+  struct Case {
+    QString text;
+    std::vector<QString> keys;
+  };
+  for (const Case& c : std::vector<Case>{{"", {"1", "2", "3"}},
+                                         {"ginger", {"1"}},
+                                         {"12", {"2"}},
+                                         {"01/02", {"1", "3"}},
+                                         {"@ 11", {"3"}},
+                                         {"lemon1", {}}}) {
+    filter.set_search_text(c.text);
+    std::vector<QString> keys;
+    for (int r = 0; r < filter.rowCount(); ++r) keys.push_back(filter.entry(r)->key);
+    EXPECT_EQ(keys, c.keys) << c.text.toStdString();
+  }
+  EXPECT_EQ(model.headerData(kHistoryNameColumn, Qt::Horizontal).toString(), "Recipe name");
+  EXPECT_EQ(model.data(model.index(1, kHistoryVersionColumn), Qt::TextAlignmentRole)
+                .value<Qt::Alignment>(),
+            Qt::AlignCenter);
+}
+
+class HistoryWindow : public ::testing::Test {
+ protected:
+  void start(const QString& level = "npd") {
+    add_user(db.connection(), "john.smith", level, "NOT");
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+  }
+  void open() { h.app->calculator->menu_action(MenuAction::RecipesHistory)->trigger(); }
+  TRecipe_history& w() { return *h.app->recipe_history; }
+  QStringList names() {
+    QStringList out;
+    for (int r = 0; r < w().grid1->model()->rowCount(); ++r)
+      out << w().grid1->model()->index(r, 0).data().toString();
+    return out;
+  }
+  void double_click(int row) {
+    const QRect cell = w().grid1->visualRect(w().grid1->model()->index(row, 0));
+    QTest::mouseClick(w().grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(w().grid1->viewport(), Qt::LeftButton, {}, cell.center());
+  }
+  QString sheet_right(const QString& left) {
+    for (int i = 0; i < w().lv1->topLevelItemCount(); ++i)
+      if (w().lv1->topLevelItem(i)->text(0) == left) return w().lv1->topLevelItem(i)->text(1);
+    return "(no line)";
+  }
+
+  TestDatabase db{true};
+  AppHarness h{db};
+};
+
+TEST_F(HistoryWindow, RefusedToReadOnlyAndTechnical) {
+  for (const char* level : {"view", "qa"}) {
+    TestDatabase other(true);
+    AppHarness refused(other);
+    add_user(other.connection(), "john.smith", level, "NOT");
+    refused.start();
+    refused.app->calculator->menu_action(MenuAction::RecipesHistory)->trigger();
+    EXPECT_FALSE(refused.app->recipe_history->isVisible()) << level;
+    EXPECT_EQ(refused.app->mess->Label1->text(),
+              "You do not have permission to view recipes history. To unlock, contact the "
+              "administrator and provide your name:");
+  }
+}
+
+TEST_F(HistoryWindow, EmptyHistoryShowsOnlyTheHeaderlessGrid) {
+  db.connection().execute("DELETE FROM history");
+  start();
+  open();
+  ASSERT_TRUE(w().isVisible());
+  EXPECT_EQ(w().grid1->model()->rowCount(), 0);
+  EXPECT_FALSE(w().grid1->horizontalHeader()->isVisible());
+  QTest::mouseDClick(w().grid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(w().sheet_shown());
+}
+
+TEST_F(HistoryWindow, SearchSheetAndTheTwoViews) {
+  start();
+  open();
+  ASSERT_TRUE(w().isVisible());
+  EXPECT_EQ(w().focusWidget(), w().Edit1);
+  EXPECT_TRUE(w().grid1->horizontalHeader()->isVisible());
+  EXPECT_EQ(w().grid1->rowHeight(0), 50);
+  const QStringList all = names();
+  ASSERT_EQ(all.size(), 14);
+  QStringList sorted = all;
+  sorted.sort();
+  EXPECT_EQ(all, sorted);
+
+  QTest::keyClicks(w().Edit1, "ginger");
+  EXPECT_EQ(w().Edit1->text(), "GINGER");
+  EXPECT_EQ(names(), (QStringList{"FRESH ORG GINGER INFUSION", "GINGER EXTRACT DASKO",
+                                  "GINGER SYRUP OSPRA"}));
+  // All demo versions share one save time: the sheet shows the row clicked, not the first
+  // row of that time.
+  double_click(2);
+  ASSERT_TRUE(w().sheet_shown());
+  EXPECT_FALSE(w().grid1->isVisible());
+  EXPECT_EQ(w().lv1->topLevelItem(0)->text(0), "GINGER SYRUP OSPRA");
+  EXPECT_EQ(sheet_right("FOLDER:"), "STANDARD");
+  const RecipeRecord ospra = RecipeRecord::from_row(
+      db.connection().select("SELECT * FROM history WHERE name = 'GINGER SYRUP OSPRA'"), 0);
+  EXPECT_EQ(sheet_right(ospra.ingredients[0].name), ospra.ingredients[0].percentage + "%");
+  EXPECT_EQ(sheet_right("VERSION:"), ospra.version);
+
+  // Closing goes back to the list, search kept; closing again hides the window.
+  w().close();
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_FALSE(w().sheet_shown());
+  EXPECT_EQ(names().size(), 3);
+  QTest::mouseClick(w().Button1, Qt::LeftButton);
+  EXPECT_EQ(w().Edit1->text(), "");
+  EXPECT_EQ(names().size(), 14);
+  w().close();
+  EXPECT_FALSE(w().isVisible());
+
+  // Reopening reads the versions saved meanwhile.
+  insert_history(db.connection(), version("AAA NEW", "1", "04/03/2024 @ 09:30:00"));
+  open();
+  EXPECT_EQ(names().size(), 15);
+  EXPECT_EQ(names().front(), "AAA NEW");
+}
+
+}  // namespace
