@@ -139,6 +139,7 @@ CNF
 
 proxy_start() {
   local port
+  proxy_stop
   [ -s "$dir/proxy.port" ] || "$root/scripts/free-port.sh" >"$dir/proxy.port"
   port=$(cat "$dir/proxy.port")
   {
@@ -151,6 +152,8 @@ proxy_start() {
     echo "defaults"
     echo "  mode tcp"
     echo "  timeout connect 2s"
+    echo "  retries 3"
+    echo "  option redispatch"
     echo "  timeout client 8h"
     echo "  timeout server 8h"
     echo "listen mixwright"
@@ -170,7 +173,12 @@ proxy_start() {
 }
 
 proxy_stop() {
-  [ -s "$dir/haproxy.pid" ] && kill "$(cat "$dir/haproxy.pid")" 2>/dev/null || true
+  [ -s "$dir/haproxy.pid" ] || return 0
+  local pid
+  pid=$(cat "$dir/haproxy.pid")
+  kill "$pid" 2>/dev/null || true
+  # Gone before a new proxy binds the same port (both would take connections).
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   rm -f "$dir/haproxy.pid"
 }
 

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextDocumentFragment>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -176,7 +177,8 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   folder_label->setCursor(Qt::PointingHandCursor);
   folder_label->setStyleSheet("font-weight: bold; text-decoration: underline;");
   folder_label->setFixedWidth(96);
-  folder_label->setAccessibleName("Folder");
+  folder_label->setAccessibleDescription("Press Space to choose another folder");
+  folder_label->setAccessibleName("Folder: standard");
   // Keyboard users reach the folder chooser by Tab or Alt+D as mouse users do by a click.
   folder_label->setFocusPolicy(Qt::StrongFocus);
   ComboBox3 = new FolderBox(top_bar_);
@@ -187,7 +189,8 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   auto* recipe_row = new QHBoxLayout;
   recipe_row->addWidget(recipe_list, 1);
   recipe_row->addWidget(folder_label);
-  recipe_row->addWidget(ComboBox3);
+  // ComboBox3 is in no layout: it is laid over the label when shown, so the bar keeps
+  // its places.
   recipe_box->addLayout(recipe_row);
   top->addLayout(recipe_box, 3);
 
@@ -206,6 +209,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
     if (sizes) {
       auto* size_label = new QLabel("Si&ze:", page);
       *sizes = new QComboBox(page);
+      (*sizes)->setAccessibleName("Size");
       size_label->setBuddy(*sizes);
       grid->addWidget(size_label, 0, 1);
       grid->addWidget(*sizes, 1, 1);
@@ -221,6 +225,9 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
     auto* box = new QVBoxLayout;
     auto* label = new QLabel(caption, top_bar_);
     label->setBuddy(field);
+    // Named by its label, so that a screen reader says what the drop-down is for.
+    if (field->accessibleName().isEmpty())
+      field->setAccessibleName(QString(caption).remove('&').remove(':'));
     box->addWidget(label);
     box->addWidget(field);
     top->addLayout(box, 1);
@@ -374,7 +381,8 @@ void TCalculator::build_result_area(QWidget* body) {
   Label15->setAlignment(Qt::AlignCenter);
   desc1 = label("font-size: 13pt; font-weight: bold;");
   desc2 = label("font-size: 13pt;", true);
-  desc2->setAccessibleName("Calculation summary");
+  desc2->setAccessibleDescription("Calculation summary");
+  desc2->setAccessibleName(desc2->accessibleDescription());  // its text once calculated
   Label8 = label("font-size: 12pt; color: #b00020; font-weight: bold;");
   Label8->hide();
   for (QLabel* l : {Label15, desc1, desc2, Label8}) layout->addWidget(l);
@@ -384,7 +392,8 @@ void TCalculator::build_result_area(QWidget* body) {
   Label9 = label("font-size: 11pt;");
   filter_label = label("font-size: 11pt;");
   label_inf = label("font-size: 11pt;", true);
-  label_inf->setAccessibleName("Infusion");
+  label_inf->setAccessibleDescription("Infusion");
+  label_inf->setAccessibleName(label_inf->accessibleDescription());
   desc4 = label("font-size: 11pt;");
   for (QLabel* l : {alerg, Label14, Label9, filter_label, label_inf, desc4}) layout->addWidget(l);
 
@@ -439,7 +448,7 @@ void TCalculator::load_folder(const QString& folder) {
   RecipeListFill filled = FillRecipeList(services_.db, folder);
   services_.recipes = std::move(filled.list);
   emit folder_loaded(folder);
-  folder_label->setText(folder);
+  show_folder(folder);
   ComboBox3->hide();
   set_recipes(std::move(filled.choices));
 }
@@ -501,7 +510,7 @@ QString TCalculator::selected_recipe() const {
 void TCalculator::set_folders(const QStringList& folders, const QString& current) {
   fill_sorted(ComboBox3, folders);
   ComboBox3->setCurrentText(current);
-  folder_label->setText(current);
+  show_folder(current);
 }
 
 void TCalculator::set_sizes(const QStringList& sizes) { fill_sorted(size1, sizes); }
@@ -529,6 +538,11 @@ void TCalculator::set_logo(const QPixmap& logo) { Image1->setPixmap(logo); }
 void TCalculator::set_busy(bool busy) { pb1->setVisible(busy); }
 
 void TCalculator::set_fetching(bool fetching) { pb2->setVisible(fetching); }
+
+void TCalculator::show_folder(const QString& folder) {
+  folder_label->setText(folder);
+  folder_label->setAccessibleName("Folder: " + folder);
+}
 
 void TCalculator::folder_labelClick() {
   ComboBox3->setGeometry(folder_label->geometry());
@@ -682,6 +696,11 @@ void TCalculator::show_outcome(const CalculationOutcome& outcome) {
   };
   for (const auto& [text, label] : captions)
     if (*text) label->setText(**text);
+  // A rich-text label would otherwise be read out with its markup: its name is its text.
+  for (QLabel* rich : {desc2, label_inf}) {
+    const QString read = QTextDocumentFragment::fromHtml(rich->text()).toPlainText();
+    rich->setAccessibleName(read.isEmpty() ? rich->accessibleDescription() : read);
+  }
   Label8->setVisible(!Label8->text().isEmpty());
   Savelotnumber1->setEnabled(true);
   button3->setEnabled(true);

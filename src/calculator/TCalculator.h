@@ -187,6 +187,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   bool has_calculated_run() const;
   // A run input changed after OK: the shown run no longer matches it.
   void run_inputs_changed();
+  // The folder label shows the folder and tells it on the accessibility bus.
+  void show_folder(const QString& folder);
 
   std::map<MenuAction, QAction*> menu_actions_;
   QWidget* top_bar_;

@@ -8,9 +8,6 @@
 
 namespace {
 
-// A cluster reports a write that lost against another node's at commit.
-constexpr unsigned kWriteConflict = 1213;
-
 const QString kInsertRecipe = QStringLiteral(
     "INSERT INTO recipes (folder, name, type, status, ingr1, ingr1_per, ingr2, ingr2_per, "
     "ingr3, ingr3_per, ingr4, ingr4_per, ingr5, ingr5_per, ingr6, ingr6_per, ingr7, "
@@ -180,21 +177,28 @@ RecipeSavePlan plan_recipe_save(const RecipeForm& form, const QString& login_nam
 }
 
 SaveResult run_recipe_save(Connection& connection, const RecipeSavePlan& plan) {
-  const SaveResult lost_race = plan.is_new ? SaveResult::Duplicate : SaveResult::Stale;
+  // A refusal leaves the transaction by this, so that it is rolled back, not committed.
+  struct Refused {
+    SaveResult result;
+  };
   try {
-    Transaction transaction(connection);
-    if (plan.duplicate_check &&
-        !connection.select(plan.duplicate_check->sql, plan.duplicate_check->params).empty())
-      return SaveResult::Duplicate;
-    for (const SaveStatement& write : plan.writes) {
-      connection.execute(write.sql, write.params);
-      // Every save changes the version and the save time, so a matched row is a changed one.
-      if (write.must_change_one_row && connection.affected_rows() != 1) return SaveResult::Stale;
-    }
-    transaction.commit();
+    // A conflict with another workstation's change runs the whole save again, so that the
+    // duplicate check and the version guard see that change.
+    in_transaction(connection, [&](Connection& c) {
+      if (plan.duplicate_check &&
+          !c.select(plan.duplicate_check->sql, plan.duplicate_check->params).empty())
+        throw Refused{SaveResult::Duplicate};
+      for (const SaveStatement& write : plan.writes) {
+        c.execute(write.sql, write.params);
+        // Every save changes the version and the save time: a matched row is a changed one.
+        if (write.must_change_one_row && c.affected_rows() != 1) throw Refused{SaveResult::Stale};
+      }
+    });
+  } catch (const Refused& refused) {
+    return refused.result;
   } catch (const DatabaseError& error) {
+    // The unique key on (folder, name): another workstation stored the name first.
     if (error.code() == DatabaseError::kDuplicateKey) return SaveResult::Duplicate;
-    if (error.code() == kWriteConflict) return lost_race;
     throw;
   }
   return SaveResult::Saved;

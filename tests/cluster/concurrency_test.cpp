@@ -93,6 +93,8 @@ class Cluster : public ::testing::Test {
   // A test that failed half-way leaves no node stopped for the next.
   void TearDown() override {
     if (nodes.empty()) return;
+    nodes.script({"proxy-stop"});
+    nodes.script({"start-node", "1"});
     nodes.script({"start-node", "2"});
     try {
       Connection(nodes.root(2)).execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
@@ -351,11 +353,28 @@ TEST_F(Cluster, WorkstationsMayConnectThroughHAProxy) {
   s.port = 0;  // as the program: from the option file
   s.database = shared->name();
   Connection through_proxy(s);
+  const QString port = through_proxy.select("SELECT @@port AS p").value(0, "p");
+  EXPECT_EQ(port, QString::number(nodes.ports[0]));  // the first node takes the connections
   EXPECT_TRUE(save_lot_number(through_proxy, lot("1")).saved);
-  EXPECT_EQ(through_proxy.current_server(), "127.0.0.1 via TCP/IP");
-  EXPECT_EQ(node(3)->select("SELECT COUNT(*) AS n FROM batches_infusion").value(0, "n"), "1");
+
+  // The first node stops under the open link: once the proxy has marked it down, the next
+  // save goes through to a backup node.
+  ASSERT_TRUE(nodes.script({"stop-node", "1"}));
+  auto proxy_moved = [&] {
+    try {
+      return Connection(s).select("SELECT @@port AS p").value(0, "p") != port;
+    } catch (const AppError&) {
+      return false;
+    }
+  };
+  for (int i = 0; i < 100 && !proxy_moved(); ++i) QThread::msleep(100);
+  const LotSaveOutcome after_stop = save_lot_number(through_proxy, lot("2"));
+  EXPECT_TRUE(after_stop.saved) << after_stop.message.line1.toStdString();
+  EXPECT_NE(through_proxy.select("SELECT @@port AS p").value(0, "p"), port);
+  EXPECT_EQ(node(3)->select("SELECT COUNT(*) AS n FROM batches_infusion").value(0, "n"), "2");
   through_proxy.close();
   nodes.script({"proxy-stop"});
+  ASSERT_TRUE(nodes.script({"start-node", "1"}));
 }
 
 }  // namespace

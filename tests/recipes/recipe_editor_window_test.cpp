@@ -442,7 +442,6 @@ TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   EXPECT_EQ(ed().appby->text(), "john.smith");
   EXPECT_EQ(ed().appon->text(), "04/03/2024");
   ed().close();
-  db.connection().execute("UPDATE users_recipe SET level = 'qa'");
   TestDatabase technical_db(true);
   add_user(technical_db.connection(), "john.smith", "qa", "NOT");
   AppHarness technical(technical_db);

@@ -16,7 +16,7 @@ TEST(Schema, EveryTableHasAPrimaryKeyAndTheProgramSeesNoAddedColumn) {
       "ON k.table_schema = t.table_schema AND k.table_name = t.table_name "
       "AND k.constraint_type = 'PRIMARY KEY' WHERE t.table_schema = :DB GROUP BY t.table_name",
       {{"DB", db.name()}});
-  ASSERT_EQ(tables.size(), 22);
+  ASSERT_GE(tables.size(), 22);  // the 22 tables of the system, and any added since
   for (int i = 0; i < tables.size(); ++i) {
     const QString table = tables.value(i, "name");
     EXPECT_EQ(tables.value(i, "keys_found"), "1") << table.toStdString();

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QTest>
+
+#include "app/TMess.h"
+#include "app_harness.h"
+#include "calculator/TCalculator.h"
+
+namespace {
+
+QString name_of(QWidget* w) {
+  return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+}
+QString description_of(QWidget* w) {
+  return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+}
+
+// What a screen reader reads from the calculator and the shared dialog.
+class AccessibleResults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    add_user(db.connection(), "john.smith", "npd", "NOT");
+    RecipeRecord mint = example_recipe("MINT SYRUP", "Bottling", "syrup", "60", "10",
+                                       {{"SUGAR", "62.5"}, {"WATER", "37.5"}});
+    mint.folder = "standard";
+    mint.hot_inf = "1";
+    mint.hot_inf_water_perc = "10";
+    mint.hot_inf_ingr_perc = "5";
+    mint.hot_inf_ingr = "<b>MINT</b> <img src=\"/dev/zero\">";
+    mint.info = "<font color=\"#ffffff\">keep cold</font>";
+    insert_recipe(db.connection(), mint);
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+  }
+  TCalculator& calc() { return *h.app->calculator; }
+  void choose(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text));
+    emit box->activated(box->currentIndex());
+  }
+
+  TestDatabase db{true};
+  AppHarness h{db};
+};
+
+TEST_F(AccessibleResults, ResultLabelsExposeTheirTextAndStoredMarkupReadsLiterally) {
+  choose(calc().recipe_list, "MINT SYRUP");
+  QTest::mouseClick(calc().se1, Qt::LeftButton);
+  QTest::keyClicks(calc().se1, "1000");
+  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  ASSERT_TRUE(calc().calculated());
+
+  EXPECT_TRUE(name_of(calc().desc2).startsWith("Recipe calculated on "));
+  EXPECT_TRUE(name_of(calc().desc2).contains("enough to fill 1000 bottles/cans"))
+      << name_of(calc().desc2).toStdString();
+  EXPECT_EQ(description_of(calc().desc2), "Calculation summary");
+  EXPECT_TRUE(name_of(calc().label_inf)
+                  .contains("kg of <b>MINT</b> <img src=\"/dev/zero\"> to be used for WHOLE BATCH"))
+      << name_of(calc().label_inf).toStdString();
+  EXPECT_EQ(description_of(calc().label_inf), "Infusion");
+  EXPECT_EQ(calc().Label14->textFormat(), Qt::PlainText);
+  EXPECT_EQ(name_of(calc().Label14), "<font color=\"#ffffff\">keep cold</font>");
+}
+
+TEST_F(AccessibleResults, DialogLinesFolderLabelAndDropDownsAreReadByWhatTheyShow) {
+  QTest::mouseClick(calc().se1, Qt::LeftButton);
+  QTest::keyClicks(calc().se1, "1000");
+  QTest::mouseClick(calc().b_num, Qt::LeftButton);
+  QTest::keyClicks(calc().b_num, "55");
+  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  TMess& m = *h.app->mess;
+  ASSERT_EQ(m.Label1->text(), "Next lot number should be:");
+  const std::pair<QLabel*, const char*> lines[] = {
+      {m.Label1, "Message"}, {m.Label2, "Subject"}, {m.Label3, "Closing line"}};
+  for (const auto& [line, role] : lines) {
+    EXPECT_EQ(name_of(line), line->text());
+    EXPECT_EQ(description_of(line), role);
+  }
+
+  EXPECT_EQ(name_of(calc().folder_label), "Folder: standard");
+  // On this platform a drop-down's name is its value; its label is the labelled-by
+  // relation a screen reader reads with it.
+  const std::pair<QWidget*, const char*> labelled[] = {{calc().tanks1, "Mixing tank:"},
+                                                       {calc().size1, "Size:"},
+                                                       {calc().recipe_list, "Select recipe:"},
+                                                       {calc().mixes1, "No of mixes:"}};
+  for (const auto& [field, label] : labelled) {
+    const auto relations =
+        QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+    ASSERT_FALSE(relations.isEmpty()) << label;
+    EXPECT_EQ(relations.first().first->text(QAccessible::Name), label);
+  }
+}
+
+TEST_F(AccessibleResults, TheFolderChooserIsLaidOverTheLabelWithoutMovingTheBar) {
+  calc().resize(1400, 900);
+  QCoreApplication::processEvents();
+  const QRect recipes = calc().recipe_list->geometry();
+  const QRect label = calc().folder_label->geometry();
+  QTest::mouseClick(calc().folder_label, Qt::LeftButton);
+  ASSERT_TRUE(calc().ComboBox3->isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(calc().ComboBox3->geometry(), label);
+  EXPECT_EQ(calc().recipe_list->geometry(), recipes);
+  EXPECT_EQ(calc().folder_label->geometry(), label);
+}
+
+}  // namespace
