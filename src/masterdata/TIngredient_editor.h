@@ -25,7 +25,6 @@ class TIngredient_editor : public QWidget {
 
   // The fields as a row (allergen "1" when the box is checked, else "0").
   IngredientRecord values() const;
-  QString old_name_text() const { return old_name->text(); }
 
   // YES to "INGREDIENT1": the row rewritten under its name, with the values the question
   // was asked about.

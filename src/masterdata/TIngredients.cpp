@@ -176,14 +176,23 @@ void TIngredients::delete_confirmed() {
 }
 
 void TIngredients::ingredient_added(const QString& name) {
-  model_.add(name);
+  select_shown(model_.add(name));
   show_count();
 }
 
 void TIngredients::ingredient_renamed(const QString& old_name, const QString& new_name) {
   model_.remove(old_name);
-  model_.add(new_name);
+  select_shown(model_.add(new_name));
   show_count();
+}
+
+void TIngredients::select_shown(int row) {
+  // The saved ingredient is shown selected where the sort put it, unless the search hides it.
+  const QModelIndex shown = filter_.mapFromSource(model_.index(row, 0));
+  if (!shown.isValid()) return;
+  grid1->selectionModel()->setCurrentIndex(
+      shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid1->scrollTo(shown);
 }
 
 void TIngredients::Button4Click() {
@@ -221,12 +230,7 @@ void TIngredients::Edit1Change() {
   filter_.set_search(Edit1->text());
   grid1->selectionModel()->clear();
   if (selected.isEmpty()) return;
-  const int row = model_.names().indexOf(selected);
-  const QModelIndex shown = filter_.mapFromSource(model_.index(row, 0));
-  if (!shown.isValid()) return;
-  grid1->selectionModel()->setCurrentIndex(
-      shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  grid1->scrollTo(shown);
+  select_shown(static_cast<int>(model_.names().indexOf(selected)));
 }
 
 void TIngredients::Button6Click() { Edit1->clear(); }

@@ -65,6 +65,8 @@ class TIngredients : public QWidget {
   void Edit1Change();
   void lv1DblClick();
   void show_count();
+  // Selects the model's row when the search shows it.
+  void select_shown(int row);
 
   Connection& db_;
   MessagePresenter& mess_;

@@ -21,7 +21,6 @@ class IngredientListModel : public QAbstractTableModel {
   void set_names(QStringList names);
   const QStringList& names() const { return names_; }
   int count() const { return static_cast<int>(names_.size()); }
-  const QString& name(int row) const { return names_.at(row); }
 
   // Adds a name in its sorted place; returns its row.
   int add(const QString& name);

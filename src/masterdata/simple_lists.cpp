@@ -116,14 +116,3 @@ MessageRequest simple_list_delete_question(const SimpleListMember& member, const
 qsizetype sorted_position(const QStringList& sorted, const QString& name) {
   return std::upper_bound(sorted.begin(), sorted.end(), name) - sorted.begin();
 }
-
-void insert_sorted(QStringList& sorted, const QString& name) {
-  sorted.insert(sorted_position(sorted, name), name);
-}
-
-bool remove_first(QStringList& names, const QString& name) {
-  const qsizetype at = names.indexOf(name);
-  if (at < 0) return false;
-  names.removeAt(at);
-  return true;
-}

@@ -56,7 +56,5 @@ void delete_simple_list_entry(Connection& db, const SimpleListMember& member, co
 MessageRequest simple_list_delete_question(const SimpleListMember& member, const QString& name);
 
 // Sorted name lists kept in step without a refill: the position at which `name` goes
-// (after equal names), and the removal of the first entry equal to `name`.
+// (after equal names).
 qsizetype sorted_position(const QStringList& sorted, const QString& name);
-void insert_sorted(QStringList& sorted, const QString& name);
-bool remove_first(QStringList& names, const QString& name);

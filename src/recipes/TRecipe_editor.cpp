@@ -668,6 +668,12 @@ void TRecipe_editor::save(bool is_new) {
       return;
     case SaveResult::Stale:
       services_.mess.show_message(stale_save_message(f.old_name));
+      // The opened version is gone: the values stay, and the next SAVE stores them as a
+      // new recipe (under a name the folder does not hold yet).
+      old_recipe_name->clear();
+      opened_folder_.clear();
+      Label28->setText(QStringLiteral("0"));
+      Label20->setText(RecipeForm::blank().last_saved_text);
       return;
     case SaveResult::Saved:
       break;

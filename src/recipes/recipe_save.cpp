@@ -216,8 +216,8 @@ MessageRequest stale_save_message(const QString& name) {
       QStringLiteral("Nothing was saved: since this recipe was opened, someone else has saved, "
                      "renamed or deleted it."),
       name,
-      QStringLiteral("Your values are still in the editor: save them under another name, or "
-                     "open the recipe again and redo the change."));
+      QStringLiteral("Your values stay in the editor: SAVE now stores them as a new recipe "
+                     "(under a name not taken), or open the recipe again and redo the change."));
 }
 
 void rename_recipe_choice(std::vector<RecipeChoice>& choices, const QString& old_name,

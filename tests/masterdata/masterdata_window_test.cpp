@@ -157,6 +157,7 @@ TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
   EXPECT_EQ(soda.value(0, "mr_code"), "SK-9");
   const QStringList names = shown_names();
   EXPECT_EQ(names.indexOf("SODA") + 1, names.indexOf("SUGAR"));
+  EXPECT_EQ(list().selected_name(), "SODA");  // shown selected in its place
   QStringList sorted = names;
   sorted.sort();
   EXPECT_EQ(names, sorted);
@@ -271,6 +272,7 @@ TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
 
   EXPECT_FALSE(shown_names().contains("SUGAR"));
   EXPECT_TRUE(shown_names().contains("CANE SUGAR"));
+  EXPECT_EQ(list().selected_name(), "CANE SUGAR");
   EXPECT_EQ(list().Label2->text(), "119");  // one name for another
   EXPECT_EQ(h.app->infusions->names(), (QStringList{"CANE SUGAR", "GINGER"}));
   EXPECT_EQ(combo_items(recipe_editor().ing_list), (QStringList{"CANE SUGAR", "GINGER"}));

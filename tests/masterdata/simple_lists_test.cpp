@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "masterdata/simple_lists.h"
 #include "test_database.h"
 
@@ -77,15 +79,11 @@ TEST(SimpleListFamily, RefusesEmptyAndListedNamesAndTankCapacitiesNotAboveZero) 
   }
 }
 
-TEST(SimpleListFamily, SortedListsTakeAndLoseOneEntryAtATime) {
-  QStringList tanks = {"BETA", "GAMMA"};
-  insert_sorted(tanks, "ALPHA");
-  insert_sorted(tanks, "DELTA");
-  insert_sorted(tanks, "BETA");
-  EXPECT_EQ(tanks, (QStringList{"ALPHA", "BETA", "BETA", "DELTA", "GAMMA"}));
-  EXPECT_TRUE(remove_first(tanks, "BETA"));
-  EXPECT_FALSE(remove_first(tanks, "OMEGA"));
-  EXPECT_EQ(tanks, (QStringList{"ALPHA", "BETA", "DELTA", "GAMMA"}));
+TEST(SimpleListFamily, ANameGoesInItsSortedPlaceAfterEqualNames) {
+  const QStringList tanks = {"BETA", "BETA", "GAMMA"};
+  const std::pair<const char*, qsizetype> cases[] = {{"ALPHA", 0}, {"BETA", 2},  {"DELTA", 2},
+                                                     {"GAMMA", 3}, {"OMEGA", 3}, {"", 0}};
+  for (const auto& [name, at] : cases) EXPECT_EQ(sorted_position(tanks, name), at) << name;
 }
 
 TEST(SimpleListFamily, InsertsAndDeletesInTheMembersTable) {

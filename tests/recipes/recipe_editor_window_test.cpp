@@ -351,6 +351,24 @@ TEST_F(RecipeEditorWindow, StaleSaveIsReportedAndTheEditorKeepsItsValues) {
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE folder = 'edit'"), 0);
   EXPECT_TRUE(list().list().find("SHARED"));
   EXPECT_FALSE(ed().pb1->isVisible());
+  QTest::mouseClick(mess().button6, Qt::LeftButton);
+
+  // The values can then be stored as a new recipe, under a name the folder does not hold.
+  EXPECT_EQ(ed().Label28->text(), "0");
+  EXPECT_EQ(ed().Label20->text(), "Last saved: NEW RECIPE");
+  ed().recipe_name->selectAll();
+  QTest::keyClicks(ed().recipe_name, "SHARED");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_EQ(mess().Label2->text(), "SHARED");
+  EXPECT_TRUE(mess().Label1->text().startsWith("The recipe name cannot be used"));
+  ed().recipe_name->selectAll();
+  QTest::keyClicks(ed().recipe_name, "SHARED MINE");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_FALSE(ed().isVisible());
+  const RecipeRecord mine = stored(c(), "edit", "SHARED MINE");
+  EXPECT_EQ(mine.version, "1");
+  EXPECT_EQ(mine.ingredients[0].percentage, "61");
+  EXPECT_EQ(stored(c(), "edit", "SHARED").version, "3");
 }
 
 TEST_F(RecipeEditorWindow, EachOpeningSetsEveryFieldAndKindsMoveTheInfusionPanel) {
