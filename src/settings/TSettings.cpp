@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "common/access_levels.h"
 #include "common/guarded.h"
@@ -49,6 +51,24 @@ QComboBox* pick_only(const QStringList& entries, QWidget* parent) {
   combo->addItems(entries);
   combo->setCurrentIndex(-1);
   return combo;
+}
+
+// The panel's "CANCEL" and the button that completes it. ENTER presses the button that has
+// the focus, as in a dialog, and ESC is "CANCEL".
+std::pair<QPushButton*, QPushButton*> add_panel_buttons(QFrame* panel, QVBoxLayout& layout,
+                                                        const QString& complete_caption) {
+  auto* row = new QHBoxLayout;
+  auto* complete = new QPushButton(complete_caption, panel);
+  auto* cancel = new QPushButton("CANCEL", panel);
+  for (QPushButton* button : {complete, cancel}) {
+    button->setAutoDefault(true);
+    row->addWidget(button);
+  }
+  layout.addLayout(row);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
+  return {complete, cancel};
 }
 
 void centre_in(QWidget* panel, const QWidget* area) {
@@ -98,23 +118,23 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   Label4 = new QLabel(kNoLevelCaption, user_tab);
   add_row("User name:", Label2);
   add_row("Level:", Label4);
-  std::vector<std::pair<QLineEdit*, int>> rows_of_edits;
   auto add_edit = [&](const QString& caption, QLineEdit*& edit) {
     edit = new QLineEdit(user_tab);
     edit->setMaximumWidth(200);
-    rows_of_edits.emplace_back(edit, add_row(caption, edit));
+    add_row(caption, edit);
   };
   add_edit("&Rounding:", Edit1);
   auto* printer_row = new QWidget(user_tab);
-  auto* printer_layout = new QHBoxLayout(printer_row);
-  printer_layout->setContentsMargins(0, 0, 0, 0);
+  printer_layout_ = new QHBoxLayout(printer_row);
+  printer_layout_->setContentsMargins(0, 0, 0, 0);
   RadioButton1 = new QRadioButton("Use system's default printer", printer_row);
   RadioButton2 = new QRadioButton("Select printer every time", printer_row);
-  printer_layout->addWidget(RadioButton1);
-  printer_layout->addWidget(RadioButton2);
-  printer_layout->addStretch();
-  const int printer_grid_row = row++;
-  user_grid_->addWidget(printer_row, printer_grid_row, 1);
+  printer_layout_->addWidget(RadioButton1);
+  printer_layout_->addWidget(RadioButton2);
+  printer_layout_->addStretch();
+  // Across the tick's column too, so that the fields' column is only as wide as a field
+  // and the tick stands right beside it.
+  user_grid_->addWidget(printer_row, row++, 1, 1, 3);
   add_edit("Print &Scale:", Edit2);
   add_edit("Margin &Left:", Edit3);
   add_edit("Margin R&ight:", Edit4);
@@ -149,28 +169,21 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
       {PersonalField::Rounding, Edit1},     {PersonalField::Scale, Edit2},
       {PersonalField::MarginLeft, Edit3},   {PersonalField::MarginRight, Edit4},
       {PersonalField::MarginBottom, Edit5}, {PersonalField::MarginTop, Edit6}};
-  for (const auto& [field, edit] : fields) {
-    int grid_row = 0;
-    for (const auto& [e, r] : rows_of_edits)
-      if (e == edit) grid_row = r;
-    connect(edit, &QLineEdit::returnPressed, this, [this, field = field, edit = edit, grid_row] {
+  for (const auto& [field, edit] : fields)
+    connect(edit, &QLineEdit::returnPressed, this, [this, field = field, edit = edit] {
       guarded([&] {
-        if (EditKeyPress(field, edit)) show_tick_at(grid_row);
+        if (EditKeyPress(field, edit)) show_tick_beside(edit);
       });
     });
-  }
-  connect(RadioButton1, &QRadioButton::clicked, this, [this, printer_grid_row] {
-    guarded([&] {
-      RadioButton1Click();
-      show_tick_at(printer_grid_row);
+  const std::pair<QRadioButton*, void (TSettings::*)()> choices[] = {
+      {RadioButton1, &TSettings::RadioButton1Click}, {RadioButton2, &TSettings::RadioButton2Click}};
+  for (const auto& [button, handler] : choices)
+    connect(button, &QRadioButton::clicked, this, [this, handler = handler] {
+      guarded([&] {
+        (this->*handler)();
+        show_tick_beside(RadioButton2);
+      });
     });
-  });
-  connect(RadioButton2, &QRadioButton::clicked, this, [this, printer_grid_row] {
-    guarded([&] {
-      RadioButton2Click();
-      show_tick_at(printer_grid_row);
-    });
-  });
   connect(button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
 
   users_page_ = new QWidget;
@@ -217,12 +230,7 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   panel1_form->addRow(level_label, ComboBox1);
   panel1_form->addRow(block_label, ComboBox2);
   panel1_layout->addLayout(panel1_form);
-  auto* panel1_buttons = new QHBoxLayout;
-  button1 = new QPushButton("SAVE", Panel1);
-  button3 = new QPushButton("CANCEL", Panel1);
-  panel1_buttons->addWidget(button1);
-  panel1_buttons->addWidget(button3);
-  panel1_layout->addLayout(panel1_buttons);
+  std::tie(button1, button3) = add_panel_buttons(Panel1, *panel1_layout, "SAVE");
   connect(button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
   connect(button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
   tabs->addTab(users_page_, "Users Management");
@@ -241,6 +249,7 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   Deletesyrup1 = syrups_menu->addAction("Delete syrup");
   connect(lv2, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { syrups_menu->popup(lv2->viewport()->mapToGlobal(at)); });
+  connect(lv2, &QTreeView::activated, this, [this] { guarded([this] { Editsyrup1Click(); }); });
   connect(Addsyrup1, &QAction::triggered, this, [this] { guarded([this] { Addsyrup1Click(); }); });
   connect(Editsyrup1, &QAction::triggered, this,
           [this] { guarded([this] { Editsyrup1Click(); }); });
@@ -269,12 +278,9 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
     panel3_form->addRow(label, field);
   }
   panel3_layout->addLayout(panel3_form);
-  auto* panel3_buttons = new QHBoxLayout;
-  button4 = new QPushButton("OK", Panel3);
-  button5 = new QPushButton("CANCEL", Panel3);
-  panel3_buttons->addWidget(button4);
-  panel3_buttons->addWidget(button5);
-  panel3_layout->addLayout(panel3_buttons);
+  std::tie(button4, button5) = add_panel_buttons(Panel3, *panel3_layout, "OK");
+  for (QLineEdit* edit : {Edit7, Edit9})
+    connect(edit, &QLineEdit::returnPressed, button4, &QPushButton::click);
   connect(button4, &QPushButton::clicked, this, [this] { guarded([this] { Button4Click(); }); });
   connect(button5, &QPushButton::clicked, this, [this] { guarded([this] { Button5Click(); }); });
   tabs->addTab(syrups_page_, "Syrups Management");
@@ -335,8 +341,14 @@ bool TSettings::EditKeyPress(PersonalField field, QLineEdit* edit) {
   return true;
 }
 
-void TSettings::show_tick_at(int row) {
-  user_grid_->addWidget(tick, row, 2);
+void TSettings::show_tick_beside(QWidget* field) {
+  if (field == RadioButton2) {
+    printer_layout_->insertWidget(printer_layout_->indexOf(RadioButton2) + 1, tick);
+  } else {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    user_grid_->getItemPosition(user_grid_->indexOf(field), &row, &column, &rows, &columns);
+    user_grid_->addWidget(tick, row, 2, Qt::AlignLeft);
+  }
   tick->show();
   Timer1.start();
 }
@@ -464,13 +476,16 @@ void TSettings::Editsyrup1Click() {
 void TSettings::Button4Click() {
   const SyrupParts parts{Edit7->text(), Edit9->text(), edit8->currentText(), edit10->currentText()};
   if (auto refused = syrup_refusal(parts)) {
+    Edit7->setFocus();  // the one field that can be refused
     mess_.show_message(*refused);
     return;
   }
   const SyrupRow row{syrup_name(parts), parts.bottle, parts.box};
   if (Label29->text() == "ADD SYRUP") {
     add_syrup(db_, row);
-    syrups_model_.add(row);
+    const QModelIndex added = syrups_model_.index(syrups_model_.add(row), 0);
+    lv2->setCurrentIndex(added);
+    lv2->scrollTo(added);
   } else {
     update_syrup(db_, edited_syrup_, row);
     syrups_model_.replace_named(edited_syrup_, row);

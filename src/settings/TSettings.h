@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,7 +106,8 @@ class TSettings : public QWidget {
  private:
   // Stores the field on ENTER; false when its value was refused.
   bool EditKeyPress(PersonalField field, QLineEdit* edit);
-  void show_tick_at(int row);
+  // Beside a field of the grid, or after the printer choices.
+  void show_tick_beside(QWidget* field);
   void show_fields(const UserRecord& user);
   void FormResize();
   // Runs a handler and shows its error in the shared dialog, so no exception crosses Qt.
@@ -118,6 +120,7 @@ class TSettings : public QWidget {
   MessagePresenter& mess_;
   const Regional& regional_;
   QGridLayout* user_grid_;
+  QHBoxLayout* printer_layout_;
   QWidget *users_page_, *syrups_page_;
   SyrupListModel syrups_model_;
   QString edited_syrup_;  // the name of the entry "EDIT SYRUP" changes

@@ -44,7 +44,7 @@ void SyrupListModel::set_rows(std::vector<SyrupRow> rows) {
   endResetModel();
 }
 
-void SyrupListModel::add(const SyrupRow& added) {
+int SyrupListModel::add(const SyrupRow& added) {
   const int at = count();
   beginInsertRows({}, at, at);
   rows_.push_back(added);
@@ -55,7 +55,7 @@ void SyrupListModel::add(const SyrupRow& added) {
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
                    [this](int a, int b) { return rows_[a].name < rows_[b].name; });
-  if (std::is_sorted(order.begin(), order.end())) return;
+  if (std::is_sorted(order.begin(), order.end())) return at;
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::vector<int> new_place(order.size());
   std::vector<SyrupRow> sorted;
@@ -72,6 +72,7 @@ void SyrupListModel::add(const SyrupRow& added) {
     after << index(new_place[static_cast<size_t>(i.row())], i.column());
   changePersistentIndexList(before, after);
   emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  return new_place[static_cast<size_t>(at)];
 }
 
 void SyrupListModel::replace_named(const QString& old_name, const SyrupRow& replacement) {

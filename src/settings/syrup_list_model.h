@@ -24,8 +24,9 @@ class SyrupListModel : public QAbstractTableModel {
   const SyrupRow& row(int at) const { return rows_.at(static_cast<size_t>(at)); }
   int count() const { return static_cast<int>(rows_.size()); }
 
-  // Adds the row and sorts the whole list by name (ties keep their order).
-  void add(const SyrupRow& row);
+  // Adds the row and sorts the whole list by name (ties keep their order); returns the
+  // row it stands in then.
+  int add(const SyrupRow& row);
   // Every row named `old_name` becomes `row`, where it stands.
   void replace_named(const QString& old_name, const SyrupRow& row);
   // Removes every row of that name.

@@ -301,7 +301,7 @@ TEST(Syrups, ListSortsOnAddFollowsTheChosenRowAndChangesEveryRowOfAName) {
   // As the server's collation may order them: not by the list's own comparison.
   m.set_rows({{"b", "275", "6"}, {"A", "330", "6"}, {"c", "", ""}, {"c", "", ""}});
   const QPersistentModelIndex chosen = m.index(2, 1);
-  m.add({"B", "500", "12"});
+  EXPECT_EQ(m.add({"B", "500", "12"}), 1);
   EXPECT_EQ(names(m), (QStringList{"A", "B", "b", "c", "c"}));
   EXPECT_EQ(chosen.row(), 3);
   EXPECT_EQ(chosen.column(), 1);

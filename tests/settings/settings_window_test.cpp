@@ -99,6 +99,16 @@ class SettingsWindow : public ::testing::Test {
     QTest::mouseClick(mess().button6->isVisible() ? mess().button6 : mess().button2,
                       Qt::LeftButton);
   }
+  // The tick stands on the field's line, just after its right edge.
+  void expect_tick_beside(const QWidget* field) {
+    QApplication::sendPostedEvents();  // the layout places the tick
+    const QWidget* tab = s().tabs->widget(0);
+    const QRect f(field->mapTo(tab, QPoint(0, 0)), field->size());
+    const QRect t(s().tick->mapTo(tab, QPoint(0, 0)), s().tick->size());
+    EXPECT_GT(t.left(), f.right()) << field->accessibleName().toStdString();
+    EXPECT_LT(t.left() - f.right(), 30) << field->accessibleName().toStdString();
+    EXPECT_TRUE(t.top() < f.bottom() && t.bottom() > f.top());
+  }
   // The users list tab, or the syrups tab, in front.
   void show_tab(int index) {
     s().tabs->setCurrentIndex(index);
@@ -122,9 +132,7 @@ TEST_F(SettingsWindow, EnterStoresEachFieldAndShowsTheTickBesideItForThreeSecond
     EXPECT_EQ(row("john.smith").*column, value) << edit->accessibleName().toStdString();
     EXPECT_EQ(edit->text(), value);
     ASSERT_TRUE(s().tick->isVisible());
-    const QRect field = edit->geometry(), tick = s().tick->geometry();
-    EXPECT_GT(tick.left(), field.right());
-    EXPECT_TRUE(tick.top() < field.bottom() && tick.bottom() > field.top());
+    expect_tick_beside(edit);
   }
   EXPECT_TRUE(s().Timer1.isSingleShot());
   EXPECT_EQ(s().Timer1.interval(), 3000);
@@ -152,6 +160,7 @@ TEST_F(SettingsWindow, PrinterChoiceIsStoredOnSelection) {
   QTest::mouseClick(s().RadioButton1, Qt::LeftButton);
   EXPECT_EQ(row("john.smith").def_printer, "def");
   EXPECT_TRUE(s().tick->isVisible());
+  expect_tick_beside(s().RadioButton2);
   s().RadioButton2->setFocus();
   QTest::keyClick(s().RadioButton2, Qt::Key_Space);
   EXPECT_EQ(row("john.smith").def_printer, "cho");
@@ -419,6 +428,7 @@ TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) 
   QTest::mouseClick(s().button4, Qt::LeftButton);
   EXPECT_TRUE(mess().Label1->text().contains("\"Syrup SKU:\""));
   EXPECT_TRUE(s().Panel3->isVisible());
+  EXPECT_EQ(s().focusWidget(), s().Edit7);  // where the correction is typed
   close_message();
   QTest::keyClick(s().Edit7, Qt::Key_Backspace);
   QTest::mouseClick(s().button4, Qt::LeftButton);
@@ -431,6 +441,44 @@ TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) 
   QStringList sorted = listed;
   sorted.sort();
   EXPECT_EQ(listed, sorted);
+}
+
+TEST_F(SettingsWindow, PanelsTakeEnterAndEscapeAndAListEntryOpensOnEnter) {
+  show_tab(1);
+  select(s().lv1a, "npd.lead");
+  QTest::keyClick(s().lv1a, Qt::Key_Return);
+  ASSERT_TRUE(s().Panel1->isVisible());
+  QTest::keyClick(s().ComboBox1, Qt::Key_Escape);
+  EXPECT_FALSE(s().Panel1->isVisible());
+  EXPECT_TRUE(s().lv1a->isEnabled());
+  EXPECT_EQ(row("npd.lead").level, "npd");
+  QTest::keyClick(s().lv1a, Qt::Key_Return);
+  choose(s().ComboBox1, "T");
+  s().button1->setFocus();
+  QTest::keyClick(s().button1, Qt::Key_Return);  // "SAVE" has the focus
+  EXPECT_FALSE(s().Panel1->isVisible());
+  EXPECT_EQ(row("npd.lead").level, "qa");
+
+  show_tab(2);
+  pick_from_menu(s().lv2, s().syrups_menu, 0);  // "Add syrup"
+  QTest::keyClicks(s().Edit7, "1234");
+  choose(s().edit8, "33");
+  choose(s().edit10, "6");
+  s().Edit9->setFocus();
+  QTest::keyClicks(s().Edit9, "APPLE");
+  QTest::keyClick(s().Edit9, Qt::Key_Return);
+  EXPECT_FALSE(s().Panel3->isVisible());
+  EXPECT_TRUE(syrup_names().contains("1234 APPLE 6x330ml"));
+  // The new entry is the chosen one, so ENTER opens it.
+  EXPECT_EQ(s().lv2->currentIndex().data().toString(), "1234 APPLE 6x330ml");
+  EXPECT_TRUE(s().lv2->selectionModel()->isRowSelected(s().lv2->currentIndex().row()));
+  QTest::keyClick(s().lv2, Qt::Key_Return);
+  ASSERT_TRUE(s().Panel3->isVisible());
+  EXPECT_EQ(s().Label29->text(), "EDIT SYRUP");
+  EXPECT_EQ(s().Edit9->text(), "APPLE");
+  QTest::keyClick(s().Edit9, Qt::Key_Escape);
+  EXPECT_FALSE(s().Panel3->isVisible());
+  EXPECT_TRUE(s().lv2->isEnabled());
 }
 
 TEST_F(SettingsWindow, DeletingAProductRemovesEveryRowOfThatName) {
