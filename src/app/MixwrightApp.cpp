@@ -25,6 +25,8 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
+#include "store/option_file_safety.h"
+#include "store/option_files.h"
 #include "widgets/look.h"
 
 namespace {
@@ -247,7 +249,12 @@ void MixwrightApp::startup() {
       splash->set_fetching(false);
     }
 
-  db_.reset(connection_settings_);
+  // An option file others may change is not used; one others may read while it holds
+  // a password is used, with a warning (once, at start).
+  const SafeConnectionSettings safe =
+      with_safe_option_files(connection_settings_, default_option_files());
+  if (!safe.warnings.isEmpty()) calculator->show_connection_notice(safe.warnings.join(' '));
+  db_.reset(safe.settings);
   const SignIn signed_in = sign_in(db_, login);
   if (signed_in.outcome == SignIn::Outcome::NewUser) {
     mess->show_message(new_user_refusal(login));

@@ -1,6 +1,7 @@
 #include "documents/export_plan.h"
 
 #include <QDateTime>
+#include <QTextBoundaryFinder>
 
 #include "common/formats.h"
 
@@ -75,8 +76,21 @@ QString export_file_name(const QString& recipe_name, const QDateTime& moment) {
     safe += (c.isLetterOrNumber() || c == ' ' || c == '-' || c == '_' || c == '.') ? c : QChar('_');
   while (safe.startsWith('.')) safe.remove(0, 1);
   if (safe.isEmpty()) safe = QStringLiteral("run");
-  return QStringLiteral("Mixwright - %1 - %2.xlsx")
-      .arg(safe, moment.toString(QStringLiteral("yyyy-MM-dd HHmmss")));
+  const QString stamp = moment.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
+  // A file name holds at most 255 bytes: a long name (Cyrillic takes two bytes a letter)
+  // is shortened by whole characters, never in the middle of one.
+  const qsizetype budget =
+      kMaxFileNameBytes - QStringLiteral("Mixwright -  - %1.xlsx").arg(stamp).toUtf8().size();
+  if (safe.toUtf8().size() > budget) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, safe);
+    qsizetype keep = 0;
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+      if (QStringView(safe).left(at).toUtf8().size() > budget) break;
+      keep = at;
+    }
+    safe.truncate(keep);
+  }
+  return QStringLiteral("Mixwright - %1 - %2.xlsx").arg(safe, stamp);
 }
 
 MessageRequest export_opened_message(const QString& path) {

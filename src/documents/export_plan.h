@@ -66,6 +66,8 @@ using ExportPlan = std::vector<ExportStep>;
 ExportPlan export_plan(const CalculatedRun& run, const Regional& regional);
 
 // A file name for the export of a recipe, safe on any file system.
+// At most kMaxFileNameBytes in UTF-8, the recipe name shortened by whole characters.
+constexpr qsizetype kMaxFileNameBytes = 255;
 QString export_file_name(const QString& recipe_name, const QDateTime& moment);
 
 // The notice (OK only closes) after the file is written: opened in the desktop's

@@ -1,10 +1,14 @@
 #include "documents/export_xlsx.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -134,6 +138,20 @@ void write_export_xlsx(const ExportPlan& plan, const QString& path) {
                         .arg(path, QString::fromUtf8(reason)));
   };
 
+  // The library reports any file it cannot create as "usually a permissions error";
+  // ask the system for the real reason first.
+  const QByteArray native = QFile::encodeName(path);
+  const int probe = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (probe < 0) throw failure(std::strerror(errno));
+  ::close(probe);
+  struct RemoveUnlessWritten {
+    const QByteArray& file;
+    bool written = false;
+    ~RemoveUnlessWritten() {
+      if (!written) ::unlink(file.constData());
+    }
+  } partial{native};
+
   Workbook book(path);
   if (!book.get()) throw failure("the file cannot be created");
   lxw_worksheet* worksheet = workbook_add_worksheet(book.get(), nullptr);
@@ -182,6 +200,7 @@ void write_export_xlsx(const ExportPlan& plan, const QString& path) {
 
   const lxw_error closed = book.close();
   if (closed != LXW_NO_ERROR) throw failure(lxw_strerror(closed));
+  partial.written = true;
 }
 
 QString export_run_to_folder(const CalculatedRun& run, const QString& folder,

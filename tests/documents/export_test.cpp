@@ -135,6 +135,27 @@ TEST(ExportPlan, FileNameIsSafe) {
   EXPECT_EQ(export_file_name("", at), "Mixwright - run - 2025-03-07 140509.xlsx");
 }
 
+TEST(ExportPlan, ALongNameIsShortenedByWholeCharactersToFitAFileName) {
+  const QDateTime at(QDate(2025, 3, 7), QTime(14, 5, 9));
+  // 191 Cyrillic letters (two bytes each) and a character outside the basic plane.
+  const QString names[] = {
+      QString(191, QChar(0x0416)),
+      QString(120, QChar(0x0416)) + QString::fromUtf8("\xF0\x9F\x8D\x8B") + QString(100, 'x')};
+  for (const QString& name : names) {
+    const QString file = export_file_name(name, at);
+    const QByteArray bytes = file.toUtf8();
+    EXPECT_LE(bytes.size(), 255);
+    EXPECT_GT(bytes.size(), 240);  // shortened, not emptied
+    EXPECT_EQ(QString::fromUtf8(bytes), file);
+    EXPECT_FALSE(file.contains(QChar::ReplacementCharacter));
+    EXPECT_FALSE(file.back().isHighSurrogate());
+    EXPECT_TRUE(file.endsWith(" - 2025-03-07 140509.xlsx"));
+    QTemporaryDir folder;
+    write_export_xlsx(export_plan(syrup_run(), Regional::c_locale()), folder.filePath(file));
+    EXPECT_TRUE(QFile::exists(folder.filePath(file)));
+  }
+}
+
 TEST(ExportPlan, MessagesNameThePath) {
   const MessageRequest opened = export_opened_message("/tmp/x.xlsx");
   EXPECT_EQ(opened.line2, "/tmp/x.xlsx");
@@ -236,6 +257,8 @@ TEST(ExportXlsx, FailuresNameThePathAndWriteNothing) {
     FAIL() << "no error";
   } catch (const AppError& e) {
     EXPECT_TRUE(e.message().contains(unwritable)) << e.what();
+    // The system's own reason, not the library's guess at permissions.
+    EXPECT_TRUE(e.message().endsWith("No such file or directory")) << e.what();
   }
   const QString outside = folder.filePath("outside.xlsx");
   EXPECT_THROW(write_export_xlsx({WriteText{0, 1, "x"}}, outside), AppError);
