@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
@@ -104,12 +103,13 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
           guarded_slot(mess_, this, &SimpleListWindow::Button3Click));
   connect(cancel_button, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &SimpleListWindow::Button4Click));
-  // Enter in a field saves, Escape in the panel cancels.
+  // Enter in a field saves, Escape in the panel cancels, Delete on the list asks as
+  // "Delete selected" does.
   for (QLineEdit* field : {Edit1, Edit2, ComboBox1 ? ComboBox1->lineEdit() : nullptr})
     if (field) connect(field, &QLineEdit::returnPressed, save_button, &QPushButton::click);
-  connect(
-      new QShortcut(Qt::Key_Escape, entry_panel, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
-      &QShortcut::activated, cancel_button, &QPushButton::click);
+  on_keys(*entry_panel, {Qt::Key_Escape}, Qt::WidgetWithChildrenShortcut,
+          [this] { cancel_button->click(); });
+  on_keys(*grid1, {Qt::Key_Delete}, Qt::WidgetShortcut, [this] { delete_button->click(); });
 }
 
 void SimpleListWindow::set_entries(std::vector<SimpleListEntry> entries) {
