@@ -9,7 +9,7 @@
 
 #include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
-#include "masterdata/list_keys.h"
+#include "masterdata/list_views.h"
 
 SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess)
     : member_(simple_list_member(kind)), db_(db), mess_(mess) {
@@ -22,12 +22,8 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
   grid1->horizontalHeader()->setStretchLastSection(false);
   grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   if (member_.has_capacity()) grid1->setColumnWidth(1, 120);
-  grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid1->verticalHeader()->hide();
+  make_entry_grid(*grid1);
   grid1->setAccessibleName(member_.title);
-  select_current_row(*grid1);
   layout->addWidget(grid1, 1);
 
   auto* side = new QVBoxLayout;

@@ -8,7 +8,7 @@
 
 #include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
-#include "masterdata/list_keys.h"
+#include "masterdata/list_views.h"
 #include "recipes/recipe_images.h"
 #include "recipes/recipe_images_resources.h"
 #include "widgets/look.h"
@@ -44,16 +44,12 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   filter_.setSourceModel(&model_);
   grid1 = new QTableView(list_page);
   grid1->setModel(&filter_);
-  grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid1->verticalHeader()->hide();
+  make_entry_grid(*grid1);
   grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid1->verticalHeader()->setDefaultSectionSize(50);
   grid1->horizontalHeader()->setStretchLastSection(true);
   grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grid1->setAccessibleName("Ingredients");
-  select_current_row(*grid1);
   left->addWidget(grid1, 1);
   page->addLayout(left, 1);
 
