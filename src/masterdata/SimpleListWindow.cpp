@@ -5,12 +5,11 @@
 #include <QHeaderView>
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
-#include "masterdata/list_keys.h"
+#include "masterdata/list_views.h"
 
 SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess)
     : member_(simple_list_member(kind)), db_(db), mess_(mess) {
@@ -23,12 +22,8 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
   grid1->horizontalHeader()->setStretchLastSection(false);
   grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   if (member_.has_capacity()) grid1->setColumnWidth(1, 120);
-  grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid1->verticalHeader()->hide();
+  make_entry_grid(*grid1);
   grid1->setAccessibleName(member_.title);
-  select_current_row(*grid1);
   layout->addWidget(grid1, 1);
 
   auto* side = new QVBoxLayout;
@@ -104,12 +99,13 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
           guarded_slot(mess_, this, &SimpleListWindow::Button3Click));
   connect(cancel_button, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &SimpleListWindow::Button4Click));
-  // Enter in a field saves, Escape in the panel cancels.
+  // Enter in a field saves, Escape in the panel cancels, Delete on the list asks as
+  // "Delete selected" does.
   for (QLineEdit* field : {Edit1, Edit2, ComboBox1 ? ComboBox1->lineEdit() : nullptr})
     if (field) connect(field, &QLineEdit::returnPressed, save_button, &QPushButton::click);
-  connect(
-      new QShortcut(Qt::Key_Escape, entry_panel, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
-      &QShortcut::activated, cancel_button, &QPushButton::click);
+  on_keys(*entry_panel, {Qt::Key_Escape}, Qt::WidgetWithChildrenShortcut,
+          [this] { cancel_button->click(); });
+  on_keys(*grid1, {Qt::Key_Delete}, Qt::WidgetShortcut, [this] { delete_button->click(); });
 }
 
 void SimpleListWindow::set_entries(std::vector<SimpleListEntry> entries) {

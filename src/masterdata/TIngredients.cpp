@@ -4,12 +4,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
-#include "masterdata/list_keys.h"
+#include "masterdata/list_views.h"
 #include "recipes/recipe_images.h"
 #include "recipes/recipe_images_resources.h"
 #include "widgets/look.h"
@@ -45,16 +44,12 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   filter_.setSourceModel(&model_);
   grid1 = new QTableView(list_page);
   grid1->setModel(&filter_);
-  grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid1->verticalHeader()->hide();
+  make_entry_grid(*grid1);
   grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid1->verticalHeader()->setDefaultSectionSize(50);
   grid1->horizontalHeader()->setStretchLastSection(true);
   grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   grid1->setAccessibleName("Ingredients");
-  select_current_row(*grid1);
   left->addWidget(grid1, 1);
   page->addLayout(left, 1);
 
@@ -116,18 +111,21 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
           guarded_slot(mess_, this, &TIngredients::Button3Click));
   connect(button4, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &TIngredients::Button4Click));
-  connect(grid1, &QTableView::doubleClicked, this, [this] {
+  const auto edit_selected = [this] {
     if (button2->isEnabled()) run_guarded(mess_, [this] { Button2Click(); });
-  });
+  };
+  connect(grid1, &QTableView::doubleClicked, this, edit_selected);
   connect(lv1, &QTreeWidget::itemDoubleClicked, this,
           [this] { run_guarded(mess_, [this] { lv1DblClick(); }); });
-  // By keyboard: Enter opens a found recipe as a double click does, Escape goes back to
-  // the ingredients as the close button does.
-  for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
-    connect(new QShortcut(key, lv1, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated,
-            this, [this] { run_guarded(mess_, [this] { lv1DblClick(); }); });
-  connect(new QShortcut(Qt::Key_Escape, Panel3, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
-          &QShortcut::activated, this, [this] { close(); });
+  // By keyboard: Enter on a row does what a double click does, Delete asks as "Delete
+  // selected" does, and Escape leaves the found recipes as the close button does.
+  on_keys(*grid1, {Qt::Key_Return, Qt::Key_Enter}, Qt::WidgetShortcut, edit_selected);
+  on_keys(*grid1, {Qt::Key_Delete}, Qt::WidgetShortcut, [this] {
+    if (button3->isEnabled()) run_guarded(mess_, [this] { Button3Click(); });
+  });
+  on_keys(*lv1, {Qt::Key_Return, Qt::Key_Enter}, Qt::WidgetShortcut,
+          [this] { run_guarded(mess_, [this] { lv1DblClick(); }); });
+  on_keys(*Panel3, {Qt::Key_Escape}, Qt::WidgetWithChildrenShortcut, [this] { close(); });
 }
 
 void TIngredients::set_names(const QStringList& names) {

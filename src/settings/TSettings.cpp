@@ -30,6 +30,20 @@ View* make_list(const QString& name, QWidget* parent) {
   return list;
 }
 
+// The list's context menu: two entries, a separator and a third.
+std::tuple<QAction*, QAction*, QAction*> context_menu(QAbstractItemView* list, QMenu*& menu,
+                                                      const char* first, const char* second,
+                                                      const char* third) {
+  menu = new QMenu(list);
+  QObject::connect(
+      list, &QWidget::customContextMenuRequested, menu,
+      [list, menu](const QPoint& at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+  QAction* a = menu->addAction(first);
+  QAction* b = menu->addAction(second);
+  menu->addSeparator();
+  return {a, b, menu->addAction(third)};
+}
+
 QFrame* make_panel(QWidget* parent) {
   auto* panel = new QFrame(parent);
   panel->setFrameShape(QFrame::Box);
@@ -38,11 +52,42 @@ QFrame* make_panel(QWidget* parent) {
   return panel;
 }
 
-QLabel* title_band(QWidget* parent) {
-  auto* band = new QLabel(parent);
-  band->setAlignment(Qt::AlignCenter);
-  band->setStyleSheet("background: #2e8b57; color: white; font-weight: bold; padding: 6px;");
-  return band;
+struct PanelParts {
+  QLabel* title;
+  QPushButton *complete, *cancel;
+};
+
+// Fills an entry panel: a title band, a row per field with its caption as buddy, and the
+// button that completes the panel beside "CANCEL". ENTER presses the button that has the
+// focus, as in a dialog, and ESC is "CANCEL".
+PanelParts fill_panel(QFrame* panel, int title_width,
+                      std::initializer_list<std::pair<const char*, QWidget*>> rows,
+                      const QString& complete_caption) {
+  auto* layout = new QVBoxLayout(panel);
+  auto* title = new QLabel(panel);
+  title->setAlignment(Qt::AlignCenter);
+  title->setStyleSheet("background: #2e8b57; color: white; font-weight: bold; padding: 6px;");
+  title->setMinimumWidth(title_width);
+  layout->addWidget(title);
+  auto* form = new QFormLayout;
+  for (const auto& [caption, field] : rows) {
+    auto* label = new QLabel(caption, panel);
+    label->setBuddy(field);
+    form->addRow(label, field);
+  }
+  layout->addLayout(form);
+  auto* buttons = new QHBoxLayout;
+  auto* complete = new QPushButton(complete_caption, panel);
+  auto* cancel = new QPushButton("CANCEL", panel);
+  for (QPushButton* button : {complete, cancel}) {
+    button->setAutoDefault(true);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
+  return {title, complete, cancel};
 }
 
 QComboBox* pick_only(const QStringList& entries, QWidget* parent) {
@@ -51,24 +96,6 @@ QComboBox* pick_only(const QStringList& entries, QWidget* parent) {
   combo->addItems(entries);
   combo->setCurrentIndex(-1);
   return combo;
-}
-
-// The panel's "CANCEL" and the button that completes it. ENTER presses the button that has
-// the focus, as in a dialog, and ESC is "CANCEL".
-std::pair<QPushButton*, QPushButton*> add_panel_buttons(QFrame* panel, QVBoxLayout& layout,
-                                                        const QString& complete_caption) {
-  auto* row = new QHBoxLayout;
-  auto* complete = new QPushButton(complete_caption, panel);
-  auto* cancel = new QPushButton("CANCEL", panel);
-  for (QPushButton* button : {complete, cancel}) {
-    button->setAutoDefault(true);
-    row->addWidget(button);
-  }
-  layout.addLayout(row);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(escape, &QShortcut::activated, cancel, &QPushButton::click);
-  return {complete, cancel};
 }
 
 void centre_in(QWidget* panel, const QWidget* area) {
@@ -155,6 +182,8 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   tick->setAccessibleName("Stored");
   tick->setStyleSheet("color: #2e8b57; font-size: 14pt;");
   tick->hide();
+  // As high as the tick already, so that the lines below do not move when it comes.
+  printer_row->setMinimumHeight(tick->sizeHint().height());
   user_layout->addStretch();
   auto* band = new QLabel("After each change you make, press ENTER", user_tab);
   band->setAlignment(Qt::AlignCenter);
@@ -184,7 +213,6 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
         show_tick_beside(RadioButton2);
       });
     });
-  connect(button2, &QPushButton::clicked, this, [this] { guarded([this] { Button2Click(); }); });
 
   users_page_ = new QWidget;
   auto* users_layout = new QVBoxLayout(users_page_);
@@ -198,41 +226,19 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   lv1a->header()->resizeSection(8, 100);
   lv1a->header()->setStretchLastSection(false);
   users_layout->addWidget(lv1a);
-  users_menu = new QMenu(lv1a);
-  Editselected1 = users_menu->addAction("Edit user");
-  Refresh1 = users_menu->addAction("Refresh");
-  users_menu->addSeparator();
-  Deleteuser1 = users_menu->addAction("Delete user");
-  connect(lv1a, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { users_menu->popup(lv1a->viewport()->mapToGlobal(at)); });
-  connect(lv1a, &QTreeWidget::activated, this,
-          [this] { guarded([this] { Editselected1Click(); }); });
-  connect(Editselected1, &QAction::triggered, this,
-          [this] { guarded([this] { Editselected1Click(); }); });
-  connect(Refresh1, &QAction::triggered, this, [this] { guarded([this] { Refresh1Click(); }); });
-  connect(Deleteuser1, &QAction::triggered, this,
-          [this] { guarded([this] { Deleteuser1Click(); }); });
+  std::tie(Editselected1, Refresh1, Deleteuser1) =
+      context_menu(lv1a, users_menu, "Edit user", "Refresh", "Delete user");
 
   Panel1 = make_panel(users_page_);
-  auto* panel1_layout = new QVBoxLayout(Panel1);
-  Label14 = title_band(Panel1);
-  Label14->setMinimumWidth(320);
-  panel1_layout->addWidget(Label14);
-  auto* panel1_form = new QFormLayout;
   QStringList level_entries;
   for (const AccessLevel& l : access_levels()) level_entries << l.choice_caption;
   ComboBox1 = pick_only(level_entries, Panel1);
   ComboBox2 = pick_only(block_choices(), Panel1);
-  auto* level_label = new QLabel("&Access level:", Panel1);
-  level_label->setBuddy(ComboBox1);
-  auto* block_label = new QLabel("Bl&ock user:", Panel1);
-  block_label->setBuddy(ComboBox2);
-  panel1_form->addRow(level_label, ComboBox1);
-  panel1_form->addRow(block_label, ComboBox2);
-  panel1_layout->addLayout(panel1_form);
-  std::tie(button1, button3) = add_panel_buttons(Panel1, *panel1_layout, "SAVE");
-  connect(button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
-  connect(button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+  const PanelParts users_panel =
+      fill_panel(Panel1, 320, {{"&Access level:", ComboBox1}, {"Bl&ock user:", ComboBox2}}, "SAVE");
+  Label14 = users_panel.title;
+  button1 = users_panel.complete;
+  button3 = users_panel.cancel;
   tabs->addTab(users_page_, "Users Management");
 
   syrups_page_ = new QWidget;
@@ -242,48 +248,46 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   lv2->setUniformRowHeights(true);
   lv2->header()->resizeSection(0, 420);
   syrups_layout->addWidget(lv2);
-  syrups_menu = new QMenu(lv2);
-  Addsyrup1 = syrups_menu->addAction("Add syrup");
-  Editsyrup1 = syrups_menu->addAction("Edit syrup");
-  syrups_menu->addSeparator();
-  Deletesyrup1 = syrups_menu->addAction("Delete syrup");
-  connect(lv2, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { syrups_menu->popup(lv2->viewport()->mapToGlobal(at)); });
-  connect(lv2, &QTreeView::activated, this, [this] { guarded([this] { Editsyrup1Click(); }); });
-  connect(Addsyrup1, &QAction::triggered, this, [this] { guarded([this] { Addsyrup1Click(); }); });
-  connect(Editsyrup1, &QAction::triggered, this,
-          [this] { guarded([this] { Editsyrup1Click(); }); });
-  connect(Deletesyrup1, &QAction::triggered, this,
-          [this] { guarded([this] { Deletesyrup1Click(); }); });
+  std::tie(Addsyrup1, Editsyrup1, Deletesyrup1) =
+      context_menu(lv2, syrups_menu, "Add syrup", "Edit syrup", "Delete syrup");
 
   Panel3 = make_panel(syrups_page_);
-  auto* panel3_layout = new QVBoxLayout(Panel3);
-  Label29 = title_band(Panel3);
-  Label29->setMinimumWidth(360);
-  panel3_layout->addWidget(Label29);
-  auto* panel3_form = new QFormLayout;
   Edit7 = new QLineEdit(Panel3);
   Edit7->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit7));
   Edit9 = new QLineEdit(Panel3);
   edit8 = pick_only(bottle_choices(), Panel3);
   edit10 = pick_only(box_choices(), Panel3);
-  const std::pair<const char*, QWidget*> panel3_rows[] = {{"Syrup S&KU:", Edit7},
-                                                          {"&Product name:", Edit9},
-                                                          {"Bottle/&Can size:", edit8},
-                                                          {"Bo&x size:", edit10}};
-  for (const auto& [caption, field] : panel3_rows) {
-    auto* label = new QLabel(caption, Panel3);
-    label->setBuddy(field);
-    panel3_form->addRow(label, field);
-  }
-  panel3_layout->addLayout(panel3_form);
-  std::tie(button4, button5) = add_panel_buttons(Panel3, *panel3_layout, "OK");
+  const PanelParts syrup_panel = fill_panel(Panel3, 360,
+                                            {{"Syrup S&KU:", Edit7},
+                                             {"&Product name:", Edit9},
+                                             {"Bottle/&Can size:", edit8},
+                                             {"Bo&x size:", edit10}},
+                                            "OK");
+  Label29 = syrup_panel.title;
+  button4 = syrup_panel.complete;
+  button5 = syrup_panel.cancel;
   for (QLineEdit* edit : {Edit7, Edit9})
     connect(edit, &QLineEdit::returnPressed, button4, &QPushButton::click);
-  connect(button4, &QPushButton::clicked, this, [this] { guarded([this] { Button4Click(); }); });
-  connect(button5, &QPushButton::clicked, this, [this] { guarded([this] { Button5Click(); }); });
   tabs->addTab(syrups_page_, "Syrups Management");
+
+  // Each handler runs guarded, so that an error is shown and no exception crosses Qt.
+  const auto on = [this](auto* sender, auto signal, void (TSettings::*handler)()) {
+    connect(sender, signal, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+  };
+  on(button2, &QPushButton::clicked, &TSettings::Button2Click);
+  on(lv1a, &QTreeWidget::activated, &TSettings::Editselected1Click);
+  on(Editselected1, &QAction::triggered, &TSettings::Editselected1Click);
+  on(Refresh1, &QAction::triggered, &TSettings::Refresh1Click);
+  on(Deleteuser1, &QAction::triggered, &TSettings::Deleteuser1Click);
+  on(button1, &QPushButton::clicked, &TSettings::Button1Click);
+  on(button3, &QPushButton::clicked, &TSettings::Button3Click);
+  on(lv2, &QTreeView::activated, &TSettings::Editsyrup1Click);
+  on(Addsyrup1, &QAction::triggered, &TSettings::Addsyrup1Click);
+  on(Editsyrup1, &QAction::triggered, &TSettings::Editsyrup1Click);
+  on(Deletesyrup1, &QAction::triggered, &TSettings::Deletesyrup1Click);
+  on(button4, &QPushButton::clicked, &TSettings::Button4Click);
+  on(button5, &QPushButton::clicked, &TSettings::Button5Click);
 
   users_page_->installEventFilter(this);
   syrups_page_->installEventFilter(this);

@@ -411,9 +411,17 @@ TEST_F(MasterData, TheIngredientListAndTheFoundRecipesAreWorkedByKeyboard) {
   EXPECT_EQ(list().selected_name(), "CANE SUGAR");
   QTest::keyClick(list().grid1, Qt::Key_Down);
   EXPECT_EQ(list().selected_name(), "SUGAR");
+  QTest::keyClick(list().grid1, Qt::Key_Delete);  // asks as "Delete selected" does
+  ASSERT_TRUE(mess().isVisible());
+  EXPECT_EQ(mess().action_code(), "INGREDIENTD");
+  EXPECT_EQ(mess().Label2->text(), "SUGAR");
+  no();
 
-  click(list().button2);
+  list().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
+  QTest::keyClick(list().grid1, Qt::Key_Return);  // as a double click: "Edit selected"
   ASSERT_TRUE(editor().isVisible());
+  EXPECT_EQ(editor().i_name->text(), "SUGAR");
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
   QTest::keyClicks(editor().i_comment, "unsaved");
   QTest::keyClick(editor().i_comment, Qt::Key_Escape);  // as CANCEL
@@ -451,6 +459,10 @@ TEST_F(MasterData, TechnicalUsersOnlySearch) {
   QTest::mouseDClick(list().grid1->viewport(), Qt::LeftButton, {},
                      list().grid1->visualRect(list().grid1->currentIndex()).center());
   EXPECT_FALSE(editor().isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
+  for (const auto key : {Qt::Key_Return, Qt::Key_Delete}) QTest::keyClick(list().grid1, key);
+  EXPECT_FALSE(editor().isVisible());
+  EXPECT_FALSE(mess().isVisible());
   QTest::keyClicks(list().Edit1, "water");
   EXPECT_EQ(shown_names(), QStringList{"WATER"});
 }

@@ -143,7 +143,7 @@ TEST_F(SimpleLists, TheEntryPanelAndTheGridAreWorkedByKeyboard) {
   tanks.delete_button->setFocus();
   QTest::keyClick(tanks.delete_button, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), tanks.grid1);
-  click(tanks.delete_button);
+  QTest::keyClick(tanks.grid1, Qt::Key_Delete);  // as "Delete selected"
   ASSERT_TRUE(mess().isVisible());
   EXPECT_EQ(mess().Label2->text(), "BETA");
   click(mess().button5);

@@ -115,6 +115,13 @@ class SettingsWindow : public ::testing::Test {
     QTRY_VERIFY(s().tabs->currentWidget()->isVisible());
   }
 
+  // Stores the rows, lists every stored row as start-up does, and brings the tab to front.
+  void show_syrups(const std::vector<SyrupRow>& rows) {
+    for (const SyrupRow& r : rows) add_syrup(db.connection(), r);
+    s().set_syrups(load_syrups(db.connection()));
+    show_tab(2);
+  }
+
   TestDatabase db{true};
   AppHarness h{db};
 };
@@ -370,11 +377,9 @@ TEST_F(SettingsWindow, NothingSelectedDoesNothingAndANewCodeMustBeGivenALevel) {
 }
 
 TEST_F(SettingsWindow, EditingASyrupSplitsItsNameAndOkStoresItAgain) {
-  db.connection().execute(
-      "INSERT INTO syrups (name, bottle, box) VALUES ('1234 RASPBERRY 6x275ml', '275', '6'), "
-      "('1234 LEMON AND LIME 24x750ml', '750', '24'), ('GINGER SYRUP', '', '')");
-  h.app->settings_window->set_syrups(load_syrups(db.connection()));
-  show_tab(2);
+  show_syrups({{"1234 RASPBERRY 6x275ml", "275", "6"},
+               {"1234 LEMON AND LIME 24x750ml", "750", "24"},
+               {"GINGER SYRUP", "", ""}});
   EXPECT_EQ(headers(s().lv2), (QStringList{"Syrup name", "Bottle/Can Size", "Box size"}));
 
   select(s().lv2, "1234 RASPBERRY 6x275ml");
@@ -482,11 +487,7 @@ TEST_F(SettingsWindow, PanelsTakeEnterAndEscapeAndAListEntryOpensOnEnter) {
 }
 
 TEST_F(SettingsWindow, DeletingAProductRemovesEveryRowOfThatName) {
-  db.connection().execute(
-      "INSERT INTO syrups (name, bottle, box) VALUES ('1234 RASPBERRY 6x275ml', '275', '6'), "
-      "('1234 RASPBERRY 6x275ml', '275', '6')");
-  h.app->settings_window->set_syrups(load_syrups(db.connection()));
-  show_tab(2);
+  show_syrups({{"1234 RASPBERRY 6x275ml", "275", "6"}, {"1234 RASPBERRY 6x275ml", "275", "6"}});
   const int listed = s().lv2->model()->rowCount();
   select(s().lv2, "1234 RASPBERRY 6x275ml");
   pick_from_menu(s().lv2, s().syrups_menu, 2);  // "Delete syrup"

@@ -1,7 +1,8 @@
-#include "masterdata/list_keys.h"
+#include "masterdata/list_views.h"
 
-#include <QAbstractItemView>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTableView>
 
 void select_current_row(QAbstractItemView& view) {
   QItemSelectionModel* selection = view.selectionModel();
@@ -11,4 +12,12 @@ void select_current_row(QAbstractItemView& view) {
                        selection->select(current,
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
                    });
+}
+
+void make_entry_grid(QTableView& grid) {
+  grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid.setSelectionMode(QAbstractItemView::SingleSelection);
+  grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid.verticalHeader()->hide();
+  select_current_row(grid);
 }
