@@ -1,5 +1,9 @@
 #include "documents/TPallet_cards.h"
 
+#include <QCoreApplication>
+#include <QProgressDialog>
+#include <memory>
+
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -39,12 +43,27 @@ class ViewerCardPrinter : public PalletCardPrinter {
     viewer_.load_html(card_html);
     viewer_.print_page_range(printer_, 1, 1, kJobName);
   }
+  // A long range shows its progress and can be cancelled between cards.
+  bool keep_going(long long printed, long long total) override {
+    if (total < 2) return true;
+    if (!progress_) {
+      progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Printing pallet cards..."),
+                                                    QStringLiteral("Cancel"), 0,
+                                                    static_cast<int>(total), viewer_.window());
+      progress_->setWindowModality(Qt::WindowModal);
+      progress_->setMinimumDuration(500);
+    }
+    progress_->setValue(static_cast<int>(printed));
+    QCoreApplication::processEvents();
+    return !progress_->wasCanceled();
+  }
 
  private:
   DocumentViewer& viewer_;
   DocumentPrinter& printer_;
   PalletPrinterChoice choice_;
   PageOrientation orientation_before_;
+  std::unique_ptr<QProgressDialog> progress_;
 };
 
 QLineEdit* number_field(QWidget* parent) {

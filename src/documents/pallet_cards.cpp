@@ -4,6 +4,7 @@
 #include "common/formats.h"
 #include "store/connection.h"
 
+#include <algorithm>
 #include <limits>
 
 QString load_pallet_card_template(Connection& connection, const QString& logo_path) {
@@ -101,6 +102,18 @@ PalletPrintPlan plan_pallet_print(const QString& from_text, const QString& to_te
   const long long to = read_pallet_number(QStringLiteral("To:"), to_text);
   if (to == std::numeric_limits<long long>::max())
     throw InputError(QStringLiteral("'%1' is too large for a pallet number").arg(to_text));
+  if (from < 1)
+    throw InputError(
+        QStringLiteral("Pallet numbers From: '%1': pallet numbers start at 1.").arg(from_text));
+  if (to < 1)
+    throw InputError(
+        QStringLiteral("Pallet numbers To: '%1': pallet numbers start at 1.").arg(to_text));
+  if (to >= from && to - from >= kMaxPalletCardsPerPrint)
+    throw InputError(QStringLiteral("Pallet numbers From: %1 To: %2: at most %3 cards can be "
+                                    "printed at once.")
+                         .arg(from)
+                         .arg(to)
+                         .arg(kMaxPalletCardsPerPrint));
   PalletPrintPlan plan;
   plan.first_card = from;
   plan.last_card = to;
@@ -126,7 +139,16 @@ PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& pro
   const bool printer_ready =
       choice == PalletPrinterChoice::default_printer || printer.choose_printer();
   if (printer_ready) {
+    const long long total = std::max(0LL, outcome.plan.last_card - outcome.plan.first_card + 1);
     for (long long number = outcome.plan.first_card; number <= outcome.plan.last_card; ++number) {
+      if (!printer.keep_going(outcome.cards_printed, total)) {
+        // The numbers not printed are offered again next time.
+        outcome.cancelled = true;
+        outcome.plan.stored_next_number = number;
+        outcome.plan.next_from_text = QString::number(number);
+        outcome.plan.next_to_text = QString::number(outcome.plan.last_card);
+        break;
+      }
       outcome.last_card_printed = pallet_card_for_number(filled_card, number);
       printer.print_card(outcome.last_card_printed);
       ++outcome.cards_printed;

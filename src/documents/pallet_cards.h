@@ -66,7 +66,9 @@ struct PalletPrintPlan {
   bool landscape = true;
 };
 
-// Throws InputError when "From:" or "To:" is empty or not a whole number.
+// Throws InputError, naming the field, when "From:" or "To:" is empty, not a whole
+// number or below 1 (pallet numbers start at 1), or the range holds more than
+// kMaxPalletCardsPerPrint cards.
 PalletPrintPlan plan_pallet_print(const QString& from_text, const QString& to_text);
 
 // The printer side of PRINT, supplied by the window (viewer plus printer dialog).
@@ -77,7 +79,16 @@ class PalletCardPrinter {
   virtual bool choose_printer() = 0;
   // Prints page 1 of the card as one job, in landscape, on the current printer.
   virtual void print_card(const QString& card_html) = 0;
+  // Between cards: shows how far a long range has come; false when the user cancels.
+  virtual bool keep_going(long long printed, long long total) {
+    (void)printed;
+    (void)total;
+    return true;
+  }
 };
+
+// The most cards one PRINT makes: a range is a day's pallets, not a counter's worth.
+constexpr long long kMaxPalletCardsPerPrint = 1000;
 
 enum class PalletPrinterChoice { default_printer, select_every_time };
 
@@ -85,6 +96,7 @@ struct PalletPrintOutcome {
   PalletPrintPlan plan;
   long long cards_printed = 0;
   QString last_card_printed;  // empty when none was printed
+  bool cancelled = false;     // the rest of the range was not printed
 };
 
 // PRINT after the print settings are applied: reads the range (InputError: nothing

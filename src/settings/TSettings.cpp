@@ -182,6 +182,8 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   tick->setAccessibleName("Stored");
   tick->setStyleSheet("color: #2e8b57; font-size: 14pt;");
   tick->hide();
+  // As high as the tick already, so that the lines below do not move when it comes.
+  printer_row->setMinimumHeight(tick->sizeHint().height());
   user_layout->addStretch();
   auto* band = new QLabel("After each change you make, press ENTER", user_tab);
   band->setAlignment(Qt::AlignCenter);

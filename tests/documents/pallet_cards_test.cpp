@@ -137,7 +137,14 @@ TEST_F(PalletCards, CounterIsStoredAfterEveryPrintThatReadTheRange) {
 
 TEST_F(PalletCards, UnreadableRangePrintsNothingAndKeepsTheCounter) {
   for (const auto& [from, to] : std::vector<std::pair<QString, QString>>{
-           {"", "42"}, {"41", ""}, {"4 1", "42"}, {"41", "4x"}, {"41", "9223372036854775807"}}) {
+           {"", "42"},
+           {"41", ""},
+           {"4 1", "42"},
+           {"41", "4x"},
+           {"41", "9223372036854775807"},
+           {"-5", "2"},  // pallet numbers start at 1
+           {"0", "0"},
+           {"1", "100000000"}}) {  // more cards than a day's pallets
     SCOPED_TRACE(from.toStdString() + " to " + to.toStdString());
     RecordingPrinter printer;
     EXPECT_THROW(print_pallet_cards(db->connection(), "Elderflower cordial", from, to, filled_card,
@@ -147,6 +154,27 @@ TEST_F(PalletCards, UnreadableRangePrintsNothingAndKeepsTheCounter) {
     EXPECT_TRUE(printer.cards.empty());
     EXPECT_EQ(stored("Elderflower cordial"), "41");
   }
+}
+
+TEST_F(PalletCards, ALongRangeCanBeCancelledAndOffersTheRestNextTime) {
+  struct Cancelling : RecordingPrinter {
+    bool keep_going(long long printed, long long total) override {
+      progress.push_back({printed, total});
+      return printed < 3;
+    }
+    std::vector<std::pair<long long, long long>> progress;
+  } printer;
+  const PalletPrintOutcome out =
+      print_pallet_cards(db->connection(), "Apple infusion", "1", "1000", filled_card,
+                         PalletPrinterChoice::default_printer, printer);
+  EXPECT_TRUE(out.cancelled);
+  EXPECT_EQ(printer.cards.size(), 3u);
+  EXPECT_EQ(printer.progress.back(), (std::pair<long long, long long>{3, 1000}));
+  EXPECT_EQ(stored("Apple infusion"), "4");
+  EXPECT_EQ(out.plan.next_from_text, "4");
+  EXPECT_EQ(out.plan.next_to_text, "1000");
+  db->connection().execute(
+      "UPDATE pallet_cards SET last_numb = '50' WHERE product = 'Apple infusion'");
 }
 
 TEST_F(PalletCards, ProductTypedByHandPrintsAndStoresNothing) {
