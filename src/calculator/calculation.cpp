@@ -11,7 +11,16 @@ double tank_capacity_for(const std::vector<TankRow>& tanks, const QString& tank_
   const TankRow* found = nullptr;
   for (const TankRow& tank : tanks)
     if (tank.name == tank_name) found = &tank;
-  return found ? parse_decimal(found->capacity, regional) : 0.0;
+  if (!found) return 0.0;
+  try {
+    return parse_decimal(found->capacity, regional);
+  } catch (const InputError&) {
+    throw InputError(QStringLiteral("The mixing tank %1 has the capacity \"%2\", which this "
+                                    "workstation cannot read as a number (it expects \"%3\" as "
+                                    "the decimal separator).")
+                         .arg(tank_name, found->capacity)
+                         .arg(regional.decimal_separator));
+  }
 }
 
 int mixes_for(double batch_kg, double tank_capacity) {

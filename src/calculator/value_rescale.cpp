@@ -21,6 +21,14 @@ RescaleDecision decide_rescale(const RescaleRequest& request) {
                               QStringLiteral("It was 0 in the calculation."));
     return decision;
   }
+  if (!(value >= 0)) {
+    // The inputs hold digits only: a negative run cannot be typed there either.
+    decision.kind = RescaleDecision::Kind::Refused;
+    decision.refusal = MessageRequest::plain(QStringLiteral("The value cannot be below 0:"),
+                                             request.caption + ": " + decision.value_field,
+                                             QStringLiteral("Please type the amount again."));
+    return decision;
+  }
   const double input = parse_decimal(request.active_input, request.regional);
   decision.kind = RescaleDecision::Kind::Rescaled;
   decision.new_input =

@@ -1,16 +1,21 @@
 #include "recipes/recipe_history.h"
 
 std::vector<HistoryEntry> read_history_list(Connection& connection) {
-  const ResultSet rows =
-      connection.select(QStringLiteral("SELECT history_id, name, version, saved_on FROM history "
-                                       "ORDER BY name, history_id"));
-  const int key = rows.column("history_id"), name = rows.column("name"),
-            version = rows.column("version"), saved_on = rows.column("saved_on");
+  // Rows are turned into entries as they arrive, without a full copy of the result first.
   std::vector<HistoryEntry> entries;
-  entries.reserve(rows.size());
-  for (int r = 0; r < rows.size(); ++r)
-    entries.push_back(
-        {rows.value(r, key), rows.value(r, name), rows.value(r, version), rows.value(r, saved_on)});
+  int key = -1, name = -1, version = -1, saved_on = -1;
+  connection.select_each(
+      QStringLiteral("SELECT history_id, name, version, saved_on FROM history "
+                     "ORDER BY name, history_id"),
+      {}, [&](const RowView& row) {
+        if (key < 0) {
+          key = row.column("history_id");
+          name = row.column("name");
+          version = row.column("version");
+          saved_on = row.column("saved_on");
+        }
+        entries.push_back({row.text(key), row.text(name), row.text(version), row.text(saved_on)});
+      });
   return entries;
 }
 

@@ -62,7 +62,13 @@ TEST(TankCapacity, LastMatchingRowWinsAndNoneGivesZero) {
   EXPECT_EQ(tank_capacity_for(tanks, "t1", comma()), 0);
   EXPECT_EQ(tank_capacity_for(tanks, "", comma()), 0);
   EXPECT_EQ(tank_capacity_for({}, "T1", comma()), 0);
-  EXPECT_THROW(tank_capacity_for(tanks, "BAD", comma()), InputError);
+  try {
+    tank_capacity_for(tanks, "BAD", comma());
+    FAIL() << "no error";
+  } catch (const InputError& e) {
+    EXPECT_TRUE(e.message().contains("mixing tank BAD has the capacity \"big\""));
+    EXPECT_TRUE(e.message().contains("\",\" as the decimal separator"));
+  }
 }
 
 TEST(Mixes, RoundUpWithinTheSpinBoxLimits) {

@@ -67,6 +67,16 @@ TEST(ValueEditor, AReferenceOfZeroIsRefused) {
   EXPECT_EQ(decide_rescale(request("0.00", "0", "1000")).kind, Kind::Unchanged);
 }
 
+TEST(ValueEditor, ANegativeValueIsRefusedNamingTheFigure) {
+  for (const char* value : {"-140", "-0.5"}) {
+    const RescaleDecision d = decide_rescale(request("35.75", value, "1000"));
+    EXPECT_EQ(d.kind, Kind::Refused) << value;
+    EXPECT_TRUE(d.new_input.isEmpty());
+    ASSERT_TRUE(d.refusal);
+    EXPECT_EQ(d.refusal->line2, QString("SUGAR: ") + value);
+  }
+}
+
 TEST(ValueEditor, TextThatIsNoNumberIsAConversionError) {
   EXPECT_THROW(decide_rescale(request("250.00", "", "1000")), InputError);
   EXPECT_THROW(decide_rescale(request("250.00", "abc", "1000")), InputError);
