@@ -90,6 +90,9 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
     lv1->header()->setSectionResizeMode(c, QHeaderView::Fixed);
     lv1->setColumnWidth(c, 1);
   }
+  found_caption = new QLabel(Panel3);
+  found_caption->setTextFormat(Qt::PlainText);  // a stored name is never markup
+  found->addWidget(found_caption);
   found->addWidget(lv1);
   stack->addWidget(Panel3);
 
@@ -208,6 +211,7 @@ void TIngredients::Button4Click() {
     items << item;
   }
   lv1->addTopLevelItems(items);
+  found_caption->setText(found_recipes_caption(name, static_cast<int>(found.size())));
   stack->setCurrentWidget(Panel3);
   lv1->setFocus();
 }

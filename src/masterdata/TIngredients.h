@@ -45,6 +45,8 @@ class TIngredients : public QWidget {
   QTableView* grid1;
   QStackedWidget* stack;
   QWidget* Panel3;
+  // Over the found recipes: which ingredient, how many, and the way back.
+  QLabel* found_caption;
   QTreeWidget* lv1;  // found recipes: "Recipe", "Category", "Is trial", "folder"
 
  signals:

@@ -137,3 +137,11 @@ std::vector<FoundRecipe> find_recipes_using(Connection& db, const QString& ingre
                      rows.value(r, folder)});
   return found;
 }
+
+QString found_recipes_caption(const QString& ingredient, int count) {
+  const QString found = count == 0 ? QStringLiteral("No recipe uses %1.").arg(ingredient)
+                        : count == 1
+                            ? QStringLiteral("1 recipe uses %1.").arg(ingredient)
+                            : QStringLiteral("%1 recipes use %2.").arg(count).arg(ingredient);
+  return found + QStringLiteral(" Escape or the close button returns to the ingredients.");
+}

@@ -88,5 +88,7 @@ Q_DECLARE_METATYPE(IngredientRecord)
 // The finder's statement: the recipes whose any of the 24 columns equals :REC. A recipe
 // that names the ingredient in several columns is still one row.
 const QString& find_recipes_statement();
+// The line over the found recipes: the ingredient, how many use it, and the way back.
+QString found_recipes_caption(const QString& ingredient, int count);
 // Every recipe that uses the ingredient, in the order the server returns them.
 std::vector<FoundRecipe> find_recipes_using(Connection& db, const QString& ingredient);

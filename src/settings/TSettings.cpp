@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <tuple>
 
 #include "common/access_levels.h"
@@ -247,6 +248,9 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   lv2->setModel(&syrups_model_);
   lv2->setUniformRowHeights(true);
   lv2->header()->resizeSection(0, 420);
+  for (int c : {1, 2})  // wide enough for the caption in any font
+    lv2->header()->resizeSection(
+        c, std::max(lv2->header()->sectionSize(c), lv2->header()->sectionSizeHint(c)));
   syrups_layout->addWidget(lv2);
   std::tie(Addsyrup1, Editsyrup1, Deletesyrup1) =
       context_menu(lv2, syrups_menu, "Add syrup", "Edit syrup", "Delete syrup");

@@ -353,6 +353,8 @@ TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToThe
   ASSERT_TRUE(list().showing_found_recipes());
   ASSERT_TRUE(list().lv1->isVisible());
   ASSERT_EQ(list().lv1->topLevelItemCount(), 1);
+  EXPECT_EQ(list().found_caption->text(),
+            "1 recipe uses HIBISCUS. Escape or the close button returns to the ingredients.");
   QTreeWidgetItem* tea = list().lv1->topLevelItem(0);
   EXPECT_EQ(tea->text(0), "HIBISCUS TEA");
   EXPECT_EQ(tea->text(1), "infusion");
@@ -393,7 +395,13 @@ TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToThe
   for (int i = 0; i < list().lv1->topLevelItemCount(); ++i)
     found[list().lv1->topLevelItem(i)->text(0)] = !list().lv1->topLevelItem(i)->icon(0).isNull();
   EXPECT_EQ(list().lv1->topLevelItemCount(), 2);
+  EXPECT_TRUE(list().found_caption->text().startsWith("2 recipes use SUGAR."));
   EXPECT_EQ(found, (std::map<QString, bool>{{"HIBISCUS TEA", true}, {"TWICE", false}}));
+  list().close();
+  click_name("INGREDIENT 007");  // in no recipe: said so, not an empty list alone
+  click(list().button4);
+  EXPECT_EQ(list().lv1->topLevelItemCount(), 0);
+  EXPECT_TRUE(list().found_caption->text().startsWith("No recipe uses INGREDIENT 007."));
   list().close();
   list().close();
   EXPECT_FALSE(list().isVisible());

@@ -381,6 +381,8 @@ TEST_F(SettingsWindow, EditingASyrupSplitsItsNameAndOkStoresItAgain) {
                {"1234 LEMON AND LIME 24x750ml", "750", "24"},
                {"GINGER SYRUP", "", ""}});
   EXPECT_EQ(headers(s().lv2), (QStringList{"Syrup name", "Bottle/Can Size", "Box size"}));
+  for (int c = 0; c < 3; ++c)  // no caption is cut short
+    EXPECT_GE(s().lv2->header()->sectionSize(c), s().lv2->header()->sectionSizeHint(c)) << c;
 
   select(s().lv2, "1234 RASPBERRY 6x275ml");
   pick_from_menu(s().lv2, s().syrups_menu, 1);  // "Edit syrup"
