@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -82,6 +83,9 @@ TRecipe_history::TRecipe_history(Connection& db, MessagePresenter& mess) : db_(d
   connect(Button1, &QPushButton::clicked, this, &TRecipe_history::Button1Click);
   connect(grid1, &QAbstractItemView::doubleClicked, this,
           [this] { run_guarded(mess_, [this] { grid1DblClick(); }); });
+  // Enter opens the current version as a double click does; Escape on the sheet goes back.
+  grid1->installEventFilter(this);
+  lv1->installEventFilter(this);
   size_columns();
 }
 
@@ -130,12 +134,31 @@ void TRecipe_history::closeEvent(QCloseEvent* event) {
   if (sheet_shown()) {
     // Closing the sheet goes back to the list; the window stays.
     event->ignore();
-    Panel2->hide();
-    list_page_->show();
-    grid1->setFocus();
+    back_to_list();
     return;
   }
   QWidget::closeEvent(event);
+}
+
+void TRecipe_history::back_to_list() {
+  Panel2->hide();
+  list_page_->show();
+  grid1->setFocus();
+}
+
+bool TRecipe_history::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == grid1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      run_guarded(mess_, [this] { grid1DblClick(); });
+      return true;
+    }
+    if (watched == lv1 && key == Qt::Key_Escape) {
+      back_to_list();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TRecipe_history::resizeEvent(QResizeEvent* event) {

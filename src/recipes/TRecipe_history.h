@@ -35,10 +35,12 @@ class TRecipe_history : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void size_columns();
+  void back_to_list();
 
   Connection& db_;
   MessagePresenter& mess_;

@@ -230,4 +230,28 @@ TEST_F(HistoryWindow, SearchSheetAndTheTwoViews) {
   EXPECT_EQ(names().front(), "AAA NEW");
 }
 
+// A keyboard user reaches the list from the search, opens a version with Enter and goes
+// back with Escape, landing on the list again.
+TEST_F(HistoryWindow, KeyboardOpensAVersionAndGoesBack) {
+  start();
+  open();
+  QTest::keyClicks(w().Edit1, "ginger");
+  QTest::keyClick(w().Edit1, Qt::Key_Tab);
+  QTest::keyClick(w().focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(w().focusWidget(), w().grid1);
+  QTest::keyClick(w().grid1, Qt::Key_Down);
+  QTest::keyClick(w().grid1, Qt::Key_Down);
+  QTest::keyClick(w().grid1, Qt::Key_Return);
+  ASSERT_TRUE(w().sheet_shown());
+  EXPECT_EQ(w().lv1->topLevelItem(0)->text(0),
+            w().grid1->model()->index(w().grid1->currentIndex().row(), 0).data().toString());
+  EXPECT_EQ(w().focusWidget(), w().lv1);
+
+  QTest::keyClick(w().lv1, Qt::Key_Escape);
+  EXPECT_FALSE(w().sheet_shown());
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_EQ(w().focusWidget(), w().grid1);
+  EXPECT_EQ(names().size(), 3);
+}
+
 }  // namespace
