@@ -362,6 +362,8 @@ void MixwrightApp::allowed(MenuAction action) {
     calculator->place_over(w);
     w->show();
     w->raise();
+    // A window opened again from the menu takes the keyboard, not only the top.
+    w->activateWindow();
   };
   const bool may_change = list_changes_allowed(level_caption_);
   switch (action) {
