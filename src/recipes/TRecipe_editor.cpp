@@ -11,6 +11,7 @@
 #include "common/access_levels.h"
 #include "common/errors.h"
 #include "common/guarded.h"
+#include "recipes/capitals_as_typed.h"
 #include "store/recipe_kind.h"
 #include "widgets/look.h"
 
@@ -73,14 +74,7 @@ void TRecipe_editor::build_top(QVBoxLayout* page) {
   auto* name_label = new QLabel("&Recipe name:", this);
   recipe_name = new QLineEdit(this);
   name_label->setBuddy(recipe_name);
-  // Recipe names are written in capitals.
-  connect(recipe_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString upper = text.toUpper();
-    if (upper == text) return;
-    const int cursor = recipe_name->cursorPosition();
-    recipe_name->setText(upper);
-    recipe_name->setCursorPosition(cursor);
-  });
+  capitals_as_typed(recipe_name);
   top->addWidget(name_label);
   top->addWidget(recipe_name, 2);
   Label20 = new QLabel(this);

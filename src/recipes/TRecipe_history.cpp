@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
+#include "recipes/capitals_as_typed.h"
 
 namespace {
 constexpr int kSheetRightColumnWidth = 270;
@@ -73,13 +74,7 @@ TRecipe_history::TRecipe_history(Connection& db, MessagePresenter& mess) : db_(d
 
   connect(Edit1, &QLineEdit::textChanged, this, &TRecipe_history::Edit1Change);
   // The search field takes capitals, as recipe names are written.
-  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString upper = text.toUpper();
-    if (upper == text) return;
-    const int cursor = Edit1->cursorPosition();
-    Edit1->setText(upper);
-    Edit1->setCursorPosition(cursor);
-  });
+  capitals_as_typed(Edit1);
   connect(Button1, &QPushButton::clicked, this, &TRecipe_history::Button1Click);
   connect(grid1, &QAbstractItemView::doubleClicked, this,
           [this] { run_guarded(mess_, [this] { grid1DblClick(); }); });

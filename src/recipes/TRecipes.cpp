@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/guarded.h"
+#include "recipes/capitals_as_typed.h"
 #include "recipes/recipe_images_resources.h"
 
 namespace {
@@ -134,13 +135,7 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
 
   connect(Edit1, &QLineEdit::textChanged, this, &TRecipes::Edit1Change);
   // The search field takes capitals, as recipe names are written.
-  connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const QString upper = text.toUpper();
-    if (upper == text) return;
-    const int cursor = Edit1->cursorPosition();
-    Edit1->setText(upper);
-    Edit1->setCursorPosition(cursor);
-  });
+  capitals_as_typed(Edit1);
   connect(Button6, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button6Click));
   connect(button3, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::button3Click));
   connect(Button4, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button4Click));

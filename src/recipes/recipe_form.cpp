@@ -32,28 +32,14 @@ RecipeForm RecipeForm::from_record(const RecipeRecord& stored) {
   }
 
   // The panel follows the first infusion ingredient, whatever the kind.
-  const std::array<const QString*, 3> names = {&stored.infusion, &stored.infusion2,
-                                               &stored.infusion3};
-  const std::array<const QString*, 3> factors = {&stored.infusion_factor, &stored.infusion_factor2,
-                                                 &stored.infusion_factor3};
   form.infusion_panel = !stored.infusion.isEmpty();
   for (int i = 0; i < 3; ++i)
-    if (!names[i]->isEmpty()) {
-      form.infusion[i] = *names[i];
-      form.infusion_factor[i] = *factors[i];
+    if (!(stored.*kInfusionSlots[i].name).isEmpty()) {
+      form.infusion[i] = stored.*kInfusionSlots[i].name;
+      form.infusion_factor[i] = stored.*kInfusionSlots[i].factor;
     }
 
-  form.syrup_brix = stored.syrup_brix;
-  form.syrup_brix_var = stored.syrup_brix_var;
-  form.final_brix = stored.final_brix;
-  form.final_brix_var = stored.final_brix_var;
-  form.syrup_ph = stored.syrup_ph;
-  form.syrup_ph_var = stored.syrup_ph_var;
-  form.yield = stored.efficiency;
-  form.info = stored.info;
-  form.filter_size = stored.filter_size;
-  form.approved_by = stored.signed_by;
-  form.approved_on = stored.signed_on;
+  for (const SharedRecipeField& f : kSharedRecipeFields) form.*f.form = stored.*f.record;
   return form;
 }
 

@@ -53,6 +53,36 @@ struct RecipeForm {
   bool operator==(const RecipeForm&) const = default;
 };
 
+// The fields a stored row and the form share as they are, declared once for both ways.
+struct SharedRecipeField {
+  QString RecipeForm::*form;
+  QString RecipeRecord::*record;
+};
+inline constexpr std::array<SharedRecipeField, 11> kSharedRecipeFields = {{
+    {&RecipeForm::syrup_brix, &RecipeRecord::syrup_brix},
+    {&RecipeForm::syrup_brix_var, &RecipeRecord::syrup_brix_var},
+    {&RecipeForm::final_brix, &RecipeRecord::final_brix},
+    {&RecipeForm::final_brix_var, &RecipeRecord::final_brix_var},
+    {&RecipeForm::syrup_ph, &RecipeRecord::syrup_ph},
+    {&RecipeForm::syrup_ph_var, &RecipeRecord::syrup_ph_var},
+    {&RecipeForm::yield, &RecipeRecord::efficiency},
+    {&RecipeForm::info, &RecipeRecord::info},
+    {&RecipeForm::filter_size, &RecipeRecord::filter_size},
+    {&RecipeForm::approved_by, &RecipeRecord::signed_by},
+    {&RecipeForm::approved_on, &RecipeRecord::signed_on},
+}};
+
+// A stored row's three infusion ingredients: name and factor, in `infusion1` .. 3 order.
+struct InfusionSlot {
+  QString RecipeRecord::*name;
+  QString RecipeRecord::*factor;
+};
+inline constexpr std::array<InfusionSlot, 3> kInfusionSlots = {{
+    {&RecipeRecord::infusion, &RecipeRecord::infusion_factor},
+    {&RecipeRecord::infusion2, &RecipeRecord::infusion_factor2},
+    {&RecipeRecord::infusion3, &RecipeRecord::infusion_factor3},
+}};
+
 // The filter sizes of `fs`, in list order.
 const std::vector<QString>& filter_sizes();
 

@@ -120,34 +120,18 @@ RecipeRecord record_to_store(const RecipeForm& form, const QString& login_name,
   r.hot_inf_ingr_perc = form.hot_inf_ingr_perc;
   r.hot_inf_water = form.hot_inf_water;
   r.hot_inf_water_perc = form.hot_inf_water_perc;
-  if (form.infusion_panel) {
-    r.infusion = form.infusion[0];
-    r.infusion2 = form.infusion[1];
-    r.infusion3 = form.infusion[2];
-    r.infusion_factor = form.infusion_factor[0];
-    r.infusion_factor2 = form.infusion_factor[1];
-    r.infusion_factor3 = form.infusion_factor[2];
-  } else {
-    r.infusion = r.infusion2 = r.infusion3 = QString("");
-    r.infusion_factor = r.infusion_factor2 = r.infusion_factor3 = QString("");
+  for (int i = 0; i < 3; ++i) {
+    // A hidden panel stores no infusion ingredient.
+    r.*kInfusionSlots[i].name = form.infusion_panel ? form.infusion[i] : QString("");
+    r.*kInfusionSlots[i].factor = form.infusion_panel ? form.infusion_factor[i] : QString("");
   }
-  r.syrup_brix = form.syrup_brix;
-  r.syrup_brix_var = form.syrup_brix_var;
-  r.syrup_ph = form.syrup_ph;
-  r.syrup_ph_var = form.syrup_ph_var;
-  r.final_brix = form.final_brix;
-  r.final_brix_var = form.final_brix_var;
-  r.filter_size = form.filter_size;
+  for (const SharedRecipeField& f : kSharedRecipeFields) r.*f.record = form.*f.form;
   r.saved_by = login_name;
   r.saved_on = format_datetime(QStringLiteral("dd/mm/yyyy @ hh:nn:ss"), now, regional);
-  r.signed_by = form.approved_by;
-  r.signed_on = form.approved_on;
   // From the rows themselves, not from the shown sum, which keeps its last value when a
   // row's "%" could not be read.
   r.percentage = percentage_flag(percentage_sum(form.rows, regional), regional);
-  r.efficiency = form.yield;
   r.version = QString::number(opened_version + 1);
-  r.info = form.info;
   r.lot_category = kind->lot_category;
   return r;
 }
