@@ -43,9 +43,11 @@ start_node() {
   read -r client galera ist sst <<<"$(ports "$n")"
   for m in 1 2 3; do members+="127.0.0.1:$(ports "$m" | cut -d' ' -f2),"; done
   if alive "$n"; then return 0; fi
-  mkdir -p "$d"
+  # Its own temporary folder: a starting server deletes the "#sql" files of its folder,
+  # so servers sharing /tmp delete each other's temporary tables.
+  mkdir -p "$d/tmp"
   if [ ! -d "$d/data/mysql" ]; then
-    mariadb-install-db --no-defaults --user="$me" --datadir="$d/data" \
+    mariadb-install-db --no-defaults --user="$me" --datadir="$d/data" --tmpdir="$d/tmp" \
       --auth-root-authentication-method=normal --skip-test-db \
       --innodb-log-file-size=8M >"$d/install.log" 2>&1
   fi
@@ -55,6 +57,7 @@ start_node() {
 [mysqld]
 user=$me
 datadir=$d/data
+tmpdir=$d/tmp
 socket=$d/mysqld.sock
 pid-file=$d/mysqld.pid
 port=$client
