@@ -260,6 +260,10 @@ void TRecipe_editor::build_middle(QVBoxLayout* page) {
           guarded_slot(services_.mess, this, &TRecipe_editor::button8Click));
   connect(button9, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TRecipe_editor::button9Click));
+  // From the keyboard: Enter in the INGREDIENT panel presses its OK (or Change), Escape
+  // its CANCEL.
+  ingredients1->installEventFilter(this);
+  ingredients2->installEventFilter(this);
   connect(CheckBox2, &QCheckBox::clicked, this,
           guarded_slot(services_.mess, this, &TRecipe_editor::CheckBox2Click));
 }
@@ -701,6 +705,18 @@ bool TRecipe_editor::eventFilter(QObject* watched, QEvent* event) {
                                              Qt::Key_Up,    Qt::Key_Down,    Qt::Key_Return,
                                              Qt::Key_Enter, Qt::Key_Space,   Qt::Key_F4};
     if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return true;
+  }
+  if ((watched == ingredients1 || watched == ingredients2) && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QPushButton* pressed = nullptr;
+    if (key == Qt::Key_Escape)
+      pressed = button8;
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+      pressed = button7->isVisible() ? button7 : button9;
+    if (pressed) {
+      pressed->click();
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -243,6 +243,39 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'TOO MANY'"), 0);
 }
 
+// The INGREDIENT panel from the keyboard: Enter presses OK (or Change when a row is being
+// changed) from either field, Escape is CANCEL; the focus goes back to the rows.
+TEST_F(RecipeEditorWindow, IngredientPanelAnswersEnterAndEscape) {
+  start();
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  QTest::mouseClick(ed().button3, Qt::LeftButton);
+  choose_by_keys(ed().ingredients1, "SUGAR");
+  ed().ingredients2->selectAll();
+  QTest::keyClicks(ed().ingredients2, "60");
+  QTest::keyClick(ed().ingredients2, Qt::Key_Return);
+  EXPECT_FALSE(ed().Panel8->isVisible());
+  EXPECT_EQ(row_texts(), QStringList{"SUGAR|60"});
+  EXPECT_EQ(ed().Label26->text(), "60.0000");
+  EXPECT_EQ(ed().focusWidget(), ed().lv1);
+
+  QTest::mouseClick(ed().button3, Qt::LeftButton);
+  choose_by_keys(ed().ingredients1, "WATER");
+  QTest::keyClick(ed().ingredients1, Qt::Key_Escape);
+  EXPECT_FALSE(ed().Panel8->isVisible());
+  EXPECT_EQ(row_texts(), QStringList{"SUGAR|60"});
+
+  click_row(0);
+  const QRect first = ed().lv1->visualRect(ed().lv1->model()->index(0, 0));
+  QTest::mouseDClick(ed().lv1->viewport(), Qt::LeftButton, {}, first.center());
+  ASSERT_TRUE(ed().button9->isVisible());
+  ed().ingredients2->selectAll();
+  QTest::keyClicks(ed().ingredients2, "55");
+  QTest::keyClick(ed().ingredients2, Qt::Key_Enter);
+  EXPECT_FALSE(ed().Panel8->isVisible());
+  EXPECT_EQ(row_texts(), QStringList{"SUGAR|55"});
+  EXPECT_EQ(ed().Label26->text(), "55.0000");
+}
+
 TEST_F(RecipeEditorWindow, NewRecipeIsSavedOnceThenRefusedInItsFolderButNotInAnother) {
   start();
   const int syrups = count(c(), "SELECT * FROM syrups");
