@@ -7,7 +7,7 @@
 namespace {
 
 QString stored_lot_text(const QString& b_num) {
-  const long long lot = parse_integer(b_num);
+  const long long lot = parse_integer_field(QStringLiteral("Lot number"), b_num);
   if (lot < 1)
     throw InputError(
         QStringLiteral("Lot number: '%1' cannot be saved; lot numbers start at 1").arg(b_num));
@@ -33,7 +33,11 @@ long long next_lot_number(Connection& connection, const QString& lot_category,
       "SELECT MAX(batch) as lot FROM " + lot_table_for(lot_category) + " WHERE year = :YEAR",
       {{QStringLiteral("YEAR"), year}});
   const QString highest = rows.empty() ? QString() : rows.value(0, QStringLiteral("lot"));
-  return highest.isEmpty() ? 1 : parse_integer(highest) + 1;
+  if (highest.isEmpty()) return 1;
+  return parse_integer_field(
+             QStringLiteral("The highest lot number stored for %1 in %2").arg(lot_category, year),
+             highest) +
+         1;
 }
 
 QString generate_lot_number(Connection& connection, const QString& lot_category,
@@ -47,13 +51,14 @@ LotCheck check_lot_for_ok(long long next, const QString& b_num) {
     check.fill_b_num = lot_text(next);
     return check;
   }
-  if (parse_integer(b_num) < 1) {
+  const long long typed = parse_integer_field(QStringLiteral("Lot number"), b_num);
+  if (typed < 1) {
     check.refusal = MessageRequest::plain(
         QStringLiteral("This field is out of range:"), QStringLiteral("Lot number: %1").arg(b_num),
         QStringLiteral("Lot numbers start at 1. Please try again."));
     return check;
   }
-  if (next < parse_integer(b_num))
+  if (next < typed)
     check.refusal = MessageRequest::plain(QStringLiteral("Next lot number should be:"),
                                           lot_text(next), QStringLiteral("Please try again."));
   return check;

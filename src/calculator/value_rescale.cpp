@@ -8,8 +8,9 @@ RescaleDecision decide_rescale(const RescaleRequest& request) {
   decision.value_field = request.value;
   decision.value_field.replace(',', separator).replace('.', separator);
 
-  const double reference = parse_decimal(request.reference, request.regional);
-  const double value = parse_decimal(decision.value_field, request.regional);
+  const double reference =
+      parse_decimal_field(request.caption, request.reference, request.regional);
+  const double value = parse_decimal_field(request.caption, decision.value_field, request.regional);
   if (value == reference) {
     decision.kind = RescaleDecision::Kind::Unchanged;
     return decision;
@@ -29,7 +30,7 @@ RescaleDecision decide_rescale(const RescaleRequest& request) {
                                              QStringLiteral("Please type the amount again."));
     return decision;
   }
-  const double input = parse_decimal(request.active_input, request.regional);
+  const double input = parse_decimal_field(request.caption, request.active_input, request.regional);
   decision.kind = RescaleDecision::Kind::Rescaled;
   decision.new_input =
       format_number(QStringLiteral("0"), input * value / reference, request.regional);

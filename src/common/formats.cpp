@@ -217,6 +217,22 @@ double parse_decimal(const QString& text, const Regional& regional) {
   return value;
 }
 
+long long parse_integer_field(const QString& caption, const QString& text) {
+  try {
+    return parse_integer(text);
+  } catch (const InputError& e) {
+    throw InputError(caption + QStringLiteral(": ") + e.message());
+  }
+}
+
+double parse_decimal_field(const QString& caption, const QString& text, const Regional& regional) {
+  try {
+    return parse_decimal(text, regional);
+  } catch (const InputError& e) {
+    throw InputError(caption + QStringLiteral(": ") + e.message());
+  }
+}
+
 QString lot_text(long long lot) {
   QString digits = QString::number(lot < 0 ? -lot : lot).rightJustified(3, '0');
   return lot < 0 ? "-" + digits : digits;

@@ -29,6 +29,11 @@ long long parse_integer(const QString& text);
 // blanks allowed); anything else throws InputError.
 double parse_decimal(const QString& text, const Regional& regional);
 
+// The same readings for a field a person is shown: the refusal starts with the field's
+// caption ("Lot number: 'x' is not a valid integer value"), so it says what to correct.
+long long parse_integer_field(const QString& caption, const QString& text);
+double parse_decimal_field(const QString& caption, const QString& text, const Regional& regional);
+
 // A whole number zero-padded to at least three digits: 7 -> "007", 1234 -> "1234".
 QString lot_text(long long lot);
 

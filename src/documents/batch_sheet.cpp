@@ -227,8 +227,10 @@ void check_sheet_inputs(const SheetInputs& inputs, const Regional& regional) {
   if (inputs.mixes < 1 || inputs.mixes > 25)
     throw InputError(
         QStringLiteral("The number of mixes must be from 1 to 25, not %1.").arg(inputs.mixes));
-  parse_integer(inputs.lot_number_text);
-  for (const IngredientRow& row : inputs.rows) parse_decimal(row.weight_text, regional);
+  parse_integer_field(QStringLiteral("Lot number"), inputs.lot_number_text);
+  for (const IngredientRow& row : inputs.rows)
+    parse_decimal_field(inputs.recipe_name + ", weight of " + row.caption, row.weight_text,
+                        regional);
 }
 
 BatchSheets build_batch_sheets(const DocumentTemplates& templates, const SheetInputs& inputs,

@@ -40,7 +40,11 @@ PalletProductChoice choose_pallet_product(Connection& connection, const QString&
     throw AppError(QStringLiteral("The product '%1' has no pallet card settings.").arg(product));
   const QString last_number = result.value(0, QStringLiteral("last_numb"));
   return {batch_number_for(result.value(0, QStringLiteral("batch_format")), today.year()),
-          last_number, QString::number(parse_integer(last_number) + 1)};
+          last_number,
+          QString::number(parse_integer_field(
+                              QStringLiteral("The last pallet number stored for %1").arg(product),
+                              last_number) +
+                          1)};
 }
 
 DrumSummary summarise_drums(const std::array<QString, 4>& drum_weights) {
@@ -101,7 +105,8 @@ PalletPrintPlan plan_pallet_print(const QString& from_text, const QString& to_te
   const long long from = read_pallet_number(QStringLiteral("From:"), from_text);
   const long long to = read_pallet_number(QStringLiteral("To:"), to_text);
   if (to == std::numeric_limits<long long>::max())
-    throw InputError(QStringLiteral("'%1' is too large for a pallet number").arg(to_text));
+    throw InputError(
+        QStringLiteral("Pallet numbers To: '%1' is too large for a pallet number").arg(to_text));
   if (from < 1)
     throw InputError(
         QStringLiteral("Pallet numbers From: '%1': pallet numbers start at 1.").arg(from_text));
