@@ -6,47 +6,31 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/GuardedApplication.h"
-#include "app/MixwrightApp.h"
-#include "app/TSplashscreen.h"
 #include "app_harness.h"
+#include "bench_app.h"
 #include "bench_measure.h"
 #include "calculator/TCalculator.h"
-#include "fake_platform.h"
 #include "recipes/TRecipes.h"
-#include "test_database.h"
 
 namespace {
 
 constexpr int kRecipes = 10000;
-const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE",
-                              "MINT",   "BERRY", "CITRUS", "PEACH"};
-const char* const kBrands[] = {"VARNO", "TILKE", "OSPRA", "MELDRO", "KURRO", "FENWY", "DASKO", ""};
 
 void add_folder(Connection& c) {
   RecipeRecord r =
       example_recipe({}, "Bottling", "syrup", "60", "10", {{"SUGAR", "62.5"}, {"WATER", "37.5"}});
   r.folder = "bench";
   r.saved_on = "14/11/2026 @ 10:15:00";
-  // One transaction, so the server does not flush its log once for every row.
-  Transaction t(c);
-  for (int i = 0; i < kRecipes; ++i) {
-    r.name = QStringLiteral("%1 %2 SYRUP %3 %4")
-                 .arg(kWords[i % 8])
-                 .arg(kWords[(i / 8) % 8])
-                 .arg(i, 5, 10, QChar('0'))
-                 .arg(kBrands[i % 8])
-                 .trimmed();
+  insert_recipes(c, r, kRecipes, [](RecipeRecord& r, int i) {
+    r.name = bench_recipe_name(i, true);
     r.status = i % 10 == 0 ? "TRIAL" : "";
-    insert_recipe(c, r);
-  }
-  t.commit();
+  });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  use_offscreen_platform();
   GuardedApplication qapp(argc, argv);
   qapp.setQuitOnLastWindowClosed(false);
 
@@ -67,10 +51,7 @@ int main(int argc, char** argv) {
   const double startup_ms = startup.nsecsElapsed() / 1e6;
   std::printf("%-44s %10.2f ms   statements sent %llu\n", "start-up, timer to calculator shown",
               startup_ms, app.db().statements_sent());
-  if (!app.startup_done()) {
-    std::fprintf(stderr, "start-up did not finish\n");
-    return 1;
-  }
+  if (!startup_finished(app)) return 1;
   TCalculator& calc = *app.calculator;
   TRecipes& list = *app.recipes;
   Connection& c = app.db();

@@ -6,16 +6,12 @@
 #include <QTest>
 #include <cstdio>
 
-#include "app/GuardedApplication.h"
-#include "app/MixwrightApp.h"
-#include "app/TSplashscreen.h"
 #include "app_harness.h"
+#include "bench_app.h"
 #include "bench_measure.h"
 #include "calculator/TCalculator.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_viewer.h"
-#include "fake_platform.h"
-#include "test_database.h"
 
 namespace {
 
@@ -39,7 +35,7 @@ void add_recipe(Connection& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  use_offscreen_platform();
   GuardedApplication qapp(argc, argv);
   qapp.setQuitOnLastWindowClosed(false);
 
@@ -50,22 +46,15 @@ int main(int argc, char** argv) {
   QTemporaryDir pdfs;
   AppSettings settings;
   settings.print_pdf_folder = pdfs.path();
-  FakePlatform platform;
-  platform.login = "bench.user";
-  MixwrightApp app(platform, settings, db.settings(), Regional::c_locale());
-  app.end_program = [] {};
+  BenchApp bench(db.settings(), settings);
+  MixwrightApp& app = bench.app;
+  FakePlatform& platform = bench.platform;
   bool failed = false;
-  qapp.on_error = [&failed](const QString& m) {
-    failed = true;
-    std::fprintf(stderr, "error: %s\n", qPrintable(m));
-  };
+  print_errors(qapp, &failed);
   app.splash->Timer1.setInterval(1);
   app.start();
   QTest::qWait(50);
-  if (!app.startup_done()) {
-    std::fprintf(stderr, "start-up did not finish\n");
-    return 1;
-  }
+  if (!startup_finished(app)) return 1;
   TCalculator& calc = *app.calculator;
   TPrint_preview& preview = *app.print_preview;
   Connection& c = app.db();

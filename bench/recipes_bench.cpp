@@ -6,32 +6,20 @@
 #include <QTest>
 #include <cstdio>
 
-#include "app/GuardedApplication.h"
-#include "app/MixwrightApp.h"
 #include "app/TMess.h"
-#include "app/TSplashscreen.h"
 #include "app_harness.h"
+#include "bench_app.h"
 #include "bench_measure.h"
 #include "calculator/TCalculator.h"
-#include "fake_platform.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
-#include "test_database.h"
 
 namespace {
 
 constexpr int kRecipes = 10000;
 constexpr int kHistoryCopies = 5;  // five saved versions of every recipe
-const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE",
-                              "MINT",   "BERRY", "CITRUS", "PEACH"};
-
-QString recipe_name(int i) {
-  return QStringLiteral("%1 %2 SYRUP %3")
-      .arg(kWords[i % 8])
-      .arg(kWords[(i / 8) % 8])
-      .arg(i, 5, 10, QChar('0'));
-}
+QString recipe_name(int i) { return bench_recipe_name(i); }
 
 void add_folder_and_history(Connection& c) {
   RecipeRecord r;
@@ -49,14 +37,11 @@ void add_folder_and_history(Connection& c) {
   r.filter_size = "100";
   r.version = "5";
   r.saved_on = "14/11/2026 @ 10:15:00";
-  Transaction t(c);
-  for (int i = 0; i < kRecipes; ++i) {
-    r.name = recipe_name(i);
-    insert_recipe(c, r);
-  }
+  insert_recipes(c, r, kRecipes, [](RecipeRecord& r, int i) { r.name = recipe_name(i); });
   const QString columns =
       QStringList(RecipeRecord::column_names().begin(), RecipeRecord::column_names().end())
           .join(", ");
+  Transaction t(c);
   for (int copy = 0; copy < kHistoryCopies; ++copy)
     c.execute("INSERT INTO history (" + columns + ") SELECT " + columns + " FROM recipes");
   t.commit();
@@ -65,7 +50,7 @@ void add_folder_and_history(Connection& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  use_offscreen_platform();
   GuardedApplication qapp(argc, argv);
   qapp.setQuitOnLastWindowClosed(false);
 
@@ -80,10 +65,7 @@ int main(int argc, char** argv) {
   qapp.on_error = [](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); };
   app.splash->show();
   app.run_startup();
-  if (!app.startup_done()) {
-    std::fprintf(stderr, "start-up did not finish\n");
-    return 1;
-  }
+  if (!startup_finished(app)) return 1;
   TCalculator& calc = *app.calculator;
   TRecipe_editor& editor = *app.recipe_editor;
   TMess& mess = *app.mess;

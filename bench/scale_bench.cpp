@@ -15,24 +15,16 @@
 #include <map>
 #include <vector>
 
-#include "app/GuardedApplication.h"
-#include "app/MixwrightApp.h"
-#include "app/TSplashscreen.h"
 #include "app_harness.h"
+#include "bench_app.h"
 #include "bench_measure.h"
 #include "calculator/TCalculator.h"
-#include "fake_platform.h"
 #include "masterdata/TIngredients.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "recipes/recipe_list.h"
-#include "test_database.h"
 
 namespace {
-
-const char* const kWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE",
-                              "MINT",   "BERRY", "CITRUS", "PEACH"};
-const char* const kBrands[] = {"VARNO", "TILKE", "OSPRA", "MELDRO", "KURRO", "FENWY", "DASKO", ""};
 
 void add_recipes(Connection& c, const QString& folder, int count) {
   RecipeRecord r;
@@ -47,22 +39,13 @@ void add_recipes(Connection& c, const QString& folder, int count) {
   r.hot_inf = "0";
   r.version = "1";
   r.saved_by = "bench.user";
-  // One transaction, so the server does not flush its log once for every row.
-  Transaction t(c);
-  for (int i = 0; i < count; ++i) {
-    r.name = QStringLiteral("%1 %2 SYRUP %3 %4")
-                 .arg(kWords[i % 8])
-                 .arg(kWords[(i / 8) % 8])
-                 .arg(i, 5, 10, QChar('0'))
-                 .arg(kBrands[i % 8])
-                 .trimmed();
+  insert_recipes(c, r, count, [](RecipeRecord& r, int i) {
+    r.name = bench_recipe_name(i, true);
     r.status = i % 10 == 0 ? "TRIAL" : "";
     r.saved_on = QStringLiteral("%1/11/2026 @ 10:%2:00")
                      .arg(1 + i % 28, 2, 10, QChar('0'))
                      .arg(i % 60, 2, 10, QChar('0'));
-    insert_recipe(c, r);
-  }
-  t.commit();
+  });
 }
 
 // A database with the demo data whose "standard" folder holds `standard` recipes.
@@ -103,9 +86,8 @@ Started start(MixwrightApp& app) {
 }
 
 int child(const QString& database) {
-  FakePlatform platform;
-  platform.login = "bench.user";
-  MixwrightApp app(platform, {}, test_server_settings(database), Regional::c_locale());
+  BenchApp bench(test_server_settings(database));
+  MixwrightApp& app = bench.app;
   const Started s = start(app);
   if (!app.startup_done()) return 1;
   std::printf("%.3f %ld %d %llu\n", s.ms, peak_rss_kb(), app.recipes->list().count(), s.statements);
@@ -221,10 +203,10 @@ void print_explain(Connection& c, const QString& statement, const Params& params
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  use_offscreen_platform();
   GuardedApplication qapp(argc, argv);
   qapp.setQuitOnLastWindowClosed(false);
-  qapp.on_error = [](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); };
+  print_errors(qapp);
   if (argc == 3 && QByteArray(argv[1]) == "--child") return child(QString::fromLocal8Bit(argv[2]));
 
   std::printf(
@@ -263,8 +245,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 50000; ++i)
       b.execute("INSERT INTO history (folder, name, version, saved_on) VALUES ('ten', :N, :V, :S)",
                 {{"N", QStringLiteral("%1 %2 SYRUP %3")
-                           .arg(kWords[i % 8])
-                           .arg(kWords[(i / 8) % 8])
+                           .arg(kBenchWords[i % 8])
+                           .arg(kBenchWords[(i / 8) % 8])
                            .arg(i / 5, 5, 10, QChar('0'))},
                  {"V", QString::number(1 + i % 5)},
                  {"S", QStringLiteral("%1/10/2026 @ 09:%2:%3")
@@ -275,7 +257,7 @@ int main(int argc, char** argv) {
       b.execute(
           "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
           "VALUES (:N, '', '', :I, '', '')",
-          {{"N", QStringLiteral("%1 EXTRACT %2").arg(kWords[i % 8]).arg(i, 5, 10, QChar('0'))},
+          {{"N", QStringLiteral("%1 EXTRACT %2").arg(kBenchWords[i % 8]).arg(i, 5, 10, QChar('0'))},
            {"I", QString(400, 'i')}});
     t.commit();
   }
@@ -283,9 +265,8 @@ int main(int argc, char** argv) {
     big->connection().execute(QString("ANALYZE TABLE ") + table);
 
   // In this process: the program on the big table.
-  FakePlatform platform;
-  platform.login = "bench.user";
-  MixwrightApp app(platform, {}, big->settings(), Regional::c_locale());
+  BenchApp bench(big->settings());
+  MixwrightApp& app = bench.app;
   start(app);
   if (!app.startup_done()) return 1;
   TCalculator& calc = *app.calculator;
