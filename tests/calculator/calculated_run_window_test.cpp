@@ -1,34 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <QTest>
-
-#include "app/TMess.h"
-#include "app_harness.h"
-#include "calculator/TCalculator.h"
+#include "calculator_window_fixture.h"
 
 namespace {
 
 // The calculator over the demo data; a run is what OK worked out, whatever is typed later.
-class CalculatedRunWindow : public ::testing::Test {
+class CalculatedRunWindow : public CalculatorWindowFixture {
  protected:
-  void SetUp() override {
-    add_user(db.connection(), "john.smith", "npd", "NOT");
-    h.start();
-    ASSERT_TRUE(h.app->startup_done());
-  }
-  TCalculator& calc() { return *h.app->calculator; }
-  TMess& mess() { return *h.app->mess; }
-  static void choose(QComboBox* box, const QString& text) {
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-  }
-  static void type_into(QLineEdit* input, const QString& text) {
-    QTest::mouseClick(input, Qt::LeftButton);  // a click empties the input
-    QTest::keyClicks(input, text);
-  }
-  void press_ok() { QTest::mouseClick(calc().button1, Qt::LeftButton); }
   void save_lot_through_the_preview_question() {
     QTest::mouseClick(calc().button3, Qt::LeftButton);
     ASSERT_EQ(mess().action_code(), "LOT1");
@@ -43,9 +19,6 @@ class CalculatedRunWindow : public ::testing::Test {
     return checklist && exported && !calc().button3->isEnabled() &&
            !calc().Savelotnumber1->isEnabled() && !calc().calculated();
   }
-
-  TestDatabase db{true};
-  AppHarness h{db};
 };
 
 TEST_F(CalculatedRunWindow, AnInputChangedAfterOkIsNotSavedOrPrintedUntilOkAgain) {

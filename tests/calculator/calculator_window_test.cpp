@@ -1,12 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <QTest>
-
-#include "app/TMess.h"
 #include "app/TValue_editor.h"
-#include "app_harness.h"
-#include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
+#include "calculator_window_fixture.h"
 #include "common/formats.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
@@ -41,36 +35,16 @@ QString rendered(const QLabel* label) {
   return doc.toPlainText().simplified();
 }
 
-class CalculatorWindow : public ::testing::Test {
+class CalculatorWindow : public CalculatorWindowFixture {
  protected:
-  void SetUp() override {
-    add_user(db.connection(), "john.smith", "npd", "NOT");
-    add_examples(db.connection());
-    h.start();
-    ASSERT_TRUE(h.app->startup_done());
-  }
+  void seed(Connection& c) override { add_examples(c); }
 
-  TCalculator& calc() { return *h.app->calculator; }
-  TMess& mess() { return *h.app->mess; }
-
-  static void choose(QComboBox* box, const QString& text) {
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-  }
   void choose_folder(const QString& folder) {
     QTest::mouseClick(calc().folder_label, Qt::LeftButton);
     ASSERT_TRUE(calc().ComboBox3->isVisible());
     choose(calc().ComboBox3, folder);
   }
   void choose_recipe(const QString& name) { choose(calc().recipe_list, name); }
-  // A click empties the input; then the run is typed.
-  static void type_into(QLineEdit* input, const QString& text) {
-    QTest::mouseClick(input, Qt::LeftButton);
-    QTest::keyClicks(input, text);
-  }
-  void press_ok() { QTest::mouseClick(calc().button1, Qt::LeftButton); }
 
   std::vector<QStringList> rows() {
     std::vector<QStringList> out;
@@ -95,9 +69,6 @@ class CalculatorWindow : public ::testing::Test {
         .select("SELECT * FROM " + table + " WHERE year = '2024' AND batch = :B", {{"B", batch}})
         .size();
   }
-
-  TestDatabase db{true};
-  AppHarness h{db};
 };
 
 TEST_F(CalculatorWindow, SyrupRunThroughTheWindow) {

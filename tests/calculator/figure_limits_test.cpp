@@ -2,52 +2,13 @@
 
 #include <functional>
 
+#include "calculation_examples.h"
 #include "calculator/blend_calculation.h"
 #include "calculator/infusion_calculation.h"
 #include "calculator/lot_numbers.h"
 #include "calculator/syrup_calculation.h"
-#include "test_recipes.h"
 
 namespace {
-
-SyrupInputs syrup() {
-  SyrupInputs in;
-  in.bottles = "1000";
-  in.size = "330";
-  in.lot_number = "007";
-  in.recipe = base_recipe();
-  in.recipe.ingredients = {{"SUGAR", "62.5"}, {"WATER", "37.5"}};
-  in.tank_capacity = 100;
-  in.rounding_pattern = "0.00";
-  in.regional = point();
-  return in;
-}
-
-InfusionInputs infusion() {
-  InfusionInputs in;
-  in.flowers_kg = "10";
-  in.lot_number = "003";
-  in.recipe = base_recipe();
-  in.recipe.infusion_factor = "0.2";
-  in.recipe.syrup_brix = "0";
-  in.recipe.ingredients = {{"WATER", "97.5"}, {"SUGAR", "2.5"}};
-  in.rounding_pattern = "0.00";
-  in.regional = point();
-  return in;
-}
-
-BlendInputs blend() {
-  BlendInputs in;
-  in.quantity_kg = "1000";
-  in.lot_number = "012";
-  in.calc_mode = "elderflower blend";
-  in.recipe = base_recipe();
-  in.recipe.syrup_brix = "11";
-  in.recipe.ingredients = {{"INFUSION", "90"}, {"SUGAR", "10"}};
-  in.rounding_pattern = "0.00";
-  in.regional = point();
-  return in;
-}
 
 // Figures that would give a negative, endless or impossible run: each is refused before
 // anything is shown, and the refusal names the field (and the recipe for a stored one).
@@ -71,7 +32,7 @@ TEST_P(AbsurdFigure, IsRefusedNamingTheFieldAndLeavesTheResults) {
 INSTANTIATE_TEST_SUITE_P(Figures, AbsurdFigure,
                          ::testing::Values(Absurd{"infusion_factor_above_1",
                                                   [](RunResults& r) {
-                                                    InfusionInputs in = infusion();
+                                                    InfusionInputs in = infusion_example();
                                                     in.recipe.infusion_factor =
                                                         "1.5";  // WATER would weigh -325 kg
                                                     return calculate_infusion(in, r);
@@ -79,49 +40,49 @@ INSTANTIATE_TEST_SUITE_P(Figures, AbsurdFigure,
                                                   "LEMON, infusion factor: 1.5"},
                                            Absurd{"negative_percentage",
                                                   [](RunResults& r) {
-                                                    SyrupInputs in = syrup();
+                                                    SyrupInputs in = worked_example();
                                                     in.recipe.ingredients[0].percentage = "-5";
                                                     return calculate_syrup(in, r);
                                                   },
                                                   "LEMON, percentage of SUGAR: -5"},
                                            Absurd{"negative_brix",
                                                   [](RunResults& r) {
-                                                    BlendInputs in = blend();
+                                                    BlendInputs in = blend_example();
                                                     in.recipe.syrup_brix = "-5";
                                                     return calculate_blend(in, r);
                                                   },
                                                   "LEMON, syrup Brix: -5"},
                                            Absurd{"negative_efficiency",
                                                   [](RunResults& r) {
-                                                    SyrupInputs in = syrup();
+                                                    SyrupInputs in = worked_example();
                                                     in.recipe.efficiency = "-5";
                                                     return calculate_syrup(in, r);
                                                   },
                                                   "LEMON, yield (efficiency): -5"},
                                            Absurd{"negative_size",
                                                   [](RunResults& r) {
-                                                    SyrupInputs in = syrup();
+                                                    SyrupInputs in = worked_example();
                                                     in.size = "-5";
                                                     return calculate_syrup(in, r);
                                                   },
                                                   "Size (ml): -5"},
                                            Absurd{"negative_bottles_from_the_value_editor",
                                                   [](RunResults& r) {
-                                                    SyrupInputs in = syrup();
+                                                    SyrupInputs in = worked_example();
                                                     in.bottles = "-140";
                                                     return calculate_syrup(in, r);
                                                   },
                                                   "Number of Bottles/Cans: -140"},
                                            Absurd{"quantity_beyond_any_plant",
                                                   [](RunResults& r) {
-                                                    BlendInputs in = blend();
+                                                    BlendInputs in = blend_example();
                                                     in.quantity_kg = "99999999999999999999";
                                                     return calculate_blend(in, r);
                                                   },
                                                   "Quantity needed: 99999999999999999999"},
                                            Absurd{"point_number_on_a_comma_workstation",
                                                   [](RunResults& r) {
-                                                    SyrupInputs in = syrup();
+                                                    SyrupInputs in = worked_example();
                                                     in.regional = comma();
                                                     in.recipe.ingredients[0].percentage = "62.5";
                                                     in.recipe.ingredients[1].percentage = "37,5";
@@ -131,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Figures, AbsurdFigure,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(FigureLimits, AStoredNumberThisWorkstationCannotReadNamesTheSeparatorItExpects) {
-  SyrupInputs in = syrup();
+  SyrupInputs in = worked_example();
   in.regional = comma();
   in.recipe.syrup_brix = "60.5";
   RunResults results;

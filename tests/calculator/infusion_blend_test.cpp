@@ -1,42 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "calculation_examples.h"
 #include "calculator/blend_calculation.h"
 #include "calculator/infusion_calculation.h"
 #include "common/errors.h"
-#include "test_recipes.h"
 
 namespace {
-
-// 10 kg of flowers at factor 0.2, ingredients at 97.5 and 2.5 per cent, syrup Brix 0.
-InfusionInputs infusion_example() {
-  InfusionInputs in;
-  in.flowers_kg = "10";
-  in.lot_number = "003";
-  in.recipe = base_recipe();
-  in.recipe.syrup_brix = "0";
-  in.recipe.infusion = "ELDERFLOWER";
-  in.recipe.infusion_factor = "0.2";
-  in.recipe.ingredients = {{"WATER", "97.5"}, {"ACID", "2.5"}};
-  in.tank_capacity = 100;
-  in.rounding_pattern = "0.00";
-  in.regional = point();
-  return in;
-}
-
-// Blend: 1000 kg, syrup Brix 11, ingredients at 90 and 10 per cent, tank 600.
-BlendInputs blend_example() {
-  BlendInputs in;
-  in.quantity_kg = "1000";
-  in.lot_number = "012";
-  in.calc_mode = "elderflower blend";
-  in.recipe = base_recipe();
-  in.recipe.syrup_brix = "11";
-  in.recipe.ingredients = {{"CORDIAL", "90"}, {"WATER", "10"}};
-  in.tank_capacity = 600;
-  in.rounding_pattern = "0.00";
-  in.regional = point();
-  return in;
-}
 
 // Fruit: 100 kg, syrup Brix 0, one ingredient at 100 per cent, an infusion part at 0.15.
 BlendInputs fruit_example() {

@@ -4,24 +4,10 @@
 
 #include <functional>
 
+#include "calculation_examples.h"
 #include "common/errors.h"
-#include "test_recipes.h"
 
 namespace {
-
-// The worked example: 1000 bottles of 330 ml, syrup Brix 60, final Brix 10, tank 100.
-SyrupInputs worked_example() {
-  SyrupInputs in;
-  in.bottles = "1000";
-  in.size = "330";
-  in.lot_number = "007";
-  in.recipe = base_recipe();
-  in.recipe.ingredients = {{"SUGAR", "62.5"}, {"WATER", "37.5"}};
-  in.tank_capacity = 100;
-  in.rounding_pattern = "0.00";
-  in.regional = point();
-  return in;
-}
 
 TEST(Syrup, WorkedExampleToTheCharacter) {
   RunResults results = earlier_results();
