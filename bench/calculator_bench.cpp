@@ -38,11 +38,9 @@ int main(int argc, char** argv) {
   add_user(db.connection(), "bench.user", "npd", "NOT", "cho");
   add_folder(db.connection());
 
-  FakePlatform platform;
-  platform.login = "bench.user";
-  MixwrightApp app(platform, {}, db.settings(), Regional::c_locale());
-  app.end_program = [] {};
-  qapp.on_error = [](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); };
+  BenchApp bench(db.settings());
+  MixwrightApp& app = bench.app;
+  print_errors(qapp);
   // The start-up sequence as the timer runs it, from the timer firing to the calculator shown.
   app.splash->show();
   QElapsedTimer startup;

@@ -58,11 +58,9 @@ int main(int argc, char** argv) {
   add_user(db.connection(), "bench.user", "npd", "NOT", "cho");
   add_folder_and_history(db.connection());
 
-  FakePlatform platform;
-  platform.login = "bench.user";
-  MixwrightApp app(platform, {}, db.settings(), Regional::c_locale());
-  app.end_program = [] {};
-  qapp.on_error = [](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); };
+  BenchApp bench(db.settings());
+  MixwrightApp& app = bench.app;
+  print_errors(qapp);
   app.splash->show();
   app.run_startup();
   if (!startup_finished(app)) return 1;

@@ -81,6 +81,9 @@ TRecipe_history::TRecipe_history(Connection& db, MessagePresenter& mess) : db_(d
   // Enter opens the current version as a double click does; Escape on the sheet goes back.
   grid1->installEventFilter(this);
   lv1->installEventFilter(this);
+  // The columns follow the grid's own visible width, which is known only once the grid
+  // itself has been laid out (not yet when the window's resize arrives at first showing).
+  grid1->viewport()->installEventFilter(this);
   size_columns();
 }
 
@@ -142,6 +145,7 @@ void TRecipe_history::back_to_list() {
 }
 
 bool TRecipe_history::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid1->viewport() && event->type() == QEvent::Resize) size_columns();
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (watched == grid1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
@@ -154,11 +158,6 @@ bool TRecipe_history::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void TRecipe_history::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  size_columns();
 }
 
 void TRecipe_history::size_columns() {

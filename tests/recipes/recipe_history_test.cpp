@@ -190,6 +190,14 @@ TEST_F(HistoryWindow, SearchSheetAndTheTwoViews) {
   EXPECT_EQ(w().focusWidget(), w().Edit1);
   EXPECT_TRUE(w().grid1->horizontalHeader()->isVisible());
   EXPECT_EQ(w().grid1->rowHeight(0), 50);
+  // The name column takes the grid's width but the two fixed columns, at first showing and
+  // after a resize.
+  for (const int width : {0, 1400}) {
+    if (width) w().resize(width, w().height());
+    EXPECT_EQ(w().grid1->columnWidth(kHistoryNameColumn),
+              history_name_column_width(w().grid1->viewport()->width()));
+    EXPECT_GT(w().grid1->columnWidth(kHistoryNameColumn), 400);
+  }
   const QStringList all = names();
   ASSERT_EQ(all.size(), 14);
   QStringList sorted = all;
