@@ -12,6 +12,7 @@
 #include "masterdata/ReferenceWindows.h"
 #include "masterdata/TIngredients.h"
 #include "recipes/TRecipe_editor.h"
+#include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
 
@@ -117,6 +118,10 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   // The recipe editor's ingredients, as a recipe being written has them.
   for (const QStringList& row : {QStringList{"SUGAR", "60"}, QStringList{"WATER", "40"}})
     new QTreeWidgetItem(app.recipe_editor->lv1, row);
+  // A version sheet, as a double click on a version shows it.
+  for (const QStringList& row : {QStringList{"Recipe name:", "COLA"}, QStringList{"SUGAR", "60"}})
+    new QTreeWidgetItem(app.recipe_history->lv1, row);
+  app.recipe_history->Panel2->show();
   const struct {
     const char* name;
     QWidget* window;
@@ -128,6 +133,7 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
       {"tanks grid1", app.tanks.get(), app.tanks->grid1},
       {"users lv1a", app.settings_window.get(), app.settings_window->lv1a},
       {"syrups", app.settings_window.get(), app.settings_window->lv2},
+      {"version sheet lv1", app.recipe_history.get(), app.recipe_history->lv1},
   };
   for (const auto& l : lists) {
     l.window->show();
