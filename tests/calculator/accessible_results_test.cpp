@@ -6,6 +6,7 @@
 #include "app/TMess.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "window_input.h"
 
 namespace {
 
@@ -34,10 +35,6 @@ class AccessibleResults : public ::testing::Test {
     ASSERT_TRUE(h.app->startup_done());
   }
   TCalculator& calc() { return *h.app->calculator; }
-  void choose(QComboBox* box, const QString& text) {
-    box->setCurrentIndex(box->findText(text));
-    emit box->activated(box->currentIndex());
-  }
 
   TestDatabase db{true};
   AppHarness h{db};

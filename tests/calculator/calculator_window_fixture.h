@@ -11,6 +11,7 @@
 #include "app/TMess.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "window_input.h"
 
 class CalculatorWindowFixture : public ::testing::Test {
  protected:
@@ -26,17 +27,6 @@ class CalculatorWindowFixture : public ::testing::Test {
   TCalculator& calc() { return *h.app->calculator; }
   TMess& mess() { return *h.app->mess; }
 
-  static void choose(QComboBox* box, const QString& text) {
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-  }
-  // A click empties the input; then the run is typed.
-  static void type_into(QLineEdit* input, const QString& text) {
-    QTest::mouseClick(input, Qt::LeftButton);
-    QTest::keyClicks(input, text);
-  }
   void press_ok() { QTest::mouseClick(calc().button1, Qt::LeftButton); }
 
   TestDatabase db{true};

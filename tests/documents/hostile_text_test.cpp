@@ -12,6 +12,7 @@
 #include <functional>
 #include <thread>
 
+#include "default_templates.h"
 #include "documents/batch_sheet.h"
 #include "documents/document_resources.h"
 #include "documents/document_viewer.h"
@@ -20,17 +21,6 @@
 #include "recipes/recipe_images_resources.h"
 
 namespace {
-
-QString template_file(const QString& name) {
-  QFile file(QStringLiteral(MIXWRIGHT_SOURCE_DIR) + "/db/templates/" + name + ".html");
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-  return QString::fromUtf8(file.readAll());
-}
-
-DocumentTemplates default_templates() {
-  return {template_file("syrup"), template_file("blend"), template_file("infusion"),
-          template_file("summary"), template_file("pallet_card")};
-}
 
 QString rendered(const QString& html) {
   QTextDocument doc;

@@ -13,6 +13,7 @@
 #include "documents/document_viewer.h"
 #include "settings/TSettings.h"
 #include "sheet_pdf_tools.h"
+#include "window_input.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -63,16 +64,6 @@ class PreviewWindow : public ::testing::Test {
   TMess& mess() { return *h.app->mess; }
   TPrint_preview& preview() { return *h.app->print_preview; }
 
-  static void choose(QComboBox* box, const QString& text) {
-    const int index = box->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-  }
-  static void type_into(QLineEdit* input, const QString& text) {
-    QTest::mouseClick(input, Qt::LeftButton);
-    QTest::keyClicks(input, text);
-  }
   void choose_recipe(const QString& name) {
     QTest::mouseClick(calc().folder_label, Qt::LeftButton);
     choose(calc().ComboBox3, "examples");

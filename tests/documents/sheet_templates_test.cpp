@@ -4,23 +4,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "default_templates.h"
 #include "documents/batch_sheet.h"
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "sheet_pdf_tools.h"
 
 namespace {
-
-QString template_file(const QString& name) {
-  QFile file(QStringLiteral(MIXWRIGHT_SOURCE_DIR) + "/db/templates/" + name + ".html");
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-  return QString::fromUtf8(file.readAll());
-}
-
-DocumentTemplates default_templates() {
-  return {template_file("syrup"), template_file("blend"), template_file("infusion"),
-          template_file("summary"), template_file("pallet_card")};
-}
 
 // A 20-ingredient syrup run in 3 mixes, as the calculator leaves it.
 SheetInputs syrup_run() {
