@@ -183,6 +183,9 @@ CREATE TABLE users_recipe (
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- A name is held once in each reference list (the unique keys on `name`), so that two
+-- workstations adding or renaming to the same name at once cannot both store it. The
+-- collation compares as the users read: without case, trailing blanks ignored.
 CREATE TABLE ingredients (
   `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
@@ -191,14 +194,14 @@ CREATE TABLE ingredients (
   `info1` TEXT NOT NULL,
   `info2` TEXT NOT NULL,
   `info3` TEXT NOT NULL,
-  KEY `name` (`name`),
+  UNIQUE KEY `name` (`name`),
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE hot_infusion (
   `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`),
+  UNIQUE KEY `name` (`name`),
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -206,21 +209,21 @@ CREATE TABLE mixing_tanks (
   `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
   `capacity` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`),
+  UNIQUE KEY `name` (`name`),
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE bottle_sizes (
   `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`),
+  UNIQUE KEY `name` (`name`),
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE water_types (
   `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`),
+  UNIQUE KEY `name` (`name`),
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

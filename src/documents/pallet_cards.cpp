@@ -34,8 +34,9 @@ QString batch_number_for(const QString& batch_format, int year) {
 
 PalletProductChoice choose_pallet_product(Connection& connection, const QString& product,
                                           const QDate& today) {
-  const ResultSet result = connection.select(
-      QStringLiteral("SELECT * FROM pallet_cards WHERE product = :PRO"), {{"PRO", product}});
+  const ResultSet result =
+      connection.select(QStringLiteral("SELECT * FROM pallet_cards WHERE product = :PRO"),
+                        {{"PRO", product.trimmed()}});
   if (result.empty())
     throw AppError(QStringLiteral("The product '%1' has no pallet card settings.").arg(product));
   const QString last_number = result.value(0, QStringLiteral("last_numb"));
@@ -70,7 +71,8 @@ DrumSummary summarise_drums(const std::array<QString, 4>& drum_weights) {
 QString fill_pallet_card(const QString& card_template, const PalletCardFields& fields) {
   QString card = card_template;
   // Typed and stored values print as text; only the template is HTML.
-  card.replace(QStringLiteral("#product"), fields.product.toHtmlEscaped(), Qt::CaseInsensitive);
+  card.replace(QStringLiteral("#product"), fields.product.trimmed().toHtmlEscaped(),
+               Qt::CaseInsensitive);
   card.replace(QStringLiteral("#drq"), QString::number(fields.drums.drum_count),
                Qt::CaseInsensitive);
   card.replace(QStringLiteral("#date"), fields.production_date.toHtmlEscaped(),
@@ -132,7 +134,7 @@ void store_next_pallet_number(Connection& connection, const QString& product,
                               long long next_number) {
   connection.execute(
       QStringLiteral("UPDATE pallet_cards SET last_numb = :NUM WHERE product = :PRO"),
-      {{"NUM", QString::number(next_number)}, {"PRO", product}});
+      {{"NUM", QString::number(next_number)}, {"PRO", product.trimmed()}});
 }
 
 PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& product,

@@ -28,8 +28,9 @@ struct PalletProductChoice {
 // Every "yyyy", in any letter case, becomes the four-digit year.
 QString batch_number_for(const QString& batch_format, int year);
 
-// Throws AppError when the product has no row, InputError when its last_numb is
-// not a whole number.
+// A typed product counts without leading and trailing blanks (here, in the card and in
+// the stored counter). Throws AppError when the product has no row, InputError when its
+// last_numb is not a whole number.
 PalletProductChoice choose_pallet_product(Connection& connection, const QString& product,
                                           const QDate& today);
 

@@ -170,17 +170,16 @@ void SimpleListWindow::Button1Click() {
 }
 
 void SimpleListWindow::Button2Click() {
-  const SimpleListEntry entry{entered_name(), Edit2 ? Edit2->text() : QString()};
+  const SimpleListEntry entry = entry_to_store({entered_name(), Edit2 ? Edit2->text() : QString()});
   if (auto refusal = refuse_simple_list_entry(member_, entry, names())) {
     mess_.show_message(*refusal);
     return;
   }
   // Another workstation may have added the name since the list was filled.
-  if (simple_list_has(db_, member_, entry.name)) {
+  if (!insert_simple_list_entry(db_, member_, entry)) {
     mess_.show_message(simple_list_name_taken(member_, entry.name));
     return;
   }
-  insert_simple_list_entry(db_, member_, entry);
   append_row(entry);
   grid1->sortItems(0, Qt::AscendingOrder);
   show_count();
@@ -224,13 +223,19 @@ void SimpleListWindow::delete_confirmed() {
 }
 
 void SimpleListWindow::rename_rows(const QString& old_name, const QString& new_name) {
+  // A name is listed once: where the new name is listed already, the old one goes.
+  const bool listed = names().contains(new_name);
   bool changed = false;
-  for (int r = 0; r < grid1->rowCount(); ++r)
+  for (int r = grid1->rowCount() - 1; r >= 0; --r)
     if (grid1->item(r, 0)->text() == old_name) {
-      grid1->item(r, 0)->setText(new_name);
+      if (listed)
+        grid1->removeRow(r);
+      else
+        grid1->item(r, 0)->setText(new_name);
       changed = true;
     }
   if (!changed) return;
+  show_count();
   grid1->sortItems(0, Qt::AscendingOrder);
   emit names_changed(names());
 }

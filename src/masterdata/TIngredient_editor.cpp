@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
-#include "masterdata/CapitalsValidator.h"
+#include "widgets/capitals_as_typed.h"
 
 namespace {
 // Shows the busy indicator for the length of a save, also when the save fails.
@@ -38,7 +38,8 @@ TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess)
   form->setRowWrapPolicy(QFormLayout::WrapAllRows);
   auto field = [&](const char* caption) {
     auto* edit = new QLineEdit(this);
-    edit->setValidator(new CapitalsValidator(edit));
+    // Capitals as typed: a stored text keeps its case until the field is edited.
+    capitals_as_typed(edit);
     auto* label = new QLabel(caption, this);
     label->setBuddy(edit);
     form->addRow(label, edit);
@@ -101,12 +102,16 @@ void TIngredient_editor::open_existing(const IngredientRecord& ingredient,
 }
 
 IngredientRecord TIngredient_editor::values() const {
-  return {i_name->text(),  i_sku->text(), cb_alerg->isChecked() ? "1" : "0",
-          i_batch->text(), i_bbe->text(), i_comment->text()};
+  return {i_name->text().trimmed(), i_sku->text(), cb_alerg->isChecked() ? "1" : "0",
+          i_batch->text(),          i_bbe->text(), i_comment->text()};
 }
 
 void TIngredient_editor::Button3Click() {
-  const QString name = i_name->text();
+  if (const std::optional<MessageRequest> refused = ingredient_field_refusal(values())) {
+    mess_.show_message(*refused);
+    return;
+  }
+  const QString name = values().name;
   const IngredientSaveDecision decision = decide_ingredient_save(
       name, old_name->text(),
       [this](const QString& candidate) { return find_ingredient(db_, candidate).has_value(); });
@@ -129,7 +134,10 @@ void TIngredient_editor::Button1Click() {
   const IngredientRecord record = values();
   {
     Busy busy(pb1);
-    insert_ingredient(db_, record);
+    if (insert_ingredient(db_, record) == IngredientWrite::NameTaken) {
+      mess_.show_message(ingredient_name_taken(record.name));
+      return;
+    }
   }
   emit ingredient_added(record.name);
   if (cb1->isChecked()) hide();
@@ -147,7 +155,10 @@ void TIngredient_editor::rename_confirmed() {
   const auto [from, record] = *std::exchange(asked_, std::nullopt);
   {
     Busy busy(pb1);
-    rename_ingredient(db_, from, record);
+    if (rename_ingredient(db_, from, record) == IngredientWrite::NameTaken) {
+      mess_.show_message(ingredient_rename_refused(from, record.name));
+      return;
+    }
   }
   old_name->setText(record.name);
   emit ingredient_renamed(from, record.name);

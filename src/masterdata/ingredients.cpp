@@ -1,5 +1,7 @@
 #include "masterdata/ingredients.h"
 
+#include "store/column_sizes.h"
+
 namespace {
 const QString kInsert = QStringLiteral(
     "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
@@ -7,8 +9,32 @@ const QString kInsert = QStringLiteral(
 const QString kDelete = QStringLiteral("DELETE FROM ingredients WHERE name = :NAM");
 const QString kRenameInfusionList =
     QStringLiteral("UPDATE hot_infusion SET name = :NEW WHERE name = :OLD");
+const QString kInfusionListHas = QStringLiteral("SELECT name FROM hot_infusion WHERE name = :NAM");
+const QString kDeleteFromInfusionList =
+    QStringLiteral("DELETE FROM hot_infusion WHERE name = :NAM");
 
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+const QString kExists = QStringLiteral("SELECT * FROM ingredients WHERE name = :INGR");
+
+// The check that the name is free, inside the write's transaction, and the unique key's
+// refusal of a name another workstation stored meanwhile, both as NameTaken.
+template <typename Body>
+IngredientWrite write_unless_taken(Connection& db, const QString& name, Body body) {
+  struct Taken {};
+  try {
+    in_transaction(db, [&](Connection& db) {
+      if (!db.select(kExists, {{"INGR", name}}).empty()) throw Taken{};
+      body(db);
+    });
+  } catch (const Taken&) {
+    return IngredientWrite::NameTaken;
+  } catch (const DatabaseError& error) {
+    if (error.code() != DatabaseError::kDuplicateKey) throw;
+    return IngredientWrite::NameTaken;
+  }
+  return IngredientWrite::Done;
+}
 
 // "ingr1 = :P OR ingr2 = :P ... OR hot_inf_ingr = :P" over the 24 columns.
 QString any_column_equals(const QString& parameter) {
@@ -41,8 +67,7 @@ const std::vector<QString>& ingredient_name_columns() {
 }
 
 std::optional<IngredientRecord> find_ingredient(Connection& db, const QString& name) {
-  const ResultSet rows =
-      db.select(QStringLiteral("SELECT * FROM ingredients WHERE name = :INGR"), {{"INGR", name}});
+  const ResultSet rows = db.select(kExists, {{"INGR", name}});
   if (rows.empty()) return std::nullopt;
   return IngredientRecord::from_row(rows, 0);
 }
@@ -56,12 +81,7 @@ IngredientSaveDecision decide_ingredient_save(
             MessageRequest::plain("The ingredient name cannot be empty. Please enter a name and "
                                   "try again.",
                                   "Ingredient name:", "Thank You")};
-  if (name != old_name && name_exists(name))
-    return {Step::Refuse,
-            MessageRequest::notice("The ingredient name cannot be used because the same name "
-                                   "already exists in the database. Please enter a different "
-                                   "name and try again.",
-                                   name, "Thank You")};
+  if (name != old_name && name_exists(name)) return {Step::Refuse, ingredient_name_taken(name)};
   if (old_name.isEmpty()) return {Step::Insert, {}};
   if (name == old_name)
     return {Step::AskUpdate,
@@ -78,13 +98,45 @@ MessageRequest ingredient_delete_question(const QString& name) {
                                   name, "");
 }
 
+std::optional<MessageRequest> ingredient_field_refusal(const IngredientRecord& r) {
+  const std::pair<const char*, std::pair<const char*, const QString*>> fields[] = {
+      {"name", {"Ingredient name:", &r.name}},
+      {"mr_code", {"SKU", &r.mr_code}},
+      {"info1", {"Lot number field text:", &r.info1}},
+      {"info2", {"BBE date text:", &r.info2}},
+      {"info3", {"Comment:", &r.info3}},
+  };
+  for (const auto& [column, field] : fields)
+    if (const std::optional<QString> refusal =
+            too_long("ingredients", column, field.first, *field.second))
+      return MessageRequest::plain(*refusal, "Please shorten it and try again.",
+                                   "Nothing was saved.");
+  return std::nullopt;
+}
+
+MessageRequest ingredient_name_taken(const QString& name) {
+  return MessageRequest::notice(
+      "The ingredient name cannot be used because the same name already exists in the "
+      "database. Please enter a different name and try again.",
+      name, "Thank You");
+}
+
+MessageRequest ingredient_rename_refused(const QString& old_name, const QString& new_name) {
+  return MessageRequest::notice(
+      QStringLiteral("%1 cannot be renamed to %2: the ingredient %2 already exists in the "
+                     "database. Nothing was changed.")
+          .arg(old_name, new_name),
+      new_name, "Please enter a different name and try again.");
+}
+
 void delete_ingredient(Connection& db, const QString& name) {
   db.execute(kDelete, {{"NAM", name}});
 }
 
-void insert_ingredient(Connection& db, const IngredientRecord& record) {
+IngredientWrite insert_ingredient(Connection& db, const IngredientRecord& record) {
   if (blank(record.name)) throw AppError("An ingredient needs a name.");
-  db.execute(kInsert, record.to_params());
+  return write_unless_taken(db, record.name,
+                            [&](Connection& db) { db.execute(kInsert, record.to_params()); });
 }
 
 void update_ingredient(Connection& db, const IngredientRecord& record) {
@@ -107,14 +159,20 @@ const QString& recipe_rename_statement() {
   return statement;
 }
 
-void rename_ingredient(Connection& db, const QString& old_name, const IngredientRecord& renamed) {
+IngredientWrite rename_ingredient(Connection& db, const QString& old_name,
+                                  const IngredientRecord& renamed) {
   if (blank(old_name) || blank(renamed.name))
     throw AppError("An ingredient cannot be renamed from or to an empty name.");
   const Params names = {{"OLD", old_name}, {"NEW", renamed.name}};
-  in_transaction(db, [&](Connection& db) {
+  return write_unless_taken(db, renamed.name, [&](Connection& db) {
     db.execute(kDelete, {{"NAM", old_name}});
     db.execute(recipe_rename_statement(), names);
-    db.execute(kRenameInfusionList, names);
+    // The infusion list holds a name once: where it holds the new name already, the old
+    // one goes.
+    if (db.select(kInfusionListHas, {{"NAM", renamed.name}}).empty())
+      db.execute(kRenameInfusionList, names);
+    else
+      db.execute(kDeleteFromInfusionList, {{"NAM", old_name}});
     db.execute(kInsert, renamed.to_params());
   });
 }

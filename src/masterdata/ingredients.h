@@ -58,19 +58,36 @@ IngredientSaveDecision decide_ingredient_save(
 
 MessageRequest ingredient_delete_question(const QString& name);
 
+// The refusal of a field too long for its column (naming the field and its limit), or
+// nothing. Checked before anything is sent.
+std::optional<MessageRequest> ingredient_field_refusal(const IngredientRecord& record);
+
+// The duplicate message of a new name that is taken.
+MessageRequest ingredient_name_taken(const QString& name);
+// A rename onto a name that another ingredient holds: names both, nothing changed.
+MessageRequest ingredient_rename_refused(const QString& old_name, const QString& new_name);
+
+// What a write of an ingredient came to. NameTaken: the name was found taken inside the
+// write's transaction, or the unique key on `name` refused it (another workstation stored
+// it first); nothing was written.
+enum class IngredientWrite { Done, NameTaken };
+
 // "DELETE FROM ingredients WHERE name = :NAM": every row of that name. Recipes that name
 // the ingredient keep naming it.
 void delete_ingredient(Connection& db, const QString& name);
-// The insert, one statement.
-void insert_ingredient(Connection& db, const IngredientRecord& record);
+// The insert of a new ingredient: the name checked free and the row inserted in one
+// transaction.
+IngredientWrite insert_ingredient(Connection& db, const IngredientRecord& record);
 // The update of an unchanged name: delete and insert in one transaction.
 void update_ingredient(Connection& db, const IngredientRecord& record);
 
 // The rename: the old row deleted, every one of the 24 columns of every recipe that
 // holds the old name rewritten in one statement, the hot/cold infusion list renamed,
 // and the row inserted under the new name, all in one transaction. `history` is not
-// touched. Throws before anything is written for an empty new or old name.
-void rename_ingredient(Connection& db, const QString& old_name, const IngredientRecord& renamed);
+// touched. The new name is checked free again inside the transaction (NameTaken: nothing
+// changed). Throws before anything is written for an empty new or old name.
+IngredientWrite rename_ingredient(Connection& db, const QString& old_name,
+                                  const IngredientRecord& renamed);
 
 // The rename's statement on `recipes` (text built once from the column list).
 const QString& recipe_rename_statement();

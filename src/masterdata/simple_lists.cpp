@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "store/column_sizes.h"
+
 namespace {
 SimpleListMember one_column(SimpleListKind kind, const QString& title, const QString& table,
                             const QString& header, const QString& panel_title,
@@ -20,7 +22,8 @@ SimpleListMember one_column(SimpleListKind kind, const QString& title, const QSt
           code,
           QStringLiteral("INSERT INTO %1 (name) VALUES (:name)").arg(table),
           QStringLiteral("DELETE FROM %1 WHERE name = :NAM").arg(table),
-          QStringLiteral("SELECT name FROM %1 WHERE name = :name").arg(table)};
+          QStringLiteral("SELECT name FROM %1 WHERE name = :name").arg(table),
+          table};
 }
 
 const QString kThanks = QStringLiteral("Thank You");
@@ -40,7 +43,8 @@ const SimpleListMember& simple_list_member(SimpleListKind kind) {
       "TANK1",
       "INSERT INTO mixing_tanks (name, capacity) VALUES (:name, :capacity)",
       "DELETE FROM mixing_tanks WHERE name = :NAM",
-      "SELECT name FROM mixing_tanks WHERE name = :name"};
+      "SELECT name FROM mixing_tanks WHERE name = :name",
+      "mixing_tanks"};
   static const SimpleListMember bottles =
       one_column(SimpleListKind::Bottles, "Bottle/Can sizes", "bottle_sizes", "Bottle/Can size",
                  "BOTTLE/CAN SIZE", "Bottle/Can size:", false,
@@ -65,6 +69,10 @@ const SimpleListMember& simple_list_member(SimpleListKind kind) {
   return water;
 }
 
+SimpleListEntry entry_to_store(const SimpleListEntry& typed) {
+  return {typed.name.trimmed(), typed.capacity.trimmed()};
+}
+
 std::optional<MessageRequest> refuse_simple_list_entry(const SimpleListMember& member,
                                                        const SimpleListEntry& entry,
                                                        const QStringList& listed) {
@@ -73,15 +81,19 @@ std::optional<MessageRequest> refuse_simple_list_entry(const SimpleListMember& m
         "The entry cannot be saved without a name. Please fill in the "
         "field and try again.",
         member.name_caption, kThanks);
+  if (const std::optional<QString> refusal =
+          too_long(member.table, QStringLiteral("name"), member.name_caption, entry.name))
+    return MessageRequest::plain(*refusal, member.name_caption, kThanks);
   if (listed.contains(entry.name)) return simple_list_name_taken(member, entry.name);
   if (member.has_capacity()) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     bool fits = false;
-    const long long kg = entry.capacity.toLongLong(&fits);
-    if (!digits.match(entry.capacity).hasMatch() || !fits || kg <= 0)
+    entry.capacity.toLongLong(&fits);
+    if (!digits.match(entry.capacity).hasMatch() || !fits ||
+        too_long(member.table, QStringLiteral("capacity"), {}, entry.capacity))
       return MessageRequest::plain(
-          "The maximum weight must be a whole number of kilograms above "
-          "zero. Please correct the field and try again.",
+          "The maximum weight must be a whole number of kilograms, 0 or more. Please "
+          "correct the field and try again.",
           member.capacity_caption, kThanks);
   }
   return std::nullopt;
@@ -98,11 +110,23 @@ bool simple_list_has(Connection& db, const SimpleListMember& member, const QStri
   return !db.select(member.exists_statement, {{"name", name}}).empty();
 }
 
-void insert_simple_list_entry(Connection& db, const SimpleListMember& member,
+bool insert_simple_list_entry(Connection& db, const SimpleListMember& member,
                               const SimpleListEntry& entry) {
   Params params = {{"name", entry.name}};
   if (member.has_capacity()) params.emplace_back("capacity", entry.capacity);
-  db.execute(member.insert_statement, params);
+  struct Taken {};
+  try {
+    in_transaction(db, [&](Connection& db) {
+      if (simple_list_has(db, member, entry.name)) throw Taken{};
+      db.execute(member.insert_statement, params);
+    });
+  } catch (const Taken&) {
+    return false;
+  } catch (const DatabaseError& error) {
+    if (error.code() != DatabaseError::kDuplicateKey) throw;
+    return false;
+  }
+  return true;
 }
 
 void delete_simple_list_entry(Connection& db, const SimpleListMember& member, const QString& name) {

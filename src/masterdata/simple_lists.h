@@ -24,6 +24,7 @@ struct SimpleListMember {
   QString action_code;  // of the delete question
   // Fixed statements on the member's table.
   QString insert_statement, delete_statement, exists_statement;
+  QString table;  // whose column sizes the fields are checked against
 
   bool has_capacity() const { return !capacity_caption.isEmpty(); }
 };
@@ -36,9 +37,13 @@ struct SimpleListEntry {
   QString capacity;
 };
 
-// The refusal for an entry, or nothing when it may be saved: an empty (or blank) name,
-// a name already among `listed` (exact, as both are shown in capitals), and for tanks a
-// capacity that is not a whole number above zero. Each message names the field.
+// The entry as it is checked and stored: the name without leading and trailing blanks.
+SimpleListEntry entry_to_store(const SimpleListEntry& typed);
+
+// The refusal for an entry (as entry_to_store gives it), or nothing when it may be saved:
+// an empty name, a name already among `listed` (exact, as both are shown in capitals), a
+// field too long for its column, and for tanks a capacity that is not a whole number of
+// zero or more (0: the whole run in one mix). Each message names the field.
 std::optional<MessageRequest> refuse_simple_list_entry(const SimpleListMember& member,
                                                        const SimpleListEntry& entry,
                                                        const QStringList& listed);
@@ -47,8 +52,10 @@ MessageRequest simple_list_name_taken(const SimpleListMember& member, const QStr
 
 // Whether the member's table holds the name (by the database's comparison).
 bool simple_list_has(Connection& db, const SimpleListMember& member, const QString& name);
-// The insert, with the fields' texts unchanged.
-void insert_simple_list_entry(Connection& db, const SimpleListMember& member,
+// The insert, in one transaction with the check that the table does not hold the name
+// yet; false (nothing written) when it does, or when the unique key on `name` refuses it
+// because another workstation stored it first.
+bool insert_simple_list_entry(Connection& db, const SimpleListMember& member,
                               const SimpleListEntry& entry);
 // Deletes every row of the member's table with that name.
 void delete_simple_list_entry(Connection& db, const SimpleListMember& member, const QString& name);

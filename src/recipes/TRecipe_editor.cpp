@@ -11,8 +11,8 @@
 #include "common/access_levels.h"
 #include "common/errors.h"
 #include "common/guarded.h"
-#include "recipes/capitals_as_typed.h"
 #include "store/recipe_kind.h"
+#include "widgets/capitals_as_typed.h"
 #include "widgets/look.h"
 
 namespace {
@@ -629,7 +629,9 @@ void TRecipe_editor::button2Click() { hide(); }
 void TRecipe_editor::button1Click() {
   const RecipeForm f = form();
   switch (save_step(f)) {
-    case SaveStep::Nothing:
+    case SaveStep::NoName:
+      recipe_name->setFocus();
+      services_.mess.show_message(no_name_message());
       return;
     case SaveStep::SaveNew:
       Button4Click();
@@ -645,7 +647,7 @@ void TRecipe_editor::Button6Click() { save(false); }
 
 void TRecipe_editor::save(bool is_new) {
   const RecipeForm f = form();
-  if (f.is_new() != is_new || save_step(f) == SaveStep::Nothing) return;
+  if (f.is_new() != is_new || save_step(f) == SaveStep::NoName) return;
   pb1->show();
   struct HideBusy {
     QProgressBar* bar;
@@ -662,7 +664,7 @@ void TRecipe_editor::save(bool is_new) {
   }
   switch (run_recipe_save(services_.db, plan)) {
     case SaveResult::Duplicate:
-      services_.mess.show_message(duplicate_name_message(f.name));
+      services_.mess.show_message(duplicate_name_message(plan.record.name));
       return;
     case SaveResult::Stale:
       services_.mess.show_message(stale_save_message(f.old_name));

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
-#include "recipes/capitals_as_typed.h"
+#include "widgets/capitals_as_typed.h"
 
 namespace {
 constexpr int kSheetRightColumnWidth = 270;

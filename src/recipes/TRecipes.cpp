@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "common/guarded.h"
-#include "recipes/capitals_as_typed.h"
+#include "widgets/capitals_as_typed.h"
 #include "recipes/recipe_images_resources.h"
 
 namespace {

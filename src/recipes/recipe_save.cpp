@@ -1,9 +1,11 @@
 #include "recipes/recipe_save.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "common/errors.h"
 #include "common/formats.h"
+#include "store/column_sizes.h"
 #include "store/recipe_kind.h"
 
 namespace {
@@ -79,15 +81,67 @@ const QString& insert_syrup_statement() {
 }
 
 SaveStep save_step(const RecipeForm& form) {
-  if (form.name.isEmpty()) return SaveStep::Nothing;
+  if (form.name.trimmed().isEmpty()) return SaveStep::NoName;
   return form.is_new() ? SaveStep::SaveNew : SaveStep::AskUpdate;
+}
+
+MessageRequest no_name_message() {
+  return MessageRequest::plain(QStringLiteral("The recipe cannot be saved without a name."),
+                               QStringLiteral("Recipe name:"),
+                               QStringLiteral("Please enter a name and press SAVE again."));
 }
 
 MessageRequest update_question(const RecipeForm& form) {
   return MessageRequest::question(kRecipeUpdateAction,
                                   QStringLiteral("Do you want to save changes in this recipe?"),
-                                  form.name, QString());
+                                  form.name.trimmed(), QString());
 }
+
+namespace {
+// The editor's caption of a column, for a refusal that names the field.
+QString field_caption(const QString& column) {
+  static const std::pair<const char*, const char*> captions[] = {
+      {"name", "Recipe name:"},
+      {"folder", "Folder:"},
+      {"hot_inf_ingr", "Infusion ingredient:"},
+      {"hot_inf_ingr_perc", "Infusion ingredient factor:"},
+      {"hot_inf_water", "Water type:"},
+      {"hot_inf_water_perc", "Water percentage:"},
+      {"infusion", "Infusion ingredient 1:"},
+      {"infusion2", "Infusion ingredient 2:"},
+      {"infusion3", "Infusion ingredient 3:"},
+      {"infusion_factor", "Infusion ingredient 1 factor:"},
+      {"infusion_factor2", "Infusion ingredient 2 factor:"},
+      {"infusion_factor3", "Infusion ingredient 3 factor:"},
+      {"syrup_brix", "Syrup Brix:"},
+      {"syrup_brix_var", "Syrup Brix +/-"},
+      {"final_brix", "Product Brix:"},
+      {"final_brix_var", "Product Brix +/-"},
+      {"syrup_ph", "Syrup Ph:"},
+      {"syrup_ph_var", "Syrup Ph +/-"},
+      {"efficiency", "Yield:"},
+      {"info", "Info:"},
+      {"filter_size", "Filter size:"},
+      {"signed_by", "Approved by:"},
+      {"signed_on", "On::"},
+  };
+  for (const auto& [name, caption] : captions)
+    if (column == QLatin1String(name)) return QString::fromLatin1(caption);
+  static const QRegularExpression slot(QStringLiteral("^ingr([0-9]+)(_per)?$"));
+  if (const QRegularExpressionMatch m = slot.match(column); m.hasMatch())
+    return QStringLiteral("%1 of ingredient row %2")
+        .arg(m.captured(2).isEmpty() ? QStringLiteral("Ingredient") : QStringLiteral("%"),
+             m.captured(1));
+  return column;
+}
+
+void check_lengths(const RecipeRecord& r) {
+  for (const auto& [column, value] : r.to_params())
+    if (const std::optional<QString> refusal =
+            too_long(QStringLiteral("recipes"), column, field_caption(column), value))
+      throw InputError(*refusal);
+}
+}  // namespace
 
 RecipeRecord record_to_store(const RecipeForm& form, const QString& login_name,
                              const QDateTime& now, const Regional& regional) {
@@ -111,7 +165,7 @@ RecipeRecord record_to_store(const RecipeForm& form, const QString& login_name,
 
   RecipeRecord r;
   r.folder = form.folder;
-  r.name = form.name;
+  r.name = form.name.trimmed();
   r.type = kind->type;
   r.status = form.trial ? QStringLiteral("TRIAL") : QString("");
   r.ingredients = form.rows;
@@ -133,6 +187,7 @@ RecipeRecord record_to_store(const RecipeForm& form, const QString& login_name,
   r.percentage = percentage_flag(percentage_sum(form.rows, regional), regional);
   r.version = QString::number(opened_version + 1);
   r.lot_category = kind->lot_category;
+  check_lengths(r);
   return r;
 }
 
@@ -142,12 +197,13 @@ RecipeSavePlan plan_recipe_save(const RecipeForm& form, const QString& login_nam
   plan.is_new = form.is_new();
   plan.record = record_to_store(form, login_name, now, regional);
   const Params values = plan.record.to_params();
-  const bool moves = form.name != form.old_name || form.folder != form.opened_folder;
+  const QString& name = plan.record.name;
+  const bool moves = name != form.old_name.trimmed() || form.folder != form.opened_folder;
   if (plan.is_new || moves)
     plan.duplicate_check = SaveStatement{
-        duplicate_check_statement(), {{"recipe", form.name}, {"folder", form.folder}}, false};
+        duplicate_check_statement(), {{"recipe", name}, {"folder", form.folder}}, false};
   if (plan.is_new) {
-    plan.writes.push_back({insert_syrup_statement(), {{"name", form.name}}, false});
+    plan.writes.push_back({insert_syrup_statement(), {{"name", name}}, false});
     plan.writes.push_back({insert_recipe_statement(), values, false});
   } else {
     Params update = values;

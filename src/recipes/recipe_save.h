@@ -20,13 +20,16 @@
 
 inline const QString kRecipeUpdateAction = QStringLiteral("RECIPE1");
 
-// What SAVE does with the form.
+// What SAVE does with the form. The name counts without leading and trailing blanks,
+// and is stored so.
 enum class SaveStep {
-  Nothing,    // no name (new or changed): nothing happens
+  NoName,     // no name (new or changed): refused with no_name_message(); nothing stored
   SaveNew,    // old name empty: store a new recipe
   AskUpdate,  // both names set: ask "Do you want to save changes in this recipe?"
 };
 SaveStep save_step(const RecipeForm& form);
+// The refusal of SAVE without a name, naming the field; the editor keeps its values.
+MessageRequest no_name_message();
 
 // "Do you want to save changes in this recipe?", the name, an empty line; code "RECIPE1",
 // YES and NO.
@@ -56,7 +59,8 @@ struct RecipeSavePlan {
 // The record the form stores: slots packed from 1, the infusion columns empty while that
 // panel is hidden, `percentage` from the rows' sum, `version` the shown one plus one.
 // Throws InputError (nothing is written) for more than twenty rows, a "%" that is not a
-// number (naming the row), no kind chosen, or a version that is not a whole number.
+// number (naming the row), no kind chosen, a version that is not a whole number, or a
+// field too long for its column (naming the field and its limit).
 RecipeRecord record_to_store(const RecipeForm& form, const QString& login_name,
                              const QDateTime& now, const Regional& regional);
 

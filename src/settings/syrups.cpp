@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "store/column_sizes.h"
 #include "store/connection.h"
 
 const QStringList& bottle_choices() {
@@ -62,7 +63,17 @@ SyrupSave syrup_to_store(const std::optional<SyrupRow>& edited, SyrupParts enter
   }
   if (auto refused = syrup_refusal(entered))
     return {refused, syrup_refusal({{}, entered.product, {}, {}}).has_value(), {}};
-  return {std::nullopt, false, {syrup_name(entered), entered.bottle, entered.box}};
+  const QString name = syrup_name(entered);
+  // The whole composed name must fit; the product is the part that can be shortened.
+  if (const std::optional<QString> refusal = too_long("syrups", "name", "Product name:", name))
+    return {MessageRequest::plain(*refusal,
+                                  QStringLiteral("The name with stock code and pack: ") +
+                                      QString::number(name.toUcs4().size()) +
+                                      QStringLiteral(" characters."),
+                                  QStringLiteral("Nothing was stored.")),
+            true,
+            {}};
+  return {std::nullopt, false, {name, entered.bottle, entered.box}};
 }
 
 std::vector<SyrupRow> load_syrups(Connection& db) {
@@ -77,14 +88,19 @@ std::vector<SyrupRow> load_syrups(Connection& db) {
   return syrups;
 }
 
+// One statement each, in a transaction so that a refusal reads as every save's does.
 void add_syrup(Connection& db, const SyrupRow& row) {
-  db.execute("INSERT INTO syrups (name, bottle, box) VALUES (:NAME, :BOTTLE, :BOX)",
-             {{"NAME", row.name}, {"BOTTLE", row.bottle}, {"BOX", row.box}});
+  in_transaction(db, [&](Connection& db) {
+    db.execute("INSERT INTO syrups (name, bottle, box) VALUES (:NAME, :BOTTLE, :BOX)",
+               {{"NAME", row.name}, {"BOTTLE", row.bottle}, {"BOX", row.box}});
+  });
 }
 
 void update_syrup(Connection& db, const QString& old_name, const SyrupRow& row) {
-  db.execute("UPDATE syrups SET name = :NAME, bottle = :BOTTLE, box = :BOX WHERE name = :ONAME",
-             {{"NAME", row.name}, {"BOTTLE", row.bottle}, {"BOX", row.box}, {"ONAME", old_name}});
+  in_transaction(db, [&](Connection& db) {
+    db.execute("UPDATE syrups SET name = :NAME, bottle = :BOTTLE, box = :BOX WHERE name = :ONAME",
+               {{"NAME", row.name}, {"BOTTLE", row.bottle}, {"BOX", row.box}, {"ONAME", old_name}});
+  });
 }
 
 void delete_syrup(Connection& db, const QString& name) {

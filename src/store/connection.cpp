@@ -586,6 +586,12 @@ void Connection::rollback() noexcept {
   }
 }
 
+DatabaseError nothing_saved(const DatabaseError& refused) {
+  return DatabaseError(QStringLiteral("Nothing was saved: the database refused the change (%1).")
+                           .arg(refused.message()),
+                       refused.code());
+}
+
 Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
 
 Transaction::~Transaction() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -174,22 +175,38 @@ class Transaction {
   bool done_ = false;
 };
 
+// A statement of a change that the server refused (a trigger, a constraint, a value it
+// does not take), as the user reads it: the change was rolled back, so nothing of it was
+// saved; the server's text is the detail. The code stays, for callers that tell a taken
+// name (1062) from other refusals.
+DatabaseError nothing_saved(const DatabaseError& refused);
+
 // Runs `body` (which takes the connection) in one transaction and commits it. When a
 // statement or the commit meets a conflicting change (ConflictError: the server rolled
 // it all back), the whole transaction runs again from its first statement, so that its
 // checks see the other change, as they would after a lock wait on one server. The last
-// conflict is thrown when `attempts` runs are used up.
+// conflict is thrown when `attempts` runs are used up. A statement the server refuses
+// for another reason is thrown as nothing_saved() (busy and lost links keep their own
+// errors).
 template <typename Body>
 auto in_transaction(Connection& connection, Body body, int attempts = 6) {
   for (int attempt = 1;; ++attempt) {
     try {
       Transaction transaction(connection);
+      auto run_body = [&] {
+        try {
+          return body(connection);
+        } catch (const DatabaseError& refused) {
+          if (typeid(refused) != typeid(DatabaseError)) throw;
+          throw nothing_saved(refused);
+        }
+      };
       if constexpr (std::is_void_v<decltype(body(connection))>) {
-        body(connection);
+        run_body();
         transaction.commit();
         return;
       } else {
-        auto result = body(connection);
+        auto result = run_body();
         transaction.commit();
         return result;
       }

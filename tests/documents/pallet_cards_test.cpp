@@ -58,6 +58,10 @@ TEST_F(PalletCards, ProductListAndChoice) {
   EXPECT_EQ(choice.batch_number, "EF/2025/A");
   EXPECT_EQ(choice.from_text, "41");
   EXPECT_EQ(choice.to_text, "42");
+  // A product typed with blanks around is the same product.
+  EXPECT_EQ(choose_pallet_product(db->connection(), "  Elderflower cordial ", QDate(2025, 6, 1))
+                .from_text,
+            "41");
 }
 
 TEST_F(PalletCards, ChoosingAnUnknownProductOrAnUnreadableCounterIsRefused) {

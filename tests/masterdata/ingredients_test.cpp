@@ -173,7 +173,15 @@ TEST_F(IngredientStore, AFaultAnywhereInARenameLeavesEverythingAsBefore) {
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.where);
     c.execute(f.trigger);
-    EXPECT_THROW(rename_ingredient(c, "SUGAR", {"CANE SUGAR", "", "0", "", "", ""}), AppError);
+    try {
+      rename_ingredient(c, "SUGAR", {"CANE SUGAR", "", "0", "", "", ""});
+      ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+      // In the program's words, with the server's text as the detail.
+      EXPECT_TRUE(e.message().startsWith("Nothing was saved: the database refused the change ("))
+          << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(" refused)")) << e.message().toStdString();
+    }
     c.execute("DROP TRIGGER fault");
     EXPECT_EQ(snapshot(c), before);
   }
@@ -195,13 +203,14 @@ TEST_F(IngredientStore, EmptyNamesAreNeverWritten) {
 
 TEST_F(IngredientStore, UpdateRewritesTheOneRowAndARenameOfAnUnusedNameStillMovesTheRow) {
   Connection& c = db.connection();
-  c.execute(
-      "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
-      "VALUES ('SUGAR', 'OLD COPY', '0', '', '', '')");
+  // The unique key holds a name once: a second row cannot be written beside it.
+  EXPECT_THROW(c.execute("INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
+                         "VALUES ('sugar', 'OLD COPY', '0', '', '', '')"),
+               DatabaseError);
   const IngredientRecord changed{"SUGAR", "SKU-NEW", "1", "LOT NEW", "BBE NEW", "NOTE NEW"};
   update_ingredient(c, changed);
   const ResultSet rows = c.select("SELECT * FROM ingredients WHERE name = 'SUGAR'");
-  ASSERT_EQ(rows.size(), 1);  // both old rows went, one came back
+  ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(IngredientRecord::from_row(rows, 0), changed);
 
   const QString recipes_before = snapshot(c).section("--\n", 0, 1);

@@ -236,6 +236,87 @@ TEST_F(MasterData, UnchangedSaveAsksWithAnEmptyThirdLineAndRewritesTheRow) {
   EXPECT_EQ(list().Label2->text(), "120");
 }
 
+TEST_F(MasterData, StoredMixedCaseTextsStayAsStoredUntilTheirFieldIsEdited) {
+  const IngredientRecord stored{
+      "SUGAR", "Rm-1001", "0", "Lot: see sack label", "BBE: 24 months", "Granulated white sugar"};
+  db.connection().execute("DELETE FROM ingredients WHERE name = 'SUGAR'");
+  ASSERT_EQ(insert_ingredient(db.connection(), stored), IngredientWrite::Done);
+  start();
+  open(MenuAction::Ingredients);
+  click_name("SUGAR");
+  click(list().button2);
+  EXPECT_EQ(editor().i_batch->text(), "Lot: see sack label");
+  click(editor().button3);
+  yes();
+  EXPECT_EQ(find_ingredient(db.connection(), "SUGAR"), stored);
+
+  click_name("SUGAR");
+  click(list().button2);
+  editor().i_bbe->end(false);
+  QTest::keyClicks(editor().i_bbe, " from packing");  // only the edited field takes capitals
+  click(editor().button3);
+  yes();
+  IngredientRecord edited = stored;
+  edited.info2 = "BBE: 24 MONTHS FROM PACKING";
+  EXPECT_EQ(find_ingredient(db.connection(), "SUGAR"), edited);
+}
+
+TEST_F(MasterData, NamesAreTrimmedAndABlankOrTooLongNameWritesNothing) {
+  start();
+  open(MenuAction::AddIngredient);
+  editor().cb1->setChecked(false);
+  const int before = db.connection().select("SELECT * FROM ingredients").size();
+  struct Refused {
+    QString typed, line;  // a line of the refusal
+  };
+  for (const Refused& r : {Refused{"   ", "Ingredient name:"}, Refused{" GINGER ", "GINGER"},
+                           Refused{QString(192, 'X'),
+                                   "\"Ingredient name:\" is too long: it "
+                                   "holds at most 191 characters"}}) {
+    retype(editor().i_name, r.typed);
+    click(editor().button3);
+    ASSERT_TRUE(mess().isVisible());
+    EXPECT_TRUE(mess().Label1->text().contains(r.line) || mess().Label2->text() == r.line)
+        << mess().Label1->text().toStdString();
+    click(mess().isVisible() && mess().button6->isVisible() ? mess().button6 : mess().button2);
+    EXPECT_EQ(db.connection().select("SELECT * FROM ingredients").size(), before);
+  }
+  retype(editor().i_name, "  SALT  ");
+  click(editor().button3);
+  EXPECT_EQ(rows_named("SALT"), 1);
+  EXPECT_EQ(first_column(db.connection(), "SELECT name FROM ingredients WHERE name LIKE '%SALT%'"),
+            QStringList{"SALT"});
+  EXPECT_TRUE(shown_names().contains("SALT"));
+}
+
+TEST_F(MasterData, ARenameOntoANameTakenSinceTheQuestionIsRefusedNamingBoth) {
+  Connection& c = db.connection();
+  c.execute("DELETE FROM ingredients WHERE name = 'CANE SUGAR'");
+  start();
+  open(MenuAction::Ingredients);
+  click_name("SUGAR");
+  click(list().button2);
+  retype(editor().i_name, "CANE SUGAR");
+  click(editor().button3);
+  ASSERT_EQ(mess().action_code(), "INGREDIENT2");
+  // Another workstation creates the name while the question is open.
+  ASSERT_EQ(insert_ingredient(*db.open_another(), {"CANE SUGAR", "", "0", "", "", ""}),
+            IngredientWrite::Done);
+  const QStringList recipes_before =
+      first_column(c, "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) FROM recipes ORDER BY id");
+  yes();
+  EXPECT_TRUE(mess().Label1->text().contains("SUGAR cannot be renamed to CANE SUGAR"))
+      << mess().Label1->text().toStdString();
+  EXPECT_EQ(rows_named("SUGAR"), 1);
+  EXPECT_EQ(rows_named("CANE SUGAR"), 1);
+  EXPECT_EQ(
+      first_column(c, "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) FROM recipes ORDER BY id"),
+      recipes_before);
+  EXPECT_EQ(first_column(c, "SELECT name FROM hot_infusion ORDER BY name"),
+            (QStringList{"GINGER", "SUGAR"}));
+  EXPECT_TRUE(shown_names().contains("SUGAR"));
+}
+
 TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
   db.connection().execute("DELETE FROM ingredients WHERE name = 'CANE SUGAR'");
   db.connection().execute(

@@ -45,7 +45,12 @@ TEST(SimpleListFamily, EachMemberHasItsCaptionsTableAndQuestion) {
   }
 }
 
-TEST(SimpleListFamily, RefusesEmptyAndListedNamesAndTankCapacitiesNotAboveZero) {
+const char* const kLongName =
+    "A WATER TYPE WHOSE NAME RUNS ON AND ON PAST WHAT THE COLUMN HOLDS ............................"
+    "............................................................................................"
+    "......";  // 192 characters
+
+TEST(SimpleListFamily, RefusesEmptyListedAndTooLongNamesAndTankCapacitiesNotWhole) {
   const QStringList listed = {"BETA", "GAMMA"};
   struct Case {
     SimpleListKind kind;
@@ -57,7 +62,9 @@ TEST(SimpleListFamily, RefusesEmptyAndListedNamesAndTankCapacitiesNotAboveZero) 
       {SimpleListKind::Tanks, "", "1500", "Mixing tank name:"},
       {SimpleListKind::Tanks, "  ", "1500", "Mixing tank name:"},
       {SimpleListKind::Tanks, "BETA", "1500", "BETA"},
-      {SimpleListKind::Tanks, "ALPHA", "0", "Maximum Weight (Kg):"},
+      {SimpleListKind::Tanks, "ALPHA", "0", nullptr},     // one mix: the whole run
+      {SimpleListKind::Tanks, " BETA ", "1500", "BETA"},  // blanks around are no name
+      {SimpleListKind::Tanks, "ALPHA", " 15 ", nullptr},
       {SimpleListKind::Tanks, "ALPHA", "", "Maximum Weight (Kg):"},
       {SimpleListKind::Tanks, "ALPHA", "-5", "Maximum Weight (Kg):"},
       {SimpleListKind::Tanks, "ALPHA", "12.5", "Maximum Weight (Kg):"},
@@ -67,13 +74,17 @@ TEST(SimpleListFamily, RefusesEmptyAndListedNamesAndTankCapacitiesNotAboveZero) 
       {SimpleListKind::WaterTypes, "GAMMA", "", "GAMMA"},
       {SimpleListKind::Infusions, "", "", "Ingredients:"},
       {SimpleListKind::Infusions, "beta", "", nullptr},  // the table's own comparison decides
+      {SimpleListKind::WaterTypes, kLongName, "", "Water type:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 / %2").arg(c.name, c.capacity).toStdString());
-    const auto refusal = refuse_simple_list_entry(member(c.kind), {c.name, c.capacity}, listed);
+    const auto refusal =
+        refuse_simple_list_entry(member(c.kind), entry_to_store({c.name, c.capacity}), listed);
     ASSERT_EQ(refusal.has_value(), c.refused_field != nullptr);
     if (!refusal) continue;
     EXPECT_EQ(refusal->line2, c.refused_field);
+    if (c.name == kLongName)
+      EXPECT_TRUE(refusal->line1.contains("\"Water type:\"") && refusal->line1.contains("191"));
     EXPECT_TRUE(refusal->close_ok);
     EXPECT_FALSE(refusal->action_code.has_value());
   }
@@ -90,16 +101,21 @@ TEST(SimpleListFamily, InsertsAndDeletesInTheMembersTable) {
   TestDatabase db;
   Connection& c = db.connection();
   const SimpleListMember& tanks = member(SimpleListKind::Tanks);
-  insert_simple_list_entry(c, tanks, {"ALPHA", "1500"});
-  c.execute("INSERT INTO mixing_tanks (name, capacity) VALUES ('BETA', '800'), ('BETA', '900')");
+  EXPECT_TRUE(insert_simple_list_entry(c, tanks, {"ALPHA", "1500"}));
   EXPECT_TRUE(simple_list_has(c, tanks, "ALPHA"));
   EXPECT_EQ(c.select("SELECT capacity FROM mixing_tanks WHERE name = 'ALPHA'").value(0, 0), "1500");
-  delete_simple_list_entry(c, tanks, "BETA");  // every row of that name goes
+  // A name the table holds already, as the server compares it: nothing more is written.
+  EXPECT_FALSE(insert_simple_list_entry(c, tanks, {"ALPHA", "900"}));
+  EXPECT_FALSE(insert_simple_list_entry(c, tanks, {"alpha", "900"}));
   EXPECT_EQ(c.select("SELECT * FROM mixing_tanks").size(), 1);
+  delete_simple_list_entry(c, tanks, "ALPHA");
+  EXPECT_EQ(c.select("SELECT * FROM mixing_tanks").size(), 0);
 
   for (SimpleListKind k :
        {SimpleListKind::Bottles, SimpleListKind::Infusions, SimpleListKind::WaterTypes}) {
-    insert_simple_list_entry(c, member(k), {"ENTRY", ""});
+    EXPECT_TRUE(insert_simple_list_entry(c, member(k), {"ENTRY", ""}));
+    // The unique key holds where the check cannot see (another workstation's insert).
+    EXPECT_THROW(c.execute(member(k).insert_statement, {{"name", "ENTRY"}}), DatabaseError);
     EXPECT_TRUE(simple_list_has(c, member(k), "ENTRY"));
     EXPECT_FALSE(simple_list_has(c, member(k), "OTHER"));
     delete_simple_list_entry(c, member(k), "ENTRY");

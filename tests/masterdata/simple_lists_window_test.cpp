@@ -96,7 +96,6 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
     const char *name, *capacity, *line2;
   };
   for (const Refusal& r : {Refusal{"", "500", "Mixing tank name:"}, Refusal{"BETA", "500", "BETA"},
-                           Refusal{"OMEGA", "0", "Maximum Weight (Kg):"},
                            Refusal{"OMEGA", "", "Maximum Weight (Kg):"}}) {
     SCOPED_TRACE(r.line2);
     click(tanks.add_button);
@@ -113,6 +112,49 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
   }
   click(tanks.cancel_button);
   EXPECT_FALSE(tanks.entry_panel->isVisible());
+}
+
+TEST_F(SimpleLists, EveryListTrimsTheNameAndRefusesABlankOrListedOneWritingNothing) {
+  start(h);
+  struct Member {
+    SimpleListWindow* window;
+    MenuAction action;
+    const char *table, *listed;
+  };
+  const Member members[] = {
+      {h.app->tanks.get(), MenuAction::MixingTanks, "mixing_tanks", "BETA"},
+      {h.app->bottles.get(), MenuAction::BottleSizes, "bottle_sizes", "330"},
+      {h.app->infusions.get(), MenuAction::InfusionIngredients, "hot_infusion", "GINGER"},
+      {h.app->water_types.get(), MenuAction::WaterTypes, "water_types", "SOFT"},
+  };
+  for (const Member& m : members) {
+    SimpleListWindow& w = *m.window;
+    SCOPED_TRACE(w.member().title.toStdString());
+    calc().menu_action(m.action)->trigger();
+    const QString names = QStringLiteral("SELECT name FROM %1 ORDER BY name").arg(m.table);
+    const QStringList before = table(names);
+    auto save = [&](const QString& typed) {
+      click(w.add_button);
+      QTest::keyClicks(w.ComboBox1 ? static_cast<QWidget*>(w.ComboBox1) : w.Edit1, typed);
+      click(w.save_button);
+    };
+    for (const QString& refused : {QStringLiteral("   "), QStringLiteral(" %1 ").arg(m.listed)}) {
+      save(refused);
+      ASSERT_TRUE(mess().isVisible());
+      EXPECT_EQ(mess().Label2->text(),
+                refused.trimmed().isEmpty() ? w.member().name_caption : QString(m.listed));
+      click(mess().button6);
+      EXPECT_TRUE(w.entry_panel->isVisible());
+      EXPECT_EQ(table(names), before);
+      click(w.cancel_button);
+    }
+    save("  NEW ONE  ");  // a tank keeps the capacity the panel starts with, 0
+    EXPECT_FALSE(mess().isVisible()) << mess().Label1->text().toStdString();
+    EXPECT_FALSE(w.entry_panel->isVisible());
+    EXPECT_TRUE(table(names).contains("NEW ONE"));
+    EXPECT_TRUE(w.names().contains("NEW ONE"));
+  }
+  EXPECT_EQ(table("SELECT capacity FROM mixing_tanks WHERE name = 'NEW ONE'"), QStringList{"0"});
 }
 
 TEST_F(SimpleLists, TheEntryPanelAndTheGridAreWorkedByKeyboard) {

@@ -319,6 +319,48 @@ TEST_F(RecipeEditorWindow, NewRecipeIsSavedOnceThenRefusedInItsFolderButNotInAno
   EXPECT_EQ(stored(c(), "development", "LEMON TEST").percentage, "wrong");
 }
 
+TEST_F(RecipeEditorWindow, ANameIsTrimmedAndSaveWithoutOneOrWithOneTooLongKeepsTheEditor) {
+  start();
+  const int recipes = count(c(), "SELECT * FROM recipes");
+  const int syrups = count(c(), "SELECT * FROM syrups");
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  add_ingredient("SUGAR", "60");
+  struct Refused {
+    QString typed, line1;
+  };
+  for (const Refused& r :
+       {Refused{"", "The recipe cannot be saved without a name."},
+        Refused{"   ", "The recipe cannot be saved without a name."},
+        Refused{
+            QString(192, 'X'),
+            "\"Recipe name:\" is too long: it holds at most 191 characters, and this has 192."}}) {
+    ed().recipe_name->clear();
+    QTest::keyClicks(ed().recipe_name, r.typed);
+    QTest::mouseClick(ed().button1, Qt::LeftButton);
+    ASSERT_TRUE(mess().isVisible());
+    EXPECT_EQ(mess().Label1->text(), r.line1);
+    if (r.typed.trimmed().isEmpty()) EXPECT_EQ(mess().Label2->text(), "Recipe name:");
+    QTest::mouseClick(mess().button6, Qt::LeftButton);
+    EXPECT_TRUE(ed().isVisible());
+    EXPECT_EQ(row_texts(), QStringList{"SUGAR|60"});  // the values stay
+    EXPECT_EQ(count(c(), "SELECT * FROM recipes"), recipes);
+    EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups);
+  }
+  ed().recipe_name->clear();
+  QTest::keyClicks(ed().recipe_name, "  ginger syrup ospra ");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_FALSE(ed().isVisible());
+  EXPECT_EQ(stored(c(), "standard", "GINGER SYRUP OSPRA").name, "GINGER SYRUP OSPRA");
+  EXPECT_EQ(first_column(c(), "SELECT name FROM syrups WHERE name LIKE '%OSPRA%'"),
+            QStringList{"GINGER SYRUP OSPRA"});
+  // The same name with blanks around is the same name: refused in its folder.
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  QTest::keyClicks(ed().recipe_name, " GINGER SYRUP OSPRA");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_EQ(mess().Label2->text(), "GINGER SYRUP OSPRA");
+  EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name LIKE '%OSPRA%'"), 1);
+}
+
 TEST_F(RecipeEditorWindow, EditedVersionFourRenamedIsSavedAsVersionFiveAfterYes) {
   insert_recipe(c(), edit_recipe("OLD NAME", "4"));
   insert_recipe(c(), edit_recipe("OTHER", "1"));

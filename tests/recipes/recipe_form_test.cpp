@@ -144,13 +144,16 @@ TEST(RecipeForm, OpeningSetsEveryFieldFromTheStoredRow) {
 
 TEST(RecipeSave, WhatSaveDoesWithTheNames) {
   RecipeForm f = RecipeForm::blank();
-  EXPECT_EQ(save_step(f), SaveStep::Nothing);
+  EXPECT_EQ(save_step(f), SaveStep::NoName);
   f.name = "NEW";
   EXPECT_EQ(save_step(f), SaveStep::SaveNew);
   f.old_name = "OLD";
   EXPECT_EQ(save_step(f), SaveStep::AskUpdate);
   f.name.clear();
-  EXPECT_EQ(save_step(f), SaveStep::Nothing);
+  EXPECT_EQ(save_step(f), SaveStep::NoName);
+  f.name = "   ";
+  EXPECT_EQ(save_step(f), SaveStep::NoName);
+  EXPECT_EQ(no_name_message().line2, "Recipe name:");
 
   f.name = "RENAMED";
   const MessageRequest q = update_question(f);

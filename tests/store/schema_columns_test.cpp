@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <set>
 
+#include "store/column_sizes.h"
 #include "store/recipe_kind.h"
 #include "store/recipe_record.h"
 #include "test_database.h"
@@ -54,6 +55,35 @@ TEST(SchemaColumns, OneLotTablePerKindWithTheColumnsALotSaveWrites) {
   for (const QString& table : expected)
     EXPECT_EQ(columns_of(c, table), table == lot_table_for("syrup") ? syrup : lot)
         << table.toStdString();
+}
+
+// The lengths checked before a save are the ones the created schema holds.
+TEST(SchemaColumns, TheDeclaredColumnSizesAreTheSchemas) {
+  TestDatabase db;
+  for (const ColumnSize& size : column_sizes()) {
+    const ResultSet rows = db.connection().select(
+        "SELECT data_type AS type, character_maximum_length AS chars, character_octet_length AS "
+        "bytes FROM information_schema.columns WHERE table_schema = DATABASE() AND table_name "
+        "= :T AND column_name = :C",
+        {{"T", size.table}, {"C", size.column}});
+    const std::string where = (size.table + "." + size.column).toStdString();
+    ASSERT_EQ(rows.size(), 1) << where;
+    EXPECT_EQ(rows.value(0, "type"), size.in_bytes ? "text" : "varchar") << where;
+    EXPECT_EQ(rows.value(0, size.in_bytes ? "bytes" : "chars"), QString::number(size.limit))
+        << where;
+  }
+  EXPECT_EQ(column_size("ingredients", "name").limit, 191);
+  EXPECT_THROW(column_size("ingredients", "colour"), AppError);
+  // Characters, not UTF-16 units or bytes: 191 of a character outside the BMP fit.
+  const QString clefs = QString::fromUcs4(std::u32string(191, U'\U0001D11E').c_str(), 191);
+  EXPECT_FALSE(too_long("ingredients", "name", "Ingredient name:", clefs));
+  const std::optional<QString> refusal =
+      too_long("ingredients", "name", "Ingredient name:", clefs + "X");
+  ASSERT_TRUE(refusal);
+  EXPECT_TRUE(refusal->contains("\"Ingredient name:\"") && refusal->contains("191"))
+      << refusal->toStdString();
+  EXPECT_TRUE(too_long("ingredients", "info1", "Comment:", QString(65536, 'a')));
+  EXPECT_FALSE(too_long("ingredients", "info1", "Comment:", QString(65535, 'a')));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-// Recipe names are written in capitals: what is typed into `edit` turns to capitals as it
-// is typed, the cursor staying where it was.
+// What is typed into `edit` turns to capitals as it is typed, the cursor staying where it
+// was. Only typing does: a text the program puts into the field keeps its case.
 inline void capitals_as_typed(QLineEdit* edit) {
   QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
     const QString upper = text.toUpper();
