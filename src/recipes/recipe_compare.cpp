@@ -267,6 +267,73 @@ QString comparison_html(const RecipeComparison& comparison, bool only_changes) {
   return html;
 }
 
+ExportPlan comparison_export_plan(const RecipeComparison& comparison, bool only_changes) {
+  ExportPlan plan;
+  plan.push_back(SetFontSize{std::nullopt, 11});
+  plan.push_back(SetColumnWidth{1, 36});
+  plan.push_back(SetColumnWidth{2, 24});
+  plan.push_back(SetColumnWidth{3, 24});
+  plan.push_back(SetColumnWidth{4, 12});
+  plan.push_back(WriteText{1, 1, comparison.name});
+  plan.push_back(SetBold{CellRange{1, 1, 1, 1}});
+  plan.push_back(WriteText{3, 2, QStringLiteral("Version ") + comparison.left_version});
+  plan.push_back(WriteText{3, 3, QStringLiteral("Version ") + comparison.right_version});
+  plan.push_back(WriteText{3, 4, QStringLiteral("Change")});
+  plan.push_back(SetBold{CellRange{3, 1, 3, 4}});
+  int row = 4;
+  for (const ComparisonLine& line : shown_lines(comparison, only_changes)) {
+    if (line.role == LineRole::title) continue;
+    plan.push_back(WriteText{row, 1, line.caption});
+    if (line.role == LineRole::heading) {
+      plan.push_back(SetBold{CellRange{row, 1, row, 1}});
+    } else {
+      plan.push_back(WriteText{row, 2, line.left});
+      plan.push_back(WriteText{row, 3, line.right});
+      const QString mark = change_mark(line.change);
+      if (!mark.isEmpty()) plan.push_back(WriteText{row, 4, mark});
+    }
+    ++row;
+  }
+  return plan;
+}
+
+ComparisonChoice choose_versions(const std::vector<HistoryEntry>& chosen,
+                                 const std::vector<HistoryEntry>& listed, bool with_previous) {
+  ComparisonChoice choice;
+  if (with_previous) {
+    if (chosen.size() != 1) {
+      choice.refusal = comparison_refusal_count();
+      return choice;
+    }
+    const auto previous = previous_version(listed, chosen[0].key);
+    if (!previous) {
+      choice.refusal = comparison_refusal_no_previous(chosen[0].name, chosen[0].version);
+      return choice;
+    }
+    choice.earlier_key = previous->key;
+    choice.later_key = chosen[0].key;
+    return choice;
+  }
+  if (chosen.size() != 2) {
+    choice.refusal = comparison_refusal_count();
+    return choice;
+  }
+  if (chosen[0].name != chosen[1].name) {
+    choice.refusal = comparison_refusal_different_recipes(chosen[0].name, chosen[1].name);
+    return choice;
+  }
+  const bool first_earlier = chosen[0].key.toLongLong() < chosen[1].key.toLongLong();
+  choice.earlier_key = chosen[first_earlier ? 0 : 1].key;
+  choice.later_key = chosen[first_earlier ? 1 : 0].key;
+  return choice;
+}
+
+QString comparison_refusal_no_previous(const QString& name, const QString& version) {
+  return QStringLiteral("Version %1 is the first saved version of \"%2\": there is no earlier "
+                        "version to compare it with.")
+      .arg(version, name);
+}
+
 QString comparison_refusal_different_recipes(const QString& first, const QString& second) {
   return QStringLiteral(
              "Only two versions of one recipe can be compared: \"%1\" and \"%2\" are two "

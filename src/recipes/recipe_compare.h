@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "common/regional.h"
+#include "documents/export_plan.h"
+#include "recipes/recipe_history.h"
 #include "store/recipe_record.h"
 
 // Two saved versions of one recipe side by side, line for line in the version sheet's
@@ -51,6 +53,20 @@ QString change_mark(LineChange change);
 // mark, unchanged lines in grey. Every stored text is escaped.
 QString comparison_html(const RecipeComparison& comparison, bool only_changes);
 
+// The comparison as a spreadsheet: the title, "Version A" / "Version B" / "Change" headers
+// in row 3, one row per shown line from row 4 (headings bold). Every value as text.
+ExportPlan comparison_export_plan(const RecipeComparison& comparison, bool only_changes);
+
+// Which two versions a "Compare" (two chosen) or "Compare with previous" (one chosen, and
+// the one saved before it in the list) takes: the keys, the earlier first, or a refusal.
+struct ComparisonChoice {
+  QString earlier_key, later_key;
+  QString refusal;  // empty when the two keys are set
+};
+ComparisonChoice choose_versions(const std::vector<HistoryEntry>& chosen,
+                                 const std::vector<HistoryEntry>& listed, bool with_previous);
+
 // The refusal when two versions of different recipes are chosen, or not two versions.
 QString comparison_refusal_different_recipes(const QString& first, const QString& second);
 QString comparison_refusal_count();
+QString comparison_refusal_no_previous(const QString& name, const QString& version);

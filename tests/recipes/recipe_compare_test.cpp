@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <map>
 
 #include "recipes/recipe_compare.h"
 #include "recipes/recipe_history.h"
@@ -220,6 +221,49 @@ TEST(RecipeComparison, PrintedPageEscapesStoredTextAndMarksChanges) {
   EXPECT_TRUE(html.contains("<b>removed</b>"));
   EXPECT_TRUE(html.contains("color: #808080"));  // unchanged lines dimmed
   EXPECT_FALSE(comparison_html(c, true).contains(">SUGAR<"));
+}
+
+TEST(RecipeComparison, WhichVersionsAreCompared) {
+  const std::vector<HistoryEntry> listed = {{"4", "APPLE", "1", "a"},
+                                            {"9", "APPLE", "2", "b"},
+                                            {"12", "APPLE", "3", "c"},
+                                            {"10", "PEAR", "1", "d"}};
+  const ComparisonChoice two = choose_versions({listed[2], listed[0]}, listed, false);
+  EXPECT_EQ(two.refusal, "");
+  EXPECT_EQ(two.earlier_key, "4");  // by save order, whichever was chosen first
+  EXPECT_EQ(two.later_key, "12");
+  const ComparisonChoice previous = choose_versions({listed[2]}, listed, true);
+  EXPECT_EQ(previous.earlier_key, "9");
+  EXPECT_EQ(previous.later_key, "12");
+
+  EXPECT_EQ(choose_versions({listed[0], listed[3]}, listed, false).refusal,
+            comparison_refusal_different_recipes("APPLE", "PEAR"));
+  EXPECT_EQ(choose_versions({listed[0]}, listed, false).refusal, comparison_refusal_count());
+  EXPECT_EQ(choose_versions({listed[0], listed[1], listed[2]}, listed, false).refusal,
+            comparison_refusal_count());
+  EXPECT_EQ(choose_versions({listed[3]}, listed, true).refusal,
+            comparison_refusal_no_previous("PEAR", "1"));
+}
+
+TEST(RecipeComparison, SpreadsheetRowsFollowTheShownLines) {
+  RecipeRecord right = base();
+  right.version = "8";
+  right.ingredients[1].percentage = "38";
+  right.ingredients[2].percentage = "2";
+  const RecipeComparison c = compare_recipe_versions(base(), right, Regional::c_locale());
+  std::map<std::pair<int, int>, QString> cells;
+  for (const ExportStep& step : comparison_export_plan(c, true))
+    if (const auto* w = std::get_if<WriteText>(&step)) cells[{w->row, w->column}] = w->text;
+  auto cell = [&](int row, int column) { return cells[{row, column}]; };
+  EXPECT_EQ(cell(1, 1), "GINGER SYRUP");
+  EXPECT_EQ(cell(3, 2), "Version 7");
+  EXPECT_EQ(cell(3, 3), "Version 8");
+  EXPECT_EQ(cell(4, 1), "INGREDIENTS:");
+  EXPECT_EQ(cell(5, 1), "WATER");
+  EXPECT_EQ(cell(5, 3), "38%");
+  EXPECT_EQ(cell(5, 4), "changed");
+  EXPECT_EQ(cell(6, 1), "GINGER");
+  EXPECT_EQ(cell(7, 1), "VERSION:");
 }
 
 void insert_history(Connection& c, const RecipeRecord& r) {
