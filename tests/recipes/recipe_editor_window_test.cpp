@@ -347,18 +347,21 @@ TEST_F(RecipeEditorWindow, ANameIsTrimmedAndSaveWithoutOneOrWithOneTooLongKeepsT
     EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups);
   }
   ed().recipe_name->clear();
-  QTest::keyClicks(ed().recipe_name, "  ginger syrup ospra ");
+  QTest::keyClicks(ed().recipe_name, "  lime syrup test ");
   QTest::mouseClick(ed().button1, Qt::LeftButton);
   EXPECT_FALSE(ed().isVisible());
-  EXPECT_EQ(stored(c(), "standard", "GINGER SYRUP OSPRA").name, "GINGER SYRUP OSPRA");
-  EXPECT_EQ(first_column(c(), "SELECT name FROM syrups WHERE name LIKE '%OSPRA%'"),
-            QStringList{"GINGER SYRUP OSPRA"});
-  // The same name with blanks around is the same name: refused in its folder.
+  EXPECT_EQ(first_column(c(), "SELECT name FROM recipes WHERE name LIKE '%LIME SYRUP TEST%'"),
+            QStringList{"LIME SYRUP TEST"});
+  EXPECT_EQ(first_column(c(), "SELECT name FROM syrups WHERE name LIKE '%LIME SYRUP TEST%'"),
+            QStringList{"LIME SYRUP TEST"});
+  // A demo recipe's name with a blank before it is the same name: refused in its folder.
   calc().menu_action(MenuAction::AddRecipe)->trigger();
   QTest::keyClicks(ed().recipe_name, " GINGER SYRUP OSPRA");
   QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_EQ(mess().Label1->text(),
+            "The recipe name cannot be used because the same name already exists in the database.");
   EXPECT_EQ(mess().Label2->text(), "GINGER SYRUP OSPRA");
-  EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name LIKE '%OSPRA%'"), 1);
+  EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name LIKE '%GINGER SYRUP OSPRA%'"), 1);
 }
 
 TEST_F(RecipeEditorWindow, EditedVersionFourRenamedIsSavedAsVersionFiveAfterYes) {
