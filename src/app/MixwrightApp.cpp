@@ -304,8 +304,8 @@ void MixwrightApp::startup() {
   calculator->setWindowTitle(window_title(platform_.file_version()));
   // Once, at start: a database the set-up tool has not brought to this version's keys.
   if (const auto hint = schema_upgrade_hint(db_))
-    calculator->show_connection_notice(safe.warnings.isEmpty() ? *hint
-                                                               : safe.warnings.join(' ') + ' ' + *hint);
+    calculator->show_connection_notice(
+        safe.warnings.isEmpty() ? *hint : safe.warnings.join(' ') + ' ' + *hint);
   calculator->showMaximized();
   Timer2.start();
   splash->hide();
