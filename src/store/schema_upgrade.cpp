@@ -278,15 +278,46 @@ void check_values(Connection& db, const QString& table_name, const QStringList& 
                                     ", '0'), " + number + ")"
                               : number;
     const QString digits = is_unsigned ? "'^[0-9]+$'" : "'^-?[0-9]+$'";
+    // NULL stays NULL where the new column allows it; elsewhere it has no number.
+    const QString wrong = c + " NOT REGEXP " + digits + " OR CAST(" + reads +
+                          " AS BINARY) <> CAST(" + c + " AS BINARY)";
     each(c + ", " + reads,
-         c + " IS NULL OR " + c + " NOT REGEXP " + digits + " OR CAST(" + reads +
-             " AS BINARY) <> CAST(" + c + " AS BINARY)",
+         target.nullable == "YES" ? c + " IS NOT NULL AND (" + wrong + ")"
+                                  : c + " IS NULL OR " + wrong,
          [&](const ResultSet& rows, int r) {
            const QString value = rows.value(r, named);
            static const QRegularExpression whole("^-?[0-9]+$");
            if (!whole.match(value).hasMatch())
              return live.name + ' ' + shown(value) + " is not a whole number";
            return live.name + ' ' + shown(value) + " would read " + shown(rows.value(r, named + 1));
+         });
+    return;
+  }
+  // Dates, times and decimals: the value must read back as it was written.
+  static const std::map<QString, QString> casts = {{"decimal", "DECIMAL"},   {"date", "DATE"},
+                                                   {"datetime", "DATETIME"}, {"time", "TIME"},
+                                                   {"double", "DOUBLE"},     {"float", "DOUBLE"}};
+  if (const auto cast = casts.find(target.data_type); cast != casts.end()) {
+    if (live.data_type == target.data_type) {
+      if (target.nullable == "NO")
+        each(c, c + " IS NULL", [&](const ResultSet&, int) { return live.name + " is empty"; });
+      return;
+    }
+    static const QRegularExpression digits("^\\([0-9]+(,[0-9]+)?\\)$");
+    const QString size = target.type.mid(target.type.indexOf('('));
+    const QString as =
+        cast->second +
+        (target.data_type == "decimal" && digits.match(size).hasMatch() ? size : QString());
+    const QString reads = "CAST(CAST(" + c + " AS " + as + ") AS CHAR)";
+    const QString wrong =
+        reads + " IS NULL OR CAST(" + reads + " AS BINARY) <> CAST(" + c + " AS BINARY)";
+    each(c + ", " + reads,
+         target.nullable == "YES" ? c + " IS NOT NULL AND (" + wrong + ")"
+                                  : c + " IS NULL OR " + wrong,
+         [&](const ResultSet& rows, int r) {
+           const QString now = rows.value(r, named + 1);
+           return live.name + ' ' + shown(rows.value(r, named)) +
+                  (now.isEmpty() ? " is not a " + target.data_type : " would read " + shown(now));
          });
     return;
   }
@@ -398,8 +429,16 @@ class ScratchDatabase {
  public:
   ScratchDatabase(Connection& db, const QString& live_name, const QString& schema_file) : db_(db) {
     name_ = live_name.left(40) + "_mwcheck_" + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    db_.execute("CREATE DATABASE " + quoted(name_) +
-                " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    try {
+      db_.execute("CREATE DATABASE " + quoted(name_) +
+                  " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
+    } catch (const DatabaseError& error) {
+      throw AppError(
+          QStringLiteral("The check builds db/schema.sql in a scratch database %1 on "
+                         "the same server, and the server refused it: %2 The login "
+                         "needs the right to create and drop databases named %3_mwcheck_*.")
+              .arg(name_, error.message(), live_name.left(40)));
+    }
     ConnectionSettings s = db.settings();
     s.database = name_;
     connection_ = std::make_unique<Connection>(s);

@@ -259,6 +259,51 @@ TEST(SchemaUpgrade, ValuesThatWouldReadDifferentlyBlock) {
   EXPECT_THROW(upgrade_schema(c, check, kDbFolder), AppError);
 }
 
+// A table that the schema file gains is checked and created without a change to the tool,
+// with its own types: a value that would read differently in them blocks like a duplicate.
+TEST(SchemaUpgrade, ATableAddedToTheSchemaFileIsCheckedByItsOwnTypes) {
+  QTemporaryDir folder;
+  ASSERT_EQ(QProcess::execute("cp", {"-r", kDbFolder + "/.", folder.path()}), 0);
+  QFile schema(folder.path() + "/schema.sql");
+  ASSERT_TRUE(schema.open(QIODevice::Append));
+  schema.write(
+      "CREATE TABLE deliveries (\n"
+      "  `code` VARCHAR(20) NOT NULL DEFAULT '',\n"
+      "  `kg` DECIMAL(8,2) NOT NULL DEFAULT 0,\n"
+      "  `arrived` DATE NULL DEFAULT NULL,\n"
+      "  PRIMARY KEY (`code`)\n"
+      ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;\n");
+  schema.close();
+  TestDatabase db;
+  Connection& c = db.connection();
+  EXPECT_TRUE(check_schema(c, folder.path()).report().contains("deliveries: missing"));
+
+  c.execute(
+      "CREATE TABLE deliveries (code TEXT NULL, kg TEXT NULL, arrived TEXT NULL) "
+      "DEFAULT CHARSET=latin1");
+  c.execute(
+      "INSERT INTO deliveries VALUES ('D1', '12.50', '2024-03-01'), ('D2', '7.5', NULL), "
+      "('D3', '1.00', '2024-13-01'), ('D1', '3.00', NULL)");
+  const SchemaCheck blocked = check_schema(c, folder.path());
+  const QSet<QString> blockers(blocked.blockers.begin(), blocked.blockers.end());
+  const QSet<QString> expected = {R"(deliveries: code "D2": kg "7.5" would read "7.50")",
+                                  R"(deliveries: code "D3": arrived "2024-13-01" is not a date)",
+                                  R"(deliveries: code "D1": 2 rows)"};
+  EXPECT_EQ(blockers, expected) << blocked.report().toStdString();
+
+  c.execute("UPDATE deliveries SET kg = '7.50' WHERE code = 'D2'");
+  c.execute("UPDATE deliveries SET arrived = '2024-12-01' WHERE code = 'D3'");
+  c.execute("UPDATE deliveries SET code = 'D4' WHERE kg = '3.00'");
+  const SchemaCheck check = check_schema(c, folder.path());
+  ASSERT_EQ(check.exit_code(), 1) << check.report().toStdString();
+  upgrade_schema(c, check, folder.path());
+  EXPECT_EQ(first_column(c,
+                         "SELECT CONCAT_WS('/', code, kg, IFNULL(arrived, '-')) FROM "
+                         "deliveries ORDER BY code"),
+            QStringList({"D1/12.50/2024-03-01", "D2/7.50/-", "D3/1.00/2024-12-01", "D4/3.00/-"}));
+  EXPECT_EQ(check_schema(c, folder.path()).exit_code(), 0);
+}
+
 TEST(SetupTool, ThePasswordNeverComesFromTheCommandLineAndBadOptionsAreRefused) {
   QTemporaryDir home;
   for (const QStringList& args :

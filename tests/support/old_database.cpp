@@ -18,8 +18,12 @@ QString value_for(const TargetColumn& c, int row, bool latin1) {
     return QStringLiteral("%1").arg(row, width, 10, QChar('0'));
   }
   if (c.type == "char(4)") return QString::number(2023 + row);
-  // Characters beyond ASCII that each table's character set holds.
-  return QStringLiteral("%1 %2 %3").arg(c.name.toUpper()).arg(row).arg(latin1 ? "CAFÉ" : "€ ŽĆ");
+  // Characters beyond ASCII that each table's character set holds, where the column has room.
+  const QString value =
+      QStringLiteral("%1 %2 %3").arg(c.name.toUpper()).arg(row).arg(latin1 ? "CAFÉ" : "€ ŽĆ");
+  const qsizetype open = c.type.indexOf('('), close = c.type.indexOf(')');
+  const int room = open > 0 ? c.type.mid(open + 1, close - open - 1).toInt() : 0;
+  return room > 0 && value.size() > room ? QString::number(row).right(room) : value;
 }
 
 }  // namespace
