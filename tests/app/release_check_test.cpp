@@ -25,7 +25,10 @@ TEST(ReleaseCheck, ASilentUpdateLocationNeverHoldsTheWindowAndAnswersNoWithinIts
   QObject::connect(&silent, &QTcpServer::newConnection, [&] {
     while (QTcpSocket* s = silent.nextPendingConnection()) held.push_back(s);
   });
-  LinuxPlatform platform(QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort()), 1000);
+  UpdateSetup setup;
+  setup.location = QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort());
+  setup.timeout_ms = 1000;
+  LinuxPlatform platform(setup);
   QObject window;
   std::optional<bool> answer;
   int ticks = 0;
@@ -51,10 +54,11 @@ TEST(ReleaseCheck, TheMinuteCheckAsksOnceAtATimeAndUpdatesWhenANewerReleaseIsThe
   h.start();
   MixwrightApp& app = *h.app;
   ASSERT_TRUE(app.Timer2.isActive());
+  EXPECT_EQ(h.platform.release_questions, 1);  // start-up's own question, answered "no"
   h.platform.newer_release = true;
   QMetaObject::invokeMethod(&app.Timer2, "timeout");
   QMetaObject::invokeMethod(&app.Timer2, "timeout");  // before the answer: no second question
-  EXPECT_EQ(h.platform.release_questions, 1);
+  EXPECT_EQ(h.platform.release_questions, 2);
   EXPECT_TRUE(app.release_check_pending());
   QTRY_COMPARE(h.platform.updates, 1);
   EXPECT_FALSE(app.Timer2.isActive());
