@@ -328,8 +328,10 @@ void MixwrightApp::show_logo() {
     return;
   }
   QFile::remove(folder + kLogoDownload);
+  logo_fetch_pending_ = true;
   platform_.fetch({{settings_.update_location + kLogoFile, folder, kLogoDownload}}, this,
                   [this, folder, on_hand, missing](const std::vector<FetchItem>& arrived) {
+                    logo_fetch_pending_ = false;
                     const QString download = folder + kLogoDownload;
                     const bool usable =
                         !arrived.empty() && !QImage(download).isNull() &&

@@ -95,6 +95,7 @@ class MixwrightApp : public QObject,
 
   QTimer Timer2;  // the minute release check
   bool release_check_pending() const { return release_check_pending_; }
+  bool logo_fetch_pending() const { return logo_fetch_pending_; }
 
  private:
   void Timer2Timer();
@@ -131,5 +132,6 @@ class MixwrightApp : public QObject,
   bool release_check_pending_ = false;
   bool update_attempted_ = false;
   bool companion_fetching_ = false;
+  bool logo_fetch_pending_ = false;
   bool startup_done_ = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include "app/LinuxPlatform.h"
 #include "app_harness.h"
+#include "calculator/TCalculator.h"
 
 namespace {
 
@@ -63,6 +65,24 @@ TEST(ReleaseCheck, TheMinuteCheckAsksOnceAtATimeAndUpdatesWhenANewerReleaseIsThe
   QTRY_COMPARE(h.platform.updates, 1);
   EXPECT_FALSE(app.Timer2.isActive());
   EXPECT_FALSE(app.release_check_pending());
+}
+
+// What became of a newer release is said once: it is acted on once a run.
+TEST(ReleaseCheck, ANewerReleaseAtStartIsActedOnOnceAndItsOutcomeShownOnce) {
+  TestDatabase db(true);
+  add_user(db.connection(), "john.smith", "admin", "NOT");
+  AppHarness h(db);
+  h.platform.newer_release = true;
+  h.platform.update_outcome = "Release 9.0.0.0 was not installed: it has no signature.";
+  h.start();
+  MixwrightApp& app = *h.app;
+  ASSERT_TRUE(app.startup_done());
+  QTRY_COMPARE(h.platform.updates, 1);
+  QTRY_COMPARE(app.calculator->statusBar()->currentMessage(), h.platform.update_outcome);
+  EXPECT_FALSE(app.Timer2.isActive());
+  QMetaObject::invokeMethod(&app.Timer2, "timeout");
+  EXPECT_EQ(h.platform.release_questions, 1);
+  EXPECT_EQ(h.platform.updates, 1);
 }
 
 }  // namespace
