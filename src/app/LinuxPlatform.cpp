@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/file_opening.h"
+#include "app/release_signature.h"
 #include "common/program_files.h"
 
 LinuxPlatform::LinuxPlatform(UpdateSetup setup)
@@ -116,11 +117,20 @@ void LinuxPlatform::perform_update(QObject* context, std::function<void(const QS
                       ": updates of this installation come through the package manager.");
         if (!setup_.release_key)
           return done(available + " but not installed: no release key is configured.");
+        const QString refused = QStringLiteral("Release %1 was not installed: ").arg(r.version);
         if (r.file.isEmpty() || r.file.contains('/') || r.file.startsWith('.'))
-          return done(
-              QStringLiteral("Release %1 was not installed: update.u names no file beside it.")
-                  .arg(r.version));
-        install(r, context, done);
+          return done(refused + "update.u names no file beside it.");
+        // The description is signed too, so an older signed release cannot be passed off
+        // under a newer number.
+        get(setup_.location + kReleaseDescription + kSignatureSuffix, context,
+            [=, this, description = *description](std::optional<QByteArray> signature) {
+              if (!signature_verifies(description, signature.value_or(QByteArray()),
+                                      *setup_.release_key))
+                return done(refused +
+                            "update.u's signature does not verify with the trusted "
+                            "release key.");
+              install(r, context, done);
+            });
       });
 }
 

@@ -104,7 +104,15 @@ std::vector<QString> perform(LinuxPlatform& platform) {
 // How the plant published the release, and how this workstation is set up.
 struct Publication {
   const char* what;
-  enum { Signed, Garbage, StrangersKey, Unsigned, ChangedAfterSigning, BrokeOff } signature;
+  enum {
+    Signed,
+    Garbage,
+    StrangersKey,
+    Unsigned,
+    ChangedAfterSigning,
+    BrokeOff,
+    StrangerDescribes
+  } signature;
   bool key_configured = true;
   bool under_system_prefix = false;
   const char* says = "";
@@ -126,8 +134,12 @@ void publish(HttpsFolder& location, const Publication& p, const QByteArray& rele
     default:
       break;
   }
-  location.put("update.u",
-               "version=99.0.0.1\nfile=mixwright-99\nsha256=" + sha256(body).toLatin1() + "\n");
+  const QByteArray description =
+      "version=99.0.0.1\nfile=mixwright-99\nsha256=" + sha256(body).toLatin1() + "\n";
+  location.put("update.u", description);
+  location.put("update.u.sig", *sign_data(description, p.signature == Publication::StrangerDescribes
+                                                           ? keys.stranger.private_pem
+                                                           : keys.plant.private_pem));
   location.put("mixwright-99", body,
                p.signature == Publication::BrokeOff ? HttpsFolder::Answer::BreakOff
                                                     : HttpsFolder::Answer::Whole);
@@ -148,6 +160,8 @@ TEST(Update, OnlyAReleaseSignedByThePlantIsInstalledAndAnythingElseLeavesTheProg
        "does not verify"},
       {"the download breaks off half-way", Publication::BrokeOff, true, false,
        "its download did not arrive whole."},
+      {"update.u not signed by the plant", Publication::StrangerDescribes, true, false,
+       "update.u's signature does not verify with the trusted release key."},
       {"no key configured", Publication::Signed, false, false,
        "Release 99.0.0.1 is available but not installed: no release key is configured."},
       {"a program under a system prefix", Publication::Signed, true, true,
@@ -173,7 +187,8 @@ TEST(Update, OnlyAReleaseSignedByThePlantIsInstalledAndAnythingElseLeavesTheProg
     // Neither without a key nor over a package is the release even fetched.
     const bool fetched = std::find(location.requests.begin(), location.requests.end(),
                                    "mixwright-99") != location.requests.end();
-    EXPECT_EQ(fetched, c.key_configured && !c.under_system_prefix);
+    EXPECT_EQ(fetched, c.key_configured && !c.under_system_prefix &&
+                           c.signature != Publication::StrangerDescribes);
     if (!installed) {
       EXPECT_FALSE(QFile::exists(w.program() + kPreviousSuffix));
       EXPECT_EQ(QDir(w.folder()).entryList(QDir::Files), QStringList{"mixwright"});
@@ -227,7 +242,7 @@ TEST(Update, TheSigningToolPublishesAReleaseTheWorkstationInstalls) {
   EXPECT_EQ(tool({"verify", other->public_key, file}), 1);
 
   HttpsFolder location(trusted_certificate());
-  for (const QString& name : {"update.u", "mixwright-2", "mixwright-2.sig"})
+  for (const QString& name : {"update.u", "update.u.sig", "mixwright-2", "mixwright-2.sig"})
     location.put(name, contents(plant.filePath(name)));
   LinuxPlatform platform(setup_for(location, w, decode_public_key(QString::fromLatin1(key_line))));
   EXPECT_EQ(perform(platform),

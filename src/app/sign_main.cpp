@@ -18,7 +18,7 @@ const char* kUsage =
     "       mixwright-sign public-key KEY.pem     print the key line the workstations trust\n"
     "       mixwright-sign sign KEY.pem FILE...   write FILE.sig beside each FILE\n"
     "       mixwright-sign release KEY.pem FILE VERSION\n"
-    "                                             FILE.sig and update.u beside FILE\n"
+    "                                 FILE.sig, update.u and update.u.sig beside FILE\n"
     "       mixwright-sign verify KEYLINE|KEY.pub FILE   check FILE.sig\n";
 
 int fail(const QString& message) {
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
                             "\n";
     if (!write(description, text)) return fail("cannot write " + description);
     std::printf("%s\n", qPrintable(description));
-    return 0;
+    return sign_files(*key, {description});
   }
   if (command == "verify" && args.size() == 3) {
     const auto pub = read(args[1]);
