@@ -122,7 +122,7 @@ MessageRequest ingredient_name_taken(const QString& name) {
 }
 
 MessageRequest ingredient_rename_refused(const QString& old_name, const QString& new_name) {
-  return MessageRequest::notice(
+  return MessageRequest::plain(
       QStringLiteral("%1 cannot be renamed to %2: the ingredient %2 already exists in the "
                      "database. Nothing was changed.")
           .arg(old_name, new_name),
