@@ -238,21 +238,43 @@ std::vector<LotIngredientEntry> replaced_chain(const std::vector<LotIngredientEn
   return chain;
 }
 
-std::vector<LotRecordingRow> missing_rows(const RecipeRecord& recipe,
-                                          const std::vector<LotIngredientEntry>& latest) {
+std::vector<LotRecordingRow> unrecorded_rows(const std::vector<LotRecordingRow>& candidates,
+                                             const std::vector<LotIngredientEntry>& latest) {
   QSet<QString> recorded;
   for (const LotIngredientEntry& e : latest) recorded.insert(e.ingredient);
+  std::vector<LotRecordingRow> rows;
+  for (const LotRecordingRow& row : candidates) {
+    if (row.ingredient.isEmpty() || recorded.contains(row.ingredient)) continue;
+    recorded.insert(row.ingredient);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<LotRecordingRow> recipe_rows(const RecipeRecord& recipe) {
   QStringList names;
   for (const RecipeIngredient& i : recipe.ingredients) names << i.name;
   names << recipe.infusion << recipe.infusion2 << recipe.infusion3;
   if (recipe.hot_inf == QLatin1String("1")) names << recipe.hot_inf_ingr;
   std::vector<LotRecordingRow> rows;
-  for (const QString& name : names) {
-    if (name.isEmpty() || recorded.contains(name)) continue;
-    recorded.insert(name);
-    rows.push_back({name, {}, {}, {}, false, {}});
-  }
+  for (const QString& name : names)
+    if (!name.isEmpty()) rows.push_back({name, {}, {}, {}, false, {}});
   return rows;
+}
+
+std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const ProductionLot& lot,
+                                          const QString& product) {
+  if (lot.lot_category == QLatin1String("syrup")) {
+    const ResultSet rows = connection.select(
+        QStringLiteral("SELECT r.* FROM recipes r JOIN batches_syrup b ON r.id = b.recipe_id "
+                       "WHERE b.year = :YEAR AND b.batch = :LOT AND r.name = b.product"),
+        {{"YEAR", lot.year}, {"LOT", lot.batch}});
+    if (!rows.empty()) return RecipeRecord::from_row(rows, 0);
+  }
+  const ResultSet rows = connection.select(
+      QStringLiteral("SELECT * FROM recipes WHERE name = :REC"), {{"REC", product}});
+  if (rows.empty()) return std::nullopt;
+  return RecipeRecord::from_row(rows, 0);
 }
 
 QString shown_kg(const QString& stored_kg, const Regional& regional) {

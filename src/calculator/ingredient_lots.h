@@ -107,10 +107,16 @@ std::vector<LotIngredientEntry> latest_entries(const std::vector<LotIngredientEn
 std::vector<LotIngredientEntry> replaced_chain(const std::vector<LotIngredientEntry>& entries,
                                                const LotIngredientEntry& entry);
 
+// The rows whose ingredient no latest entry names yet (each ingredient once).
+std::vector<LotRecordingRow> unrecorded_rows(const std::vector<LotRecordingRow>& candidates,
+                                             const std::vector<LotIngredientEntry>& latest);
 // The recipe's ingredients (slots, infusion ingredients, the hot/cold infusion ingredient)
-// that no latest entry names yet, as rows to fill for an earlier lot (no calculated weight).
-std::vector<LotRecordingRow> missing_rows(const RecipeRecord& recipe,
-                                          const std::vector<LotIngredientEntry>& latest);
+// as rows to fill for an earlier lot, without a calculated weight.
+std::vector<LotRecordingRow> recipe_rows(const RecipeRecord& recipe);
+// The recipe a lot was made of: the syrup lot's recipe id, else the first recipe of its
+// name; nothing when neither is found any more.
+std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const ProductionLot& lot,
+                                          const QString& product);
 
 // The weight as stored ("12.5") shown with the workstation's separator ("12,5").
 QString shown_kg(const QString& stored_kg, const Regional& regional);

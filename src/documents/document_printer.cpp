@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "common/errors.h"
 
@@ -19,8 +20,9 @@ namespace {
 // resolution, so pixel sizes in a template print at the size they show.
 constexpr double kLayoutDpi = 96.0;
 
-void render_first_page(const QTextDocument& source, QPrinter& printer, QPainter& painter,
-                       double scale) {
+// Pages of `source` laid out for the printer at `scale`: the first only, or all of them.
+void render_pages(const QTextDocument& source, QPrinter& printer, QPainter& painter, double scale,
+                  bool all_pages) {
   // The copy's parent is the shown document, so it finds the images already loaded.
   std::unique_ptr<QTextDocument> document(source.clone(const_cast<QTextDocument*>(&source)));
   QImage layout_device(1, 1, QImage::Format_RGB32);
@@ -34,10 +36,16 @@ void render_first_page(const QTextDocument& source, QPrinter& printer, QPainter&
   const QSizeF page(printable.width() / device_per_layout, printable.height() / device_per_layout);
   document->setPageSize(page);
 
-  painter.save();
-  painter.scale(device_per_layout, device_per_layout);
-  document->drawContents(&painter, QRectF(QPointF(0, 0), page));
-  painter.restore();
+  const int pages = all_pages ? std::max(1, document->pageCount()) : 1;
+  for (int p = 0; p < pages; ++p) {
+    if (p > 0 && !printer.newPage())
+      throw AppError(QStringLiteral("The printer refused page %1 of the document.").arg(p + 1));
+    painter.save();
+    painter.scale(device_per_layout, device_per_layout);
+    painter.translate(0, -p * page.height());
+    document->drawContents(&painter, QRectF(QPointF(0, p * page.height()), page));
+    painter.restore();
+  }
 }
 
 QString cm_text(double cm) { return QString::number(cm, 'g', 6); }
@@ -169,7 +177,16 @@ QString DocumentPrinter::print_first_page(const QTextDocument& document, const P
                                           const QString& job_name) {
   if (!(format.scale > 0)) throw AppError(QStringLiteral("The print scale must be above 0."));
   std::unique_ptr<PrintJob> job = begin_job(job_name, format);
-  render_first_page(document, job->printer(), job->painter(), format.scale);
+  render_pages(document, job->printer(), job->painter(), format.scale, false);
+  job->finish();
+  return job->pdf_file();
+}
+
+QString DocumentPrinter::print_all_pages(const QTextDocument& document, const PrintFormat& format,
+                                         const QString& job_name) {
+  if (!(format.scale > 0)) throw AppError(QStringLiteral("The print scale must be above 0."));
+  std::unique_ptr<PrintJob> job = begin_job(job_name, format);
+  render_pages(document, job->printer(), job->painter(), format.scale, true);
   job->finish();
   return job->pdf_file();
 }

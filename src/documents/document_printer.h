@@ -114,6 +114,10 @@ class DocumentPrinter {
   QString print_first_page(const QTextDocument& document, const PrintFormat& format,
                            const QString& job_name);
 
+  // The same for a document that must print whole (a report): every page, one job.
+  QString print_all_pages(const QTextDocument& document, const PrintFormat& format,
+                          const QString& job_name);
+
   const std::vector<PrintedJob>& printed_jobs() const { return printed_; }
 
  private:
