@@ -133,7 +133,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   add(lists, "Water types", MenuAction::WaterTypes);
   add(lists, "Hot/Cold Infusion Ingredients", MenuAction::InfusionIngredients);
   add(lists, "Recipes history", MenuAction::RecipesHistory);
-  QMenu* traceability = menuBar()->addMenu("&Traceability");
+  QMenu* traceability = menuBar()->addMenu("Tr&aceability");
   add(traceability, "Record ingredient lots", MenuAction::RecordIngredientLots);
   add(traceability, "Trace a lot", MenuAction::TraceLot);
   QAction* lots = menuBar()->addAction("Lot &numbers");
