@@ -376,6 +376,16 @@ CREATE TABLE batches_ingredient (
   PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- The shape this database was brought to: one row per upgrade by `mixwright-dbsetup`
+-- (the version is the start of the SHA-256 of this file), the last row the one that counts.
+-- The program reads it at start to tell an administrator that an upgrade is due.
+CREATE TABLE schema_version (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
+  `version` VARCHAR(64) NOT NULL DEFAULT '',
+  `reached_on` VARCHAR(32) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- What went into each production lot: one entry per ingredient and supplier lot, recorded
 -- at the run or later. Entries are never changed or deleted: a correction is a new entry
 -- naming the one it replaces (`replaces`, NULL for a first entry, read as empty), so the

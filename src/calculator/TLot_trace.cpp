@@ -249,7 +249,8 @@ void TLot_trace::print_report() {
     return;
   QTextDocument document;
   document.setHtml(recall_report_html(*state_.report, services_.regional));
-  const QString pdf = services_.printer.print_all_pages(document, format, kRecallReportJob);
+  QString pdf;
+  services_.printer.print_all_pages(document, format, kRecallReportJob, &pdf);
   services_.mess.show_message(MessageRequest::plain(
       "The recall report has been printed.",
       pdf.isEmpty() ? services_.printer.current_printer() : pdf, "Thank You."));
