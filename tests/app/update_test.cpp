@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "app/GuardedApplication.h"
 #include "app/LinuxPlatform.h"
 #include "app/MixwrightApp.h"
@@ -81,6 +83,35 @@ struct Workstation {
   const QByteArray old_program = contents("/bin/true");
   const QByteArray release = contents("/bin/false");
 };
+
+TEST(ReleaseInstall, WhoseFileTheProgramIsDecidesWhetherItWritesOverItself) {
+  Workstation w;
+  QTemporaryDir elsewhere;
+  const QString link = elsewhere.filePath("mixwright");
+  ASSERT_TRUE(QFile::link(w.program(), link));
+  EXPECT_FALSE(installed_by_system(w.program(), kSystemPrefixes));
+  EXPECT_TRUE(installed_by_system(w.program(), {w.folder()}));
+  EXPECT_TRUE(installed_by_system(link, {w.folder()}));  // a link into a system prefix
+  EXPECT_TRUE(installed_by_system("/usr/bin/mixwright", kSystemPrefixes));
+  EXPECT_TRUE(installed_by_system(w.folder() + "missing", kSystemPrefixes));
+  if (geteuid() == 0) {  // only root can give the file to another user
+    ASSERT_EQ(::chown(QFile::encodeName(w.program()).constData(), 65534, 65534), 0);
+    EXPECT_TRUE(installed_by_system(w.program(), kSystemPrefixes));
+  }
+}
+
+TEST(ReleaseInstall, AProgramStartedThroughALinkHasItsFileReplacedAndTheLinkKept) {
+  Workstation w;
+  QTemporaryDir elsewhere;
+  const QString link = elsewhere.filePath("mixwright");
+  ASSERT_TRUE(QFile::link(w.program(), link));
+  EXPECT_EQ(install_release(link, w.release), "");
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), w.program());
+  EXPECT_EQ(contents(w.program()), w.release);
+  EXPECT_EQ(contents(w.program() + kPreviousSuffix), w.old_program);
+  forget_previous_release(link);
+  EXPECT_FALSE(QFile::exists(w.program() + kPreviousSuffix));
+}
 
 UpdateSetup setup_for(const HttpsFolder& location, const Workstation& w,
                       std::optional<QByteArray> key) {
