@@ -43,7 +43,7 @@ out=$(env -u MIXWRIGHT_UPDATE_LOCATION XDG_CONFIG_HOME="$stage/config" \
 grep -q "the calculator is shown" <<<"$out" || fail "no calculator: $out"
 
 # The .deb: the same files, and Depends covering every library linked directly. cpack
-# builds the two programs only: a test made out of date first is left as it was (its
+# builds the programs only: a test made out of date first is left as it was (its
 # source's time is put back afterwards, so nothing stays out of date).
 probe="$src/tests/support/core_whole_main.cpp"
 probe_object=$(find "$build/tests" -path '*mixwright_core_whole.dir*' -name 'core_whole_main.cpp.o' | head -n 1)
