@@ -239,7 +239,9 @@ void MixwrightApp::startup() {
   splash->set_greeting(splash_greeting(greeting, login));
   calculator->show_welcome(calculator_greeting(greeting, login), date_line(now.date(), regional_));
   calculator->set_resolution_warning(resolution_warning(platform_.screen_size()));
-  QApplication::processEvents();
+  // The greeting is painted now: no event is processed during the start-up sequence, so
+  // no window is used before its lists are filled.
+  splash->repaint();
 
   const QString folder = platform_.program_folder();
   for (const QString& file : kClientFiles)
@@ -273,7 +275,6 @@ void MixwrightApp::startup() {
   settings_window->set_uses_default_printer(user.def_printer == "def");
 
   const ReferenceLists lists = load_reference_lists(db_);
-  QApplication::processEvents();
   settings_window->set_users(lists.users);
   calculator->set_folders(lists.folders, kStandardFolder);
   recipe_editor->set_folders(lists.folders);
@@ -296,7 +297,6 @@ void MixwrightApp::startup() {
   std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window->set_syrups(syrups);
-  QApplication::processEvents();
 
   calculator->load_folder(calculator->current_folder());
   fetch_logo();
@@ -404,10 +404,7 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::LotNumbers:
       start_companion(platform_, settings_.update_location, settings_.companion_sha256,
-                      [this](bool busy) {
-                        calculator->set_fetching(busy);
-                        QApplication::processEvents();
-                      });
+                      [this](bool busy) { calculator->set_fetching(busy); });
       break;
     case MenuAction::Settings:
       show_over(settings_window.get());

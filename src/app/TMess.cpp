@@ -140,7 +140,8 @@ void TMess::Button5Click() {
   build_failed_ = false;
   if (Label4->text() == kLotQuestionAction) {
     pb1->show();
-    QApplication::processEvents();
+    // Painted now; nothing is processed meanwhile, so no click runs inside the build.
+    pb1->repaint();
     if (!build_batch_sheet_()) {
       // The build's error stands in this dialog now.
       build_failed_ = true;

@@ -537,7 +537,11 @@ void TCalculator::set_logo(const QPixmap& logo) { Image1->setPixmap(logo); }
 
 void TCalculator::set_busy(bool busy) { pb1->setVisible(busy); }
 
-void TCalculator::set_fetching(bool fetching) { pb2->setVisible(fetching); }
+void TCalculator::set_fetching(bool fetching) {
+  pb2->setVisible(fetching);
+  // Painted at once: the fetch runs without the event loop turning.
+  if (fetching) pb2->repaint();
+}
 
 void TCalculator::show_folder(const QString& folder) {
   folder_label->setText(folder);
@@ -630,7 +634,9 @@ void TCalculator::Button1Click() {
   layout_cover();
   pb1->show();
   button3->setEnabled(false);
-  QApplication::processEvents();
+  // The busy bar is painted now; no event is processed until the run is worked out, so a
+  // second press waits for this one instead of running inside it.
+  Panel5->repaint();
   switch (pc1->currentIndex()) {
     case 0:
       calculate_syrup->click();

@@ -6,6 +6,8 @@
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipes.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 // The three worked examples as recipes of their own folder, and tanks of the sizes
@@ -339,6 +341,26 @@ TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {
   calc().menu_action(MenuAction::BrixCalculator)->trigger();
   EXPECT_EQ(domke.Edit1->text(), "1");
   EXPECT_EQ(domke.Label4->text(), "1.0039");
+}
+
+// A click that arrives while OK or the sheet build is busy waits for it: the handler never
+// lets the event loop run inside itself.
+TEST_F(CalculatorWindow, ClickDuringOkOrTheSheetBuildWaitsForItsTurn) {
+  choose_recipe("ORANGE SQUASH VARNO");
+  type_into(calc().se1, "1000");
+  QSignalSpy refills(calc().lv1->model(), &QAbstractItemModel::modelReset);
+  EXPECT_EQ(runs_during_one_click(calc().button1, [&] { return int(refills.count()); }, true), 1);
+  expect_calculated();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(refills.count(), 2);  // the second click, after the first
+
+  // NO to the lot question builds the sheets, its busy bar showing meanwhile.
+  QTest::mouseClick(calc().button3, Qt::LeftButton);
+  ASSERT_EQ(mess().action_code(), "LOT1");
+  QSignalSpy built(&calc(), &TCalculator::sheets_built);
+  EXPECT_EQ(runs_during_one_click(mess().button5, [&] { return int(built.count()); }), 1);
+  EXPECT_FALSE(mess().pb1->isVisible());
+  EXPECT_TRUE(h.app->print_preview->isVisible());
 }
 
 }  // namespace
