@@ -22,8 +22,9 @@ class Busy {
 };
 }  // namespace
 
-TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess)
-    : db_(db), mess_(mess) {
+TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
+                                       ReferenceData& lists)
+    : db_(db), mess_(mess), lists_(lists) {
   setWindowTitle("Ingredient editor");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -131,7 +132,7 @@ void TIngredient_editor::Button1Click() {
     Busy busy(pb1);
     insert_ingredient(db_, record);
   }
-  emit ingredient_added(record.name);
+  lists_.add(NameList::ingredients, record.name);
   if (cb1->isChecked()) hide();
 }
 
@@ -150,5 +151,5 @@ void TIngredient_editor::rename_confirmed() {
     rename_ingredient(db_, from, record);
   }
   old_name->setText(record.name);
-  emit ingredient_renamed(from, record.name);
+  lists_.rename(NameList::ingredients, from, record.name);
 }

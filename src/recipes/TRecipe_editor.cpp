@@ -58,6 +58,31 @@ Field* add_row(QFormLayout* form, const QString& caption, Field* input) {
 }  // namespace
 
 TRecipe_editor::TRecipe_editor(RecipeEditorServices services) : services_(services) {
+  const ReferenceData* lists = &services_.lists;
+  connect(lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
+    switch (list) {
+      case NameList::folders:
+        return set_folders(names);
+      case NameList::infusion_ingredients:
+        return set_infusion_ingredients(names);
+      case NameList::water_types:
+        return set_water_types(names);
+      case NameList::ingredients:
+        return set_ingredients(names);
+      case NameList::tanks:
+      case NameList::sizes:
+        return;
+    }
+  });
+  const auto refill = [this](NameList list, const QString&) {
+    if (list == NameList::ingredients) set_ingredients(services_.lists.names(list));
+  };
+  connect(lists, &ReferenceData::name_added, this, refill);
+  connect(lists, &ReferenceData::name_removed, this, refill);
+  connect(lists, &ReferenceData::name_renamed, this,
+          [this](NameList list, const QString& from, const QString& to) {
+            if (list == NameList::ingredients) ingredient_renamed(from, to);
+          });
   setWindowTitle("Recipe editor");
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setMinimumSize(1010, 725);
@@ -632,7 +657,7 @@ void TRecipe_editor::button1Click() {
     case SaveStep::Nothing:
       return;
     case SaveStep::SaveNew:
-      Button4Click();
+      save_new();
       return;
     case SaveStep::AskUpdate:
       services_.mess.show_message(update_question(f));
@@ -640,8 +665,8 @@ void TRecipe_editor::button1Click() {
   }
 }
 
-void TRecipe_editor::Button4Click() { save(true); }
-void TRecipe_editor::Button6Click() { save(false); }
+void TRecipe_editor::save_new() { save(true); }
+void TRecipe_editor::confirm_update() { save(false); }
 
 void TRecipe_editor::save(bool is_new) {
   const RecipeForm f = form();

@@ -17,6 +17,7 @@
 
 #include "common/clock.h"
 #include "common/message_request.h"
+#include "common/reference_data.h"
 #include "common/regional.h"
 #include "common/signed_in_user.h"
 #include "recipes/recipe_form.h"
@@ -30,6 +31,7 @@ struct RecipeEditorServices {
   const Regional& regional;
   const Clock& clock;
   const SignedInUser& user;
+  const ReferenceData& lists;  // the folders and the names the pick lists offer
 };
 
 // One recipe for editing, or a blank form for a new one; SAVE stores it with its version
@@ -39,7 +41,7 @@ class TRecipe_editor : public QWidget {
  public:
   explicit TRecipe_editor(RecipeEditorServices services);
 
-  // The pick lists, filled once at start.
+  // The pick lists, as the shared lists change.
   void set_folders(const QStringList& folders);
   void set_infusion_ingredients(const QStringList& names);
   void set_water_types(const QStringList& names);
@@ -111,8 +113,8 @@ class TRecipe_editor : public QWidget {
   void button1Click();
   void button2Click();
   // The new recipe's save (SAVE decides it) and the update (YES to "RECIPE1").
-  void Button4Click();
-  void Button6Click();
+  void save_new();
+  void confirm_update();
   // The sum of the percentages into `Label26`; a bad "%" is reported by row and the
   // label keeps its value. False then.
   bool Button10Click();

@@ -81,7 +81,7 @@ TEST_F(CalculatorWindow, SyrupRunThroughTheWindow) {
   choose_recipe("EXAMPLE SYRUP");
   EXPECT_EQ(calc().pc1->currentIndex(), 0);
   EXPECT_EQ(calc().calc_mode(), "syrup");
-  EXPECT_EQ(calc().lot_category->text(), "syrup");
+  EXPECT_EQ(calc().state().lot_category, "syrup");
   type_into(calc().se1, "1000");
   choose(calc().size1, "330");
   choose(calc().tanks1, "PILOT TANK");
@@ -281,7 +281,7 @@ TEST_F(CalculatorWindow, TypeTableAndLowerCaseTypes) {
   choose_recipe("GINGER EXTRACT DASKO");  // "Einfusion": neither page nor mode change
   EXPECT_EQ(calc().pc1->currentIndex(), 2);
   EXPECT_EQ(calc().calc_mode(), "infusion");
-  EXPECT_EQ(calc().lot_category->text(), "extract");
+  EXPECT_EQ(calc().state().lot_category, "extract");
   choose_recipe("RASPBERRY FRUIT INFUSION KURRO");
   EXPECT_EQ(calc().pc1->currentIndex(), 1);
   EXPECT_EQ(calc().calc_mode(), "fruit");

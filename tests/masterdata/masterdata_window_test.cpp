@@ -246,7 +246,7 @@ TEST_F(MasterData, ClickDuringARenameWaitsForItsTurn) {
   retype(editor().i_name, "cane sugar");
   click(editor().button3);
   ASSERT_EQ(mess().action_code(), "INGREDIENT2");
-  QSignalSpy renamed(&editor(), &TIngredient_editor::ingredient_renamed);
+  QSignalSpy renamed(&h.app->reference_data(), &ReferenceData::name_renamed);
   EXPECT_EQ(runs_during_one_click(mess().button4, [&] { return int(renamed.count()); }), 1);
   EXPECT_EQ(shown_names().count("CANE SUGAR"), 1);
 }
