@@ -38,7 +38,6 @@ class TIngredient_editor : public QWidget {
   QCheckBox *cb_alerg, *cb1;
   QPushButton *button3, *button2;  // "SAVE", "CANCEL"
   QProgressBar* pb1;
-  QLabel* old_name;  // hidden
 
  private:
   void Button3Click();  // the save decision
@@ -49,6 +48,7 @@ class TIngredient_editor : public QWidget {
     IngredientRecord record;
   };
   std::optional<Asked> asked_;
+  QString opened_name_;  // the stored name the form was opened on; empty for a new one
 
   Connection& db_;
   MessagePresenter& mess_;

@@ -66,7 +66,6 @@ class TRecipe_editor : public QWidget {
   QComboBox* cb1;   // folder
   QCheckBox* CheckBox1;
   QLabel* Label28;  // version
-  QLabel* old_recipe_name;
   // Kinds, in the order of recipe_kinds()
   std::array<QRadioButton*, 10> kind_buttons;
   QRadioButton *cb_syrup, *cb_infusion, *cb_orginfusion, *cb_freshinfusion, *cb_freshorginfusion,
@@ -145,6 +144,14 @@ class TRecipe_editor : public QWidget {
 
   RecipeEditorServices services_;
   QWidget* hot_cold_area_;
-  QString opened_folder_;  // the folder the opened recipe was read from
+  // The recipe the form was opened on: what a save compares with and replaces. `Label28`
+  // and `Label20` show the version and the last save; nothing is read back from them.
+  struct OpenedRecipe {
+    QString name;    // empty for a new recipe
+    QString folder;  // the folder it was read from
+    QString version_text;
+    QString last_saved_text;
+  };
+  OpenedRecipe opened_;
   std::map<QComboBox*, QString> added_entries_;
 };
