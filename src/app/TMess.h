@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "app/dialog_keys.h"
 #include "common/message_request.h"
 
 // The one dialog for every message, refusal, error and question. Not modal: a caller
@@ -45,14 +46,19 @@ class TMess : public QWidget, public MessagePresenter {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Enter presses the default button, Escape answers NO to a question and OK to a notice.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct State {
     QString action_code;  // of the question pending an answer
     int shown = 0;        // requests shown so far
+    MessageRequest request;  // the request shown
   };
   void answer(MessageButton button) { emit answered({button, state_.action_code}); }
+  QPushButton* button_for(MessageButton button) const;
 
   State state_;
+  QPushButton* default_ = nullptr;  // Enter presses it when no button has the focus
   QPointer<QWidget> anchor_;
 };
