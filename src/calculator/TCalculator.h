@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calculator/calculation.h"
+#include "calculator/ingredient_lots.h"
 #include "calculator/rescale_target.h"
 #include "common/access_levels.h"
 #include "common/clock.h"
@@ -62,6 +63,8 @@ struct CalculatorState {
   // after a recipe choice or a changed run input.
   std::optional<CalculatedRun> calculated;
   QString calculated_recipe_id;
+  // The lot saved for the calculated run, with the run's rows.
+  std::optional<SavedLotRun> saved_lot_run;
 };
 
 // The main window: choose a folder and a recipe, enter the run, get the weights.
@@ -106,6 +109,9 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   const QString& calc_mode() const { return state_.calc_mode; }
   // True once a calculation has passed since the last recipe selection.
   bool calculated() const { return state_.calculated.has_value(); }
+  // The lot saved for the calculated run and the run's rows, until the next calculation
+  // or recipe selection: what "Record ingredient lots" records.
+  const std::optional<SavedLotRun>& saved_lot_run() const { return state_.saved_lot_run; }
 
   // RescaleTarget: the active page's input and a new OK.
   QString active_input() const override;
@@ -139,6 +145,7 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   QPushButton *calculate_syrup, *calculate_infusion, *calculate_blend;  // hidden
   QMenu *PopupMenu1, *PopupMenu2;
   QAction *Savelotnumber1, *Generatelotnumber1, *Printchecklist1, *ExporttoMSExcel1;
+  QAction* Recordingredientlots2;  // the lot popup's offer after a saved lot
   // Cover
   QWidget* Panel5;
   QProgressBar* pb1;
@@ -156,6 +163,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void sheet_build_started();
   // The batch sheets of the last calculation, for the print preview.
   void sheets_built(const BatchSheets& sheets, int mixes);
+  // "Record ingredient lots" chosen in the lot popup: the gate decides.
+  void record_ingredient_lots_requested();
 
  public slots:
   void recipe_listChange();
@@ -206,6 +215,7 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_tanks(const QStringList& tanks);
   // The folder label shows the folder and tells it on the accessibility bus.
   void show_folder(const QString& folder);
+  void forget_saved_lot();
 
   std::map<MenuAction, QAction*> menu_actions_;
   QWidget* top_bar_;
