@@ -10,6 +10,7 @@
 #include "calculator/TCalculator.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
+#include "window_input.h"
 
 namespace {
 
@@ -315,6 +316,20 @@ TEST_F(MasterData, ARenameOntoANameTakenSinceTheQuestionIsRefusedNamingBoth) {
   EXPECT_EQ(first_column(c, "SELECT name FROM hot_infusion ORDER BY name"),
             (QStringList{"GINGER", "SUGAR"}));
   EXPECT_TRUE(shown_names().contains("SUGAR"));
+}
+
+TEST_F(MasterData, ClickDuringARenameWaitsForItsTurn) {
+  db.connection().execute("DELETE FROM ingredients WHERE name = 'CANE SUGAR'");
+  start();
+  open(MenuAction::Ingredients);
+  click_name("SUGAR");
+  click(list().button2);
+  retype(editor().i_name, "cane sugar");
+  click(editor().button3);
+  ASSERT_EQ(mess().action_code(), "INGREDIENT2");
+  QSignalSpy renamed(&h.app->reference_data(), &ReferenceData::name_renamed);
+  EXPECT_EQ(runs_during_one_click(mess().button4, [&] { return int(renamed.count()); }), 1);
+  EXPECT_EQ(shown_names().count("CANE SUGAR"), 1);
 }
 
 TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
