@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
     s.database = database;
     Connection db(s);
     const bool fresh = db.select("SHOW TABLES LIKE 'recipes'").empty();
-    if (fresh) install_schema(db, folder, args.contains("--demo"));
+    if (fresh) {
+      install_schema(db, folder, args.contains("--demo"));
+      analyze_loaded_tables(db);
+    }
     if (!admin.isEmpty()) {
       if (db.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", admin}}).empty())
         db.execute(

@@ -153,6 +153,14 @@ void TRecipes::fill(const QString& folder) {
   show_index();
 }
 
+void TRecipes::recipe_saved(const SavedRecipe& saved) {
+  if (model_->recipe_saved(saved).kind == ListedSave::NeedsFill) {
+    fill(list_.folder());
+    return;
+  }
+  Label2->setText(list_.count_text());
+}
+
 void TRecipes::show_folder(const QString& folder) {
   if (list_.folder() == folder) return;
   Edit1->clear();
@@ -228,7 +236,7 @@ void TRecipes::Button4Click() {
     throw;
   }
   if (deleted) {
-    model_->list_row_removed(row);
+    model_->remove_list_row(row);
     emit recipe_deleted(*deleted);
   }
   grid1->setEnabled(true);

@@ -28,6 +28,9 @@ class TRecipes : public QWidget {
   void fill(const QString& folder);
   // Shows the index as it is now (after another window refilled it), `folder1` on its folder.
   void show_index();
+  // A saved recipe reaches the list in place (a changed row, a row moved out); only one
+  // that joins the listed folder fills it again.
+  void recipe_saved(const SavedRecipe& saved);
   // Brings the list back to `folder` unless it shows that folder already.
   void show_folder(const QString& folder);
   // Opened from the menu: the change buttons as the level allows, an empty search.

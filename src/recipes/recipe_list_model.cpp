@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-RecipeListModel::RecipeListModel(const RecipeList& list, QObject* parent)
+RecipeListModel::RecipeListModel(RecipeList& list, QObject* parent)
     : QAbstractTableModel(parent), list_(list) {
   apply_search();
 }
@@ -68,18 +68,36 @@ int RecipeListModel::shown_row(int list_row) const {
                                                      : -1;
 }
 
-void RecipeListModel::list_row_removed(int list_row) {
+void RecipeListModel::remove_list_row(int list_row) {
+  if (!list_.valid_row(list_row)) return;
   const int shown = shown_row(list_row);
   if (shown >= 0) beginRemoveRows({}, shown, shown);
+  list_.remove_row(list_row);
+  drop_row(list_row, shown);
+  if (shown >= 0) endRemoveRows();
+}
+
+void RecipeListModel::drop_row(int list_row, int shown) {
   if (shown >= 0) shown_.erase(shown_.begin() + shown);
   if (list_row >= 0 && list_row < static_cast<int>(visible_.size()))
     visible_.erase(visible_.begin() + list_row);
   for (int& row : shown_)
     if (row > list_row) --row;
-  if (shown >= 0) endRemoveRows();
 }
 
 void RecipeListModel::list_row_changed(int list_row) {
   const int shown = shown_row(list_row);
   if (shown >= 0) emit dataChanged(index(shown, 0), index(shown, kRecipeListColumns - 1));
+}
+
+ListedSave RecipeListModel::recipe_saved(const SavedRecipe& saved) {
+  if (saved.leaves(list_.folder())) {
+    const std::optional<int> row = list_.find(saved.old_name);
+    if (!row) return {};
+    remove_list_row(*row);
+    return {ListedSave::Removed, *row};
+  }
+  const ListedSave change = apply_saved_recipe(list_, saved);
+  if (change.kind == ListedSave::Changed) list_row_changed(change.row);
+  return change;
 }

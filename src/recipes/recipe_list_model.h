@@ -12,7 +12,8 @@
 // rows"; list_row() and shown_row() map them to rows of the RecipeList.
 class RecipeListModel : public QAbstractTableModel {
  public:
-  explicit RecipeListModel(const RecipeList& list, QObject* parent = nullptr);
+  // The model changes `list` in place only where it is told of a saved recipe.
+  explicit RecipeListModel(RecipeList& list, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,14 +32,22 @@ class RecipeListModel : public QAbstractTableModel {
   int list_row(int shown_row) const;
   int shown_row(int list_row) const;
 
-  // After the list changed in place: a row was removed, a row's name was changed.
-  void list_row_removed(int list_row);
+  // The list changes in place: a row goes (removed here, after the views are told), a
+  // row's cells were changed.
+  void remove_list_row(int list_row);
   void list_row_changed(int list_row);
+
+  // A saved recipe reaches the list in place: a change in its folder rewrites its row
+  // where it stands (shown even if the search would now hide it, until the next search),
+  // a move to another folder removes it. NeedsFill: it joins the listed folder (new, or
+  // moved in), which only a fill shows; the list is left as it was.
+  ListedSave recipe_saved(const SavedRecipe& saved);
 
  private:
   void apply_search();
+  void drop_row(int list_row, int shown);
 
-  const RecipeList& list_;
+  RecipeList& list_;
   QString search_;
   std::vector<char> visible_;
   std::vector<int> shown_;  // list rows, ascending

@@ -40,3 +40,9 @@ void install_schema(Connection& connection, const QString& db_folder, bool with_
       templates);
   if (with_demo_data) run_sql_file(connection, db_folder + "/demo.sql");
 }
+
+void analyze_loaded_tables(Connection& connection) {
+  connection.execute(
+      "ANALYZE TABLE recipes, history, ingredients, hot_infusion, water_types, bottle_sizes, "
+      "mixing_tanks, syrups, users_recipe, pallet_cards");
+}
