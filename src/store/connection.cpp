@@ -255,7 +255,7 @@ void Connection::connect_to(const QByteArray& host, unsigned port) {
     if (std::chrono::steady_clock::now() - connect_started >=
         std::chrono::milliseconds(1000LL * limit - 250))
       throw DatabaseBusy(busy_without_answer(limit), code);
-    throw AppError(message);
+    throw DatabaseError(message, code);
   }
   // The option files may name the database; otherwise the setting's own (default kestrov_db).
   const bool database_from_files = mysql_->db && *mysql_->db && settings_.database == "kestrov_db";
@@ -283,12 +283,14 @@ void Connection::open() {
   // The first that answers, starting after the one whose link dropped.
   const int count = static_cast<int>(servers.size());
   QStringList failures;
+  unsigned last_code = CR_CONN_HOST_ERROR;
   for (int step = 0; step < count; ++step) {
     const int index = (next_start_ + step) % count;
     try {
       connect_to(servers[index].host.toUtf8(), servers[index].port);
-    } catch (const AppError& error) {
+    } catch (const DatabaseError& error) {
       failures << servers[index].text() + ": " + error.message();
+      last_code = error.code();
       continue;
     }
     server_index_ = index;
@@ -300,7 +302,8 @@ void Connection::open() {
     last_server_index_ = index;
     return;
   }
-  throw AppError(QStringLiteral("No database server answered (%1)").arg(failures.join("; ")));
+  throw DatabaseError(QStringLiteral("No database server answered (%1)").arg(failures.join("; ")),
+                      last_code);
 }
 
 MYSQL* Connection::link() {
@@ -366,9 +369,15 @@ std::vector<QString> Connection::run(const QString& statement, const Params& par
         // A read changes nothing, and a refused statement never ran: either may be sent
         // again over a new link, to the next server when there are several.
         if ((!wants_rows && !last_refused_) || in_transaction_ || (may_retry && !may_retry()))
-          throw AppError(last_error_);
+          throw DatabaseError(last_error_, last_code_);
         start_waiting();
-        return run_once(statement, params, wants_rows, sink);
+        try {
+          return run_once(statement, params, wants_rows, sink);
+        } catch (const LinkLost&) {
+          // The next server dropped the link too (on a cluster with most nodes away):
+          // the caller gets the server's message as any other refusal of the store.
+          throw DatabaseError(last_error_, last_code_);
+        }
       }
     } catch (const ConflictError&) {
       // A single statement outside a transaction was rolled back whole: send it again,
@@ -423,6 +432,7 @@ std::vector<QString> Connection::run_once(const QString& statement, const Params
     if (link_is_broken(code) && !in_transaction_ && !waited_past_timeout()) {
       drop_link();
       last_error_ = message;
+      last_code_ = code;
       last_refused_ = code == kNodeNotReady;
       throw LinkLost();
     }

@@ -148,6 +148,7 @@ class Connection {
   std::chrono::steady_clock::time_point last_used_;
   std::chrono::steady_clock::time_point waiting_since_;
   QString last_error_;
+  unsigned last_code_ = 0;
   bool last_refused_ = false;  // the lost statement was refused before it ran
   // The server list, its entry the link uses, where the next connect starts, and what
   // the option files said (read once per settings).
