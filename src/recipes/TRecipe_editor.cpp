@@ -15,6 +15,7 @@
 #include "recipes/capitals_as_typed.h"
 #include "store/recipe_kind.h"
 #include "widgets/look.h"
+#include "widgets/screen_fit.h"
 
 namespace {
 
@@ -71,8 +72,8 @@ void size_from_typical_name(QComboBox* box) {
 TRecipe_editor::TRecipe_editor(RecipeEditorServices services) : services_(services) {
   setWindowTitle("Recipe editor");
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  setMinimumSize(1010, 725);
-  resize(1010, 725);
+  setMinimumSize(1010, 600);
+  fit_to_screen(*this, QSize(1010, 725));
   auto* page = new QVBoxLayout(this);
   build_top(page);
   build_middle(page);
