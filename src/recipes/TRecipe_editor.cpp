@@ -326,6 +326,9 @@ void TRecipe_editor::build_parameters(QVBoxLayout* page) {
   button5 = new QPushButton("A&pprove", this);
   button2 = new QPushButton("&CANCEL", this);
   button1 = new QPushButton("&SAVE", this);
+  compare_button = new QPushButton("Co&mpare with previous", this);
+  compare_button->setObjectName("compare_button");
+  buttons->insertWidget(buttons->count() - 1, compare_button);
   for (QPushButton* b : {button5, button2, button1}) {
     b->setMinimumHeight(36);
     buttons->addWidget(b);
@@ -337,6 +340,20 @@ void TRecipe_editor::build_parameters(QVBoxLayout* page) {
           guarded_slot(services_.mess, this, &TRecipe_editor::button2Click));
   connect(button1, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TRecipe_editor::button1Click));
+  connect(compare_button, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::compare_buttonClick));
+}
+
+void TRecipe_editor::compare_buttonClick() {
+  const RecipeForm f = form();
+  if (f.old_name.isEmpty()) {
+    services_.mess.show_message(MessageRequest::plain(
+        QStringLiteral("This recipe has not been saved yet: there is no earlier version to "
+                       "compare it with."),
+        {}, {}));
+    return;
+  }
+  emit compare_with_previous_requested(f.opened_folder, f.old_name, f.version_text, geometry());
 }
 
 QString TRecipe_editor::shown_entry(const QComboBox* box) {
