@@ -82,8 +82,9 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
   left->addLayout(search_row);
 
   model_ = new RecipeListModel(list_, this);
+  filter_ = new RecipeListFilter(*model_, this);
   grid1 = new QTableView(this);
-  grid1->setModel(model_);
+  grid1->setModel(filter_);
   // The name takes whatever the fixed image columns leave, at any window size.
   grid1->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
   grid1->setColumnHidden(kFolderColumn, true);
@@ -200,14 +201,14 @@ std::optional<RecipeListRow> TRecipes::recipe_row(const QString& name) const {
 int TRecipes::selected_row() const {
   const QModelIndex current = grid1->currentIndex();
   if (!current.isValid() || !grid1->selectionModel()->isRowSelected(current.row(), {})) return -1;
-  return model_->list_row(current.row());
+  return filter_->list_row(current.row());
 }
 
 void TRecipes::Edit1Change() {
   // The chosen recipe stays chosen while the search shows it.
   const int chosen = selected_row();
-  model_->set_search(Edit1->text());
-  const int shown = model_->shown_row(chosen);
+  filter_->set_search(Edit1->text());
+  const int shown = filter_->shown_row(chosen);
   if (shown >= 0) grid1->selectRow(shown);
 }
 

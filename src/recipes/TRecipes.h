@@ -41,7 +41,7 @@ class TRecipes : public QWidget {
   std::optional<RecipeListRow> recipe_row(const QString& name) const;
   const RecipeList& list() const { return list_; }
   // The grid's rows: the listed recipes the search leaves.
-  const RecipeListModel& model() const { return *model_; }
+  const RecipeListFilter& shown() const { return *filter_; }
   // The selected recipe row (recipe rows only), or -1.
   int selected_row() const;
 
@@ -85,4 +85,5 @@ class TRecipes : public QWidget {
   MessagePresenter& mess_;
   RecipeList& list_;
   RecipeListModel* model_;
+  RecipeListFilter* filter_;  // the grid's model
 };

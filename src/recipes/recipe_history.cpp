@@ -42,13 +42,12 @@ std::optional<HistoryEntry> previous_version(const std::vector<HistoryEntry>& en
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].key == key)
       return i > 0 && entries[i - 1].name == entries[i].name ? std::optional(entries[i - 1])
-                                                              : std::nullopt;
+                                                             : std::nullopt;
   return std::nullopt;
 }
 
-std::vector<RecipeRecord> read_version_and_previous(Connection& connection,
-                                                    const QString& folder, const QString& name,
-                                                    const QString& version) {
+std::vector<RecipeRecord> read_version_and_previous(Connection& connection, const QString& folder,
+                                                    const QString& name, const QString& version) {
   bool ok = false;
   const long long number = version.toLongLong(&ok);
   if (!ok || number < 2) return {};
@@ -169,7 +168,7 @@ QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 HistoryFilter::HistoryFilter(HistoryListModel& source, QObject* parent)
-    : QSortFilterProxyModel(parent), source_(source) {
+    : SearchFilter(parent), source_(source) {
   setSourceModel(&source_);
 }
 
@@ -177,15 +176,15 @@ void HistoryFilter::set_search_text(const QString& text) {
   const QString folded = text.toCaseFolded();
   if (folded == needle_) return;
   needle_ = folded;
-  invalidateRowsFilter();
+  matcher_.setPattern(needle_);
+  refilter();
 }
 
 const HistoryEntry* HistoryFilter::entry(int filtered_row) const {
-  const QModelIndex source = mapToSource(index(filtered_row, 0));
-  if (!source.isValid()) return nullptr;
-  return &source_.entries()[source.row()];
+  const int row = source_row(filtered_row);
+  return row < 0 ? nullptr : &source_.entries()[row];
 }
 
-bool HistoryFilter::filterAcceptsRow(int source_row, const QModelIndex&) const {
-  return needle_.isEmpty() || source_.search_key(source_row).contains(needle_);
+bool HistoryFilter::accepts(int source_row) const {
+  return needle_.isEmpty() || matcher_.indexIn(source_.search_key(source_row)) >= 0;
 }

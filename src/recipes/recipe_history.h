@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <QString>
+#include <QStringMatcher>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "common/search_filter.h"
 #include "store/connection.h"
 #include "store/recipe_record.h"
 
@@ -50,9 +51,8 @@ std::optional<HistoryEntry> previous_version(const std::vector<HistoryEntry>& en
 // the rows of that name with that version or the one below, preferring the folder it is
 // filed in (a moved recipe's earlier version is in its old folder). Empty when the recipe
 // has no earlier version.
-std::vector<RecipeRecord> read_version_and_previous(Connection& connection,
-                                                    const QString& folder, const QString& name,
-                                                    const QString& version);
+std::vector<RecipeRecord> read_version_and_previous(Connection& connection, const QString& folder,
+                                                    const QString& name, const QString& version);
 
 // One line of the version sheet: left text | right text (either may be empty).
 using SheetLine = std::pair<QString, QString>;
@@ -87,7 +87,7 @@ class HistoryListModel : public QAbstractTableModel {
 
 // The search: a row stays when one of its cells contains the text, ignoring case; an
 // empty text shows every row.
-class HistoryFilter : public QSortFilterProxyModel {
+class HistoryFilter : public SearchFilter {
   Q_OBJECT
  public:
   explicit HistoryFilter(HistoryListModel& source, QObject* parent = nullptr);
@@ -96,9 +96,10 @@ class HistoryFilter : public QSortFilterProxyModel {
   const HistoryEntry* entry(int filtered_row) const;
 
  protected:
-  bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+  bool accepts(int source_row) const override;
 
  private:
   HistoryListModel& source_;
   QString needle_;
+  QStringMatcher matcher_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
@@ -370,6 +372,10 @@ TEST_F(RecipeEditorWindow, ASavedChangeReachesListAndSelectorWithoutAFolderFill)
   start();
   calc().load_folder("edit");
   ASSERT_EQ(calc().recipe_list->currentText(), "MANGO");
+  QAbstractItemModelTester selector_tester(calc().recipe_list->model(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester grid_tester(list().grid1->model(),
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto selector = [&] {
     QStringList names;
     for (int i = 0; i < calc().recipe_list->count(); ++i) names << calc().recipe_list->itemText(i);

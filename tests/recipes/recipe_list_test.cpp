@@ -248,42 +248,46 @@ TEST(RecipeListGrid, SearchShowsMatchingRowsMappedToTheListAndSurvivesChanges) {
   RecipeList list("standard", rows_named({"APPLE VARNO", "BERRY", "APPLE MINT", "LEMON"}));
   RecipeListModel model(list);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  RecipeListFilter shown(model);
+  QAbstractItemModelTester shown_tester(&shown,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto names = [&] {
-    QStringList shown;
-    for (int r = 0; r < model.rowCount(); ++r)
-      shown << model.index(r, kNameColumn).data().toString();
-    return shown;
+    QStringList out;
+    for (int r = 0; r < shown.rowCount(); ++r) out << shown.index(r, kNameColumn).data().toString();
+    return out;
   };
   EXPECT_EQ(model.columnCount(), kRecipeListColumns);
   EXPECT_EQ(model.headerData(kBrandColumn, Qt::Horizontal).toString(), "Brand");
-  EXPECT_EQ(model.index(0, kBrandColumn).data().toString(), tag(7) + kTrialTag);
-  EXPECT_EQ(model.index(0, kCategoryColumn).data().toString(), "blend");
+  EXPECT_EQ(shown.index(0, kBrandColumn).data().toString(), tag(7) + kTrialTag);
+  EXPECT_EQ(shown.index(0, kCategoryColumn).data().toString(), "blend");
   EXPECT_EQ(
       model.headerData(kNameColumn, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
       Qt::AlignLeft | Qt::AlignVCenter);
 
-  model.set_search("apple");
+  shown.set_search("apple");
   EXPECT_EQ(names(), (QStringList{"APPLE VARNO", "APPLE MINT"}));
-  EXPECT_EQ(model.list_row(1), 2);
-  EXPECT_EQ(model.shown_row(2), 1);
-  EXPECT_EQ(model.shown_row(1), -1);  // BERRY is hidden
-  EXPECT_EQ(model.list_row(2), -1);
+  EXPECT_EQ(shown.list_row(1), 2);
+  EXPECT_EQ(shown.shown_row(2), 1);
+  EXPECT_EQ(shown.shown_row(1), -1);  // BERRY is hidden
+  EXPECT_EQ(shown.list_row(2), -1);
 
   // A deleted row leaves the list and the shown rows; the rows after it move up.
   model.remove_list_row(0);
   EXPECT_EQ(names(), QStringList{"APPLE MINT"});
-  EXPECT_EQ(model.list_row(0), 1);
+  EXPECT_EQ(shown.list_row(0), 1);
   list.set_name(1, "PEAR");
   model.list_row_changed(1);
   EXPECT_EQ(names(), QStringList{"PEAR"});  // shown until the next search
 
-  model.set_search("");
+  shown.set_search("");
   EXPECT_EQ(names(), (QStringList{"BERRY", "PEAR", "LEMON"}));
-  list = RecipeList("organic", rows_named({"ORANGE", "APPLE"}));
-  model.set_search("APP");
+  list = RecipeList("organic", rows_named({"ORANGE", "APPLE"}));  // a fill
+  model.reload();
+  shown.set_search("APP");
   EXPECT_EQ(names(), QStringList{"APPLE"});
   list = RecipeList("empty", {});
   model.reload();
+  EXPECT_EQ(shown.rowCount(), 0);
   EXPECT_EQ(model.rowCount(), 0);
 }
 
@@ -296,11 +300,13 @@ TEST(RecipeListGrid, ASavedChangeRewritesItsRowAMoveRemovesItAndOnlyJoiningNeeds
   RecipeList list("standard", rows_named({"APPLE VARNO", "BERRY", "APPLE MINT", "LEMON"}));
   RecipeListModel model(list);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  RecipeListFilter shown(model);
+  QAbstractItemModelTester shown_tester(&shown,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto names = [&] {
-    QStringList shown;
-    for (int r = 0; r < model.rowCount(); ++r)
-      shown << model.index(r, kNameColumn).data().toString();
-    return shown;
+    QStringList out;
+    for (int r = 0; r < shown.rowCount(); ++r) out << shown.index(r, kNameColumn).data().toString();
+    return out;
   };
   const RecipeList before = list;
   const struct {
@@ -333,15 +339,15 @@ TEST(RecipeListGrid, ASavedChangeRewritesItsRowAMoveRemovesItAndOnlyJoiningNeeds
 
   // A change in place: name, status, kind and category, where the row stands, and shown
   // although the search would now hide it.
-  model.set_search("apple");
+  shown.set_search("apple");
   const ListedSave changed = model.recipe_saved(saved_change(
       "APPLE MINT", "standard", recipe_list_row("MINT", "", "standard", "Bottling", "syrup")));
   EXPECT_EQ(changed.kind, ListedSave::Changed);
   EXPECT_EQ(changed.row, 2);
   EXPECT_EQ(names(), (QStringList{"APPLE VARNO", "MINT"}));
-  EXPECT_EQ(model.index(1, kStatusColumn).data().toString(), "");
-  EXPECT_EQ(model.index(1, kTypeColumn).data().toString(), "Bottling");
-  EXPECT_EQ(model.index(1, kCategoryColumn).data().toString(), "syrup");
+  EXPECT_EQ(shown.index(1, kStatusColumn).data().toString(), "");
+  EXPECT_EQ(shown.index(1, kTypeColumn).data().toString(), "Bottling");
+  EXPECT_EQ(shown.index(1, kCategoryColumn).data().toString(), "syrup");
   EXPECT_EQ(filter_recipe_rows(list.search_keys(), u"mint"), (std::vector<char>{0, 0, 1, 0}));
 
   // A move to another folder: the row leaves the list and the shown rows.
@@ -351,7 +357,7 @@ TEST(RecipeListGrid, ASavedChangeRewritesItsRowAMoveRemovesItAndOnlyJoiningNeeds
   EXPECT_EQ(moved.row, 0);
   EXPECT_EQ(names(), QStringList{"MINT"});
   EXPECT_EQ(list.count(), 3);
-  model.set_search("");
+  shown.set_search("");
   EXPECT_EQ(names(), (QStringList{"BERRY", "MINT", "LEMON"}));
 }
 
