@@ -251,7 +251,7 @@ int upgrade(const Arguments& a, Target& t, const QString& folder) {
   ServerLogin login = t.login;
   // A cluster's list of servers: the backup reads the one the tool is connected to.
   const QString server = db.current_server();
-  if (login.host.isEmpty() && login.socket.isEmpty() && server.contains(':')) {
+  if (login.host.isEmpty() && server.contains(':')) {
     login.host = server.section(':', 0, -2);
     login.port = server.section(':', -1).toUInt();
   }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QUuid>
+#include <algorithm>
 #include <map>
 
 #include "common/errors.h"
@@ -161,6 +162,9 @@ std::map<QString, Table> read_tables(Connection& db, const QString& database) {
     indexes.back().parts << quoted(column) +
                                 (prefix.isEmpty() ? QString() : "(" + word(prefix) + ")");
   }
+  for (auto& [name, table] : tables)  // the primary key first, as a table is described
+    std::stable_partition(table.indexes.begin(), table.indexes.end(),
+                          [](const Index& i) { return i.name == "PRIMARY"; });
   return tables;
 }
 
@@ -368,7 +372,8 @@ void compare_table(Connection& db, const QString& name, const Table& live, const
   for (const Column& wanted : target.columns) {
     const Column* old = live.column(wanted.name);
     if (!old) {
-      added << wanted.name;
+      added << wanted.name +
+                   (wanted.extra.contains("INVISIBLE", Qt::CaseInsensitive) ? " (invisible)" : "");
       clauses << "ADD COLUMN " + column_definition(wanted);
       continue;
     }
