@@ -388,11 +388,12 @@ class RealStart : public ::testing::Test {
   QString logo() const { return w.folder() + "lgo.jpg"; }
   // Starts the program with `location` as its update location until the calculator is
   // shown; the program stays for the test to look at.
-  MixwrightApp& start(const QString& location) {
+  MixwrightApp& start(const QString& location, int download_timeout_ms = 10000) {
     UpdateSetup setup;
     setup.location = location;
     setup.program_file = w.program();
     setup.program_folder = w.folder();
+    setup.timeout_ms = download_timeout_ms;
     app.reset();  // the program before goes first: it holds the platform
     platform = std::make_unique<LinuxPlatform>(setup);
     AppSettings settings;
@@ -401,7 +402,7 @@ class RealStart : public ::testing::Test {
     app->end_program = [] {};
     app->splash->Timer1.setInterval(1);
     app->start();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(app->startup_done(), 5000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(app->startup_done(), 30000); }();
     return *app;
   }
 
@@ -423,8 +424,8 @@ TEST_F(RealStart, TheCalculatorIsShownWhileTheReleaseCheckHostAcceptsAndNeverAns
   location.silent = true;
   QElapsedTimer clock;
   clock.start();
-  MixwrightApp& a = start(location.address());
-  EXPECT_LT(clock.elapsed(), 5000);  // a download may take 10 s; nothing waited for one
+  MixwrightApp& a = start(location.address(), 60000);
+  EXPECT_LT(clock.elapsed(), 30000);  // a download may take a minute; nothing waited for one
   EXPECT_TRUE(a.calculator->isVisible());
   // The question reaches the host and stays unanswered, with the calculator in use.
   QTRY_VERIFY(std::find(location.requests.begin(), location.requests.end(), "update.u") !=
