@@ -28,7 +28,11 @@ enum HistoryColumn : int {
   kHistoryColumns = 3,
 };
 inline constexpr int kHistoryFixedColumnWidth = 100;
-inline constexpr int history_name_column_width(int grid_width) { return grid_width - 210; }
+// The save date and time stand on one line.
+inline constexpr int kHistorySavedColumnWidth = 170;
+inline constexpr int history_name_column_width(int grid_width) {
+  return grid_width - kHistoryFixedColumnWidth - kHistorySavedColumnWidth - 10;
+}
 
 // Every version, by name and, among one name, in the order saved; one statement that
 // reads only the listed columns and the key (all of them held by the index on name).
