@@ -162,7 +162,7 @@ void TRecipes::recipe_saved(const SavedRecipe& saved) {
     fill(list_.folder());
     return;
   }
-  Label2->setText(list_.count_text());
+  Label2->setText(shown_count_text(filter_->rowCount(), list_.count()));
 }
 
 void TRecipes::show_folder(const QString& folder) {
@@ -212,7 +212,7 @@ void TRecipes::Edit1Change() {
   filter_->set_search(Edit1->text());
   const int shown = filter_->shown_row(chosen);
   if (shown >= 0) grid1->selectRow(shown);
-  Label2->setText(shown_count_text(model_->rowCount(), list_.count()));
+  Label2->setText(shown_count_text(filter_->rowCount(), list_.count()));
 }
 
 void TRecipes::Button6Click() {
@@ -245,7 +245,7 @@ void TRecipes::confirm_delete() {
     emit recipe_deleted(*deleted);
   }
   grid1->setEnabled(true);
-  Label2->setText(shown_count_text(model_->rowCount(), list_.count()));
+  Label2->setText(shown_count_text(filter_->rowCount(), list_.count()));
 }
 
 void TRecipes::folder1Select(int index) {
@@ -278,7 +278,7 @@ bool TRecipes::eventFilter(QObject* watched, QEvent* event) {
   }
   // Down in the search field goes on into the grid, to the chosen row or the first.
   if (watched == Edit1 && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && model_->rowCount() > 0) {
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && filter_->rowCount() > 0) {
     if (selected_row() < 0) grid1->selectRow(0);
     grid1->setFocus();
     return true;
