@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSet>
@@ -29,6 +30,7 @@
 #include "common/guarded.h"
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
+#include "documents/document_printer.h"
 #include "documents/export_xlsx.h"
 #include "recipes/recipe_save.h"
 #include "widgets/look.h"
@@ -550,7 +552,6 @@ QString TCalculator::selected_recipe() const {
   return recipe_list->currentIndex() < 0 ? QString() : recipe_list->currentText();
 }
 
-
 void TCalculator::set_sizes(const QStringList& sizes) { fill_sorted(size1, sizes); }
 
 void TCalculator::set_tanks(const QStringList& tanks) { fill_sorted(tanks1, tanks); }
@@ -664,8 +665,7 @@ void TCalculator::run_inputs_changed() {
 
 void TCalculator::Button1Click() {
   if (selected_recipe().isEmpty()) return;  // an empty folder: nothing to work out
-  const LotCheck check =
-      check_lot_for_ok(services_.db, state_.lot_category, year(), b_num->text());
+  const LotCheck check = check_lot_for_ok(services_.db, state_.lot_category, year(), b_num->text());
   if (check.fill_b_num) b_num->setText(*check.fill_b_num);
   if (!check.ok()) {
     services_.mess.show_message(*check.refusal);
@@ -817,9 +817,9 @@ void TCalculator::Savelotnumber1Click() {
   save.regional = services_.regional;
   const LotSaveOutcome outcome = save_lot_number(services_.db, save);
   if (outcome.saved) {
-    state_.saved_lot_run = SavedLotRun{
-        production_lot(save.lot_category, lot_year(save.now), run.lot_number_text),
-        run.recipe_name, recording_rows(run, services_.regional)};
+    state_.saved_lot_run =
+        SavedLotRun{production_lot(save.lot_category, lot_year(save.now), run.lot_number_text),
+                    run.recipe_name, recording_rows(run, services_.regional)};
     Recordingredientlots2->setEnabled(true);
   }
   services_.mess.show_message(outcome.message);
@@ -894,7 +894,10 @@ void TCalculator::print_checklist() {
   if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
                                    services_.regional))
     return;
-  services_.mess.show_message(checklist_printed_message(on_default));
+  // Named where the job went: the PDF folder, the chosen printer or the default one.
+  services_.mess.show_message(checklist_printed_message(
+      print_destination(services_.printer.target().pdf_folder, services_.printer.current_printer(),
+                        QPrinterInfo::defaultPrinterName())));
 }
 
 void TCalculator::Exporttoxls1Click() {
@@ -902,8 +905,8 @@ void TCalculator::Exporttoxls1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString path;
   try {
-    path =
-        export_run_to_folder(*state_.calculated, services_.export_folder, now(), services_.regional);
+    path = export_run_to_folder(*state_.calculated, services_.export_folder, now(),
+                                services_.regional);
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;
