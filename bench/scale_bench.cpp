@@ -23,6 +23,7 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "recipes/recipe_list.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -286,7 +287,7 @@ int main(int argc, char** argv) {
     const unsigned long long sent = c.statements_sent();
     calc.load_folder(folder);
     const unsigned long long statements = c.statements_sent() - sent;
-    if (list.list().count() != count || calc.recipe_list->count() != count) {
+    if (list.list().count() != count || control<QComboBox>(calc, "recipe_list")->count() != count) {
       std::fprintf(stderr, "fill listed %d rows\n", list.list().count());
       return 1;
     }
@@ -310,15 +311,15 @@ int main(int argc, char** argv) {
   auto key_ms = [&](const QString& typed_before, char key, int* left) {
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
-      list.Edit1->setText(typed_before);
+      control<QLineEdit>(list, "Edit1")->setText(typed_before);
       QCoreApplication::processEvents();
       QElapsedTimer t;
       t.start();
-      QTest::keyClick(list.Edit1, key);
+      QTest::keyClick(control<QLineEdit>(list, "Edit1"), key);
       QCoreApplication::processEvents();
       times.push_back(ms_since(t));
     }
-    *left = list.grid1->model()->rowCount();
+    *left = control<QTableView>(list, "grid1")->model()->rowCount();
     std::sort(times.begin(), times.end());
     return times[2];
   };
@@ -331,30 +332,30 @@ int main(int argc, char** argv) {
   std::printf("  last key \"...SYRUP 00012\":   %7.2f ms   rows left %d\n", last, left);
   std::vector<double> clears;
   for (int i = 0; i < 5; ++i) {
-    list.Edit1->setText("GINGER");
+    control<QLineEdit>(list, "Edit1")->setText("GINGER");
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    QTest::mouseClick(list.Button6, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(list, "Button6"), Qt::LeftButton);
     QCoreApplication::processEvents();
     clears.push_back(ms_since(t));
   }
   std::sort(clears.begin(), clears.end());
   std::printf(
       "  cleared with \"X\" from \"GINGER\": %7.2f ms   rows left %d (goal: each <= 16 ms)\n",
-      clears[2], list.grid1->model()->rowCount());
+      clears[2], control<QTableView>(list, "grid1")->model()->rowCount());
   list.hide();
 
   calc.show();
   QCoreApplication::processEvents();
   const double popup = median_ms(5, [&] {
-    calc.recipe_list->showPopup();
+    control<QComboBox>(calc, "recipe_list")->showPopup();
     QCoreApplication::processEvents();
-    calc.recipe_list->hidePopup();
+    control<QComboBox>(calc, "recipe_list")->hidePopup();
     QCoreApplication::processEvents();
   });
   std::printf("\ncalculator's selector of %d recipes dropped down and closed: %.2f ms\n",
-              calc.recipe_list->count(), popup);
+              control<QComboBox>(calc, "recipe_list")->count(), popup);
 
   // The other two lists that grow with the plant.
   {
@@ -366,12 +367,12 @@ int main(int argc, char** argv) {
     });
     const double statements = double(c.statements_sent() - sent) / 5;
     std::printf("\nhistory list of %d versions: opened (read and shown) %.2f ms, %.1f statement\n",
-                history.grid1->model()->rowCount(), open_ms, statements);
+                control<QTableView>(history, "grid1")->model()->rowCount(), open_ms, statements);
     auto history_key = [&](const QString& before, char key) {
       return median_ms(5, [&] {
-        history.Edit1->setText(before);
+        control<QLineEdit>(history, "Edit1")->setText(before);
         QCoreApplication::processEvents();
-        QTest::keyClick(history.Edit1, key);
+        QTest::keyClick(control<QLineEdit>(history, "Edit1"), key);
         QCoreApplication::processEvents();
       });
     };
@@ -390,9 +391,9 @@ int main(int argc, char** argv) {
                 ingredients.count(), set_ms);
     auto ingredient_key = [&](const QString& before, char key) {
       return median_ms(5, [&] {
-        ingredients.Edit1->setText(before);
+        control<QLineEdit>(ingredients, "Edit1")->setText(before);
         QCoreApplication::processEvents();
-        QTest::keyClick(ingredients.Edit1, key);
+        QTest::keyClick(control<QLineEdit>(ingredients, "Edit1"), key);
         QCoreApplication::processEvents();
       });
     };

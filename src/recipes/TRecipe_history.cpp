@@ -15,6 +15,7 @@
 #include "documents/export_xlsx.h"
 #include "documents/print_format.h"
 #include "recipes/capitals_as_typed.h"
+#include "widgets/control_names.h"
 
 namespace {
 constexpr int kSheetRightColumnWidth = 270;
@@ -140,6 +141,8 @@ TRecipe_history::TRecipe_history(RecipeHistoryServices services)
   // itself has been laid out (not yet when the window's resize arrives at first showing).
   grid1->viewport()->installEventFilter(this);
   size_columns();
+  name_controls(
+      {{Edit1, "Edit1"}, {Button1, "Button1"}, {grid1, "grid1"}, {Panel2, "Panel2"}, {lv1, "lv1"}});
 }
 
 void TRecipe_history::build_comparison_page(QVBoxLayout* layout) {
@@ -198,13 +201,14 @@ std::vector<HistoryEntry> TRecipe_history::chosen_entries() const {
 }
 
 void TRecipe_history::compare_chosen(bool with_previous) {
-  const ComparisonChoice choice = choose_versions(chosen_entries(), model_.entries(), with_previous);
+  const ComparisonChoice choice =
+      choose_versions(chosen_entries(), model_.entries(), with_previous);
   if (!choice.refusal.isEmpty()) {
     mess_.show_message(MessageRequest::plain(choice.refusal, {}, {}));
     return;
   }
-  const std::vector<RecipeRecord> versions = read_history_pair(db_, choice.earlier_key,
-                                                               choice.later_key);
+  const std::vector<RecipeRecord> versions =
+      read_history_pair(db_, choice.earlier_key, choice.later_key);
   if (versions.size() != 2) {
     mess_.show_message(MessageRequest::plain(
         QStringLiteral("One of the two versions is no longer in the history."), {}, {}));
@@ -215,8 +219,7 @@ void TRecipe_history::compare_chosen(bool with_previous) {
 
 void TRecipe_history::compare_with_previous(const QString& folder, const QString& name,
                                             const QString& version, const QRect& geometry) {
-  const std::vector<RecipeRecord> versions =
-      read_version_and_previous(db_, folder, name, version);
+  const std::vector<RecipeRecord> versions = read_version_and_previous(db_, folder, name, version);
   if (versions.size() != 2) {
     mess_.show_message(
         MessageRequest::plain(comparison_refusal_no_previous(name, version), {}, {}));
@@ -258,7 +261,8 @@ void TRecipe_history::fill_comparison() {
   QList<QTreeWidgetItem*> items;
   for (const ComparisonLine& line : shown_lines(c, view_.only_changes)) {
     if (line.role == LineRole::title) continue;
-    auto* item = new QTreeWidgetItem({line.caption, line.left, line.right, change_mark(line.change)});
+    auto* item =
+        new QTreeWidgetItem({line.caption, line.left, line.right, change_mark(line.change)});
     if (line.role == LineRole::heading) {
       QFont bold = item->font(0);
       bold.setBold(true);
@@ -296,7 +300,8 @@ void TRecipe_history::print_comparison() {
   document.setHtml(comparison_html(*view_.comparison, view_.only_changes));
   QString pdf_file;
   const int pages = printer.print_all_pages(document, format, kComparisonJob, &pdf_file);
-  const QString count = pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
+  const QString count =
+      pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
   if (!pdf_file.isEmpty())
     f.status->setText(QStringLiteral("Printed %1 into %2").arg(count, pdf_file));
   else if (!printer.current_printer().isEmpty())
