@@ -18,7 +18,6 @@
 #include "widgets/control_names.h"
 
 namespace {
-constexpr int kSheetRightColumnWidth = 270;
 constexpr int kSheetRowHeight = 30;
 const QString kComparisonJob = QStringLiteral("Mixwright - version comparison");
 }  // namespace
@@ -79,6 +78,7 @@ TRecipe_history::TRecipe_history(RecipeHistoryServices services)
   grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   grid1->horizontalHeader()->setVisible(false);
+  grid1->setWordWrap(false);
   list->addWidget(grid1, 1);
   auto* compare_row = new QHBoxLayout;
   compare_->compare_button = new QPushButton("&Compare", list_page_);
@@ -101,10 +101,9 @@ TRecipe_history::TRecipe_history(RecipeHistoryServices services)
   lv1->setRootIsDecorated(false);
   lv1->setWordWrap(true);
   lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lv1->header()->setStretchLastSection(false);
-  lv1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  lv1->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-  lv1->header()->resizeSection(1, kSheetRightColumnWidth);
+  // The names as wide as they need: each percentage stands beside its name.
+  lv1->header()->setStretchLastSection(true);
+  lv1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   sheet->addWidget(lv1);
   Panel2->hide();
   layout->addWidget(Panel2);
@@ -413,5 +412,5 @@ void TRecipe_history::size_columns() {
   const int width = grid1->viewport()->width();
   grid1->setColumnWidth(kHistoryNameColumn, std::max(100, history_name_column_width(width)));
   grid1->setColumnWidth(kHistoryVersionColumn, kHistoryFixedColumnWidth);
-  grid1->setColumnWidth(kHistorySavedColumn, kHistoryFixedColumnWidth);
+  grid1->setColumnWidth(kHistorySavedColumn, kHistorySavedColumnWidth);
 }
