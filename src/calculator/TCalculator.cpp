@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSet>
@@ -29,6 +30,7 @@
 #include "common/guarded.h"
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
+#include "documents/document_printer.h"
 #include "documents/export_xlsx.h"
 #include "recipes/recipe_save.h"
 #include "widgets/control_names.h"
@@ -946,7 +948,10 @@ void TCalculator::print_checklist() {
   if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
                                    services_.regional))
     return;
-  services_.mess.show_message(checklist_printed_message(on_default));
+  // Named where the job went: the PDF folder, the chosen printer or the default one.
+  services_.mess.show_message(checklist_printed_message(
+      print_destination(services_.printer.target().pdf_folder, services_.printer.current_printer(),
+                        QPrinterInfo::defaultPrinterName())));
 }
 
 void TCalculator::Exporttoxls1Click() {
