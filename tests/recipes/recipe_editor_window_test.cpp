@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -381,6 +383,55 @@ TEST_F(RecipeEditorWindow, EditedVersionFourRenamedIsSavedAsVersionFiveAfterYes)
   EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->findText("OLD NAME"), -1);
   EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(),
             "NEW NAME");  // still the chosen recipe
+}
+
+// A saved change reaches the list and the selector in place: YES sends the save's own
+// statements (BEGIN, the duplicate check of a new name or folder, the update, the history
+// row, COMMIT) and no folder fill, for a change where it stands and for a move.
+TEST_F(RecipeEditorWindow, ASavedChangeReachesListAndSelectorWithoutAFolderFill) {
+  insert_recipe(c(), edit_recipe("MANGO", "1"));
+  insert_recipe(c(), edit_recipe("OTHER", "1"));
+  insert_recipe(c(), edit_recipe("PEACH", "1"));
+  start();
+  calc().load_folder("edit");
+  ASSERT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
+  QAbstractItemModelTester selector_tester(control<QComboBox>(calc(), "recipe_list")->model(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester grid_tester(control<QTableView>(list(), "grid1")->model(),
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
+  auto selector = [&] {
+    QStringList names;
+    for (int i = 0; i < control<QComboBox>(calc(), "recipe_list")->count(); ++i) names << control<QComboBox>(calc(), "recipe_list")->itemText(i);
+    return names;
+  };
+  auto save_with_yes = [&] {
+    QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+    ASSERT_EQ(mess().action_code(), "RECIPE1");
+    const unsigned long long before = h.app->db().statements_sent();
+    QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);  // YES
+    EXPECT_FALSE(ed().isVisible());
+    EXPECT_EQ(h.app->db().statements_sent() - before, 5u);
+  };
+
+  open_from_list("edit", "PEACH");
+  control<QLineEdit>(ed(), "recipe_name")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "APRICOT");
+  save_with_yes();
+  EXPECT_EQ(list().list().rows()[2].name, "APRICOT");  // where PEACH stood
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->index(2, kNameColumn).data().toString(), "APRICOT");
+  EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO", "OTHER"}));
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->itemData(0, Qt::DisplayRole).toString(), "APRICOT");
+
+  open_from_list("edit", "OTHER");
+  choose_by_keys(control<QComboBox>(ed(), "cb1"), "standard");
+  save_with_yes();
+  EXPECT_FALSE(list().list().find("OTHER"));
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "2");
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->rowCount(), 2);
+  EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO"}));
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
+  EXPECT_EQ(stored(c(), "standard", "OTHER").version, "2");
 }
 
 TEST_F(RecipeEditorWindow, ClickDuringASaveWaitsForItsTurn) {

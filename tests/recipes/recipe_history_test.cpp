@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QProcess>
@@ -109,10 +110,14 @@ TEST(HistorySheet, LinesInTheirOrder) {
 
 TEST(HistoryFilter, AnyCellIgnoringCase) {
   HistoryListModel model;
+  QAbstractItemModelTester model_tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   model.set_entries({{"1", "GINGER SYRUP", "1", "01/02/2024 @ 10:00:00"},
                      {"2", "LEMON", "12", "03/02/2024 @ 10:00:00"},
                      {"3", "LEMON", "2", "01/02/2024 @ 11:00:00"}});
   HistoryFilter filter(model);
+  QAbstractItemModelTester filter_tester(&filter,
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
   struct Case {
     QString text;
     std::vector<QString> keys;
