@@ -259,17 +259,18 @@ TEST_F(MasterData, StoredMixedCaseTextsStayAsStoredUntilTheirFieldIsEdited) {
   start();
   open(MenuAction::Ingredients);
   click_name("SUGAR");
-  click(list().button2);
-  EXPECT_EQ(editor().i_batch->text(), "Lot: see sack label");
-  click(editor().button3);
+  click(control<QPushButton>(list(), "button2"));
+  EXPECT_EQ(control<QLineEdit>(editor(), "i_batch")->text(), "Lot: see sack label");
+  click(control<QPushButton>(editor(), "button3"));
   yes();
   EXPECT_EQ(find_ingredient(db.connection(), "SUGAR"), stored);
 
   click_name("SUGAR");
-  click(list().button2);
-  editor().i_bbe->end(false);
-  QTest::keyClicks(editor().i_bbe, " from packing");  // only the edited field takes capitals
-  click(editor().button3);
+  click(control<QPushButton>(list(), "button2"));
+  control<QLineEdit>(editor(), "i_bbe")->end(false);
+  QTest::keyClicks(control<QLineEdit>(editor(), "i_bbe"),
+                   " from packing");  // only the edited field takes capitals
+  click(control<QPushButton>(editor(), "button3"));
   yes();
   IngredientRecord edited = stored;
   edited.info2 = "BBE: 24 MONTHS FROM PACKING";
@@ -279,7 +280,7 @@ TEST_F(MasterData, StoredMixedCaseTextsStayAsStoredUntilTheirFieldIsEdited) {
 TEST_F(MasterData, NamesAreTrimmedAndABlankOrTooLongNameWritesNothing) {
   start();
   open(MenuAction::AddIngredient);
-  editor().cb1->setChecked(false);
+  control<QCheckBox>(editor(), "cb1")->setChecked(false);
   const int before = db.connection().select("SELECT * FROM ingredients").size();
   struct Refused {
     QString typed, line;  // a line of the refusal
@@ -288,16 +289,19 @@ TEST_F(MasterData, NamesAreTrimmedAndABlankOrTooLongNameWritesNothing) {
                            Refused{QString(192, 'X'),
                                    "\"Ingredient name:\" is too long: it "
                                    "holds at most 191 characters"}}) {
-    retype(editor().i_name, r.typed);
-    click(editor().button3);
+    retype(control<QLineEdit>(editor(), "i_name"), r.typed);
+    click(control<QPushButton>(editor(), "button3"));
     ASSERT_TRUE(mess().isVisible());
-    EXPECT_TRUE(mess().Label1->text().contains(r.line) || mess().Label2->text() == r.line)
-        << mess().Label1->text().toStdString();
-    click(mess().isVisible() && mess().button6->isVisible() ? mess().button6 : mess().button2);
+    EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains(r.line) ||
+                control<QLabel>(mess(), "Label2")->text() == r.line)
+        << control<QLabel>(mess(), "Label1")->text().toStdString();
+    click(mess().isVisible() && control<QPushButton>(mess(), "button6")->isVisible()
+              ? control<QPushButton>(mess(), "button6")
+              : control<QPushButton>(mess(), "button2"));
     EXPECT_EQ(db.connection().select("SELECT * FROM ingredients").size(), before);
   }
-  retype(editor().i_name, "  SALT  ");
-  click(editor().button3);
+  retype(control<QLineEdit>(editor(), "i_name"), "  SALT  ");
+  click(control<QPushButton>(editor(), "button3"));
   EXPECT_EQ(rows_named("SALT"), 1);
   EXPECT_EQ(first_column(db.connection(), "SELECT name FROM ingredients WHERE name LIKE '%SALT%'"),
             QStringList{"SALT"});
@@ -310,9 +314,9 @@ TEST_F(MasterData, ARenameOntoANameTakenSinceTheQuestionIsRefusedNamingBoth) {
   start();
   open(MenuAction::Ingredients);
   click_name("SUGAR");
-  click(list().button2);
-  retype(editor().i_name, "CANE SUGAR");
-  click(editor().button3);
+  click(control<QPushButton>(list(), "button2"));
+  retype(control<QLineEdit>(editor(), "i_name"), "CANE SUGAR");
+  click(control<QPushButton>(editor(), "button3"));
   ASSERT_EQ(mess().action_code(), "INGREDIENT2");
   // Another workstation creates the name while the question is open.
   ASSERT_EQ(insert_ingredient(*db.open_another(), {"CANE SUGAR", "", "0", "", "", ""}),
@@ -320,8 +324,9 @@ TEST_F(MasterData, ARenameOntoANameTakenSinceTheQuestionIsRefusedNamingBoth) {
   const QStringList recipes_before =
       first_column(c, "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) FROM recipes ORDER BY id");
   yes();
-  EXPECT_TRUE(mess().Label1->text().contains("SUGAR cannot be renamed to CANE SUGAR"))
-      << mess().Label1->text().toStdString();
+  EXPECT_TRUE(
+      control<QLabel>(mess(), "Label1")->text().contains("SUGAR cannot be renamed to CANE SUGAR"))
+      << control<QLabel>(mess(), "Label1")->text().toStdString();
   EXPECT_EQ(rows_named("SUGAR"), 1);
   EXPECT_EQ(rows_named("CANE SUGAR"), 1);
   EXPECT_EQ(

@@ -140,23 +140,26 @@ TEST_F(SimpleLists, EveryListTrimsTheNameAndRefusesABlankOrListedOneWritingNothi
     const QString names = QStringLiteral("SELECT name FROM %1 ORDER BY name").arg(m.table);
     const QStringList before = table(names);
     auto save = [&](const QString& typed) {
-      click(w.add_button);
-      QTest::keyClicks(w.ComboBox1 ? static_cast<QWidget*>(w.ComboBox1) : w.Edit1, typed);
-      click(w.save_button);
+      click(control<QPushButton>(w, "add_button"));
+      QWidget* field = w.member().name_from_ingredients
+                           ? static_cast<QWidget*>(control<QComboBox>(w, "ComboBox1"))
+                           : control<QLineEdit>(w, "Edit1");
+      QTest::keyClicks(field, typed);
+      click(control<QPushButton>(w, "save_button"));
     };
     for (const QString& refused : {QStringLiteral("   "), QStringLiteral(" %1 ").arg(m.listed)}) {
       save(refused);
       ASSERT_TRUE(mess().isVisible());
-      EXPECT_EQ(mess().Label2->text(),
+      EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(),
                 refused.trimmed().isEmpty() ? w.member().name_caption : QString(m.listed));
-      click(mess().button6);
-      EXPECT_TRUE(w.entry_panel->isVisible());
+      click(control<QPushButton>(mess(), "button6"));
+      EXPECT_TRUE(control<QFrame>(w, "entry_panel")->isVisible());
       EXPECT_EQ(table(names), before);
-      click(w.cancel_button);
+      click(control<QPushButton>(w, "cancel_button"));
     }
     save("  NEW ONE  ");  // a tank keeps the capacity the panel starts with, 0
-    EXPECT_FALSE(mess().isVisible()) << mess().Label1->text().toStdString();
-    EXPECT_FALSE(w.entry_panel->isVisible());
+    EXPECT_FALSE(mess().isVisible()) << control<QLabel>(mess(), "Label1")->text().toStdString();
+    EXPECT_FALSE(control<QFrame>(w, "entry_panel")->isVisible());
     EXPECT_TRUE(table(names).contains("NEW ONE"));
     EXPECT_TRUE(w.names().contains("NEW ONE"));
   }

@@ -356,21 +356,22 @@ TEST_F(RecipeEditorWindow, ANameIsTrimmedAndSaveWithoutOneOrWithOneTooLongKeepsT
         Refused{
             QString(192, 'X'),
             "\"Recipe name:\" is too long: it holds at most 191 characters, and this has 192."}}) {
-    ed().recipe_name->clear();
-    QTest::keyClicks(ed().recipe_name, r.typed);
-    QTest::mouseClick(ed().button1, Qt::LeftButton);
+    control<QLineEdit>(ed(), "recipe_name")->clear();
+    QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), r.typed);
+    QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
     ASSERT_TRUE(mess().isVisible());
-    EXPECT_EQ(mess().Label1->text(), r.line1);
-    if (r.typed.trimmed().isEmpty()) EXPECT_EQ(mess().Label2->text(), "Recipe name:");
-    QTest::mouseClick(mess().button6, Qt::LeftButton);
+    EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), r.line1);
+    if (r.typed.trimmed().isEmpty())
+      EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "Recipe name:");
+    QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
     EXPECT_TRUE(ed().isVisible());
     EXPECT_EQ(row_texts(), QStringList{"SUGAR|60"});  // the values stay
     EXPECT_EQ(count(c(), "SELECT * FROM recipes"), recipes);
     EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups);
   }
-  ed().recipe_name->clear();
-  QTest::keyClicks(ed().recipe_name, "  lime syrup test ");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  control<QLineEdit>(ed(), "recipe_name")->clear();
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "  lime syrup test ");
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
   EXPECT_FALSE(ed().isVisible());
   EXPECT_EQ(first_column(c(), "SELECT name FROM recipes WHERE name LIKE '%LIME SYRUP TEST%'"),
             QStringList{"LIME SYRUP TEST"});
@@ -378,11 +379,11 @@ TEST_F(RecipeEditorWindow, ANameIsTrimmedAndSaveWithoutOneOrWithOneTooLongKeepsT
             QStringList{"LIME SYRUP TEST"});
   // A demo recipe's name with a blank before it is the same name: refused in its folder.
   calc().menu_action(MenuAction::AddRecipe)->trigger();
-  QTest::keyClicks(ed().recipe_name, " GINGER SYRUP OSPRA");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
-  EXPECT_EQ(mess().Label1->text(),
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), " GINGER SYRUP OSPRA");
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "The recipe name cannot be used because the same name already exists in the database.");
-  EXPECT_EQ(mess().Label2->text(), "GINGER SYRUP OSPRA");
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "GINGER SYRUP OSPRA");
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name LIKE '%GINGER SYRUP OSPRA%'"), 1);
 }
 
@@ -446,7 +447,8 @@ TEST_F(RecipeEditorWindow, ASavedChangeReachesListAndSelectorWithoutAFolderFill)
                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto selector = [&] {
     QStringList names;
-    for (int i = 0; i < control<QComboBox>(calc(), "recipe_list")->count(); ++i) names << control<QComboBox>(calc(), "recipe_list")->itemText(i);
+    for (int i = 0; i < control<QComboBox>(calc(), "recipe_list")->count(); ++i)
+      names << control<QComboBox>(calc(), "recipe_list")->itemText(i);
     return names;
   };
   auto save_with_yes = [&] {
@@ -463,10 +465,12 @@ TEST_F(RecipeEditorWindow, ASavedChangeReachesListAndSelectorWithoutAFolderFill)
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "APRICOT");
   save_with_yes();
   EXPECT_EQ(list().list().rows()[2].name, "APRICOT");  // where PEACH stood
-  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->index(2, kNameColumn).data().toString(), "APRICOT");
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->index(2, kNameColumn).data().toString(),
+            "APRICOT");
   EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO", "OTHER"}));
   EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->itemData(0, Qt::DisplayRole).toString(), "APRICOT");
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->itemData(0, Qt::DisplayRole).toString(),
+            "APRICOT");
 
   open_from_list("edit", "OTHER");
   choose_by_keys(control<QComboBox>(ed(), "cb1"), "standard");
