@@ -135,6 +135,8 @@ class Connection {
   [[noreturn]] void raise(unsigned code, const QString& message);
   void drop_link();
   void connect_to(const QByteArray& host, unsigned port);
+  // "host:port" (or the socket) the link uses or was trying to reach.
+  QString link_target() const;
   std::vector<ServerAddress> server_list();
 
   ConnectionSettings settings_;
@@ -148,6 +150,7 @@ class Connection {
   std::chrono::steady_clock::time_point last_used_;
   std::chrono::steady_clock::time_point waiting_since_;
   QString last_error_;
+  unsigned last_code_ = 0;
   bool last_refused_ = false;  // the lost statement was refused before it ran
   // The server list, its entry the link uses, where the next connect starts, and what
   // the option files said (read once per settings).
@@ -156,6 +159,7 @@ class Connection {
   int next_start_ = 0;
   int last_server_index_ = -1;
   QString current_server_;
+  QString dropped_server_;  // the server of the link that dropped or failed last
   std::function<void(const QString&)> server_changed_;
 };
 
