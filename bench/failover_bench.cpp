@@ -117,7 +117,15 @@ int main(int argc, char** argv) {
     } else {
       files = cluster_option_files(nodes, folder.path(), shared.name(), kWorkstations);
     }
-    for (const int signal : {SIGKILL, SIGSTOP}) {
+    struct Run {
+      int signal;
+      QStringList timeouts;  // the workstations' own, when not the defaults
+    };
+    std::vector<Run> runs = {{SIGKILL, {}}, {SIGSTOP, {}}};
+    // A workstation whose node is paused waits for its read timeout: shorter, with the lock
+    // wait below it.
+    if (!proxy) runs.push_back({SIGSTOP, {"--read-timeout", "4", "--lock-wait", "3"}});
+    for (const auto& [signal, timeouts] : runs) {
       const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
       const qint64 fault = start + kFaultAfterMs, end = start + kRunMs;
       std::thread fault_thread([&] {
@@ -127,12 +135,14 @@ int main(int argc, char** argv) {
       });
       const std::vector<QString> outputs =
           run_lot_savers(files, shared.name(), QString::number(++year),
-                         {"--until-ms", QString::number(end), "--pause-ms", "50"});
+                         QStringList{"--until-ms", QString::number(end), "--pause-ms", "50"} +
+                             timeouts);
       fault_thread.join();
       const Stall stall = measure(outputs, fault, end);
-      std::printf("%-8s %-6s %11.1f s %17.1f s %7d %7d\n", proxy ? "proxy" : "hosts=",
+      std::printf("%-8s %-6s %11.1f s %17.1f s %7d %7d%s\n", proxy ? "proxy" : "hosts=",
                   signal == SIGKILL ? "kill" : "pause", stall.plant_ms / 1000.0,
-                  stall.workstation_ms / 1000.0, stall.saves, stall.errors);
+                  stall.workstation_ms / 1000.0, stall.saves, stall.errors,
+                  timeouts.isEmpty() ? "" : "  (read timeout 4 s, lock wait 3 s)");
       std::fflush(stdout);
       if (signal == SIGSTOP) ::kill(node_pid(nodes, victim), SIGCONT);
       else nodes.script({"start-node", QString::number(victim)});

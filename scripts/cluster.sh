@@ -52,11 +52,11 @@ choose_ports() {
 # How soon the other nodes give up on a node that stopped answering (killed, paused, cut
 # off): until then no commit completes anywhere. Galera's defaults (suspect after 5 s, a
 # keep-alive every second) held every workstation 5-6 s; these take about 2 s. A node that
-# cannot send a keep-alive for 2 s (a stalled machine, a saturated link) is dropped and
-# rejoins by incremental transfer once it answers again.
+# sends nothing for 1.5 s (a stalled machine, a saturated link) is dropped and rejoins by
+# incremental transfer once it answers again; a node that is merely busy still sends.
 # MIXWRIGHT_CLUSTER_EVICTION replaces them (empty: Galera's defaults, for comparison).
-eviction="evs.keepalive_period=PT0.5S;evs.inactive_check_period=PT0.5S;evs.suspect_timeout=PT2S"
-eviction+=";evs.inactive_timeout=PT4S;evs.install_timeout=PT3S"
+eviction="evs.keepalive_period=PT0.25S;evs.inactive_check_period=PT0.25S"
+eviction+=";evs.suspect_timeout=PT1.5S;evs.inactive_timeout=PT3S;evs.install_timeout=PT3S"
 eviction=${MIXWRIGHT_CLUSTER_EVICTION-$eviction}
 
 start_node() {

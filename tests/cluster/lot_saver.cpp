@@ -8,6 +8,7 @@
 //
 // lot_saver --option-file F --database D --year Y --start-ms EPOCH-MS
 //           (--rounds N --interval-ms I | --saves N | --until-ms EPOCH-MS [--pause-ms P])
+//           [--read-timeout S --lock-wait S]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -80,6 +81,9 @@ int main(int argc, char** argv) {
   settings.option_file = option("--option-file");
   settings.database = option("--database");
   settings.port = 0;  // as the program: from the option file
+  if (const unsigned s = option("--read-timeout").toUInt(); s > 0)
+    settings.read_timeout_s = settings.write_timeout_s = s;
+  if (const unsigned s = option("--lock-wait").toUInt(); s > 0) settings.lock_wait_timeout_s = s;
   Connection connection(settings);
   connection.on_server_change([](const QString& notice) {
     std::printf("notice %s\n", qPrintable(notice));
