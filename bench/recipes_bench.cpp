@@ -128,5 +128,26 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     history.close();
   });
+  // Two versions of one recipe (the list holds a name's versions in save order).
+  const HistoryEntry first = *history.filter().entry(0);
+  const HistoryEntry second = *history.filter().entry(1);
+  if (first.name != second.name) {
+    std::fprintf(stderr, "the first two listed versions are of two recipes\n");
+    return 1;
+  }
+  auto* compare = history.findChild<QPushButton*>("compare_button");
+  measure(c, "Recipes history: compare two versions (read, compared, shown)", 5, [&](int) {
+    for (int row : {0, 1}) {
+      const QRect cell = history.grid1->visualRect(history.grid1->model()->index(row, 0));
+      QTest::mouseClick(history.grid1->viewport(), Qt::LeftButton,
+                        row ? Qt::ControlModifier : Qt::NoModifier, cell.center());
+    }
+    QTest::mouseClick(compare, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (!history.comparison_shown()) std::fprintf(stderr, "no comparison shown\n");
+    history.close();
+  });
+  measure(c, "  of which the one statement, two rows by key", 5,
+          [&](int) { read_history_pair(c, first.key, second.key); });
   return 0;
 }

@@ -88,7 +88,16 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   recipe_editor = std::make_unique<TRecipe_editor>(
       RecipeEditorServices{db_, *mess, regional_, platform_, *this});
   ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess);
-  recipe_history = std::make_unique<TRecipe_history>(db_, *mess);
+  recipe_history = std::make_unique<TRecipe_history>(RecipeHistoryServices{
+      .db = db_,
+      .mess = *mess,
+      .regional = regional_,
+      .clock = platform_,
+      .settings = personal,
+      .printer = *printer_,
+      .files = platform_,
+      .export_folder = export_folder,
+  });
   pallet_cards = std::make_unique<TPallet_cards>(PalletCardServices{
       .db = db_,
       .mess = *mess,
@@ -111,6 +120,18 @@ void MixwrightApp::connect_windows() {
   connect(recipes.get(), &TRecipes::edit_recipe_requested, this,
           [this](const QString& folder, const QString& name, const QRect& geometry) {
             guarded([&] { recipe_editor->open_recipe(folder, name, geometry); });
+          });
+  connect(recipe_editor.get(), &TRecipe_editor::compare_with_previous_requested, this,
+          [this](const QString& folder, const QString& name, const QString& version,
+                 const QRect& geometry) {
+            guarded([&] {
+              if (const auto refusal = refusal_for(MenuAction::RecipesHistory, level_caption_)) {
+                mess->show_message(
+                    MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
+                return;
+              }
+              recipe_history->compare_with_previous(folder, name, version, geometry);
+            });
           });
   connect(recipe_editor.get(), &TRecipe_editor::recipe_saved, this,
           [this](const SavedRecipe& saved) { guarded([&] { recipe_saved(saved); }); });

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
@@ -30,6 +31,7 @@
 #include "documents/export_xlsx.h"
 #include "recipes/recipe_save.h"
 #include "widgets/look.h"
+#include "widgets/screen_fit.h"
 
 namespace {
 // Recipe type -> input page and calculation mode; any other type keeps both.
@@ -111,7 +113,10 @@ class FolderBox : public QComboBox {
 
 TCalculator::TCalculator(CalculatorServices services) : services_(std::move(services)) {
   setWindowTitle("Mixwright");
-  setMinimumSize(1280, 840);
+  // 1280 x 840 where the screen has room for it; on the smallest screen the lists and the
+  // result texts give up the height.
+  setMinimumSize(kSmallestWindowArea);
+  fit_to_screen(*this, QSize(1280, 840));
 
   auto add = [this](QMenu* menu, const QString& caption, MenuAction action) {
     QAction* a = menu->addAction(caption);
@@ -363,9 +368,23 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
 
 void TCalculator::build_result_area(QWidget* body) {
   result_area = new QWidget(body);
-  auto* layout = new QVBoxLayout(result_area);
-  auto label = [this](const QString& style, bool rich = false) {
-    auto* l = new QLabel(result_area);
+  auto* outer = new QVBoxLayout(result_area);
+  outer->setContentsMargins(0, 0, 0, 0);
+  // The texts give up height on a small screen and scroll; the quality strip and PRINT
+  // PREVIEW below them always show.
+  auto* texts_scroll = new QScrollArea(result_area);
+  texts_scroll->setWidgetResizable(true);
+  texts_scroll->setFrameShape(QFrame::NoFrame);
+  texts_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  texts_scroll->setFocusPolicy(Qt::NoFocus);
+  auto* texts = new QWidget(texts_scroll);
+  texts_scroll->setWidget(texts);
+  texts_scroll->viewport()->setAutoFillBackground(false);
+  texts->setAutoFillBackground(false);
+  outer->addWidget(texts_scroll, 1);
+  auto* layout = new QVBoxLayout(texts);
+  auto label = [texts](const QString& style, bool rich = false) {
+    auto* l = new QLabel(texts);
     l->setWordWrap(true);
     l->setStyleSheet(style);
     if (rich) {
@@ -396,6 +415,7 @@ void TCalculator::build_result_area(QWidget* body) {
   label_inf->setAccessibleName(label_inf->accessibleDescription());
   desc4 = label("font-size: 11pt;");
   for (QLabel* l : {alerg, Label14, Label9, filter_label, label_inf, desc4}) layout->addWidget(l);
+  layout = outer;
 
   br_panel = new QWidget(result_area);
   br_panel->setAutoFillBackground(true);

@@ -18,6 +18,7 @@
 #include "documents/document_printer.h"
 #include "documents/pallet_cards.h"
 #include "store/connection.h"
+#include "widgets/screen_fit.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ TPallet_cards::TPallet_cards(PalletCardServices services) : services_(std::move(
   setWindowTitle("Pallet cards");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   setWindowIcon(QApplication::windowIcon());
-  setMinimumSize(1018, 727);
+  setMinimumSize(1018, 600);
+  fit_to_screen(*this, QSize(1018, 727));
 
   hv1 = new DocumentViewer(this);
   hv1->setAccessibleName("Pallet card");

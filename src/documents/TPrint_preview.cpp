@@ -11,6 +11,7 @@
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "documents/print_plan.h"
+#include "widgets/screen_fit.h"
 
 TPrint_preview::TPrint_preview(DocumentPrinter& printer, MessagePresenter& mess,
                                const Regional& regional, const PersonalSettings& settings)
@@ -18,7 +19,8 @@ TPrint_preview::TPrint_preview(DocumentPrinter& printer, MessagePresenter& mess,
   setWindowTitle("Print preview");
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
-  setFixedSize(1010, 720);
+  setMinimumSize(1010, 600);
+  fit_to_screen(*this, QSize(1010, 720));
   if (!qApp->windowIcon().isNull()) setWindowIcon(qApp->windowIcon());
 
   auto* layout = new QVBoxLayout(this);

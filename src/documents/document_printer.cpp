@@ -1,6 +1,7 @@
 #include "documents/document_printer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <algorithm>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -19,25 +20,42 @@ namespace {
 // resolution, so pixel sizes in a template print at the size they show.
 constexpr double kLayoutDpi = 96.0;
 
-void render_first_page(const QTextDocument& source, QPrinter& printer, QPainter& painter,
-                       double scale) {
+// A copy of `source` laid out at the layout resolution on pages of the printer's printable
+// area at `scale`; `device_per_layout` gets the factor from layout to printer pixels.
+std::unique_ptr<QTextDocument> laid_out_copy(const QTextDocument& source, QPrinter& printer,
+                                             double scale, QImage& layout_device,
+                                             double& device_per_layout) {
   // The copy's parent is the shown document, so it finds the images already loaded.
   std::unique_ptr<QTextDocument> document(source.clone(const_cast<QTextDocument*>(&source)));
-  QImage layout_device(1, 1, QImage::Format_RGB32);
+  layout_device = QImage(1, 1, QImage::Format_RGB32);
   layout_device.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
   layout_device.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
   document->documentLayout()->setPaintDevice(&layout_device);
   document->setDocumentMargin(0);
 
   const QRectF printable = printer.pageLayout().paintRectPixels(printer.resolution());
-  const double device_per_layout = printer.resolution() / kLayoutDpi * scale;
-  const QSizeF page(printable.width() / device_per_layout, printable.height() / device_per_layout);
-  document->setPageSize(page);
+  device_per_layout = printer.resolution() / kLayoutDpi * scale;
+  document->setPageSize(
+      QSizeF(printable.width() / device_per_layout, printable.height() / device_per_layout));
+  return document;
+}
 
+void render_page(QTextDocument& document, QPainter& painter, double device_per_layout,
+                 int page_index) {
+  const QSizeF page = document.pageSize();
   painter.save();
   painter.scale(device_per_layout, device_per_layout);
-  document->drawContents(&painter, QRectF(QPointF(0, 0), page));
+  painter.translate(0, -page.height() * page_index);
+  document.drawContents(&painter, QRectF(QPointF(0, page.height() * page_index), page));
   painter.restore();
+}
+
+void render_first_page(const QTextDocument& source, QPrinter& printer, QPainter& painter,
+                       double scale) {
+  QImage layout_device;
+  double device_per_layout = 1;
+  const auto document = laid_out_copy(source, printer, scale, layout_device, device_per_layout);
+  render_page(*document, painter, device_per_layout, 0);
 }
 
 QString cm_text(double cm) { return QString::number(cm, 'g', 6); }
@@ -172,4 +190,23 @@ QString DocumentPrinter::print_first_page(const QTextDocument& document, const P
   render_first_page(document, job->printer(), job->painter(), format.scale);
   job->finish();
   return job->pdf_file();
+}
+
+int DocumentPrinter::print_all_pages(const QTextDocument& document, const PrintFormat& format,
+                                     const QString& job_name, QString* pdf_file) {
+  if (!(format.scale > 0)) throw AppError(QStringLiteral("The print scale must be above 0."));
+  std::unique_ptr<PrintJob> job = begin_job(job_name, format);
+  QImage layout_device;
+  double device_per_layout = 1;
+  const auto laid_out =
+      laid_out_copy(document, job->printer(), format.scale, layout_device, device_per_layout);
+  const int pages = std::max(1, laid_out->pageCount());
+  for (int page = 0; page < pages; ++page) {
+    if (page > 0 && !job->printer().newPage())
+      throw AppError(QStringLiteral("The printer refused page %1 of \"%2\".").arg(page + 1).arg(job_name));
+    render_page(*laid_out, job->painter(), device_per_layout, page);
+  }
+  job->finish();
+  if (pdf_file) *pdf_file = job->pdf_file();
+  return pages;
 }

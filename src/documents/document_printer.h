@@ -114,6 +114,12 @@ class DocumentPrinter {
   QString print_first_page(const QTextDocument& document, const PrintFormat& format,
                            const QString& job_name);
 
+  // The same layout, every page of `document` printed in order as one job (reports that
+  // may run over a page). Returns the number of pages printed; `pdf_file` gets the file
+  // written when printing to a folder.
+  int print_all_pages(const QTextDocument& document, const PrintFormat& format,
+                      const QString& job_name, QString* pdf_file = nullptr);
+
   const std::vector<PrintedJob>& printed_jobs() const { return printed_; }
 
  private:

@@ -205,11 +205,15 @@ void write_export_xlsx(const ExportPlan& plan, const QString& path) {
 
 QString export_run_to_folder(const CalculatedRun& run, const QString& folder,
                              const QDateTime& moment, const Regional& regional) {
-  const ExportPlan plan = export_plan(run, regional);
+  return write_export_to_folder(export_plan(run, regional), folder, run.recipe_name, moment);
+}
+
+QString write_export_to_folder(const ExportPlan& plan, const QString& folder, const QString& name,
+                               const QDateTime& moment) {
   if (folder.isEmpty() || !QDir().mkpath(folder))
     throw AppError(QStringLiteral("The folder for spreadsheet exports, %1, cannot be created.")
                        .arg(folder.isEmpty() ? QStringLiteral("(none set)") : folder));
-  const QString path = QDir(folder).absoluteFilePath(export_file_name(run.recipe_name, moment));
+  const QString path = QDir(folder).absoluteFilePath(export_file_name(name, moment));
   write_export_xlsx(plan, path);
   return path;
 }

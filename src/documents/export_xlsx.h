@@ -11,6 +11,12 @@
 // a plan addressing a cell outside the sheet is refused before anything is written.
 void write_export_xlsx(const ExportPlan& plan, const QString& path);
 
+// Writes `plan` as a new workbook into `folder` (made when missing), named after `name` and
+// the moment as export_file_name gives. Returns the path written. Throws AppError when the
+// folder cannot be made or the file written.
+QString write_export_to_folder(const ExportPlan& plan, const QString& folder, const QString& name,
+                               const QDateTime& moment);
+
 // The export of a calculated run: builds its plan and writes it as a new workbook into
 // `folder` (made when missing), named after the recipe and the moment. Returns the path
 // written. Throws AppError when the folder cannot be made or the file written.

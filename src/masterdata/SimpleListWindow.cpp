@@ -10,12 +10,14 @@
 #include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
 #include "masterdata/list_views.h"
+#include "widgets/screen_fit.h"
 
 SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess)
     : member_(simple_list_member(kind)), db_(db), mess_(mess) {
   setWindowTitle(member_.title);
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  setMinimumSize(970, 660);
+  setMinimumSize(970, 600);
+  fit_to_screen(*this, QSize(970, 660));
   auto* layout = new QHBoxLayout(this);
   grid1 = new QTableWidget(0, static_cast<int>(member_.headers.size()), this);
   grid1->setHorizontalHeaderLabels(member_.headers);

@@ -12,6 +12,7 @@
 #include "recipes/recipe_images.h"
 #include "recipes/recipe_images_resources.h"
 #include "widgets/look.h"
+#include "widgets/screen_fit.h"
 
 namespace {
 enum FoundColumn { kRecipe, kCategory, kTrial, kFolder };
@@ -21,7 +22,8 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), me
   register_recipe_images();
   setWindowTitle("Ingredients");
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  setMinimumSize(970, 660);
+  setMinimumSize(970, 600);
+  fit_to_screen(*this, QSize(970, 660));
   auto* outer = new QVBoxLayout(this);
   stack = new QStackedWidget(this);
   outer->addWidget(stack);

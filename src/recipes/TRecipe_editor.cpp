@@ -14,6 +14,7 @@
 #include "recipes/capitals_as_typed.h"
 #include "store/recipe_kind.h"
 #include "widgets/look.h"
+#include "widgets/screen_fit.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ Field* add_row(QFormLayout* form, const QString& caption, Field* input) {
 TRecipe_editor::TRecipe_editor(RecipeEditorServices services) : services_(services) {
   setWindowTitle("Recipe editor");
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  setMinimumSize(1010, 725);
-  resize(1010, 725);
+  setMinimumSize(1010, 600);
+  fit_to_screen(*this, QSize(1010, 725));
   auto* page = new QVBoxLayout(this);
   build_top(page);
   build_middle(page);
@@ -312,6 +313,9 @@ void TRecipe_editor::build_parameters(QVBoxLayout* page) {
   button5 = new QPushButton("A&pprove", this);
   button2 = new QPushButton("&CANCEL", this);
   button1 = new QPushButton("&SAVE", this);
+  compare_button = new QPushButton("Co&mpare with previous", this);
+  compare_button->setObjectName("compare_button");
+  buttons->insertWidget(buttons->count() - 1, compare_button);
   for (QPushButton* b : {button5, button2, button1}) {
     b->setMinimumHeight(36);
     buttons->addWidget(b);
@@ -323,6 +327,20 @@ void TRecipe_editor::build_parameters(QVBoxLayout* page) {
           guarded_slot(services_.mess, this, &TRecipe_editor::button2Click));
   connect(button1, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TRecipe_editor::button1Click));
+  connect(compare_button, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TRecipe_editor::compare_buttonClick));
+}
+
+void TRecipe_editor::compare_buttonClick() {
+  const RecipeForm f = form();
+  if (f.old_name.isEmpty()) {
+    services_.mess.show_message(MessageRequest::plain(
+        QStringLiteral("This recipe has not been saved yet: there is no earlier version to "
+                       "compare it with."),
+        {}, {}));
+    return;
+  }
+  emit compare_with_previous_requested(f.opened_folder, f.old_name, f.version_text, geometry());
 }
 
 QString TRecipe_editor::shown_entry(const QComboBox* box) {

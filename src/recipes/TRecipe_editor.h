@@ -92,11 +92,15 @@ class TRecipe_editor : public QWidget {
   QLineEdit *yield, *info, *appby, *appon;
   QComboBox* fs;
   QPushButton *button5, *button2, *button1;  // Approve, CANCEL, SAVE
+  QPushButton* compare_button;               // "Compare with previous"
   QProgressBar* pb1;
 
  signals:
   // A save stored the recipe; the selector and the recipe list follow it.
   void recipe_saved(const SavedRecipe& saved);
+  // "Compare with previous" on a stored recipe: its opened version with the one before.
+  void compare_with_previous_requested(const QString& folder, const QString& name,
+                                       const QString& version, const QRect& geometry);
 
  public slots:
   void kind_clicked(int kind);
@@ -110,6 +114,7 @@ class TRecipe_editor : public QWidget {
   void button5Click();
   void button1Click();
   void button2Click();
+  void compare_buttonClick();
   // The new recipe's save (SAVE decides it) and the update (YES to "RECIPE1").
   void Button4Click();
   void Button6Click();

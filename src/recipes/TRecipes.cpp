@@ -15,6 +15,7 @@
 #include "common/guarded.h"
 #include "recipes/capitals_as_typed.h"
 #include "recipes/recipe_images_resources.h"
+#include "widgets/screen_fit.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
   register_recipe_images();
   setWindowTitle("Recipes");
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  setMinimumSize(970, 660);
-  resize(1000, 700);
+  setMinimumSize(970, 600);
+  fit_to_screen(*this, QSize(1000, 700));
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   auto* search_label = new QLabel("&Search:", this);

@@ -26,6 +26,47 @@ std::optional<RecipeRecord> read_history_version(Connection& connection, const Q
   return RecipeRecord::from_row(rows, 0);
 }
 
+std::vector<RecipeRecord> read_history_pair(Connection& connection, const QString& first_key,
+                                            const QString& second_key) {
+  const ResultSet rows = connection.select(
+      QStringLiteral("SELECT * FROM history WHERE history_id IN (:FIRST, :SECOND) "
+                     "ORDER BY history_id"),
+      {{"FIRST", first_key}, {"SECOND", second_key}});
+  std::vector<RecipeRecord> versions;
+  for (int i = 0; i < rows.size(); ++i) versions.push_back(RecipeRecord::from_row(rows, i));
+  return versions;
+}
+
+std::optional<HistoryEntry> previous_version(const std::vector<HistoryEntry>& entries,
+                                             const QString& key) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].key == key)
+      return i > 0 && entries[i - 1].name == entries[i].name ? std::optional(entries[i - 1])
+                                                              : std::nullopt;
+  return std::nullopt;
+}
+
+std::vector<RecipeRecord> read_version_and_previous(Connection& connection,
+                                                    const QString& folder, const QString& name,
+                                                    const QString& version) {
+  bool ok = false;
+  const long long number = version.toLongLong(&ok);
+  if (!ok || number < 2) return {};
+  // Newest first, so the latest save of a version wins when it was stored twice.
+  const ResultSet rows = connection.select(
+      QStringLiteral("SELECT * FROM history WHERE name = :NAME AND version IN (:VERSION, "
+                     ":PREVIOUS) ORDER BY history_id DESC"),
+      {{"NAME", name}, {"VERSION", version}, {"PREVIOUS", QString::number(number - 1)}});
+  std::optional<RecipeRecord> current, previous;
+  for (int i = 0; i < rows.size(); ++i) {
+    RecipeRecord r = RecipeRecord::from_row(rows, i);
+    std::optional<RecipeRecord>& slot = r.version == version ? current : previous;
+    if (!slot || (slot->folder != folder && r.folder == folder)) slot = std::move(r);
+  }
+  if (!current || !previous) return {};
+  return {std::move(*previous), std::move(*current)};
+}
+
 std::vector<SheetLine> history_sheet_lines(const QString& name,
                                            const std::optional<RecipeRecord>& version) {
   // A row removed outside the program reads as empty values, `hot_inf` included.

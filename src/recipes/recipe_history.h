@@ -36,6 +36,24 @@ std::vector<HistoryEntry> read_history_list(Connection& connection);
 // One version's row, by its key; nullopt when the row is gone.
 std::optional<RecipeRecord> read_history_version(Connection& connection, const QString& key);
 
+// Two versions by their keys in one statement, the earlier saved first (by key); a key
+// whose row is gone is left out.
+std::vector<RecipeRecord> read_history_pair(Connection& connection, const QString& first_key,
+                                            const QString& second_key);
+
+// The version saved before `key` of the same recipe name in the list (ordered by name, then
+// save order); nullopt when `key` is the first version of its name or not listed.
+std::optional<HistoryEntry> previous_version(const std::vector<HistoryEntry>& entries,
+                                             const QString& key);
+
+// The stored version `version` of a recipe and the one saved before it, in one statement:
+// the rows of that name with that version or the one below, preferring the folder it is
+// filed in (a moved recipe's earlier version is in its old folder). Empty when the recipe
+// has no earlier version.
+std::vector<RecipeRecord> read_version_and_previous(Connection& connection,
+                                                    const QString& folder, const QString& name,
+                                                    const QString& version);
+
 // One line of the version sheet: left text | right text (either may be empty).
 using SheetLine = std::pair<QString, QString>;
 

@@ -470,7 +470,7 @@ void TSettings::Editsyrup1Click() {
   centre_in(Panel3, syrups_page_);
   Label29->setText("EDIT SYRUP");
   const SyrupRow& row = syrups_model_.row(at);
-  edited_syrup_ = row.name;
+  edited_syrup_ = row;
   const SyrupParts parts = split_syrup(row);
   Edit7->setText(parts.stock_code);
   Edit9->setText(parts.product);
@@ -482,21 +482,24 @@ void TSettings::Editsyrup1Click() {
 }
 
 void TSettings::Button4Click() {
-  const SyrupParts parts{Edit7->text(), Edit9->text(), edit8->currentText(), edit10->currentText()};
-  if (auto refused = syrup_refusal(parts)) {
-    Edit7->setFocus();  // the one field that can be refused
-    mess_.show_message(*refused);
+  const bool adding = Label29->text() == "ADD SYRUP";
+  const SyrupSave save =
+      syrup_to_store(adding ? std::nullopt : std::optional<SyrupRow>(edited_syrup_),
+                     {Edit7->text(), Edit9->text(), edit8->currentText(), edit10->currentText()});
+  if (save.refusal) {
+    (save.product_refused ? Edit9 : Edit7)->setFocus();  // where the correction is typed
+    mess_.show_message(*save.refusal);
     return;
   }
-  const SyrupRow row{syrup_name(parts), parts.bottle, parts.box};
-  if (Label29->text() == "ADD SYRUP") {
+  const SyrupRow& row = save.row;
+  if (adding) {
     add_syrup(db_, row);
     const QModelIndex added = syrups_model_.index(syrups_model_.add(row), 0);
     lv2->setCurrentIndex(added);
     lv2->scrollTo(added);
   } else {
-    update_syrup(db_, edited_syrup_, row);
-    syrups_model_.replace_named(edited_syrup_, row);
+    update_syrup(db_, edited_syrup_.name, row);
+    syrups_model_.replace_named(edited_syrup_.name, row);
     lv2->setEnabled(true);
   }
   Panel3->hide();

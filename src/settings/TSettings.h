@@ -123,5 +123,5 @@ class TSettings : public QWidget {
   QHBoxLayout* printer_layout_;
   QWidget *users_page_, *syrups_page_;
   SyrupListModel syrups_model_;
-  QString edited_syrup_;  // the name of the entry "EDIT SYRUP" changes
+  SyrupRow edited_syrup_;  // the entry "EDIT SYRUP" changes, as it was opened
 };

@@ -19,34 +19,50 @@ QString syrup_name(const SyrupParts& p) {
 }
 
 SyrupParts split_syrup(const SyrupRow& row) {
+  static const QRegularExpression code(QStringLiteral("^[1-9][0-9]{3} "));
   static const QRegularExpression tail(QStringLiteral(" [0-9]*x[0-9]*ml$"));
   SyrupParts p;
   p.bottle = row.bottle;
   p.box = row.box;
-  const QString& name = row.name;
-  auto without_tail = [](QString product) {
-    const QRegularExpressionMatch m = tail.match(product);
-    if (m.hasMatch()) product.truncate(m.capturedStart());
-    return product;
-  };
-  if (!name.isEmpty() && name[0] >= '1' && name[0] <= '9') {
-    p.stock_code = name.left(4);
-    p.product = without_tail(name.mid(5));
-  } else if (name.startsWith(' ') && tail.match(name).hasMatch()) {
-    // Composed without a stock code: read as such, or every edit would add a pack again.
-    p.product = without_tail(name.mid(1));
-  } else {
-    p.product = name;
+  QString product = row.name;
+  if (code.match(product).hasMatch()) {
+    p.stock_code = product.left(4);
+    product = product.mid(5);
+  } else if (product.startsWith(' ')) {
+    product = product.mid(1);  // composed without a stock code
   }
+  if (const QRegularExpressionMatch m = tail.match(product); m.hasMatch())
+    product.truncate(m.capturedStart());
+  p.product = product;
   return p;
 }
 
 std::optional<MessageRequest> syrup_refusal(const SyrupParts& parts) {
   static const QRegularExpression code(QStringLiteral("^([1-9][0-9]{3})?$"));
-  if (code.match(parts.stock_code).hasMatch()) return std::nullopt;
-  return MessageRequest::plain(
-      QStringLiteral("\"Syrup SKU:\" must be four digits not beginning with 0, or empty."),
-      QStringLiteral("\"%1\"").arg(parts.stock_code), QStringLiteral("Nothing was stored."));
+  if (!code.match(parts.stock_code).hasMatch())
+    return MessageRequest::plain(
+        QStringLiteral("\"Syrup SKU:\" must be four digits not beginning with 0, or empty."),
+        QStringLiteral("\"%1\"").arg(parts.stock_code), QStringLiteral("Nothing was stored."));
+  if (parts.product.trimmed().isEmpty())
+    return MessageRequest::plain(QStringLiteral("\"Product name:\" cannot be empty."),
+                                 QStringLiteral("Please enter the product's name."),
+                                 QStringLiteral("Nothing was stored."));
+  return std::nullopt;
+}
+
+SyrupSave syrup_to_store(const std::optional<SyrupRow>& edited, SyrupParts entered) {
+  entered.product = entered.product.trimmed();
+  if (edited) {
+    // As the panel shows the row: a size or box that is none of the choices shows as none.
+    SyrupParts shown = split_syrup(*edited);
+    shown.product = shown.product.trimmed();
+    if (!bottle_choices().contains(shown.bottle)) shown.bottle.clear();
+    if (!box_choices().contains(shown.box)) shown.box.clear();
+    if (entered == shown) return {std::nullopt, false, *edited};
+  }
+  if (auto refused = syrup_refusal(entered))
+    return {refused, syrup_refusal({{}, entered.product, {}, {}}).has_value(), {}};
+  return {std::nullopt, false, {syrup_name(entered), entered.bottle, entered.box}};
 }
 
 std::vector<SyrupRow> load_syrups(Connection& db) {

@@ -21,20 +21,33 @@ struct SyrupRow {
 // A product as the syrup panel shows it.
 struct SyrupParts {
   QString stock_code, product, bottle, box;
+  bool operator==(const SyrupParts&) const = default;
 };
 
 // stock code + " " + product + " " + box + "x" + bottle + "ml", the parts unchanged: with
 // no stock code the name begins with a blank.
 QString syrup_name(const SyrupParts& parts);
-// A name beginning with 1 to 9 is read as composed (the code its first four characters,
-// the product what follows the fifth, less the pack tail " <box>x<bottle>ml"); any other
-// name is a plain product name, except one that begins with a blank and ends in a pack
-// tail, which is composed without a stock code. Bottle and box come from the row's columns.
+// A name that begins with a stock code (four digits, the first not 0, and a blank) is
+// read as composed: the code, then the product. Any other name is all product, a leading
+// blank (composed without a code) left out. The pack tail " <box>x<bottle>ml" at the end
+// is not part of the product. Bottle and box come from the row's columns.
 SyrupParts split_syrup(const SyrupRow& row);
 
 // A stock code must be empty or four digits not beginning with 0: any other code would
-// not come back as the stock code when the product is edited.
+// not come back as the stock code when the product is edited. The product name must not
+// be empty or blank.
 std::optional<MessageRequest> syrup_refusal(const SyrupParts& parts);
+
+// What OK stores, or why it refuses. An edited row whose panel shows what it showed when
+// opened is stored exactly as it was, whatever its name looks like (a name not composed
+// by this panel does not come back from its parts). Otherwise the name is composed from
+// the parts, the product without leading and trailing blanks.
+struct SyrupSave {
+  std::optional<MessageRequest> refusal;
+  bool product_refused = false;  // else the stock code, when refused
+  SyrupRow row;
+};
+SyrupSave syrup_to_store(const std::optional<SyrupRow>& edited, SyrupParts entered);
 
 std::vector<SyrupRow> load_syrups(Connection& db);
 void add_syrup(Connection& db, const SyrupRow& row);

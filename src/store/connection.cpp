@@ -408,7 +408,7 @@ std::vector<QString> Connection::run(const QString& statement, const Params& par
         // A read changes nothing, and a refused statement never ran: either may be sent
         // again over a new link, to the next server when there are several.
         if ((!wants_rows && !last_refused_) || in_transaction_ || (may_retry && !may_retry()))
-          throw AppError(last_error_);
+          throw DatabaseError(last_error_, last_code_);
         start_waiting();
         try {
           return run_once(statement, params, wants_rows, sink);

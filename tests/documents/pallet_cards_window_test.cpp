@@ -87,7 +87,6 @@ TEST_F(PalletCardsWindow, MenuOpensTheResetWindowWithEveryFieldNamed) {
   EXPECT_TRUE(win.isMaximized());
   EXPECT_TRUE(win.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_GE(win.minimumWidth(), 1018);
-  EXPECT_GE(win.minimumHeight(), 727);
   EXPECT_EQ(win.ComboBox1->count(), 3);
   EXPECT_GE(win.ComboBox1->findText(kOrange), 0);
   EXPECT_EQ(win.ComboBox1->currentText(), "");

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include "common/errors.h"
 #include "documents/batch_sheet_printing.h"
@@ -63,6 +64,24 @@ TEST_F(Printing, OneJobIsOnePdfOfTheFirstPageOnly) {
   EXPECT_FALSE(text.contains("Line300"));
   ASSERT_EQ(printer.printed_jobs().size(), 1u);
   EXPECT_EQ(printer.printed_jobs()[0].pdf_file, file);
+}
+
+TEST_F(Printing, AReportPrintsEveryPageInOrderAsOneJob) {
+  QTextDocument report;
+  QString html;
+  for (int i = 1; i <= 300; ++i) html += QStringLiteral("<p>Line%1</p>").arg(i);
+  report.setHtml(html);
+  QString file;
+  const int pages = printer.print_all_pages(report, format(2, 2), "report", &file);
+  EXPECT_GT(pages, 1);
+  EXPECT_EQ(pdf::files_in(folder.path()).size(), 1);
+  EXPECT_EQ(pdf::page_count(file), pages);
+  const QString text = pdf::text(file);
+  EXPECT_TRUE(text.contains("Line1\n"));
+  EXPECT_TRUE(text.contains("Line300"));
+  EXPECT_LT(text.indexOf("Line150\n"), text.indexOf("Line151\n"));
+  // Each line on exactly one page: nothing drawn twice across a page break.
+  EXPECT_EQ(text.count("Line200\n"), 1);
 }
 
 TEST_F(Printing, MarginsAreCentimetresFromThePageEdge) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <map>
 #include <QHeaderView>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/TMess.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/recipe_history.h"
 #include "recipes/recipe_save.h"
@@ -260,6 +265,153 @@ TEST_F(HistoryWindow, KeyboardOpensAVersionAndGoesBack) {
   EXPECT_TRUE(w().isVisible());
   EXPECT_EQ(w().focusWidget(), w().grid1);
   EXPECT_EQ(names().size(), 3);
+}
+
+// Two versions of one recipe side by side from the list, and from the editor.
+class HistoryComparison : public ::testing::Test {
+ protected:
+  HistoryComparison() {
+    settings.print_pdf_folder = pdf.path();
+    settings.export_folder = exports.path();
+    h = std::make_unique<AppHarness>(db, settings);
+    add_user(db.connection(), "john.smith", "npd", "NOT", "def");
+    RecipeRecord v1 = version("AAA CMP", "1", "01/03/2024 @ 09:00:00");
+    v1.ingredients = {{"SUGAR", "60"}, {"WATER", "40"}};
+    RecipeRecord v2 = version("AAA CMP", "2", "02/03/2024 @ 09:00:00");
+    v2.ingredients = {{"WATER", "38"}, {"SUGAR", "60"}, {"GINGER", "2"}};
+    v2.saved_by = "mark.hale";
+    insert_history(db.connection(), v1);
+    insert_history(db.connection(), v2);
+    insert_history(db.connection(), version("AAA OTHER", "1", "03/03/2024 @ 09:00:00"));
+    insert_recipe(db.connection(), v2);
+    h->start();
+  }
+  TRecipe_history& w() { return *h->app->recipe_history; }
+  template <typename T>
+  T* control(const char* name) {
+    T* found = w().findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  void open() {
+    h->app->calculator->menu_action(MenuAction::RecipesHistory)->trigger();
+    ASSERT_TRUE(w().isVisible());
+  }
+  void click_row(int row, Qt::KeyboardModifiers modifiers = {}) {
+    const QRect cell = w().grid1->visualRect(w().grid1->model()->index(row, 0));
+    QTest::mouseClick(w().grid1->viewport(), Qt::LeftButton, modifiers, cell.center());
+  }
+  // caption -> "left|right|mark" of every line shown.
+  std::map<QString, QString> shown() {
+    std::map<QString, QString> out;
+    auto* lines = control<QTreeWidget>("compare_lines");
+    for (int i = 0; i < lines->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = lines->topLevelItem(i);
+      out[item->text(0)] = item->text(1) + "|" + item->text(2) + "|" + item->text(3);
+    }
+    return out;
+  }
+
+  QTemporaryDir pdf, exports;
+  AppSettings settings;
+  TestDatabase db{true};
+  std::unique_ptr<AppHarness> h;
+};
+
+TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExported) {
+  open();
+  click_row(0);
+  click_row(1, Qt::ControlModifier);
+  QTest::mouseClick(control<QPushButton>("compare_button"), Qt::LeftButton);
+  ASSERT_TRUE(w().comparison_shown());
+  EXPECT_FALSE(w().grid1->isVisible());
+  EXPECT_EQ(control<QLabel>("compare_title")->text(), "AAA CMP: version 1 and version 2, 2 changes");
+  auto lines = shown();
+  EXPECT_EQ(lines["SUGAR"], "60%|60%|");  // moved, not changed
+  EXPECT_EQ(lines["WATER"], "40%|38%|changed");
+  EXPECT_EQ(lines["GINGER"], "|2%|added");
+  EXPECT_EQ(lines["Saved by:"], "anna.lee|mark.hale|");
+
+  // "Only changes" by the keyboard hides the unchanged lines.
+  auto* only = control<QCheckBox>("only_changes_box");
+  only->setFocus();
+  QTest::keyClick(only, Qt::Key_Space);
+  lines = shown();
+  EXPECT_EQ(lines.count("SUGAR"), 0u);
+  EXPECT_EQ(lines.count("Yield:"), 0u);
+  EXPECT_EQ(lines["WATER"], "40%|38%|changed");
+
+  QTest::mouseClick(control<QPushButton>("compare_print_button"), Qt::LeftButton);
+  const QStringList printed = QDir(pdf.path()).entryList({"*.pdf"}, QDir::Files);
+  ASSERT_EQ(printed.size(), 1);
+  const QString file = pdf.filePath(printed[0]);
+  EXPECT_TRUE(control<QLabel>("compare_status")->text().startsWith("Printed 1 page into "));
+  QProcess text;
+  text.start("pdftotext", {"-layout", file, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString page = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(page.contains("AAA CMP"));
+  EXPECT_TRUE(page.contains("changed"));
+  EXPECT_TRUE(page.contains("added"));
+  EXPECT_FALSE(page.contains("SUGAR"));  // only the changes, as shown
+
+  QTest::mouseClick(control<QPushButton>("compare_export_button"), Qt::LeftButton);
+  ASSERT_EQ(h->platform.opened.size(), 1u);
+  const QString xlsx = h->platform.opened[0];
+  EXPECT_TRUE(xlsx.startsWith(exports.path()));
+  QProcess unzip;
+  unzip.start("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+  ASSERT_TRUE(unzip.waitForFinished(30000));
+  const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+  EXPECT_TRUE(strings.contains("WATER"));
+  EXPECT_TRUE(strings.contains("changed"));
+  EXPECT_EQ(h->app->mess->Label1->text(), "The comparison has been exported to a spreadsheet:");
+
+  // Escape goes back to the list, the choice kept.
+  QTest::keyClick(control<QTreeWidget>("compare_lines"), Qt::Key_Escape);
+  EXPECT_FALSE(w().comparison_shown());
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_EQ(w().grid1->selectionModel()->selectedRows().size(), 2);
+}
+
+TEST_F(HistoryComparison, DifferentRecipesAreRefusedAndThePreviousVersionIsFound) {
+  open();
+  click_row(1);
+  click_row(2, Qt::ControlModifier);
+  QTest::mouseClick(control<QPushButton>("compare_button"), Qt::LeftButton);
+  EXPECT_FALSE(w().comparison_shown());
+  EXPECT_EQ(h->app->mess->Label1->text(),
+            comparison_refusal_different_recipes("AAA CMP", "AAA OTHER"));
+
+  click_row(1);
+  QTest::mouseClick(control<QPushButton>("compare_previous_button"), Qt::LeftButton);
+  ASSERT_TRUE(w().comparison_shown());
+  EXPECT_EQ(shown()["WATER"], "40%|38%|changed");
+
+  // The first version of a recipe has nothing before it.
+  w().close();
+  click_row(0);
+  QTest::mouseClick(control<QPushButton>("compare_previous_button"), Qt::LeftButton);
+  EXPECT_FALSE(w().comparison_shown());
+  EXPECT_EQ(h->app->mess->Label1->text(), comparison_refusal_no_previous("AAA CMP", "1"));
+}
+
+TEST_F(HistoryComparison, TheEditorComparesItsRecipeWithThePreviousVersion) {
+  TRecipe_editor& editor = *h->app->recipe_editor;
+  ASSERT_TRUE(editor.open_recipe("standard", "AAA CMP", {}));
+  QTest::mouseClick(editor.compare_button, Qt::LeftButton);
+  ASSERT_TRUE(w().isVisible());
+  ASSERT_TRUE(w().comparison_shown());
+  EXPECT_EQ(shown()["GINGER"], "|2%|added");
+  // Opened for the comparison alone: closing it hides the window.
+  w().close();
+  EXPECT_FALSE(w().isVisible());
+
+  // A new recipe has no stored version yet.
+  editor.open_new({});
+  QTest::mouseClick(editor.compare_button, Qt::LeftButton);
+  EXPECT_FALSE(w().isVisible());
+  EXPECT_TRUE(h->app->mess->Label1->text().startsWith("This recipe has not been saved yet"));
 }
 
 }  // namespace

@@ -260,10 +260,15 @@ TEST(Syrups, NameIsComposedAndSplitBackIntoItsParts) {
       {{"1234 LEMON AND LIME 24x750ml", "750", "24"}, {"1234", "LEMON AND LIME", "750", "24"}},
       {{"1234 NO PACK", "", ""}, {"1234", "NO PACK", "", ""}},
       {{"GINGER SYRUP", "", ""}, {"", "GINGER SYRUP", "", ""}},
-      {{"0123 ORANGE 6x275ml", "275", "6"}, {"", "0123 ORANGE 6x275ml", "275", "6"}},
+      {{"0123 ORANGE 6x275ml", "275", "6"}, {"", "0123 ORANGE", "275", "6"}},
       // Composed without a stock code: a second edit must not add the pack again.
       {{" GINGER SYRUP 12x275ml", "275", "12"}, {"", "GINGER SYRUP", "275", "12"}},
-      {{" GINGER SYRUP", "", ""}, {"", " GINGER SYRUP", "", ""}},
+      {{" GINGER SYRUP", "", ""}, {"", "GINGER SYRUP", "", ""}},
+      // Not composed by the panel: the pack tail is still not part of the product.
+      {{"SK-1001 ORANGE SQUASH 12x750ml", "750", "12"}, {"", "SK-1001 ORANGE SQUASH", "750", "12"}},
+      // A digit first is no stock code unless four digits and a blank follow.
+      {{"7UP LEMON", "330", "24"}, {"", "7UP LEMON", "330", "24"}},
+      {{"12345 LONG CODE", "", ""}, {"", "12345 LONG CODE", "", ""}},
       {{"", "", ""}, {"", "", "", ""}},
   };
   for (const Case& c : cases) {
@@ -286,6 +291,50 @@ TEST(Syrups, StockCodeIsEmptyOrFourDigitsThatComeBackOnEdit) {
     const auto refusal = syrup_refusal({code, "RASPBERRY", "275", "6"});
     EXPECT_EQ(!refusal, usable) << code;
     if (refusal) EXPECT_TRUE(refusal->line1.contains("\"Syrup SKU:\""));
+  }
+}
+
+TEST(Syrups, OkStoresAnUnchangedRowAsItWasAndComposesAChangedOne) {
+  const SyrupRow plain{"SK-1001 ORANGE SQUASH 12x750ml", "750", "12"};
+  const SyrupRow odd_pack{"1234 ODD 10x1000ml", "1000", "10"};  // no such choices
+  struct Case {
+    const char* what;
+    std::optional<SyrupRow> edited;
+    SyrupParts entered;
+    std::optional<SyrupRow> stored;  // nothing: refused
+  } cases[] = {
+      {"unchanged plain name", plain, split_syrup(plain), plain},
+      {"unchanged but for blanks typed around the product",
+       plain,
+       {"", "  SK-1001 ORANGE SQUASH ", "750", "12"},
+       plain},
+      {"unchanged pack none of the choices", odd_pack, {"1234", "ODD", "", ""}, odd_pack},
+      {"box changed",
+       plain,
+       {"", "SK-1001 ORANGE SQUASH", "750", "6"},
+       SyrupRow{" SK-1001 ORANGE SQUASH 6x750ml", "750", "6"}},
+      {"code given",
+       plain,
+       {"1001", "ORANGE SQUASH ", "750", "12"},
+       SyrupRow{"1001 ORANGE SQUASH 12x750ml", "750", "12"}},
+      {"added, product trimmed",
+       std::nullopt,
+       {"1234", " APPLE ", "330", "6"},
+       SyrupRow{"1234 APPLE 6x330ml", "330", "6"}},
+      {"added without a product", std::nullopt, {"1234", "   ", "330", "6"}, std::nullopt},
+      {"product emptied", plain, {"", "", "750", "12"}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const SyrupSave save = syrup_to_store(c.edited, c.entered);
+    ASSERT_EQ(save.refusal.has_value(), !c.stored) << c.what;
+    if (save.refusal) {
+      EXPECT_TRUE(save.product_refused) << c.what;
+      EXPECT_TRUE(save.refusal->line1.contains("\"Product name:\"")) << c.what;
+      continue;
+    }
+    EXPECT_EQ(QStringList({save.row.name, save.row.bottle, save.row.box}),
+              QStringList({c.stored->name, c.stored->bottle, c.stored->box}))
+        << c.what;
   }
 }
 

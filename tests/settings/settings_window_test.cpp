@@ -421,6 +421,40 @@ TEST_F(SettingsWindow, EditingASyrupSplitsItsNameAndOkStoresItAgain) {
   EXPECT_EQ(entry(s().lv2, " GINGER SYRUP 12x275ml")->at(2), "12");
 }
 
+TEST_F(SettingsWindow, OkWithoutAChangeStoresEveryKindOfStoredNameExactlyAsItWas) {
+  const std::vector<SyrupRow> rows = {
+      {"1234 RASPBERRY 6x275ml", "275", "6"},                 // composed
+      {"1234 BLACKCURRANT 12x330ml", "275", "6"},             // a tail not the row's pack
+      {"1234 NO PACK", "750", "24"},                          // composed, no tail
+      {"1234 ODD PACK 10x1000ml", "1000", "10"},              // a pack none of the choices
+      {"GINGER SYRUP", "", ""},                               // as a new recipe adds it
+      {"ELDERFLOWER BLEND FENWY 12x750ml", "750", "12"},      // plain, with the row's pack
+      {"SK-1001 ORANGE SQUASH VARNO 12x750ml", "750", "12"},  // a code the panel refuses
+      {"0123 ORANGE 6x500ml", "500", "6"},                    // starts with 0
+      {" LEMONADE 12x275ml", "275", "12"},                    // composed without a code
+      {" LEADING BLANK", "", ""},
+      {"7UP LEMON", "330", "24"},  // a digit, but no code
+      {"1234 TRAILING BLANK ", "", ""},
+  };
+  show_syrups(rows);
+  const QString all = "SELECT name, bottle, box FROM syrups ORDER BY name";
+  const ResultSet before = db.connection().select(all);
+  for (const SyrupRow& r : rows) {
+    select(s().lv2, r.name);
+    pick_from_menu(s().lv2, s().syrups_menu, 1);  // "Edit syrup"
+    ASSERT_TRUE(s().Panel3->isVisible()) << r.name.toStdString();
+    QTest::mouseClick(s().button4, Qt::LeftButton);
+    EXPECT_FALSE(s().Panel3->isVisible()) << r.name.toStdString();
+    ASSERT_FALSE(mess().isVisible()) << mess().Label1->text().toStdString();
+  }
+  const ResultSet after = db.connection().select(all);
+  ASSERT_EQ(after.size(), before.size());
+  for (int i = 0; i < after.size(); ++i)
+    for (const char* column : {"name", "bottle", "box"})
+      EXPECT_EQ(after.value(i, column), before.value(i, column)) << i << " " << column;
+  for (const SyrupRow& r : rows) EXPECT_TRUE(entry(s().lv2, r.name)) << r.name.toStdString();
+}
+
 TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) {
   show_tab(2);
   pick_from_menu(s().lv2, s().syrups_menu, 0);  // "Add syrup"
@@ -429,9 +463,19 @@ TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) 
   EXPECT_EQ(s().Label29->text(), "ADD SYRUP");
   QTest::keyClicks(s().Edit7, "12x345");  // digits only
   EXPECT_EQ(s().Edit7->text(), "12345");
-  QTest::keyClicks(s().Edit9, "APPLE");
   choose(s().edit8, "33");
   choose(s().edit10, "6");
+  QTest::mouseClick(s().button4, Qt::LeftButton);  // no product name
+  EXPECT_TRUE(mess().Label1->text().contains("\"Syrup SKU:\""));
+  close_message();
+  QTest::keyClick(s().Edit7, Qt::Key_Backspace);
+  QTest::keyClicks(s().Edit9, "   ");
+  QTest::mouseClick(s().button4, Qt::LeftButton);
+  EXPECT_TRUE(mess().Label1->text().contains("\"Product name:\""));
+  EXPECT_EQ(s().focusWidget(), s().Edit9);
+  close_message();
+  QTest::keyClicks(s().Edit9, "APPLE ");
+  QTest::keyClicks(s().Edit7, "5");
   QTest::mouseClick(s().button4, Qt::LeftButton);
   EXPECT_TRUE(mess().Label1->text().contains("\"Syrup SKU:\""));
   EXPECT_TRUE(s().Panel3->isVisible());

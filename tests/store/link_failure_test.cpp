@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <set>
+#include <thread>
 
 #include "common/errors.h"
 #include "private_server.h"
@@ -103,6 +106,42 @@ TEST_F(LinkFailure, AnErrorWhileRowsAreFetchedCarriesTheServersMessage) {
         << e.message().toStdString();
   }
   EXPECT_EQ(db->connection().select("SELECT 1 AS one").value(0, "one"), "1");
+}
+
+TEST_F(LinkFailure, AReadWhoseRetryLosesTheLinkTooRaisesTheStoresOwnError) {
+  // Another session kills every link running the read, first try and retry alike, as a
+  // cluster does whose nodes drop away one after another.
+  const QString read = QStringLiteral("SELECT SLEEP(5) AS marker");
+  std::atomic<int> killed{0};
+  std::thread killer([&] {
+    const std::unique_ptr<Connection> other = db->open_another();
+    std::set<QString> seen;
+    const auto start = Clock::now();
+    while (seen.size() < 2 && seconds_since(start) < 10) {
+      const ResultSet rows = other->select(
+          "SELECT id FROM information_schema.processlist WHERE info = :READ", {{"READ", read}});
+      for (int r = 0; r < rows.size(); ++r) {
+        if (!seen.insert(rows.value(r, "id")).second) continue;
+        try {
+          other->execute("KILL CONNECTION " + rows.value(r, "id"));  // a number the server gave
+          ++killed;
+        } catch (const DatabaseError&) {
+        }
+      }
+    }
+  });
+  Connection& c = db->connection();
+  try {
+    c.select(read);
+    ADD_FAILURE() << "no error";
+  } catch (const DatabaseError& e) {
+    EXPECT_FALSE(e.message().isEmpty());
+  } catch (...) {
+    ADD_FAILURE() << "an error of another kind than the store's";
+  }
+  killer.join();
+  EXPECT_EQ(killed, 2);
+  EXPECT_EQ(c.select("SELECT 1 AS one").value(0, "one"), "1");
 }
 
 // The server process stopped (SIGSTOP): it accepts bytes and never answers.
