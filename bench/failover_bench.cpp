@@ -60,8 +60,7 @@ bool synced(const ClusterNodes& nodes, int n) {
     ConnectionSettings s = nodes.root(n);
     s.connect_timeout_s = s.read_timeout_s = 2;
     Connection c(s);
-    return c.select("SHOW STATUS LIKE 'wsrep_local_state_comment'").value(0, "Value") ==
-               "Synced" &&
+    return c.select("SHOW STATUS LIKE 'wsrep_local_state_comment'").value(0, "Value") == "Synced" &&
            c.select("SHOW STATUS LIKE 'wsrep_cluster_size'").value(0, "Value") == "3";
   } catch (const AppError&) {
     return false;
@@ -129,23 +128,24 @@ int main(int argc, char** argv) {
       const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
       const qint64 fault = start + kFaultAfterMs, end = start + kRunMs;
       std::thread fault_thread([&] {
-        std::this_thread::sleep_until(std::chrono::system_clock::time_point(
-            std::chrono::milliseconds(fault)));
+        std::this_thread::sleep_until(
+            std::chrono::system_clock::time_point(std::chrono::milliseconds(fault)));
         ::kill(node_pid(nodes, victim), signal);
       });
-      const std::vector<QString> outputs =
-          run_lot_savers(files, shared.name(), QString::number(++year),
-                         QStringList{"--until-ms", QString::number(end), "--pause-ms", "50"} +
-                             timeouts);
+      const std::vector<QString> outputs = run_lot_savers(
+          files, shared.name(), QString::number(++year),
+          QStringList{"--until-ms", QString::number(end), "--pause-ms", "50"} + timeouts);
       fault_thread.join();
       const Stall stall = measure(outputs, fault, end);
-      std::printf("%-8s %-6s %11.1f s %17.1f s %7d %7d%s\n", proxy ? "proxy" : "hosts=",
-                  signal == SIGKILL ? "kill" : "pause", stall.plant_ms / 1000.0,
-                  stall.workstation_ms / 1000.0, stall.saves, stall.errors,
+      std::printf("%-8s %-6s %11.1f s %17.1f s %7d %7d%s\n",
+                  proxy ? "proxy" : "hosts=", signal == SIGKILL ? "kill" : "pause",
+                  stall.plant_ms / 1000.0, stall.workstation_ms / 1000.0, stall.saves, stall.errors,
                   timeouts.isEmpty() ? "" : "  (read timeout 4 s, lock wait 3 s)");
       std::fflush(stdout);
-      if (signal == SIGSTOP) ::kill(node_pid(nodes, victim), SIGCONT);
-      else nodes.script({"start-node", QString::number(victim)});
+      if (signal == SIGSTOP)
+        ::kill(node_pid(nodes, victim), SIGCONT);
+      else
+        nodes.script({"start-node", QString::number(victim)});
       wait_all_synced(nodes);
       std::this_thread::sleep_for(std::chrono::seconds(5));  // the proxy's checks see it back
     }

@@ -313,8 +313,8 @@ void Connection::open() {
       failures << servers[index].text() + ": " + error.message();
       stopped << servers[index].text();
       last_code = error.code();
-      all_stopped = all_stopped && link_is_broken(error.code()) &&
-                    !dynamic_cast<const DatabaseBusy*>(&error);
+      all_stopped =
+          all_stopped && link_is_broken(error.code()) && !dynamic_cast<const DatabaseBusy*>(&error);
       continue;
     }
     server_index_ = index;
@@ -342,7 +342,9 @@ QString Connection::link_target() const {
   unsigned port = settings_.port;
   if (mysql_ && host.isEmpty() && mysql_->options.host) host = mysql_->options.host;
   if (mysql_ && !port) port = mysql_->options.port;
-  return QStringLiteral("%1:%2").arg(host.isEmpty() ? QStringLiteral("localhost") : host).arg(port ? port : 3306);
+  return QStringLiteral("%1:%2")
+      .arg(host.isEmpty() ? QStringLiteral("localhost") : host)
+      .arg(port ? port : 3306);
 }
 
 MYSQL* Connection::link() {

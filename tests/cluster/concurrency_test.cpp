@@ -360,9 +360,8 @@ TEST_F(Cluster, TwoRenamesOnTwoNodesRewritingOneRecipeBothTakeEffect) {
 TEST_F(Cluster, TwoAdministratorsOnTwoNodesRemovingEachOtherAtOnceLeaveOneAdministrator) {
   Connection first(workstation({1})), second(workstation({2}));
   for (const char* name : {"anna", "boris"})
-    first.execute(
-        "INSERT INTO users_recipe (name, level, blocked) VALUES (:NAME, 'admin', 'NOT')",
-        {{"NAME", name}});
+    first.execute("INSERT INTO users_recipe (name, level, blocked) VALUES (:NAME, 'admin', 'NOT')",
+                  {{"NAME", name}});
   constexpr int kAdminRounds = 30;
   constexpr int kAdmin = 0, kNpd = 1, kBlockYes = 0, kBlockNot = 1;
   int refused = 0;
@@ -371,8 +370,9 @@ TEST_F(Cluster, TwoAdministratorsOnTwoNodesRemovingEachOtherAtOnceLeaveOneAdmini
     // Both start from two unblocked administrators, as every node sees them.
     first.execute("UPDATE users_recipe SET level = 'admin', blocked = 'NOT'");
     for (Connection* c : {&first, &second}) c->execute("SET SESSION wsrep_sync_wait = 1");
-    ASSERT_EQ(second.select("SELECT COUNT(*) AS n FROM users_recipe WHERE level = 'admin' AND "
-                            "blocked = 'NOT'")
+    ASSERT_EQ(second
+                  .select("SELECT COUNT(*) AS n FROM users_recipe WHERE level = 'admin' AND "
+                          "blocked = 'NOT'")
                   .value(0, "n"),
               "2");
     for (Connection* c : {&first, &second}) c->execute("SET SESSION wsrep_sync_wait = 0");

@@ -20,8 +20,8 @@
 namespace {
 
 enum class NodeAnswer {
-  RefusesStatements,   // logs in, then refuses all but SET and USE with error 1047
-  ClosesInHandshake,   // accepts the connection and closes it before the greeting
+  RefusesStatements,  // logs in, then refuses all but SET and USE with error 1047
+  ClosesInHandshake,  // accepts the connection and closes it before the greeting
 };
 
 class NotReadyNode {
@@ -91,18 +91,21 @@ class NotReadyNode {
   static void converse(int client) {
     // The greeting (protocol 10), offering the native password method; any answer logs in.
     const unsigned capabilities = 0x1 | 0x4 | 0x200 | 0x2000 | 0x8000 | 0x20000 | 0x80000;
-    std::string greeting("\x0a" "10.11.6-MariaDB-fake", 21);
+    std::string greeting(
+        "\x0a"
+        "10.11.6-MariaDB-fake",
+        21);
     greeting += '\0';
     greeting += std::string("\x07\0\0\0", 4);  // connection id
     greeting += "abcdefgh";                    // first part of the scramble
     greeting += '\0';
     greeting += static_cast<char>(capabilities & 0xff);
     greeting += static_cast<char>((capabilities >> 8) & 0xff);
-    greeting += '\x2d';                        // utf8mb4
-    greeting += std::string("\x02\0", 2);      // autocommit
+    greeting += '\x2d';                    // utf8mb4
+    greeting += std::string("\x02\0", 2);  // autocommit
     greeting += static_cast<char>((capabilities >> 16) & 0xff);
     greeting += static_cast<char>((capabilities >> 24) & 0xff);
-    greeting += '\x15';                        // scramble length 21
+    greeting += '\x15';  // scramble length 21
     greeting += std::string(10, '\0');
     greeting += "ijklmnopqrst";
     greeting += '\0';
@@ -114,13 +117,12 @@ class NotReadyNode {
     unsigned char sequence = 0;
     if (!read_packet(client, payload, sequence)) return;
     send_packet(client, sequence + 1, ok);
-    const std::string refusal =
-        std::string("\xff\x17\x04#08S01", 9) + "WSREP has not yet prepared node for application use";
+    const std::string refusal = std::string("\xff\x17\x04#08S01", 9) +
+                                "WSREP has not yet prepared node for application use";
     while (read_packet(client, payload, sequence) && !payload.empty()) {
       const unsigned char command = static_cast<unsigned char>(payload[0]);
-      const bool set_or_use =
-          command == 0x02 /* USE */ || command == 0x0e /* ping */ ||
-          (command == 0x03 && payload.compare(1, 4, "SET ") == 0);
+      const bool set_or_use = command == 0x02 /* USE */ || command == 0x0e /* ping */ ||
+                              (command == 0x03 && payload.compare(1, 4, "SET ") == 0);
       if (command == 0x01) return;  // quit
       send_packet(client, sequence + 1, set_or_use ? ok : refusal);
     }
