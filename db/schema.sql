@@ -184,7 +184,7 @@ CREATE TABLE users_recipe (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- One row (id 1, made by the first change) that every change of a user's level or block and
--- every user deletion writes in its own transaction: two such changes on two nodes of a
+-- every user deletion also writes, in the same transaction: two such changes on two nodes of a
 -- cluster then meet at commit, so the rule that one unblocked administrator remains is
 -- checked again by the later one.
 CREATE TABLE users_guard (
