@@ -91,7 +91,7 @@ constexpr unsigned kNoSuchTable = 1146;
 void write_guard_row(Connection& db) {
   try {
     db.execute(
-        "INSERT INTO users_guard (id, changes) VALUES (1, 1) "
+        "INSERT INTO users_guard (guard_row, changes) VALUES (1, 1) "
         "ON DUPLICATE KEY UPDATE changes = changes + 1");
   } catch (const DatabaseError& error) {
     if (error.code() != kNoSuchTable) throw;
