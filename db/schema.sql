@@ -383,3 +383,13 @@ CREATE TABLE batches_ingredient (
   `time` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`year`, `batch`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The shape this database was brought to: one row per upgrade by `mixwright-dbsetup`
+-- (the version is the start of the SHA-256 of this file), the last row the one that counts.
+-- The program reads it at start to tell an administrator that an upgrade is due.
+CREATE TABLE schema_version (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
+  `version` VARCHAR(64) NOT NULL DEFAULT '',
+  `reached_on` VARCHAR(32) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -304,7 +304,7 @@ case "${1:-}" in
     for n in 1 2 3; do start_node "$n"; done
     if [ -n "$fresh" ] || [ ! -s "$dir/client.cnf" ]; then
       [ -x "$build/mixwright-dbsetup" ] || "$root/scripts/build.sh"
-      "$build/mixwright-dbsetup" --socket "$(sock 1)" --database kestrov_db \
+      "$build/mixwright-dbsetup" --no-defaults --user root --socket "$(sock 1)" --database kestrov_db \
         --db-folder "$root/db" --demo --admin "$me"
       write_option_file
     fi

@@ -31,7 +31,8 @@ if [ -z "$configured" ]; then
     trap 'exit 143' TERM
     "$root/scripts/db-server.sh" start "$data" "$(cat "$port_file")"
   fi
-  "$build/mixwright-dbsetup" --socket "$data/mysqld.sock" --database kestrov_db \
+  "$build/mixwright-dbsetup" --no-defaults --user root --socket "$data/mysqld.sock" \
+    --database kestrov_db \
     --db-folder "$root/db" --demo --admin "$(id -un)"
   cat >"$data/client.cnf" <<CNF
 [mixwright]

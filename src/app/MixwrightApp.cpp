@@ -27,6 +27,7 @@
 #include "settings/TSettings.h"
 #include "store/option_file_safety.h"
 #include "store/option_files.h"
+#include "store/schema_version.h"
 #include "widgets/look.h"
 
 namespace {
@@ -322,6 +323,10 @@ void MixwrightApp::startup() {
   calculator->load_folder(calculator->current_folder());
   fetch_logo();
   calculator->setWindowTitle(window_title(platform_.file_version()));
+  // Once, at start: a database the set-up tool has not brought to this version's keys.
+  if (const auto hint = schema_upgrade_hint(db_))
+    calculator->show_connection_notice(
+        safe.warnings.isEmpty() ? *hint : safe.warnings.join(' ') + ' ' + *hint);
   calculator->showMaximized();
   Timer2.start();
   splash->hide();

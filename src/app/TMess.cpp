@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -51,6 +52,7 @@ TMess::TMess(ActionDispatch& dispatch, BatchSheetBuild build_batch_sheet)
   button4 = new QPushButton("YES", this);
   button5 = new QPushButton("NO", this);
   button6 = new QPushButton("OK", this);
+  default_ = button2;
   button1->setAccessibleName("OK, close the application");
   button2->setAccessibleName("OK");
   button6->setAccessibleName("OK, close");
@@ -61,6 +63,8 @@ TMess::TMess(ActionDispatch& dispatch, BatchSheetBuild build_batch_sheet)
   row->addStretch();
   for (QPushButton* b : {button1, button2, button3, button4, button5, button6}) {
     b->setMinimumSize(110, 40);
+    // Enter presses the focused button, as in any dialog.
+    b->setAutoDefault(true);
     b->hide();
   }
   pb1 = new QProgressBar(this);
@@ -88,15 +92,56 @@ void TMess::show_message(const MessageRequest& request) {
   button4->setVisible(request.yes);
   button5->setVisible(request.no);
   button6->setVisible(request.close_ok);
-  for (QPushButton* b : {button1, button2, button6, button4})
-    if (b->isVisible()) {
-      b->setDefault(true);
-      b->setFocus();
-      break;
-    }
+  shown_request_ = request;
+  default_ = button_for(default_button(request, Label4->text()));
+  for (QPushButton* b : {button1, button2, button3, button4, button5, button6})
+    b->setDefault(b == default_);
   show();
   raise();
   activateWindow();
+  default_->setFocus();
+}
+
+QPushButton* TMess::button_for(MessageButton button) const {
+  switch (button) {
+    case MessageButton::EndProgram:
+      return button1;
+    case MessageButton::Continue:
+      return button2;
+    case MessageButton::Replace:
+      return button3;
+    case MessageButton::Yes:
+      return button4;
+    case MessageButton::No:
+      return button5;
+    case MessageButton::Close:
+      return button6;
+  }
+  return button2;
+}
+
+void TMess::keyPressEvent(QKeyEvent* event) {
+  // A focused button takes Enter itself; elsewhere Enter presses the default button.
+  QPushButton* pressed = nullptr;
+  if (event->key() == Qt::Key_Escape) {
+    const MessageButton meaning = escape_button(shown_request_);
+    pressed = button_for(meaning);
+    if (!pressed->isVisibleTo(this)) {
+      // No button stands for it: the close box's meaning.
+      event->accept();
+      close();
+      return;
+    }
+  } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+             default_->isVisibleTo(this)) {
+    pressed = default_;
+  }
+  if (!pressed) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  pressed->click();
 }
 
 void TMess::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/action_dispatch.h"
+#include "app/dialog_keys.h"
 #include "common/message_request.h"
 
 // The one dialog for every message, refusal, error and question. Not modal: a caller
@@ -44,8 +45,13 @@ class TMess : public QWidget, public MessagePresenter {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Enter presses the default button, Escape answers NO to a question and OK to a notice.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  QPushButton* button_for(MessageButton button) const;
+  MessageRequest shown_request_;
+  QPushButton* default_ = nullptr;  // Enter presses it when no button has the focus
   void build_batch_sheet_after_notice();
   ActionDispatch& dispatch_;
   BatchSheetBuild build_batch_sheet_;

@@ -27,6 +27,8 @@ class TValue_editor : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Escape closes the editor; the run stays as it was.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   RescaleTarget& target_;

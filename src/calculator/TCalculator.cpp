@@ -251,6 +251,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   Label5 = add_field("No of &mixes:", mixes1);
   button1 = new QPushButton("OK", top_bar_);
   button1->setMinimumSize(90, 60);
+  button1->setAutoDefault(true);  // Enter on the focused OK calculates, as a click does
   top->addWidget(button1);
   outer->addWidget(top_bar_);
 

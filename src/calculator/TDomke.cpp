@@ -1,6 +1,7 @@
 #include "calculator/TDomke.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 
 #include "calculator/brix_calculator.h"
 #include "common/guarded.h"
@@ -30,6 +31,11 @@ TDomke::TDomke(MessagePresenter& mess, const Regional& regional)
   }
   Label4->setAccessibleName("Specific gravity");
   Label5->setAccessibleName("Sugar content");
+  // A Brix that cannot be read is refused here, beside the field, which keeps the keys.
+  Label6 = new QLabel(this);
+  Label6->setStyleSheet("color: #b00020;");
+  Label6->setWordWrap(true);
+  Label6->setAccessibleDescription("Brix refusal");
   Button1 = new QPushButton("Calculate", this);
   Button1->hide();
   grid->addWidget(Label1, 0, 0);
@@ -38,6 +44,7 @@ TDomke::TDomke(MessagePresenter& mess, const Regional& regional)
   grid->addWidget(Label4, 1, 1);
   grid->addWidget(Label3, 2, 0);
   grid->addWidget(Label5, 2, 1);
+  grid->addWidget(Label6, 3, 0, 1, 2);
   connect(Edit1, &QLineEdit::textChanged, this, guarded_slot(mess_, this, &TDomke::Button1Click));
   connect(Button1, &QPushButton::clicked, this, guarded_slot(mess_, this, &TDomke::Button1Click));
 }
@@ -60,9 +67,17 @@ void TDomke::Button1Click() {
   if (reading.figures) {
     Label4->setText(reading.figures->gravity_text);
     Label5->setText(reading.figures->sugar_text);
-  } else if (reading.error) {
-    mess_.show_message(*reading.error);
   }
+  Label6->setText(reading.refusal.value_or(QString()));
+}
+
+void TDomke::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TDomke::showEvent(QShowEvent* event) {

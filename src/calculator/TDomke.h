@@ -18,6 +18,7 @@ class TDomke : public QWidget {
   void open(QWidget* centre_on = nullptr);
 
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
+  QLabel* Label6;  // the refusal of a Brix that cannot be read
   QLineEdit* Edit1;
   QPushButton* Button1;
 
@@ -26,6 +27,8 @@ class TDomke : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Escape closes the window.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   MessagePresenter& mess_;

@@ -4,15 +4,14 @@
 #include <optional>
 
 #include "calculator/gravity.h"
-#include "common/message_request.h"
 #include "common/regional.h"
 
 // The Brix/Gravity/Sugar calculator's conversion, run on every change of its Brix field.
 struct BrixReading {
   std::optional<GravityAndSugar> figures;  // the new `Label4` and `Label5` texts
-  // Set when the text is not a number (empty included): show it with the closing OK
-  // only, and keep the figures shown before.
-  std::optional<MessageRequest> error;
+  // Set when the text is not a number (empty included): shown beside the field, which
+  // keeps the keyboard, while the figures shown before stay.
+  std::optional<QString> refusal;
 };
 
 // Texts the window starts from each time it opens: the Brix field, then the two figures

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -107,6 +108,15 @@ void TPrint_preview::showEvent(QShowEvent* event) {
                          : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720));
   move(area.center() - rect().center());
   QWidget::showEvent(event);
+}
+
+void TPrint_preview::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TPrint_preview::Pagecontrol1Change(int index) { (index == 1 ? hv2 : hv1)->setFocus(); }

@@ -50,6 +50,8 @@ class TPrint_preview : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Escape closes the preview.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   DocumentPrinter& printer_;

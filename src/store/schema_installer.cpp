@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "store/connection.h"
+#include "store/schema_version.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ void run_sql_file(Connection& connection, const QString& path) {
   if (!statement.trimmed().isEmpty()) connection.execute(statement);
 }
 
-void install_schema(Connection& connection, const QString& db_folder, bool with_demo_data) {
-  run_sql_file(connection, db_folder + "/schema.sql");
+void insert_default_templates(Connection& connection, const QString& db_folder) {
   Params templates;
   for (const char* column : {"syrup", "blend", "infusion", "summary", "pallet_card"})
     templates.emplace_back(column, read_file(db_folder + "/templates/" + column + ".html"));
@@ -38,5 +38,11 @@ void install_schema(Connection& connection, const QString& db_folder, bool with_
       "INSERT INTO templates_recipe (syrup, blend, infusion, summary, pallet_card) "
       "VALUES (:syrup, :blend, :infusion, :summary, :pallet_card)",
       templates);
+}
+
+void install_schema(Connection& connection, const QString& db_folder, bool with_demo_data) {
+  run_sql_file(connection, db_folder + "/schema.sql");
+  insert_default_templates(connection, db_folder);
+  record_schema_version(connection, schema_version_of_file(db_folder + "/schema.sql"));
   if (with_demo_data) run_sql_file(connection, db_folder + "/demo.sql");
 }

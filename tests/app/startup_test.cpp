@@ -164,8 +164,9 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   EXPECT_TRUE(app.Timer2.isActive());
   EXPECT_FALSE(app.splash->isVisible());
   // One statement per list, never one per row: user, users, folders, sizes, tanks,
-  // infusion ingredients, water types, ingredients, syrups, recipes.
-  EXPECT_EQ(app.db().statements_sent(), 10u);
+  // infusion ingredients, water types, ingredients, syrups, recipes; and the schema version.
+  EXPECT_EQ(app.db().statements_sent(), 11u);
+  EXPECT_TRUE(calc.statusBar()->currentMessage().isEmpty());  // the database has its keys
   EXPECT_TRUE(h.platform.fetched.empty());  // no update location: nothing fetched
 }
 

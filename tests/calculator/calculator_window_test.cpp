@@ -1,3 +1,5 @@
+#include <QApplication>
+
 #include "app/TValue_editor.h"
 #include "calculator/TDomke.h"
 #include "calculator_window_fixture.h"
@@ -187,7 +189,11 @@ TEST_F(CalculatorWindow, PrintPreviewQuestionSavesTheLotAndGoesOnToTheSheet) {
   EXPECT_EQ(report.value(0, "syrup_name"), "ORANGE SQUASH VARNO");
   EXPECT_EQ(report.value(0, "planned_bottles"), "1000");
   QTest::mouseClick(mess().button2, Qt::LeftButton);
-  EXPECT_TRUE(h.app->print_preview->isVisible());
+  TPrint_preview& preview = *h.app->print_preview;
+  EXPECT_TRUE(preview.isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(preview.isVisible());
 
   // The same lot again is refused and nothing more is written.
   QTest::mouseClick(calc().button3, Qt::LeftButton);
@@ -266,6 +272,26 @@ TEST_F(CalculatorWindow, ValueEditorScalesTheRun) {
   EXPECT_EQ(calc().lv1->topLevelItem(0)->text(1), "28.60");
   expect_calculated();
 
+  // Escape closes the editor and leaves the run as it was; after a refusal of the typed
+  // value the message's OK only closes it.
+  QTest::mouseDClick(calc().lv1->viewport(), Qt::LeftButton, {}, first.center());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  QTest::keyClicks(QApplication::focusWidget(), "20");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(calc().se1->text(), "800");
+  QTest::mouseDClick(calc().lv1->viewport(), Qt::LeftButton, {}, first.center());
+  QTest::keyClicks(editor.Edit1, "abc");
+  QTest::keyClick(editor.Edit1, Qt::Key_Return);
+  ASSERT_TRUE(mess().isVisible());
+  EXPECT_EQ(mess().Label2->text().toStdString(),
+            "SUGAR: 'abc' is not a valid floating point value");
+  QTest::mouseClick(mess().button6, Qt::LeftButton);
+  EXPECT_FALSE(mess().isVisible());
+  EXPECT_FALSE(h.app->print_preview->isVisible());
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_EQ(calc().se1->text(), "800");
+
   // The litres anchor offers the base syrup of the 800 bottles (44.3307... x 0.8).
   calc().desc2AnchorClick("litres");
   EXPECT_EQ(editor.Label2->text(), "Litres of product");
@@ -308,7 +334,7 @@ TEST_F(CalculatorWindow, FolderChoiceIgnoresTyping) {
 TEST_F(CalculatorWindow, EnterMovesThroughTheRun) {
   choose_recipe("ORANGE SQUASH VARNO");
   calc().activateWindow();
-  calc().se1->setFocus();
+  type_into(calc().se1, "1000");
   QTest::keyClick(calc().se1, Qt::Key_Return);
   EXPECT_TRUE(calc().size1->hasFocus());
   QTest::keyClick(calc().size1, Qt::Key_Return);
@@ -318,6 +344,9 @@ TEST_F(CalculatorWindow, EnterMovesThroughTheRun) {
   EXPECT_TRUE(calc().tanks1->hasFocus());
   QTest::keyClick(calc().tanks1, Qt::Key_Return);
   EXPECT_TRUE(calc().button1->hasFocus());
+  // Enter on the focused OK calculates, as a click does.
+  QTest::keyClick(calc().button1, Qt::Key_Return);
+  expect_calculated();
 }
 
 TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {
@@ -330,11 +359,21 @@ TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {
   domke.Edit1->selectAll();
   QTest::keyClicks(domke.Edit1, "65");
   EXPECT_EQ(domke.Label4->text(), "1.3209");
-  // Emptying the field reports it at once and keeps the figures.
+  // Emptying the field refuses it beside the field and keeps the figures and the keyboard:
+  // the next digit typed counts.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&domke));
+  domke.Edit1->setFocus();
   domke.Edit1->selectAll();
-  QTest::keyClick(domke.Edit1, Qt::Key_Backspace);
-  EXPECT_EQ(mess().Label2->text(), "Please provide correct BRIX value.");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+  EXPECT_EQ(domke.Label6->text(), "Please provide correct BRIX value.");
   EXPECT_EQ(domke.Label4->text(), "1.3209");
+  EXPECT_FALSE(mess().isVisible());
+  QTest::keyClicks(QApplication::focusWidget(), "12");
+  EXPECT_EQ(domke.Edit1->text(), "12");
+  EXPECT_EQ(domke.Label6->text(), "");
+  EXPECT_EQ(domke.Label4->text(), "1.0484");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(domke.isVisible());
   // Opening again starts from 1.
   calc().menu_action(MenuAction::BrixCalculator)->trigger();
   EXPECT_EQ(domke.Edit1->text(), "1");

@@ -38,19 +38,14 @@ TEST(GravityAndSugar, RefusesTextThatIsNoNumber) {
 TEST(BrixCalculator, ShowsTheFiguresOrTheErrorKeepingThePreviousOnes) {
   const BrixReading b65 = read_brix("65", point());
   ASSERT_TRUE(b65.figures);
-  EXPECT_FALSE(b65.error);
+  EXPECT_FALSE(b65.refusal);
   EXPECT_EQ(b65.figures->gravity_text, "1.3209");
   EXPECT_EQ(read_brix("-5", point()).figures->gravity_text, "0.9809");
 
   for (const char* bad : {"", "x", "1,5"}) {
     const BrixReading r = read_brix(bad, point());
     EXPECT_FALSE(r.figures) << bad;  // no new figures: the window keeps what it shows
-    ASSERT_TRUE(r.error) << bad;
-    EXPECT_EQ(lines(*r.error),
-              QStringList({"Ops! Something went wrong:", "Please provide correct BRIX value.",
-                           "Please contact Administrator or try again."}));
-    EXPECT_TRUE(r.error->close_ok);
-    EXPECT_FALSE(r.error->continue_ok);
+    EXPECT_EQ(r.refusal.value_or(""), "Please provide correct BRIX value.") << bad;
   }
 }
 

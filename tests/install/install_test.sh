@@ -30,7 +30,8 @@ grep -qx 'Icon=mixwright' "$usr/share/applications/mixwright.desktop" || fail "d
 
 # Started from elsewhere, with nothing of the source or build tree to lean on.
 cd "$stage"
-"$usr/bin/mixwright-dbsetup" --socket "$MIXWRIGHT_TEST_SOCKET" --database "$db" --demo \
+"$usr/bin/mixwright-dbsetup" --no-defaults --user root --socket "$MIXWRIGHT_TEST_SOCKET" \
+  --database "$db" --demo \
   --admin "$(id -un)" | grep -qx "Database $db created." || fail "set-up tool"
 printf '[mixwright]\nsocket=%s\nuser=root\ndatabase=%s\n' "$MIXWRIGHT_TEST_SOCKET" "$db" \
   >"$stage/client.cnf"

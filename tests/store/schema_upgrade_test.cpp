@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "old_database.h"
+#include "store/schema_upgrade.h"
+#include "store/schema_version.h"
+#include "test_database.h"
+
+namespace {
+
+const QString kDbFolder = QStringLiteral(MIXWRIGHT_SOURCE_DIR "/db");
+
+struct ToolRun {
+  int code = -1;
+  QString out, err;
+};
+
+// The set-up tool as an administrator runs it, in a home of its own (no option file of the
+// machine's user, no settings file of the program).
+ToolRun dbsetup(const QStringList& args, const QString& home) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home);
+  env.insert("XDG_CONFIG_HOME", home + "/.config");
+  env.remove("MIXWRIGHT_OPTION_FILE");
+  env.remove("MIXWRIGHT_OPTION_GROUP");
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(home);
+  p.start(MIXWRIGHT_DBSETUP, QStringList{"--db-folder", kDbFolder} + args);
+  p.waitForFinished(120000);
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A login of its own with a password, reaching the test server over TCP by an option file
+// only its owner can read; it may use the test databases (and the tool's scratch ones).
+struct PasswordLogin {
+  explicit PasswordLogin(Connection& root, const QString& home) : root_(root) {
+    user = "mwup_" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    root_.execute("CREATE USER '" + user + "'@'127.0.0.1' IDENTIFIED BY 'Pw#9 !x'");
+    root_.execute("GRANT ALL PRIVILEGES ON `mixwright\\_test\\_%`.* TO '" + user + "'@'127.0.0.1'");
+    option_file = home + "/plant.cnf";
+    QFile f(option_file);
+    f.open(QIODevice::WriteOnly);
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(QStringLiteral("[client]\nsocket=/nonexistent.sock\n[mixwright]\nhost=127.0.0.1\n"
+                           "port=%1\nuser=%2\npassword=\"Pw#9 !x\"\n")
+                .arg(test_server_settings().port)
+                .arg(user)
+                .toUtf8());
+  }
+  ~PasswordLogin() {
+    try {
+      root_.execute("DROP USER '" + user + "'@'127.0.0.1'");
+    } catch (...) {
+    }
+  }
+  Connection& root_;
+  QString user, option_file;
+};
+
+// What `--check` printed under its heading of blocking rows.
+QSet<QString> blocker_lines(const QString& out) {
+  QSet<QString> lines;
+  bool in = false;
+  for (const QString& line : out.split('\n')) {
+    if (line.startsWith("Rows that block"))
+      in = true;
+    else if (in && line.startsWith("  "))
+      lines << line.trimmed();
+    else
+      in = false;
+  }
+  return lines;
+}
+
+// The shape of every table as the server describes it: columns, then keys and indexes.
+QStringList shape_of(Connection& c, const QString& database) {
+  QStringList out;
+  const Params p = {{"DB", database}};
+  const ResultSet cols = c.select(
+      "SELECT CONCAT_WS(' ', table_name, column_name, column_type, IFNULL(collation_name, '-'), "
+      "is_nullable, IFNULL(column_default, '-'), extra) FROM information_schema.columns "
+      "WHERE table_schema = :DB",
+      p);
+  for (int r = 0; r < cols.size(); ++r) out << cols.value(r, 0);
+  const ResultSet keys = c.select(
+      "SELECT CONCAT_WS(' ', table_name, index_name, non_unique, GROUP_CONCAT(column_name ORDER BY "
+      "seq_in_index)) FROM information_schema.statistics WHERE table_schema = :DB "
+      "GROUP BY table_name, index_name, non_unique",
+      p);
+  for (int r = 0; r < keys.size(); ++r) out << keys.value(r, 0);
+  out.sort();
+  return out;
+}
+
+// Everything a refused run must leave as it was: each table's definition and contents.
+QStringList tables_as_stored(Connection& c, const OldDatabase& old) {
+  QStringList out;
+  for (const auto& [table, columns] : old.columns) {
+    out << c.select("SHOW CREATE TABLE " + table).value(0, 1);
+    out << c.select("CHECKSUM TABLE " + table).value(0, 1);
+  }
+  return out;
+}
+
+std::map<QString, QString> visible_checksums(Connection& c, const OldDatabase& old) {
+  std::map<QString, QString> out;
+  for (const auto& [table, columns] : old.columns) out[table] = visible_checksum(c, table, columns);
+  return out;
+}
+
+// The groups that the keys of db/schema.sql refuse among the planted rows (a key added to
+// the schema later is picked up here as it is by the tool).
+QSet<QString> expected_blockers(Connection& fresh, const QString& fresh_name,
+                                const QString& planted_ingredient) {
+  const ResultSet keys = fresh.select(
+      "SELECT table_name, GROUP_CONCAT(column_name ORDER BY seq_in_index) FROM "
+      "information_schema.statistics WHERE table_schema = :DB AND non_unique = 0 "
+      "GROUP BY table_name, index_name",
+      {{"DB", fresh_name}});
+  QSet<QString> unique;
+  for (int r = 0; r < keys.size(); ++r) unique << keys.value(r, 0) + ":" + keys.value(r, 1);
+  QSet<QString> out;
+  if (unique.contains("recipes:folder,name"))
+    out << R"(recipes: folder "standard", name "GINGER SYRUP": 2 rows)";
+  if (unique.contains("batches_syrup:year,batch"))
+    out << R"(batches_syrup: year "2024", batch "001": 2 rows)";
+  if (unique.contains("ingredients:name"))
+    out << "ingredients: name \"" + planted_ingredient + "\": 2 rows";
+  out << "ingredients: name \"" + QString(40, 'L') +
+             "...\": name is 200 characters long, the "
+             "column holds 191";
+  return out;
+}
+
+TEST(SchemaUpgrade, AnOldDatabaseIsRefusedWhileRowsBlockThenUpgradedKeepingEveryValue) {
+  QTemporaryDir home;
+  TestDatabase fresh;  // the shape of db/schema.sql, to compare with
+  TestDatabase db;
+  const OldDatabase old = build_old_database(db.connection(), db.name(), true);
+  Connection& c = db.connection();
+  PasswordLogin login(c, home.path());
+  const QStringList connect = {"--option-file", login.option_file, "--database", db.name()};
+
+  ToolRun check = dbsetup(connect + QStringList{"--check"}, home.path());
+  EXPECT_EQ(check.code, 2) << check.out.toStdString() << check.err.toStdString();
+  const QString planted =
+      c.select("SELECT name FROM ingredients WHERE mr_code = 'second'").value(0, 0);
+  EXPECT_EQ(blocker_lines(check.out), expected_blockers(fresh.connection(), fresh.name(), planted))
+      << check.out.toStdString();
+  EXPECT_TRUE(check.out.contains("recipes:\n  missing columns:") ||
+              check.out.contains("recipes:\n  columns to change:"));
+  EXPECT_TRUE(check.out.contains("schema_version: missing"));
+
+  const QStringList stored = tables_as_stored(c, old);
+  ToolRun refused = dbsetup(connect + QStringList{"--upgrade"}, home.path());
+  EXPECT_EQ(refused.code, 2) << refused.err.toStdString();
+  EXPECT_EQ(blocker_lines(refused.out), blocker_lines(check.out));
+  EXPECT_EQ(tables_as_stored(c, old), stored);
+  EXPECT_EQ(c.select("SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = :DB",
+                     {{"DB", db.name()}})
+                .value(0, 0),
+            "0");  // not one key half written
+
+  resolve_blocking_rows(c);
+  const auto before = visible_checksums(c, old);
+  EXPECT_EQ(dbsetup(connect + QStringList{"--check"}, home.path()).code, 1);
+  const QString backup = home.path() + "/before-upgrade.sql";
+  ToolRun upgraded =
+      dbsetup(connect + QStringList{"--upgrade", "--backup-file", backup}, home.path());
+  ASSERT_EQ(upgraded.code, 0) << upgraded.out.toStdString() << upgraded.err.toStdString();
+  EXPECT_TRUE(upgraded.out.contains("Backup written to " + backup));
+  EXPECT_EQ(QFile(backup).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+  EXPECT_EQ(shape_of(c, db.name()), shape_of(fresh.connection(), fresh.name()));
+  EXPECT_EQ(visible_checksums(c, old), before);
+  EXPECT_EQ(recorded_schema_version(c), schema_version_of_file(kDbFolder + "/schema.sql"));
+  EXPECT_EQ(c.select("SELECT COUNT(*) FROM templates_recipe").value(0, 0), "3");
+
+  // The backup holds the database as it was before the upgrade, and restores as such.
+  const QString restored = db.name().left(30) + "_restored";
+  c.execute("CREATE DATABASE " + restored);
+  QProcess restore;
+  const ConnectionSettings root = test_server_settings();
+  restore.setStandardInputFile(backup);
+  restore.start("mariadb", {"--no-defaults", "-uroot", "--socket=" + root.socket, "-h127.0.0.1",
+                            "-P" + QString::number(root.port), restored});
+  ASSERT_TRUE(restore.waitForFinished(60000));
+  ASSERT_EQ(restore.exitCode(), 0) << restore.readAllStandardError().toStdString();
+  ConnectionSettings rs = root;
+  rs.database = restored;
+  {
+    Connection r(rs);
+    EXPECT_EQ(visible_checksums(r, old), before);
+  }
+  c.execute("DROP DATABASE " + restored);
+
+  ToolRun again = dbsetup(connect + QStringList{"--upgrade"}, home.path());
+  EXPECT_EQ(again.code, 0);
+  EXPECT_TRUE(again.out.startsWith("Nothing to do")) << again.out.toStdString();
+  EXPECT_EQ(dbsetup(connect + QStringList{"--check"}, home.path()).code, 0);
+}
+
+// A table of the schema that the database lacks, and a key that differs, are what an upgrade
+// adds; the rows already there stay.
+TEST(SchemaUpgrade, AMissingTableAndAChangedKeyAreBroughtBack) {
+  TestDatabase fresh;
+  TestDatabase db(true);
+  Connection& c = db.connection();
+  const int recipes = c.select("SELECT * FROM recipes").size();
+  c.execute("DROP TABLE batches_fruit");
+  c.execute("ALTER TABLE recipes DROP PRIMARY KEY, ADD PRIMARY KEY (name, folder)");
+  c.execute(
+      "ALTER TABLE mixing_tanks DROP INDEX name, MODIFY name VARCHAR(50) NOT NULL DEFAULT ''");
+  SchemaCheck check = check_schema(c, kDbFolder);
+  EXPECT_EQ(check.exit_code(), 1);
+  const QString report = check.report();
+  EXPECT_TRUE(report.contains("batches_fruit: missing")) << report.toStdString();
+  EXPECT_TRUE(
+      report.contains("keys and indexes that differ: PRIMARY KEY (name, folder) -> "
+                      "PRIMARY KEY (folder, name)"))
+      << report.toStdString();
+  EXPECT_TRUE(
+      report.contains("mixing_tanks:\n  columns to change: name: varchar(50) NOT NULL "
+                      "utf8mb4_unicode_ci -> varchar(191) NOT NULL utf8mb4_unicode_ci"))
+      << report.toStdString();
+  upgrade_schema(c, check, kDbFolder);
+  EXPECT_EQ(shape_of(c, db.name()), shape_of(fresh.connection(), fresh.name()));
+  EXPECT_EQ(c.select("SELECT * FROM recipes").size(), recipes);
+  EXPECT_EQ(check_schema(c, kDbFolder).exit_code(), 0);
+}
+
+// Values that the new column types would show differently block like a duplicate.
+TEST(SchemaUpgrade, ValuesThatWouldReadDifferentlyBlock) {
+  TestDatabase db;
+  build_old_database(db.connection(), db.name(), false);
+  Connection& c = db.connection();
+  c.execute(
+      "INSERT INTO batches_infusion (year, batch, product) VALUES ('2025', '7', 'short'), "
+      "('2025', 'A12', 'letters'), ('202 ', '009', 'blank')");
+  c.execute("INSERT INTO recipes (id, folder, name) VALUES (NULL, 'other', 'NO ID')");
+  const SchemaCheck check = check_schema(c, kDbFolder);
+  EXPECT_EQ(check.exit_code(), 2);
+  const QSet<QString> blockers(check.blockers.begin(), check.blockers.end());
+  const QSet<QString> expected = {
+      R"(batches_infusion: year "2025", batch "7": batch "7" would read "007")",
+      R"(batches_infusion: year "2025", batch "A12": batch "A12" is not a whole number)",
+      R"(batches_infusion: year "202 ", batch "009": year "202 " ends in blanks, which the column drops)",
+      R"(recipes: folder "other", name "NO ID": id "" is not a whole number)"};
+  EXPECT_EQ(blockers, expected) << check.report().toStdString();
+  EXPECT_THROW(upgrade_schema(c, check, kDbFolder), AppError);
+}
+
+// A table that the schema file gains is checked and created without a change to the tool,
+// with its own types: a value that would read differently in them blocks like a duplicate.
+TEST(SchemaUpgrade, ATableAddedToTheSchemaFileIsCheckedByItsOwnTypes) {
+  QTemporaryDir folder;
+  ASSERT_EQ(QProcess::execute("cp", {"-r", kDbFolder + "/.", folder.path()}), 0);
+  QFile schema(folder.path() + "/schema.sql");
+  ASSERT_TRUE(schema.open(QIODevice::Append));
+  schema.write(
+      "CREATE TABLE deliveries (\n"
+      "  `code` VARCHAR(20) NOT NULL DEFAULT '',\n"
+      "  `kg` DECIMAL(8,2) NOT NULL DEFAULT 0,\n"
+      "  `arrived` DATE NULL DEFAULT NULL,\n"
+      "  PRIMARY KEY (`code`)\n"
+      ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;\n");
+  schema.close();
+  TestDatabase db;
+  Connection& c = db.connection();
+  EXPECT_TRUE(check_schema(c, folder.path()).report().contains("deliveries: missing"));
+
+  c.execute(
+      "CREATE TABLE deliveries (code TEXT NULL, kg TEXT NULL, arrived TEXT NULL) "
+      "DEFAULT CHARSET=latin1");
+  c.execute(
+      "INSERT INTO deliveries VALUES ('D1', '12.50', '2024-03-01'), ('D2', '7.5', NULL), "
+      "('D3', '1.00', '2024-13-01'), ('D1', '3.00', NULL)");
+  const SchemaCheck blocked = check_schema(c, folder.path());
+  const QSet<QString> blockers(blocked.blockers.begin(), blocked.blockers.end());
+  const QSet<QString> expected = {R"(deliveries: code "D2": kg "7.5" would read "7.50")",
+                                  R"(deliveries: code "D3": arrived "2024-13-01" is not a date)",
+                                  R"(deliveries: code "D1": 2 rows)"};
+  EXPECT_EQ(blockers, expected) << blocked.report().toStdString();
+
+  c.execute("UPDATE deliveries SET kg = '7.50' WHERE code = 'D2'");
+  c.execute("UPDATE deliveries SET arrived = '2024-12-01' WHERE code = 'D3'");
+  c.execute("UPDATE deliveries SET code = 'D4' WHERE kg = '3.00'");
+  const SchemaCheck check = check_schema(c, folder.path());
+  ASSERT_EQ(check.exit_code(), 1) << check.report().toStdString();
+  upgrade_schema(c, check, folder.path());
+  EXPECT_EQ(first_column(c,
+                         "SELECT CONCAT_WS('/', code, kg, IFNULL(arrived, '-')) FROM "
+                         "deliveries ORDER BY code"),
+            QStringList({"D1/12.50/2024-03-01", "D2/7.50/-", "D3/1.00/2024-12-01", "D4/3.00/-"}));
+  EXPECT_EQ(check_schema(c, folder.path()).exit_code(), 0);
+}
+
+TEST(SetupTool, ThePasswordNeverComesFromTheCommandLineAndBadOptionsAreRefused) {
+  QTemporaryDir home;
+  for (const QStringList& args :
+       {QStringList{"--password=secret", "--check"}, QStringList{"-psecret"},
+        QStringList{"--check", "--upgrade"}, QStringList{"--frobnicate"},
+        QStringList{"--database", "x;DROP", "--check"}}) {
+    const ToolRun r = dbsetup(args, home.path());
+    EXPECT_EQ(r.code, 3) << args.join(' ').toStdString();
+    EXPECT_FALSE(r.err.isEmpty());
+  }
+}
+
+// The set-up tool prepares a new database over TCP with a password too, and admits the named
+// login as Administrator; the check then finds nothing to do.
+TEST(SetupTool, PreparesANewDatabaseOverTcpAndAdmitsTheAdministrator) {
+  QTemporaryDir home;
+  TestDatabase keeper;  // a link as root, for the login
+  PasswordLogin login(keeper.connection(), home.path());
+  const QString name = "mixwright_test_new_" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+  const QStringList connect = {"--option-file", login.option_file, "--database", name};
+  ToolRun made = dbsetup(connect + QStringList{"--admin", "anna"}, home.path());
+  ASSERT_EQ(made.code, 0) << made.err.toStdString();
+  EXPECT_EQ(made.out, "Database " + name + " created.\n");
+  EXPECT_EQ(dbsetup(connect + QStringList{"--check"}, home.path()).code, 0);
+  const ResultSet admin = keeper.connection().select("SELECT level, blocked FROM " + name +
+                                                     ".users_recipe WHERE name = 'anna'");
+  ASSERT_EQ(admin.size(), 1);
+  EXPECT_EQ(admin.value(0, 0) + admin.value(0, 1), "adminNOT");
+  EXPECT_EQ(
+      keeper.connection().select("SELECT COUNT(*) FROM " + name + ".templates_recipe").value(0, 0),
+      "1");
+  keeper.connection().execute("DROP DATABASE " + name);
+}
+
+}  // namespace
