@@ -5,13 +5,21 @@
 #include "app/LinuxPlatform.h"
 #include "app/MixwrightApp.h"
 #include "app/app_settings.h"
+#include "app/release_signature.h"
+#include "common/program_files.h"
 
 int main(int argc, char** argv) {
   GuardedApplication qt(argc, argv);
   qt.setApplicationName("Mixwright");
   qt.setQuitOnLastWindowClosed(false);
   const AppSettings settings = AppSettings::load();
-  LinuxPlatform platform(settings.update_location);
+  // The release key is the configured one or the one installed with the program, never
+  // one from the update location.
+  UpdateSetup update;
+  update.location = settings.update_location;
+  update.release_key = trusted_release_key(
+      settings.release_key, program_files_folder(QCoreApplication::applicationDirPath()));
+  LinuxPlatform platform(update);
   MixwrightApp app(platform, settings, settings.connection_settings(), Regional::system());
   qt.on_error = [&app](const QString& message) { app.report_error(message); };
   // For the checks of the installed program and of the run command:

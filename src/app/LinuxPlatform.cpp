@@ -4,25 +4,23 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
-#include <QVersionNumber>
+#include <memory>
 
 #include "app/file_opening.h"
+#include "app/release_signature.h"
 #include "common/program_files.h"
 
-LinuxPlatform::LinuxPlatform(QString update_location, int release_check_timeout_ms)
-    : update_location_(std::move(update_location)),
-      release_check_timeout_ms_(release_check_timeout_ms) {}
+LinuxPlatform::LinuxPlatform(UpdateSetup setup)
+    : setup_(std::move(setup)), network_(std::make_unique<QNetworkAccessManager>()) {}
+
+LinuxPlatform::~LinuxPlatform() = default;
 
 QString LinuxPlatform::login_name() const {
   if (const passwd* pw = getpwuid(geteuid())) return QString::fromLocal8Bit(pw->pw_name);
@@ -35,101 +33,129 @@ QSize LinuxPlatform::screen_size() const {
 }
 
 QString LinuxPlatform::program_folder() const {
+  if (!setup_.program_folder.isEmpty()) return setup_.program_folder;
   return program_files_folder(QCoreApplication::applicationDirPath());
 }
 
 QString LinuxPlatform::file_version() const { return QStringLiteral(MIXWRIGHT_VERSION); }
 
-QByteArray LinuxPlatform::download(const QString& address) const {
+QString LinuxPlatform::program_file() const {
+  return setup_.program_file.isEmpty() ? QCoreApplication::applicationFilePath()
+                                       : setup_.program_file;
+}
+
+void LinuxPlatform::get(const QString& address, QObject* context,
+                        std::function<void(std::optional<QByteArray>)> done) {
   const QUrl url(address);
-  if (url.scheme() != "https") return {};  // only the encrypted web folder is trusted
-  QNetworkAccessManager manager;
-  QNetworkRequest request(url);
-  request.setTransferTimeout(release_check_timeout_ms_);
-  QNetworkReply* reply = manager.get(request);
-  QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  QByteArray body;
-  if (reply->error() == QNetworkReply::NoError) body = reply->readAll();
-  reply->deleteLater();
-  return body;
-}
-
-void LinuxPlatform::fetch(const std::vector<FetchItem>& items) {
-  for (const FetchItem& item : items) {
-    const QByteArray body = download(item.source);
-    if (body.isEmpty()) continue;
-    QSaveFile file(item.folder + item.file_name);
-    if (file.open(QIODevice::WriteOnly) && file.write(body) == body.size()) file.commit();
-  }
-}
-
-// The release description lists "version=", "file=" and "sha256=" lines.
-LinuxPlatform::Release LinuxPlatform::read_release() const {
-  if (update_location_.isEmpty()) return {};
-  return parse_release(download(update_location_ + "update.u"));
-}
-
-LinuxPlatform::Release LinuxPlatform::parse_release(const QByteArray& description) {
-  Release r;
-  for (const QByteArray& line : description.split('\n')) {
-    const QString text = QString::fromUtf8(line).trimmed();
-    const qsizetype eq = text.indexOf('=');
-    if (eq < 0) continue;
-    const QString key = text.left(eq).trimmed(), value = text.mid(eq + 1).trimmed();
-    if (key == "version") r.version = value;
-    if (key == "file") r.file = value;
-    if (key == "sha256") r.sha256 = value;
-  }
-  return r;
-}
-
-bool version_is_newer(const QString& a, const QString& b) {
-  // Normalised, "3.1" and "3.1.0.0" are the same release.
-  return QVersionNumber::compare(QVersionNumber::fromString(a).normalized(),
-                                 QVersionNumber::fromString(b).normalized()) > 0;
-}
-
-bool LinuxPlatform::newer_release_available() {
-  const Release r = read_release();
-  return !r.version.isEmpty() && version_is_newer(r.version, file_version());
-}
-
-void LinuxPlatform::ask_for_newer_release(QObject* context, std::function<void(bool)> answer) {
-  const QUrl url(update_location_ + "update.u");
-  if (update_location_.isEmpty() || url.scheme() != "https") {
-    QTimer::singleShot(0, context, [answer] { answer(false); });
+  if (!url.isValid() || url.scheme() != "https") {  // only the encrypted web folder is trusted
+    QTimer::singleShot(0, context, [done] { done(std::nullopt); });
     return;
   }
-  // The manager lives as long as its one reply; the window keeps running meanwhile.
-  auto* manager = new QNetworkAccessManager(context);
   QNetworkRequest request(url);
-  request.setTransferTimeout(release_check_timeout_ms_);
-  QNetworkReply* reply = manager->get(request);
-  const QString version = file_version();
-  QObject::connect(reply, &QNetworkReply::finished, context, [=] {
-    const bool arrived = reply->error() == QNetworkReply::NoError;
-    const Release r = arrived ? parse_release(reply->readAll()) : Release{};
-    manager->deleteLater();
-    answer(!r.version.isEmpty() && version_is_newer(r.version, version));
+  request.setTransferTimeout(setup_.timeout_ms);
+  QNetworkReply* reply = network_->get(request);
+  QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+  // An error page, a refused or untrusted peer and a body that broke off all end in an
+  // error here, never in a short file.
+  QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {
+    if (reply->error() != QNetworkReply::NoError) return done(std::nullopt);
+    done(reply->readAll());
   });
 }
 
-void LinuxPlatform::perform_update() {
-  const Release r = read_release();
-  if (r.file.isEmpty() || r.sha256.isEmpty() || r.file.contains('/')) return;
-  const QByteArray body = download(update_location_ + r.file);
-  // A release is installed only when it is exactly the one described.
-  if (QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex())
-          .compare(r.sha256, Qt::CaseInsensitive) != 0)
+void LinuxPlatform::fetch(const std::vector<FetchItem>& items, QObject* context,
+                          std::function<void(const std::vector<FetchItem>&)> done) {
+  struct Round {
+    std::size_t waiting;
+    std::vector<FetchItem> arrived;
+  };
+  auto round = std::make_shared<Round>(Round{items.size(), {}});
+  if (items.empty()) {
+    QTimer::singleShot(0, context, [done] { done({}); });
     return;
-  QSaveFile file(QCoreApplication::applicationFilePath());
-  if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size()) return;
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                      QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                      QFileDevice::ExeOther);
-  file.commit();  // the new release runs from the next start
+  }
+  for (const FetchItem& item : items)
+    get(item.source, context, [round, item, done](std::optional<QByteArray> body) {
+      if (body) {
+        // Written beside the target and renamed over it only when complete.
+        QSaveFile file(item.folder + item.file_name);
+        if (file.open(QIODevice::WriteOnly) && file.write(*body) == body->size() && file.commit())
+          round->arrived.push_back(item);
+      }
+      if (--round->waiting == 0) done(round->arrived);
+    });
+}
+
+void LinuxPlatform::ask_for_newer_release(QObject* context, std::function<void(bool)> answer) {
+  const QString running = file_version();
+  if (setup_.location.isEmpty()) {
+    QTimer::singleShot(0, context, [answer] { answer(false); });
+    return;
+  }
+  get(setup_.location + kReleaseDescription, context,
+      [answer, running](std::optional<QByteArray> description) {
+        const ReleaseDescription r =
+            description ? parse_release(*description) : ReleaseDescription{};
+        answer(!r.version.isEmpty() && version_is_newer(r.version, running));
+      });
+}
+
+void LinuxPlatform::perform_update(QObject* context, std::function<void(const QString&)> done) {
+  if (setup_.location.isEmpty()) {
+    QTimer::singleShot(0, context, [done] { done({}); });
+    return;
+  }
+  get(setup_.location + kReleaseDescription, context,
+      [this, context, done](std::optional<QByteArray> description) {
+        const ReleaseDescription r =
+            description ? parse_release(*description) : ReleaseDescription{};
+        if (r.version.isEmpty() || !version_is_newer(r.version, file_version())) return done({});
+        const QString available = QStringLiteral("Release %1 is available").arg(r.version);
+        // A package's files are the package manager's: it brings the new release.
+        if (installed_by_system(program_file(), setup_.system_prefixes))
+          return done(available +
+                      ": updates of this installation come through the package manager.");
+        if (!setup_.release_key)
+          return done(available + " but not installed: no release key is configured.");
+        const QString refused = QStringLiteral("Release %1 was not installed: ").arg(r.version);
+        if (r.file.isEmpty() || r.file.contains('/') || r.file.startsWith('.'))
+          return done(refused + "update.u names no file beside it.");
+        // The description is signed too, so an older signed release cannot be passed off
+        // under a newer number.
+        get(setup_.location + kReleaseDescription + kSignatureSuffix, context,
+            [=, this, description = *description](std::optional<QByteArray> signature) {
+              if (!signature_verifies(description, signature.value_or(QByteArray()),
+                                      *setup_.release_key))
+                return done(refused +
+                            "update.u's signature does not verify with the trusted "
+                            "release key.");
+              install(r, context, done);
+            });
+      });
+}
+
+void LinuxPlatform::install(const ReleaseDescription& release, QObject* context,
+                            const std::function<void(const QString&)>& done) {
+  const QString refused = QStringLiteral("Release %1 was not installed: ").arg(release.version);
+  get(setup_.location + release.file, context, [=, this](std::optional<QByteArray> body) {
+    if (!body) return done(refused + "its download did not arrive whole.");
+    get(setup_.location + release.file + kSignatureSuffix, context,
+        [=, this, body = *body](std::optional<QByteArray> signature) {
+          const QString why =
+              release_refusal(release, body, signature.value_or(QByteArray()), *setup_.release_key);
+          if (!why.isEmpty()) return done(refused + why);
+          if (const QString failed = install_release(program_file(), body); !failed.isEmpty())
+            return done(refused + failed);
+          installed_here_ = true;
+          done(QStringLiteral("Release %1 is installed: it runs from the next start.")
+                   .arg(release.version));
+        });
+  });
+}
+
+void LinuxPlatform::program_started() {
+  if (!installed_here_ && !installed_by_system(program_file(), setup_.system_prefixes))
+    forget_previous_release(program_file());
 }
 
 bool LinuxPlatform::start_program(const QString& path) { return QProcess::startDetached(path, {}); }

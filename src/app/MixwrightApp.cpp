@@ -2,15 +2,18 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QStyle>
+#include <cstdio>
 
 #include "app/TMess.h"
 #include "app/TSplashscreen.h"
 #include "app/TValue_editor.h"
 #include "app/companion.h"
+#include "app/release_signature.h"
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
@@ -33,10 +36,14 @@
 namespace {
 const QString kStandardFolder = QStringLiteral("standard");
 const QString kLogoFile = QStringLiteral("lgo.jpg");
-// On this platform the database client is a system library, installed with the
-// program's packages: there are no client files to fetch beside the program.
-const QStringList kClientFiles = {};
+// A fetched logo lands here first and replaces the one beside the program only when it
+// is a picture.
+const QString kLogoDownload = QStringLiteral("lgo.jpg_NEW");
+// Shown when neither the program folder nor the update location has a logo.
+const QString kBuiltInLogo = QStringLiteral(":/app/lgo.jpg");
 }  // namespace
+
+static void init_app_images_resource() { Q_INIT_RESOURCE(app_images); }
 
 MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                            ConnectionSettings connection, Regional regional)
@@ -49,6 +56,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       printer_(std::make_unique<DocumentPrinter>(PrintTarget{settings_.print_pdf_folder},
                                                  *print_dialog_)) {
   end_program = [] { QCoreApplication::exit(0); };
+  init_app_images_resource();
   qApp->setStyle("Fusion");
   qApp->setPalette(mixwright_palette(qApp->style()->standardPalette()));
   const PersonalSettings& personal = *this;
@@ -253,7 +261,9 @@ void MixwrightApp::run_startup() {
 }
 
 void MixwrightApp::startup() {
-  if (platform_.newer_release_available()) platform_.perform_update();
+  // Asked without waiting: start-up goes on, and a newer release is installed for the
+  // next start when its answer comes.
+  ask_for_release();
 
   const QDateTime now = platform_.now();
   const QString greeting = greeting_word(now.time().hour());
@@ -263,13 +273,8 @@ void MixwrightApp::startup() {
   calculator->set_resolution_warning(resolution_warning(platform_.screen_size()));
   QApplication::processEvents();
 
-  const QString folder = platform_.program_folder();
-  for (const QString& file : kClientFiles)
-    if (!QFile::exists(folder + file) && !settings_.update_location.isEmpty()) {
-      splash->set_fetching(true);
-      platform_.fetch({{settings_.update_location + file, folder, file}});
-      splash->set_fetching(false);
-    }
+  // On this platform the database client is a system library, installed with the
+  // program's packages: there are no client files to fetch beside the program.
 
   // An option file others may change is not used; one others may read while it holds
   // a password is used, with a warning (once, at start).
@@ -321,31 +326,57 @@ void MixwrightApp::startup() {
   QApplication::processEvents();
 
   calculator->load_folder(calculator->current_folder());
-  fetch_logo();
+  show_logo();
   calculator->setWindowTitle(window_title(platform_.file_version()));
   // Once, at start: a database the set-up tool has not brought to this version's keys.
   if (const auto hint = schema_upgrade_hint(db_))
     calculator->show_connection_notice(
         safe.warnings.isEmpty() ? *hint : safe.warnings.join(' ') + ' ' + *hint);
   calculator->showMaximized();
-  Timer2.start();
+  if (!update_attempted_) Timer2.start();
   splash->hide();
   startup_done_ = true;
+  platform_.program_started();
 }
 
-void MixwrightApp::fetch_logo() {
+void MixwrightApp::show_logo() {
   const QString folder = platform_.program_folder();
-  // Fetched anew at every start when there is an update location; otherwise the
-  // logo beside the program is used as it is.
-  if (!settings_.update_location.isEmpty()) {
-    QFile::remove(folder + kLogoFile);
-    platform_.fetch({{settings_.update_location + kLogoFile, folder, kLogoFile}});
+  // The logo on hand is shown at once; with an update location it is fetched anew
+  // without waiting and replaces the one on hand only once it arrived as a picture, so a
+  // failed fetch never costs the logo the program had.
+  const bool on_hand = set_logo_from(folder + kLogoFile);
+  if (!on_hand) set_logo_from(kBuiltInLogo);
+  const QString missing =
+      QStringLiteral("No company logo could be had (looked for %1): the built-in picture is shown.")
+          .arg(folder + kLogoFile);
+  if (settings_.update_location.isEmpty()) {
+    if (!on_hand) calculator->show_status(missing);
+    return;
   }
+  QFile::remove(folder + kLogoDownload);
+  logo_fetch_pending_ = true;
+  platform_.fetch({{settings_.update_location + kLogoFile, folder, kLogoDownload}}, this,
+                  [this, folder, on_hand, missing](const std::vector<FetchItem>& arrived) {
+                    logo_fetch_pending_ = false;
+                    const QString download = folder + kLogoDownload;
+                    const bool usable =
+                        !arrived.empty() && !QImage(download).isNull() &&
+                        std::rename(QFile::encodeName(download).constData(),
+                                    QFile::encodeName(folder + kLogoFile).constData()) == 0;
+                    QFile::remove(download);
+                    if (usable)
+                      set_logo_from(folder + kLogoFile);
+                    else if (!on_hand)
+                      calculator->show_status(missing);
+                  });
+}
+
+bool MixwrightApp::set_logo_from(const QString& path) {
   QPixmap logo;
-  if (!logo.load(folder + kLogoFile))
-    throw AppError(QStringLiteral("Cannot load the company logo %1").arg(folder + kLogoFile));
+  if (!logo.load(path)) return false;
   calculator->set_logo(logo);
   splash->set_logo(logo);
+  return true;
 }
 
 void MixwrightApp::recipe_saved(const SavedRecipe& saved) {
@@ -360,16 +391,21 @@ void MixwrightApp::recipe_saved(const SavedRecipe& saved) {
   recipes->fill(recipes->list().folder());
 }
 
-void MixwrightApp::Timer2Timer() {
+void MixwrightApp::Timer2Timer() { ask_for_release(); }
+
+void MixwrightApp::ask_for_release() {
   // Asked without waiting: a location that is slow or silent never holds the windows.
-  if (release_check_pending_) return;
+  // One newer release is acted on once a run, so what became of it is said once.
+  if (release_check_pending_ || update_attempted_) return;
   release_check_pending_ = true;
   platform_.ask_for_newer_release(this, [this](bool newer) {
     release_check_pending_ = false;
-    if (newer && Timer2.isActive()) {
-      Timer2.stop();
-      platform_.perform_update();
-    }
+    if (!newer || update_attempted_) return;
+    update_attempted_ = true;
+    Timer2.stop();
+    platform_.perform_update(this, [this](const QString& outcome) {
+      if (!outcome.isEmpty()) calculator->show_status(outcome);
+    });
   });
 }
 
@@ -429,11 +465,20 @@ void MixwrightApp::allowed(MenuAction action) {
       recipe_history->open(calculator->geometry());
       break;
     case MenuAction::LotNumbers:
-      start_companion(platform_, settings_.update_location, settings_.companion_sha256,
-                      [this](bool busy) {
-                        calculator->set_fetching(busy);
-                        QApplication::processEvents();
-                      });
+      if (companion_fetching_) break;  // the one asked for is on its way
+      start_companion(
+          platform_,
+          CompanionSource{settings_.update_location,
+                          trusted_release_key(settings_.release_key, platform_.program_folder()),
+                          settings_.companion_sha256},
+          this,
+          [this](bool busy) {
+            companion_fetching_ = busy;
+            calculator->set_fetching(busy);
+          },
+          [this](const QString& failure) {
+            if (!failure.isEmpty()) calculator->show_status(failure);
+          });
       break;
     case MenuAction::Settings:
       show_over(settings_window.get());

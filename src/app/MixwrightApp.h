@@ -42,9 +42,9 @@ struct SavedRecipe;
 // permission gate of the calculator's menus. It reads the settings and tanks windows'
 // values for the others through their typed accessors, never through their controls.
 class MixwrightApp : public QObject,
-                    public SignedInUser,
-                    private PersonalSettings,
-                    private TankList {
+                     public SignedInUser,
+                     private PersonalSettings,
+                     private TankList {
   Q_OBJECT
  public:
   MixwrightApp(PlatformServices& platform, AppSettings settings, ConnectionSettings connection,
@@ -95,13 +95,17 @@ class MixwrightApp : public QObject,
 
   QTimer Timer2;  // the minute release check
   bool release_check_pending() const { return release_check_pending_; }
+  bool logo_fetch_pending() const { return logo_fetch_pending_; }
 
  private:
   void Timer2Timer();
   void startup();
   void connect_master_data();
   void allowed(MenuAction action);
-  void fetch_logo();
+  void show_logo();
+  bool set_logo_from(const QString& path);
+  // The release check of start-up and of the minute timer.
+  void ask_for_release();
   void connect_windows();
   // Runs a handler of the app's own wiring, its error shown in the shared dialog.
   template <typename Handler>
@@ -126,5 +130,8 @@ class MixwrightApp : public QObject,
   std::unique_ptr<DocumentPrinter> printer_;
   QString level_caption_ = QStringLiteral("LEVEL");
   bool release_check_pending_ = false;
+  bool update_attempted_ = false;
+  bool companion_fetching_ = false;
+  bool logo_fetch_pending_ = false;
   bool startup_done_ = false;
 };

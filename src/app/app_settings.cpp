@@ -26,6 +26,7 @@ AppSettings AppSettings::load() {
   s.print_pdf_folder = pick("MIXWRIGHT_PRINT_PDF_FOLDER", file, "print/pdf_folder");
   s.export_folder = pick("MIXWRIGHT_EXPORT_FOLDER", file, "export/folder");
   s.companion_sha256 = pick("MIXWRIGHT_COMPANION_SHA256", file, "companion/sha256");
+  s.release_key = pick("MIXWRIGHT_RELEASE_KEY", file, "update/release_key");
   s.connect_timeout_s = seconds("MIXWRIGHT_DB_CONNECT_TIMEOUT", file, "database/connect_timeout",
                                 s.connect_timeout_s);
   s.read_timeout_s =

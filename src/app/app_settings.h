@@ -14,6 +14,8 @@ struct AppSettings {
   QString print_pdf_folder;  // when set, every print job becomes a PDF file there
   QString export_folder;     // spreadsheet exports; empty: the user's Documents folder
   QString companion_sha256;  // a fetched lot-number program starts only with this checksum
+  // The key line of the plant's release key; empty: the one installed with the program.
+  QString release_key;
   // Seconds; a missing, zero or unreadable value keeps the default.
   unsigned connect_timeout_s = ConnectionSettings{}.connect_timeout_s;
   unsigned read_timeout_s = ConnectionSettings{}.read_timeout_s;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class PlatformServices;
 
@@ -12,9 +15,19 @@ inline const QString kCompanionDownload = QStringLiteral("Drevlot.exe_NEW");
 // either is missing.
 bool sha256_matches(const QString& path, const QString& expected_hex);
 
-// Starts the lot-number program from the program folder; when it is not there, fetches
-// it from the update location and starts the fetched copy only when its checksum
-// matches `expected_sha256`. `busy(true/false)` brackets the fetch. Nothing is
-// reported: returns whether a program was started.
-bool start_companion(PlatformServices& platform, const QString& update_location,
-                     const QString& expected_sha256, const std::function<void(bool)>& busy);
+struct CompanionSource {
+  QString update_location;  // empty: nothing is fetched
+  // A fetched copy starts only when its signature by this key verifies...
+  std::optional<QByteArray> release_key;
+  // ...and, when a checksum is configured, it has that SHA-256 as well.
+  QString expected_sha256;
+};
+
+// Starts the lot-number program from the program folder. When it is not there, fetches
+// it (and its signature, kCompanionDownload + ".sig") from the update location without
+// waiting, and starts the fetched copy only once it verified. `busy(true/false)`
+// brackets the fetch; `done` runs with the line to tell the user when a fetched copy
+// could not be had (empty otherwise), never once `context` is gone.
+void start_companion(PlatformServices& platform, const CompanionSource& source, QObject* context,
+                     const std::function<void(bool)>& busy,
+                     const std::function<void(const QString&)>& done);

@@ -30,15 +30,20 @@ class PlatformServices : public Clock, public FileOpener {
   // The program file's version, four numbers "major.minor.release.build".
   virtual QString file_version() const = 0;
   QDateTime now() const override = 0;
-  // Fetches synchronously, without a dialog; a failed item is left out silently.
-  virtual void fetch(const std::vector<FetchItem>& items) = 0;
-  // The update component's two operations.
-  virtual bool newer_release_available() = 0;
-  // The same question without waiting for the answer: `answer` runs later on this thread
-  // (false when the update location did not answer in time), and never once `context`
-  // is gone.
+  // Fetches without waiting and without a dialog. Each file is written to its place only
+  // once it arrived whole, so a failed fetch leaves the file there as it was. `done` runs
+  // later on this thread with the items that arrived, and never once `context` is gone.
+  virtual void fetch(const std::vector<FetchItem>& items, QObject* context,
+                     std::function<void(const std::vector<FetchItem>& arrived)> done) = 0;
+  // The update component's two operations, neither of which waits. The question's
+  // `answer` runs later on this thread (false when the update location did not answer in
+  // time), and never once `context` is gone.
   virtual void ask_for_newer_release(QObject* context, std::function<void(bool)> answer) = 0;
-  virtual void perform_update() = 0;
+  // Installs the newer release for the next start when it may be installed; `done` gets
+  // the one line to tell the user (what was installed, or why nothing was), or nothing.
+  virtual void perform_update(QObject* context, std::function<void(const QString&)> done) = 0;
+  // The program reached its calculator: a release kept from before an update may go.
+  virtual void program_started() {}
   // Starts another program without waiting; false when it could not be started.
   virtual bool start_program(const QString& path) = 0;
   // Opens a file in the desktop's application for its kind; false when none opened it.

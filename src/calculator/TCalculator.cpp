@@ -547,6 +547,8 @@ void TCalculator::show_connection_notice(const QString& notice) {
   statusBar()->showMessage(notice);
 }
 
+void TCalculator::show_status(const QString& line) { statusBar()->showMessage(line); }
+
 void TCalculator::place_over(QWidget* window) const { window->setGeometry(geometry()); }
 
 void TCalculator::show_welcome(const QString& greeting, const QString& date_line) {

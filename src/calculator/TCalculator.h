@@ -79,6 +79,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   // The connection moved to another database server: the status bar says which, until
   // the next notice.
   void show_connection_notice(const QString& notice);
+  // A line for the status bar: what became of an update, a fetch or a start.
+  void show_status(const QString& line);
   void set_logo(const QPixmap& logo);
   // The cover's busy indicator (a calculation) and the lot-number program's fetch.
   void set_busy(bool busy);

@@ -204,46 +204,4 @@ TEST_F(Shell, CompanionProgramStartsOnlyWhenPresentOrVerified) {
   EXPECT_TRUE(h.platform.fetched.empty());
 }
 
-// A platform whose fetch delivers `served` as every fetched file.
-struct DownloadingPlatform : FakePlatform {
-  void fetch(const std::vector<FetchItem>& items) override {
-    FakePlatform::fetch(items);
-    for (const FetchItem& item : items) {
-      QFile file(item.folder + item.file_name);
-      if (file.open(QIODevice::WriteOnly)) file.write(served);
-    }
-  }
-  QByteArray served = "#!/bin/sh\n";
-};
-
-TEST(Companion, ADownloadedCopyStartsOnlyWithTheConfiguredChecksum) {
-  // sha256sum of "#!/bin/sh\n"
-  const QString sha = "a8076d3d28d21e02012b20eaf7dbf75409a6277134439025f282e368e3305abf";
-  const struct {
-    const char* what;
-    QString expected_sha;
-    bool started;
-  } cases[] = {
-      {"matching", sha, true},
-      {"matching, written in capitals", sha.toUpper(), true},
-      {"one digit off", QString(sha).replace(0, 1, "b"), false},
-      {"no checksum configured", "", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    DownloadingPlatform platform;
-    const QString program = platform.program_folder() + kCompanionProgram;
-    std::vector<bool> busy;
-    EXPECT_EQ(start_companion(platform, "https://updates.example/", c.expected_sha,
-                              [&](bool b) { busy.push_back(b); }),
-              c.started);
-    EXPECT_EQ(platform.fetched,
-              std::vector<QString>{"https://updates.example/" + kCompanionDownload});
-    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
-    EXPECT_EQ(platform.started, c.started ? std::vector<QString>{program} : std::vector<QString>{});
-    EXPECT_EQ(QFile::exists(program), c.started);
-    EXPECT_FALSE(QFile::exists(platform.program_folder() + kCompanionDownload));
-  }
-}
-
 }  // namespace

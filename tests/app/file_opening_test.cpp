@@ -38,7 +38,7 @@ class StandIns {
 bool open_with_path(const QString& path_variable, const QString& file) {
   const QByteArray saved = qgetenv("PATH");
   qputenv("PATH", path_variable.toLocal8Bit());
-  const bool opened = LinuxPlatform(QString()).open_file(file);
+  const bool opened = LinuxPlatform(UpdateSetup{}).open_file(file);
   qputenv("PATH", saved);
   return opened;
 }

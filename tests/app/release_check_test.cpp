@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -8,6 +9,7 @@
 
 #include "app/LinuxPlatform.h"
 #include "app_harness.h"
+#include "calculator/TCalculator.h"
 
 namespace {
 
@@ -25,7 +27,10 @@ TEST(ReleaseCheck, ASilentUpdateLocationNeverHoldsTheWindowAndAnswersNoWithinIts
   QObject::connect(&silent, &QTcpServer::newConnection, [&] {
     while (QTcpSocket* s = silent.nextPendingConnection()) held.push_back(s);
   });
-  LinuxPlatform platform(QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort()), 1000);
+  UpdateSetup setup;
+  setup.location = QStringLiteral("https://127.0.0.1:%1/").arg(silent.serverPort());
+  setup.timeout_ms = 1000;
+  LinuxPlatform platform(setup);
   QObject window;
   std::optional<bool> answer;
   int ticks = 0;
@@ -51,14 +56,33 @@ TEST(ReleaseCheck, TheMinuteCheckAsksOnceAtATimeAndUpdatesWhenANewerReleaseIsThe
   h.start();
   MixwrightApp& app = *h.app;
   ASSERT_TRUE(app.Timer2.isActive());
+  EXPECT_EQ(h.platform.release_questions, 1);  // start-up's own question, answered "no"
   h.platform.newer_release = true;
   QMetaObject::invokeMethod(&app.Timer2, "timeout");
   QMetaObject::invokeMethod(&app.Timer2, "timeout");  // before the answer: no second question
-  EXPECT_EQ(h.platform.release_questions, 1);
+  EXPECT_EQ(h.platform.release_questions, 2);
   EXPECT_TRUE(app.release_check_pending());
   QTRY_COMPARE(h.platform.updates, 1);
   EXPECT_FALSE(app.Timer2.isActive());
   EXPECT_FALSE(app.release_check_pending());
+}
+
+// What became of a newer release is said once: it is acted on once a run.
+TEST(ReleaseCheck, ANewerReleaseAtStartIsActedOnOnceAndItsOutcomeShownOnce) {
+  TestDatabase db(true);
+  add_user(db.connection(), "john.smith", "admin", "NOT");
+  AppHarness h(db);
+  h.platform.newer_release = true;
+  h.platform.update_outcome = "Release 9.0.0.0 was not installed: it has no signature.";
+  h.start();
+  MixwrightApp& app = *h.app;
+  ASSERT_TRUE(app.startup_done());
+  QTRY_COMPARE(h.platform.updates, 1);
+  QTRY_COMPARE(app.calculator->statusBar()->currentMessage(), h.platform.update_outcome);
+  EXPECT_FALSE(app.Timer2.isActive());
+  QMetaObject::invokeMethod(&app.Timer2, "timeout");
+  EXPECT_EQ(h.platform.release_questions, 1);
+  EXPECT_EQ(h.platform.updates, 1);
 }
 
 }  // namespace

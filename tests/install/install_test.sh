@@ -20,7 +20,7 @@ trap cleanup EXIT
 
 DESTDIR="$stage/root" cmake --install "$build" --prefix /usr >/dev/null
 usr="$stage/root/usr"
-expected=(bin/mixwright bin/mixwright-dbsetup share/mixwright/lgo.jpg
+expected=(bin/mixwright bin/mixwright-dbsetup bin/mixwright-sign share/mixwright/lgo.jpg
   share/mixwright/db/schema.sql share/mixwright/db/demo.sql
   share/applications/mixwright.desktop share/icons/hicolor/scalable/apps/mixwright.svg)
 for t in "$src"/db/templates/*.html; do expected+=("share/mixwright/db/templates/${t##*/}"); done
@@ -52,7 +52,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 # The package names alone, one a line ("libc6 (>= 2.34), ..." -> "libc6").
 depends_names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
-for program in mixwright mixwright-dbsetup; do
+for program in mixwright mixwright-dbsetup mixwright-sign; do
   binary="$usr/bin/$program"
   for soname in $(objdump -p "$binary" | awk '$1 == "NEEDED" {print $2}'); do
     path=$(ldd "$binary" | awk -v n="$soname" '$1 == n {print $3}')

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <map>
 
 #include "app/platform.h"
 
@@ -19,15 +20,29 @@ class FakePlatform : public PlatformServices {
   QString program_folder() const override { return folder.path() + "/"; }
   QString file_version() const override { return version; }
   QDateTime now() const override { return clock; }
-  void fetch(const std::vector<FetchItem>& items) override {
-    for (const FetchItem& item : items) fetched.push_back(item.source);
+  // Nothing arrives unless a test serves it: `served` is written as each file fetched.
+  void fetch(const std::vector<FetchItem>& items, QObject* context,
+             std::function<void(const std::vector<FetchItem>&)> done) override {
+    std::vector<FetchItem> arrived;
+    for (const FetchItem& item : items) {
+      fetched.push_back(item.source);
+      const auto body = served.find(item.source);
+      if (body == served.end()) continue;
+      QFile file(item.folder + item.file_name);
+      if (file.open(QIODevice::WriteOnly) && file.write(body->second) == body->second.size())
+        arrived.push_back(item);
+    }
+    QTimer::singleShot(0, context, [done, arrived] { done(arrived); });
   }
-  bool newer_release_available() override { return false; }
+  // A question that is never answered when `release_answers` is false.
   void ask_for_newer_release(QObject* context, std::function<void(bool)> answer) override {
     ++release_questions;
-    QTimer::singleShot(0, context, [this, answer] { answer(newer_release); });
+    if (release_answers) QTimer::singleShot(0, context, [this, answer] { answer(newer_release); });
   }
-  void perform_update() override { ++updates; }
+  void perform_update(QObject* context, std::function<void(const QString&)> done) override {
+    ++updates;
+    QTimer::singleShot(0, context, [this, done] { done(update_outcome); });
+  }
   bool start_program(const QString& path) override {
     started.push_back(path);
     return true;
@@ -45,6 +60,9 @@ class FakePlatform : public PlatformServices {
   std::vector<QString> fetched, started, opened;
   bool open_succeeds = true;
   bool newer_release = false;
+  bool release_answers = true;
+  QString update_outcome;
+  std::map<QString, QByteArray> served;  // source address: body
   int release_questions = 0;
   int updates = 0;
   QTemporaryDir folder;

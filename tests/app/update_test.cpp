@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+#include "app/GuardedApplication.h"
+#include "app/LinuxPlatform.h"
+#include "app/MixwrightApp.h"
+#include "app/TSplashscreen.h"
+#include "app/companion.h"
+#include "app/release_signature.h"
+#include "calculator/TCalculator.h"
+#include "https_folder.h"
+#include "test_database.h"
+
+namespace {
+
+// The certificate every update location of these tests presents; trusted by this process.
+const TestCertificate& trusted_certificate() {
+  static const TestCertificate c;
+  static const bool trusted = (c.trust(), true);
+  (void)trusted;
+  return c;
+}
+
+QByteArray contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString sha256(const QByteArray& data) {
+  return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+struct Keys {
+  KeyPair plant = *make_key_pair();
+  KeyPair stranger = *make_key_pair();
+  QByteArray trusted() const { return *decode_public_key(plant.public_key); }
+};
+
+TEST(ReleaseSignature, VerifiesOnlyTheExactBytesWithThePlantsKey) {
+  const Keys keys;
+  const QByteArray data = "release bytes";
+  const QByteArray signature = *sign_data(data, keys.plant.private_pem);
+  EXPECT_TRUE(signature_verifies(data, signature, keys.trusted()));
+  EXPECT_FALSE(signature_verifies(data + " ", signature, keys.trusted()));
+  EXPECT_FALSE(
+      signature_verifies(data, *sign_data(data, keys.stranger.private_pem), keys.trusted()));
+  EXPECT_FALSE(signature_verifies(data, "", keys.trusted()));
+  EXPECT_FALSE(signature_verifies(data, signature.left(40), keys.trusted()));
+  EXPECT_EQ(public_key_of(keys.plant.private_pem), keys.plant.public_key);
+  EXPECT_FALSE(public_key_of("not a key"));
+  EXPECT_FALSE(decode_public_key("c2hvcnQ="));  // base64, but not 32 bytes
+
+  // The configured key wins over the installed one; a configured key that is not a key
+  // trusts nothing rather than falling back.
+  QTemporaryDir folder;
+  QFile installed(folder.filePath(kInstalledKeyFile));
+  ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+  installed.write(keys.stranger.public_key.toLatin1() + "\n");
+  installed.close();
+  const QString f = folder.path() + "/";
+  EXPECT_EQ(trusted_release_key(keys.plant.public_key, f), keys.trusted());
+  EXPECT_EQ(trusted_release_key({}, f), decode_public_key(keys.stranger.public_key));
+  EXPECT_FALSE(trusted_release_key("garbage", f));
+  EXPECT_FALSE(trusted_release_key({}, "/nonexistent/"));
+}
+
+// A workstation's program in a folder of its own: a copy of /bin/true. The release is a
+// copy of /bin/false, so an installed release can be told by running it.
+struct Workstation {
+  Workstation() { QFile::copy("/bin/true", program()); }
+  QString program() const { return dir.filePath("mixwright"); }
+  QString folder() const { return dir.path() + "/"; }
+  QTemporaryDir dir;
+  const QByteArray old_program = contents("/bin/true");
+  const QByteArray release = contents("/bin/false");
+};
+
+UpdateSetup setup_for(const HttpsFolder& location, const Workstation& w,
+                      std::optional<QByteArray> key) {
+  UpdateSetup s;
+  s.location = location.address();
+  s.release_key = std::move(key);
+  s.program_file = w.program();
+  s.program_folder = w.folder();
+  return s;
+}
+
+// What the update did: the lines it reported (one, when it is done).
+std::vector<QString> perform(LinuxPlatform& platform) {
+  QObject context;
+  std::vector<QString> said;
+  platform.perform_update(&context, [&](const QString& line) { said.push_back(line); });
+  [&] { QTRY_VERIFY_WITH_TIMEOUT(!said.empty(), 10000); }();
+  return said;
+}
+
+// How the plant published the release, and how this workstation is set up.
+struct Publication {
+  const char* what;
+  enum {
+    Signed,
+    Garbage,
+    StrangersKey,
+    Unsigned,
+    ChangedAfterSigning,
+    BrokeOff,
+    StrangerDescribes
+  } signature;
+  bool key_configured = true;
+  bool under_system_prefix = false;
+  const char* says = "";
+};
+
+void publish(HttpsFolder& location, const Publication& p, const QByteArray& release,
+             const Keys& keys) {
+  QByteArray body = release, signature = *sign_data(release, keys.plant.private_pem);
+  switch (p.signature) {
+    case Publication::Garbage:
+      signature = QByteArray(64, 'x').toBase64();
+      break;
+    case Publication::StrangersKey:
+      signature = *sign_data(release, keys.stranger.private_pem);
+      break;
+    case Publication::ChangedAfterSigning:
+      body[100] = char(body[100] ^ 1);  // and update.u states the changed file's checksum
+      break;
+    default:
+      break;
+  }
+  const QByteArray description =
+      "version=99.0.0.1\nfile=mixwright-99\nsha256=" + sha256(body).toLatin1() + "\n";
+  location.put("update.u", description);
+  location.put("update.u.sig", *sign_data(description, p.signature == Publication::StrangerDescribes
+                                                           ? keys.stranger.private_pem
+                                                           : keys.plant.private_pem));
+  location.put("mixwright-99", body,
+               p.signature == Publication::BrokeOff ? HttpsFolder::Answer::BreakOff
+                                                    : HttpsFolder::Answer::Whole);
+  if (p.signature != Publication::Unsigned) location.put("mixwright-99.sig", signature);
+}
+
+TEST(Update, OnlyAReleaseSignedByThePlantIsInstalledAndAnythingElseLeavesTheProgramAsItWas) {
+  const Keys keys;
+  const Publication cases[] = {
+      {"signed by the plant", Publication::Signed, true, false,
+       "Release 99.0.0.1 is installed: it runs from the next start."},
+      {"a signature that is no signature", Publication::Garbage, true, false,
+       "Release 99.0.0.1 was not installed: its signature does not verify with the trusted "
+       "release key."},
+      {"signed with another key", Publication::StrangersKey, true, false, "does not verify"},
+      {"no signature published", Publication::Unsigned, true, false, "it has no signature."},
+      {"the file changed after signing", Publication::ChangedAfterSigning, true, false,
+       "does not verify"},
+      {"the download breaks off half-way", Publication::BrokeOff, true, false,
+       "its download did not arrive whole."},
+      {"update.u not signed by the plant", Publication::StrangerDescribes, true, false,
+       "update.u's signature does not verify with the trusted release key."},
+      {"no key configured", Publication::Signed, false, false,
+       "Release 99.0.0.1 is available but not installed: no release key is configured."},
+      {"a program under a system prefix", Publication::Signed, true, true,
+       "Release 99.0.0.1 is available: updates of this installation come through the "
+       "package manager."},
+  };
+  for (const Publication& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpsFolder location(trusted_certificate());
+    Workstation w;
+    publish(location, c, w.release, keys);
+    UpdateSetup setup =
+        setup_for(location, w, c.key_configured ? std::optional(keys.trusted()) : std::nullopt);
+    if (c.under_system_prefix) setup.system_prefixes = {w.folder()};
+    LinuxPlatform platform(setup);
+
+    const std::vector<QString> said = perform(platform);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].contains(c.says)) << said[0].toStdString();
+    const bool installed =
+        c.signature == Publication::Signed && c.key_configured && !c.under_system_prefix;
+    EXPECT_EQ(contents(w.program()), installed ? w.release : w.old_program);
+    // Neither without a key nor over a package is the release even fetched.
+    const bool fetched = std::find(location.requests.begin(), location.requests.end(),
+                                   "mixwright-99") != location.requests.end();
+    EXPECT_EQ(fetched, c.key_configured && !c.under_system_prefix &&
+                           c.signature != Publication::StrangerDescribes);
+    if (!installed) {
+      EXPECT_FALSE(QFile::exists(w.program() + kPreviousSuffix));
+      EXPECT_EQ(QDir(w.folder()).entryList(QDir::Files), QStringList{"mixwright"});
+      continue;
+    }
+    // The new program runs (it is /bin/false now); the old one waits beside it until the
+    // new one has started once: not in this run, at the next start.
+    EXPECT_EQ(QProcess::execute(w.program(), {}), 1);
+    EXPECT_EQ(contents(w.program() + kPreviousSuffix), w.old_program);
+    platform.program_started();
+    EXPECT_TRUE(QFile::exists(w.program() + kPreviousSuffix));
+    LinuxPlatform(setup).program_started();
+    EXPECT_FALSE(QFile::exists(w.program() + kPreviousSuffix));
+  }
+}
+
+TEST(Update, NothingNewerAtTheLocationInstallsAndSaysNothing) {
+  const Keys keys;
+  HttpsFolder location(trusted_certificate());
+  Workstation w;
+  location.put("update.u", "version=1.0.0.0\nfile=mixwright-1\nsha256=00\n");
+  LinuxPlatform platform(setup_for(location, w, keys.trusted()));
+  EXPECT_EQ(perform(platform), std::vector<QString>{QString()});
+  EXPECT_EQ(location.requests, std::vector<QString>{"update.u"});
+  EXPECT_EQ(contents(w.program()), w.old_program);
+}
+
+// The plant's tool makes the key, signs and describes the release; the workstation
+// trusting the tool's key line installs it.
+TEST(Update, TheSigningToolPublishesAReleaseTheWorkstationInstalls) {
+  QTemporaryDir plant;
+  auto tool = [](const QStringList& args, QByteArray* out = nullptr) {
+    QProcess p;
+    p.start(MIXWRIGHT_SIGN_TOOL, args);
+    p.waitForFinished(30000);
+    if (out) *out = p.readAllStandardOutput();
+    return p.exitCode();
+  };
+  const QString key = plant.filePath("plant.pem"), file = plant.filePath("mixwright-2");
+  QByteArray key_line;
+  ASSERT_EQ(tool({"new-key", key}, &key_line), 0);
+  EXPECT_EQ(QFile::permissions(key) & (QFile::ReadGroup | QFile::ReadOther), 0);
+  EXPECT_NE(tool({"new-key", key}), 0);  // a key is never overwritten
+  EXPECT_EQ(contents(plant.filePath("plant.pub")), key_line);
+
+  Workstation w;
+  QFile::copy("/bin/false", file);
+  ASSERT_EQ(tool({"release", key, file, "99.0.0.2"}), 0);
+  EXPECT_EQ(tool({"verify", plant.filePath("plant.pub"), file}), 0);
+  const std::optional<KeyPair> other = make_key_pair();
+  EXPECT_EQ(tool({"verify", other->public_key, file}), 1);
+
+  HttpsFolder location(trusted_certificate());
+  for (const QString& name : {"update.u", "update.u.sig", "mixwright-2", "mixwright-2.sig"})
+    location.put(name, contents(plant.filePath(name)));
+  LinuxPlatform platform(setup_for(location, w, decode_public_key(QString::fromLatin1(key_line))));
+  EXPECT_EQ(perform(platform),
+            std::vector<QString>{"Release 99.0.0.2 is installed: it runs from the next start."});
+  EXPECT_EQ(contents(w.program()), w.release);
+}
+
+// Records what it would start instead of starting it.
+struct RecordingPlatform : LinuxPlatform {
+  using LinuxPlatform::LinuxPlatform;
+  bool start_program(const QString& path) override {
+    started.push_back(path);
+    return true;
+  }
+  std::vector<QString> started;
+};
+
+TEST(Companion, AFetchedCopyStartsOnlyWhenThePlantSignedItAndMatchesAConfiguredChecksum) {
+  const Keys keys;
+  const QByteArray program = contents("/bin/true");
+  const struct {
+    const char* what;
+    decltype(Publication::signature) signature;
+    bool key_configured;
+    QString pin;
+    const char* says;
+  } cases[] = {
+      {"signed by the plant", Publication::Signed, true, "", ""},
+      {"signed, and the configured checksum", Publication::Signed, true, sha256(program).toUpper(),
+       ""},
+      {"signed, but another checksum configured", Publication::Signed, true, sha256("other"),
+       "its SHA-256 is not the configured one."},
+      {"a signature that is no signature", Publication::Garbage, true, "",
+       "its signature does not verify"},
+      {"signed with another key", Publication::StrangersKey, true, "",
+       "its signature does not verify"},
+      {"no signature published", Publication::Unsigned, true, "", "it has no signature."},
+      {"the file changed after signing", Publication::ChangedAfterSigning, true, "",
+       "its signature does not verify"},
+      {"the download breaks off half-way", Publication::BrokeOff, true, "",
+       "it could not be fetched."},
+      {"no key configured, only a matching checksum", Publication::Signed, false, sha256(program),
+       "no release key is configured to check it."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpsFolder location(trusted_certificate());
+    Workstation w;
+    QFile::remove(w.program());
+    QByteArray body = program;
+    QByteArray signature = *sign_data(program, keys.plant.private_pem);
+    if (c.signature == Publication::Garbage) signature = QByteArray(64, 'x').toBase64();
+    if (c.signature == Publication::StrangersKey)
+      signature = *sign_data(program, keys.stranger.private_pem);
+    if (c.signature == Publication::ChangedAfterSigning) body[100] = char(body[100] ^ 1);
+    location.put(kCompanionDownload, body,
+                 c.signature == Publication::BrokeOff ? HttpsFolder::Answer::BreakOff
+                                                      : HttpsFolder::Answer::Whole);
+    if (c.signature != Publication::Unsigned)
+      location.put(kCompanionDownload + kSignatureSuffix, signature);
+    RecordingPlatform platform(setup_for(location, w, std::nullopt));
+
+    QObject context;
+    std::vector<bool> busy;
+    std::vector<QString> said;
+    start_companion(
+        platform,
+        {location.address(), c.key_configured ? std::optional(keys.trusted()) : std::nullopt,
+         c.pin},
+        &context, [&](bool b) { busy.push_back(b); },
+        [&](const QString& line) { said.push_back(line); });
+    QTRY_VERIFY_WITH_TIMEOUT(!said.empty(), 10000);
+    ASSERT_EQ(said.size(), 1u);
+    const QString companion = w.folder() + kCompanionProgram;
+    const bool starts = QString(c.says).isEmpty();
+    EXPECT_EQ(said[0].isEmpty(), starts) << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(c.says)) << said[0].toStdString();
+    EXPECT_EQ(platform.started, starts ? std::vector<QString>{companion} : std::vector<QString>{});
+    EXPECT_EQ(contents(companion), starts ? program : QByteArray());
+    if (starts) {
+      EXPECT_TRUE(QFileInfo(companion).isExecutable());
+    }
+    // Nothing of the download is left behind; without a key nothing is fetched at all.
+    EXPECT_EQ(QDir(w.folder()).entryList(QDir::Files),
+              starts ? QStringList{kCompanionProgram} : QStringList{});
+    EXPECT_EQ(location.requests.empty(), !c.key_configured);
+    EXPECT_EQ(busy, (c.key_configured ? std::vector<bool>{true, false} : std::vector<bool>{}));
+  }
+}
+
+// The whole program over the real platform and a location on loopback.
+class RealStart : public ::testing::Test {
+ protected:
+  RealStart() {
+    add_admin(LinuxPlatform(UpdateSetup{}).login_name());
+    QFile::copy(QStringLiteral(MIXWRIGHT_SOURCE_DIR "/assets/lgo.jpg"), logo());
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp))
+      guarded->on_error = [](const QString& m) {
+        ADD_FAILURE() << "an error crossed Qt's event code: " << m.toStdString();
+      };
+  }
+  ~RealStart() override {
+    if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp)) guarded->on_error = nullptr;
+  }
+  void add_admin(const QString& login) {
+    db.connection().execute(
+        "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
+        "def_printer) VALUES (:N, 'admin', '1.35', '1', '1', '1', '1', '0.00', 'NOT', 'cho')",
+        {{"N", login}});
+  }
+  QString logo() const { return w.folder() + "lgo.jpg"; }
+  // Starts the program with `location` as its update location until the calculator is
+  // shown; the program stays for the test to look at.
+  MixwrightApp& start(const QString& location) {
+    UpdateSetup setup;
+    setup.location = location;
+    setup.program_file = w.program();
+    setup.program_folder = w.folder();
+    app.reset();  // the program before goes first: it holds the platform
+    platform = std::make_unique<LinuxPlatform>(setup);
+    AppSettings settings;
+    settings.update_location = location;
+    app = std::make_unique<MixwrightApp>(*platform, settings, db.settings(), Regional::c_locale());
+    app->end_program = [] {};
+    app->splash->Timer1.setInterval(1);
+    app->start();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(app->startup_done(), 5000); }();
+    return *app;
+  }
+
+  TestDatabase db{true};
+  Workstation w;
+  std::unique_ptr<LinuxPlatform> platform;
+  std::unique_ptr<MixwrightApp> app;
+};
+
+// The calculator's company logo, found as a screen reader finds it.
+QPixmap shown_logo(const MixwrightApp& a) {
+  for (const QLabel* label : a.calculator->findChildren<QLabel*>())
+    if (label->accessibleName() == "Company logo") return label->pixmap();
+  return {};
+}
+
+TEST_F(RealStart, TheCalculatorIsShownWhileTheReleaseCheckHostAcceptsAndNeverAnswers) {
+  HttpsFolder location(trusted_certificate());
+  location.silent = true;
+  QElapsedTimer clock;
+  clock.start();
+  MixwrightApp& a = start(location.address());
+  EXPECT_LT(clock.elapsed(), 5000);  // a download may take 10 s; nothing waited for one
+  EXPECT_TRUE(a.calculator->isVisible());
+  // The question reaches the host and stays unanswered, with the calculator in use.
+  QTRY_VERIFY(std::find(location.requests.begin(), location.requests.end(), "update.u") !=
+              location.requests.end());
+  EXPECT_TRUE(a.release_check_pending());
+}
+
+TEST_F(RealStart, AFailedLogoFetchKeepsTheEarlierLogoAndTheNextStartReachesTheCalculator) {
+  const QByteArray earlier = contents(logo());
+  TestCertificate untrusted;
+  HttpsFolder empty_location(trusted_certificate()), trusted_location(trusted_certificate()),
+      untrusted_location(untrusted);
+  trusted_location.put("lgo.jpg", "<html>maintenance</html>");  // an answer, not a picture
+  const struct {
+    const char* what;
+    QString location;
+  } cases[] = {
+      {"404", empty_location.address()},
+      {"connection refused", QStringLiteral("https://127.0.0.1:%1/").arg(refusing_port())},
+      {"untrusted certificate", untrusted_location.address()},
+      {"not a picture", trusted_location.address()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int run = 0; run < 2; ++run) {
+      MixwrightApp& a = start(c.location);
+      QTRY_VERIFY_WITH_TIMEOUT(!a.logo_fetch_pending(), 10000);
+      EXPECT_EQ(contents(logo()), earlier);
+      EXPECT_EQ(QDir(w.folder()).entryList(QDir::Files), QStringList({"lgo.jpg", "mixwright"}));
+      EXPECT_FALSE(shown_logo(a).isNull());
+      EXPECT_EQ(a.calculator->statusBar()->currentMessage(), "");
+    }
+  }
+}
+
+TEST_F(RealStart, AFetchedLogoReplacesTheOldOneAndWithoutAnyTheBuiltInPictureIsShown) {
+  HttpsFolder location(trusted_certificate());
+  QImage red(40, 20, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QBuffer served;
+  served.open(QIODevice::WriteOnly);
+  red.save(&served, "JPG");
+  location.put("lgo.jpg", served.data());
+  MixwrightApp& a = start(location.address());
+  QTRY_VERIFY_WITH_TIMEOUT(!a.logo_fetch_pending(), 10000);
+  EXPECT_EQ(contents(logo()), served.data());
+  EXPECT_EQ(shown_logo(a).size(), QSize(40, 20));
+
+  QFile::remove(logo());
+  location.remove("lgo.jpg");
+  MixwrightApp& b = start(location.address());
+  EXPECT_FALSE(shown_logo(b).isNull());
+  QTRY_VERIFY_WITH_TIMEOUT(!b.logo_fetch_pending(), 10000);
+  EXPECT_EQ(
+      b.calculator->statusBar()->currentMessage(),
+      "No company logo could be had (looked for " + logo() + "): the built-in picture is shown.");
+  EXPECT_FALSE(QFile::exists(logo()));
+}
+
+}  // namespace
