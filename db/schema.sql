@@ -272,7 +272,9 @@ CREATE TABLE reports (
   `real_litres` VARCHAR(191) NOT NULL DEFAULT '',
   `syrup_name` VARCHAR(191) NOT NULL DEFAULT '',
   `year` VARCHAR(191) NOT NULL DEFAULT '',
-  PRIMARY KEY (`id`)
+  PRIMARY KEY (`id`),
+  -- A syrup lot's line, found from the lot (the recall trace's filled bottles).
+  KEY `lot` (`year`, `syrup_lot`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- One lot series per recipe category. `batch` is a whole number, shown zero-padded to
@@ -392,4 +394,33 @@ CREATE TABLE schema_version (
   `version` VARCHAR(64) NOT NULL DEFAULT '',
   `reached_on` VARCHAR(32) NOT NULL DEFAULT '',
   PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- What went into each production lot: one entry per ingredient and supplier lot, recorded
+-- at the run or later. Entries are never changed or deleted: a correction is a new entry
+-- naming the one it replaces (`replaces`, NULL for a first entry, read as empty), so the
+-- record keeps who changed what and when. `replaces` is unique: an entry is corrected
+-- once, and two workstations correcting the same entry meet at the key (or, on a cluster,
+-- at commit). `lot_controlled` is "0" for an ingredient recorded without a supplier lot.
+-- `kg` is the weight used as a plain decimal text with a point, whatever the workstation's
+-- separator, so that totals add up across workstations.
+-- The two traces read their rows from the keys in their own order: `forward` from an
+-- ingredient and a supplier lot (or its beginning) to the lots, `backward` from a lot to
+-- its ingredients. `year` and `batch` are typed as in the lot tables, which they join.
+CREATE TABLE lot_ingredients (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `lot_category` VARCHAR(32) NOT NULL DEFAULT '',
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `ingredient` VARCHAR(191) NOT NULL DEFAULT '',
+  `supplier_lot` VARCHAR(191) NOT NULL DEFAULT '',
+  `lot_controlled` VARCHAR(1) NOT NULL DEFAULT '1',
+  `kg` VARCHAR(32) NOT NULL DEFAULT '',
+  `recorded_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `recorded_on` VARCHAR(32) NOT NULL DEFAULT '',
+  `replaces` INT UNSIGNED NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `replaces` (`replaces`),
+  KEY `forward` (`ingredient`, `supplier_lot`, `lot_category`, `year`, `batch`),
+  KEY `backward` (`lot_category`, `year`, `batch`, `ingredient`, `supplier_lot`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -95,8 +95,7 @@ Arguments parse(const QStringList& args) {
 QString ask_password() {
   FILE* tty = std::fopen("/dev/tty", "r+");
   if (!tty) throw AppError("No terminal to ask for the password on: put it in an option file");
-  std::fputs("Password: ", tty);
-  std::fflush(tty);
+  // Echo off before the prompt shows, so that nothing typed after it is shown or dropped.
   termios old{};
   const bool quiet = tcgetattr(fileno(tty), &old) == 0;
   if (quiet) {
@@ -104,6 +103,8 @@ QString ask_password() {
     silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     tcsetattr(fileno(tty), TCSAFLUSH, &silent);
   }
+  std::fputs("Password: ", tty);
+  std::fflush(tty);
   char buffer[1024] = {};
   const bool read = std::fgets(buffer, sizeof buffer, tty) != nullptr;
   if (quiet) tcsetattr(fileno(tty), TCSAFLUSH, &old);

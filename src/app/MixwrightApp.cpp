@@ -17,6 +17,8 @@
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
+#include "calculator/TLot_ingredients.h"
+#include "calculator/TLot_trace.h"
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
 #include "common/guarded.h"
@@ -116,6 +118,10 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .regional = regional_,
       .program_folder = platform_.program_folder(),
   });
+  lot_ingredients = std::make_unique<TLot_ingredients>(
+      LotRecordingServices{db_, *mess, regional_, platform_, *this});
+  lot_trace = std::make_unique<TLot_trace>(LotTraceServices{
+      db_, *mess, regional_, platform_, *this, personal, *printer_, platform_, export_folder});
   connect_windows();
 }
 
@@ -158,6 +164,8 @@ void MixwrightApp::connect_windows() {
     connect(calculator->menu_action(rule.action), &QAction::triggered, this,
             [this, action = rule.action] { request(action); });
   connect(calculator.get(), &TCalculator::folder_loaded, recipes.get(), &TRecipes::show_index);
+  connect(calculator.get(), &TCalculator::record_ingredient_lots_requested, this,
+          [this] { request(MenuAction::RecordIngredientLots); });
   connect(calculator.get(), &TCalculator::value_edit_requested, this,
           [this](const QString& caption, const QString& value) {
             guarded([&] { value_editor->open(caption, value, calculator.get()); });
@@ -482,6 +490,16 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::Settings:
       show_over(settings_window.get());
+      break;
+    case MenuAction::RecordIngredientLots:
+      // After a saved lot its run is recorded; otherwise an earlier lot is named.
+      if (const auto& run = calculator->saved_lot_run())
+        lot_ingredients->open_for_run(*run, calculator->geometry());
+      else
+        lot_ingredients->open_for_lot(calculator->geometry());
+      break;
+    case MenuAction::TraceLot:
+      lot_trace->open(calculator->geometry());
       break;
   }
 }

@@ -33,6 +33,8 @@ class TRecipe_editor;
 class TIngredient_editor;
 class TRecipe_history;
 class TPallet_cards;
+class TLot_ingredients;
+class TLot_trace;
 class DocumentPrinter;
 class PrinterChooser;
 struct SavedRecipe;
@@ -92,6 +94,8 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TIngredient_editor> ingredient_editor;
   std::unique_ptr<TRecipe_history> recipe_history;
   std::unique_ptr<TPallet_cards> pallet_cards;
+  std::unique_ptr<TLot_ingredients> lot_ingredients;
+  std::unique_ptr<TLot_trace> lot_trace;
 
   QTimer Timer2;  // the minute release check
   bool release_check_pending() const { return release_check_pending_; }

@@ -22,6 +22,7 @@
 
 #include "calculator/blend_calculation.h"
 #include "calculator/infusion_calculation.h"
+#include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
 #include "calculator/syrup_calculation.h"
 #include "common/formats.h"
@@ -137,6 +138,9 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   add(lists, "Water types", MenuAction::WaterTypes);
   add(lists, "Hot/Cold Infusion Ingredients", MenuAction::InfusionIngredients);
   add(lists, "Recipes history", MenuAction::RecipesHistory);
+  QMenu* traceability = menuBar()->addMenu("Tr&aceability");
+  add(traceability, "Record ingredient lots", MenuAction::RecordIngredientLots);
+  add(traceability, "Trace a lot", MenuAction::TraceLot);
   QAction* lots = menuBar()->addAction("Lot &numbers");
   lots->setObjectName("Lotnumbers1Click");
   menu_actions_[MenuAction::LotNumbers] = lots;
@@ -308,6 +312,10 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   Savelotnumber1 = PopupMenu1->addAction("Save lot number");
   Savelotnumber1->setEnabled(false);
   Generatelotnumber1 = PopupMenu1->addAction("Generate lot number");
+  // Offered once the run's lot is saved: what went into it is recorded next.
+  Recordingredientlots2 = PopupMenu1->addAction("Record ingredient lots");
+  Recordingredientlots2->setObjectName("Recordingredientlots2");
+  Recordingredientlots2->setEnabled(false);
   b_num->setContextMenuPolicy(Qt::CustomContextMenu);
   PopupMenu2 = new QMenu(this);
   Printchecklist1 = PopupMenu2->addAction("Print checklist");
@@ -347,6 +355,8 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
           [this](const QPoint& at) { PopupMenu1->popup(b_num->mapToGlobal(at)); });
   connect(Generatelotnumber1, &QAction::triggered, this,
           guarded_slot(services_.mess, this, &TCalculator::b_numDblClick));
+  connect(Recordingredientlots2, &QAction::triggered, this,
+          [this] { emit record_ingredient_lots_requested(); });
   connect(Savelotnumber1, &QAction::triggered, this,
           guarded_slot(services_.mess, this, &TCalculator::Savelotnumber1Click));
   connect(button3, &QPushButton::clicked, this,
@@ -602,6 +612,7 @@ void TCalculator::recipe_listChange() {
   button3->setEnabled(false);
   calculated_ = false;
   calculated_run_.reset();
+  forget_saved_lot();
 
   const std::optional<int> row = services_.recipes.find(selected_recipe());
   const RecipeListRow* listed = row ? &services_.recipes.rows()[*row] : nullptr;
@@ -634,6 +645,7 @@ void TCalculator::run_inputs_changed() {
   if (!calculated_) return;
   calculated_ = false;
   calculated_run_.reset();
+  forget_saved_lot();
   Savelotnumber1->setEnabled(false);
   button3->setEnabled(false);
   Panel5->show();
@@ -729,6 +741,7 @@ void TCalculator::show_outcome(const CalculationOutcome& outcome) {
   button3->setEnabled(true);
   calculated_ = true;
   calculated_run_ = shown_run();
+  forget_saved_lot();
   calculated_recipe_id_ = id_label->text();
   Panel5->hide();
   pb1->hide();
@@ -794,7 +807,19 @@ void TCalculator::Savelotnumber1Click() {
   save.rounding_pattern = run.results.rounding_pattern;
   save.now = now();
   save.regional = services_.regional;
-  services_.mess.show_message(save_lot_number(services_.db, save).message);
+  const LotSaveOutcome outcome = save_lot_number(services_.db, save);
+  if (outcome.saved) {
+    saved_lot_run_ = SavedLotRun{
+        production_lot(save.lot_category, lot_year(save.now), run.lot_number_text),
+        run.recipe_name, recording_rows(run, services_.regional)};
+    Recordingredientlots2->setEnabled(true);
+  }
+  services_.mess.show_message(outcome.message);
+}
+
+void TCalculator::forget_saved_lot() {
+  saved_lot_run_.reset();
+  Recordingredientlots2->setEnabled(false);
 }
 
 void TCalculator::button3Click() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calculator/calculation.h"
+#include "calculator/ingredient_lots.h"
 #include "calculator/rescale_target.h"
 #include "common/access_levels.h"
 #include "common/clock.h"
@@ -92,6 +93,9 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   const QString& calc_mode() const { return calc_mode_; }
   // True once a calculation has passed since the last recipe selection.
   bool calculated() const { return calculated_; }
+  // The lot saved for the calculated run and the run's rows, until the next calculation
+  // or recipe selection: what "Record ingredient lots" records.
+  const std::optional<SavedLotRun>& saved_lot_run() const { return saved_lot_run_; }
 
   // RescaleTarget: the active page's input and a new OK.
   QString active_input() const override;
@@ -128,6 +132,7 @@ class TCalculator : public QMainWindow, public RescaleTarget {
       *real_litres_label;  // hidden holders
   QMenu *PopupMenu1, *PopupMenu2;
   QAction *Savelotnumber1, *Generatelotnumber1, *Printchecklist1, *ExporttoMSExcel1;
+  QAction* Recordingredientlots2;  // the lot popup's offer after a saved lot
   // Cover
   QWidget* Panel5;
   QProgressBar* pb1;
@@ -145,6 +150,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void sheet_build_started();
   // The batch sheets of the last calculation, for the print preview.
   void sheets_built(const BatchSheets& sheets, int mixes);
+  // "Record ingredient lots" chosen in the lot popup: the gate decides.
+  void record_ingredient_lots_requested();
 
  public slots:
   void recipe_listChange();
@@ -191,6 +198,7 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void run_inputs_changed();
   // The folder label shows the folder and tells it on the accessibility bus.
   void show_folder(const QString& folder);
+  void forget_saved_lot();
 
   std::map<MenuAction, QAction*> menu_actions_;
   QWidget* top_bar_;
@@ -202,4 +210,5 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   // the checklist and the export use this, never the window at the time they run.
   std::optional<CalculatedRun> calculated_run_;
   QString calculated_recipe_id_;
+  std::optional<SavedLotRun> saved_lot_run_;
 };

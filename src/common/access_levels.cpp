@@ -58,6 +58,12 @@ const std::vector<GateRule>& gate_rules() {
        refusal("view recipes history")},
       {MenuAction::LotNumbers, "Lotnumbers1Click", {}, {}},
       {MenuAction::Settings, "Settings1Click", {}, {}},
+      // Recording changes what a recall relies on; tracing only reads it.
+      {MenuAction::RecordIngredientLots,
+       "Recordingredientlots1Click",
+       {ro},
+       refusal("record ingredient lots")},
+      {MenuAction::TraceLot, "Tracealot1Click", {}, {}},
   };
   return rules;
 }

@@ -40,7 +40,9 @@ enum class MenuAction {
   InfusionIngredients,
   RecipesHistory,
   LotNumbers,
-  Settings
+  Settings,
+  RecordIngredientLots,
+  TraceLot
 };
 
 struct GateRule {

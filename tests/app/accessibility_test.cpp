@@ -20,6 +20,8 @@
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
+#include "calculator/TLot_ingredients.h"
+#include "calculator/TLot_trace.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
@@ -124,8 +126,10 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TIngredient_editor", app.ingredient_editor.get()},
       {"TRecipe_history", app.recipe_history.get()},
       {"TPallet_cards", app.pallet_cards.get()},
+      {"TLot_ingredients", app.lot_ingredients.get()},
+      {"TLot_trace", app.lot_trace.get()},
   };
-  ASSERT_EQ(windows.size(), 17u);
+  ASSERT_EQ(windows.size(), 19u);  // the seventeen, and the two of the lot records
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

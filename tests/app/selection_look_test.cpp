@@ -9,6 +9,8 @@
 
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TLot_ingredients.h"
+#include "calculator/TLot_trace.h"
 #include "masterdata/ReferenceWindows.h"
 #include "masterdata/TIngredients.h"
 #include "recipes/TRecipe_editor.h"
@@ -122,6 +124,13 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   for (const QStringList& row : {QStringList{"Recipe name:", "COLA"}, QStringList{"SUGAR", "60"}})
     new QTreeWidgetItem(app.recipe_history->lv1, row);
   app.recipe_history->Panel2->show();
+  // The lot records' lists, as a lot's entries and a trace show them.
+  auto* recorded = app.lot_ingredients->findChild<QTreeWidget*>("recorded1");
+  auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
+  traced->setColumnCount(6);
+  for (QTreeWidget* list : {recorded, traced})
+    for (const char* lot : {"S24-01", "S24-02"})
+      new QTreeWidgetItem(list, {"SUGAR", lot, "12.5", "ann", "2026-03-07 14:05:09", ""});
   const struct {
     const char* name;
     QWidget* window;
@@ -134,6 +143,8 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
       {"users lv1a", app.settings_window.get(), app.settings_window->lv1a},
       {"syrups", app.settings_window.get(), app.settings_window->lv2},
       {"version sheet lv1", app.recipe_history.get(), app.recipe_history->lv1},
+      {"recorded lot entries", app.lot_ingredients.get(), recorded},
+      {"trace results", app.lot_trace.get(), traced},
   };
   for (const auto& l : lists) {
     l.window->show();

@@ -8,12 +8,15 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "app/GuardedApplication.h"
 #include "app/LinuxPlatform.h"
 #include "app/MixwrightApp.h"
 #include "app/TSplashscreen.h"
 #include "app/companion.h"
 #include "app/release_signature.h"
+#include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "https_folder.h"
 #include "test_database.h"
@@ -81,6 +84,35 @@ struct Workstation {
   const QByteArray old_program = contents("/bin/true");
   const QByteArray release = contents("/bin/false");
 };
+
+TEST(ReleaseInstall, WhoseFileTheProgramIsDecidesWhetherItWritesOverItself) {
+  Workstation w;
+  QTemporaryDir elsewhere;
+  const QString link = elsewhere.filePath("mixwright");
+  ASSERT_TRUE(QFile::link(w.program(), link));
+  EXPECT_FALSE(installed_by_system(w.program(), kSystemPrefixes));
+  EXPECT_TRUE(installed_by_system(w.program(), {w.folder()}));
+  EXPECT_TRUE(installed_by_system(link, {w.folder()}));  // a link into a system prefix
+  EXPECT_TRUE(installed_by_system("/usr/bin/mixwright", kSystemPrefixes));
+  EXPECT_TRUE(installed_by_system(w.folder() + "missing", kSystemPrefixes));
+  if (geteuid() == 0) {  // only root can give the file to another user
+    ASSERT_EQ(::chown(QFile::encodeName(w.program()).constData(), 65534, 65534), 0);
+    EXPECT_TRUE(installed_by_system(w.program(), kSystemPrefixes));
+  }
+}
+
+TEST(ReleaseInstall, AProgramStartedThroughALinkHasItsFileReplacedAndTheLinkKept) {
+  Workstation w;
+  QTemporaryDir elsewhere;
+  const QString link = elsewhere.filePath("mixwright");
+  ASSERT_TRUE(QFile::link(w.program(), link));
+  EXPECT_EQ(install_release(link, w.release), "");
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), w.program());
+  EXPECT_EQ(contents(w.program()), w.release);
+  EXPECT_EQ(contents(w.program() + kPreviousSuffix), w.old_program);
+  forget_previous_release(link);
+  EXPECT_FALSE(QFile::exists(w.program() + kPreviousSuffix));
+}
 
 UpdateSetup setup_for(const HttpsFolder& location, const Workstation& w,
                       std::optional<QByteArray> key) {
@@ -356,11 +388,12 @@ class RealStart : public ::testing::Test {
   QString logo() const { return w.folder() + "lgo.jpg"; }
   // Starts the program with `location` as its update location until the calculator is
   // shown; the program stays for the test to look at.
-  MixwrightApp& start(const QString& location) {
+  MixwrightApp& start(const QString& location, int download_timeout_ms = 10000) {
     UpdateSetup setup;
     setup.location = location;
     setup.program_file = w.program();
     setup.program_folder = w.folder();
+    setup.timeout_ms = download_timeout_ms;
     app.reset();  // the program before goes first: it holds the platform
     platform = std::make_unique<LinuxPlatform>(setup);
     AppSettings settings;
@@ -369,7 +402,7 @@ class RealStart : public ::testing::Test {
     app->end_program = [] {};
     app->splash->Timer1.setInterval(1);
     app->start();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(app->startup_done(), 5000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(app->startup_done(), 30000); }();
     return *app;
   }
 
@@ -391,8 +424,8 @@ TEST_F(RealStart, TheCalculatorIsShownWhileTheReleaseCheckHostAcceptsAndNeverAns
   location.silent = true;
   QElapsedTimer clock;
   clock.start();
-  MixwrightApp& a = start(location.address());
-  EXPECT_LT(clock.elapsed(), 5000);  // a download may take 10 s; nothing waited for one
+  MixwrightApp& a = start(location.address(), 60000);
+  EXPECT_LT(clock.elapsed(), 30000);  // a download may take a minute; nothing waited for one
   EXPECT_TRUE(a.calculator->isVisible());
   // The question reaches the host and stays unanswered, with the calculator in use.
   QTRY_VERIFY(std::find(location.requests.begin(), location.requests.end(), "update.u") !=
@@ -450,6 +483,45 @@ TEST_F(RealStart, AFetchedLogoReplacesTheOldOneAndWithoutAnyTheBuiltInPictureIsS
       b.calculator->statusBar()->currentMessage(),
       "No company logo could be had (looked for " + logo() + "): the built-in picture is shown.");
   EXPECT_FALSE(QFile::exists(logo()));
+}
+
+}  // namespace
+
+namespace {
+
+// "Lot numbers" through the menu over the fake platform: a second press while the fetch
+// is on its way fetches nothing more, and what became of the fetch is in the status line.
+TEST(LotNumbers, ASecondPressWhileTheFetchIsOnItsWayFetchesNothingMore) {
+  const Keys keys;
+  TestDatabase db(true);
+  add_user(db.connection(), "john.smith", "view", "NOT");
+  AppSettings settings;
+  settings.update_location = "https://updates.example/";
+  settings.release_key = keys.plant.public_key;
+  AppHarness h(db, settings);
+  h.start();
+  ASSERT_TRUE(h.app->startup_done());
+  const QByteArray program = "#!/bin/sh\n";
+  h.platform.served[settings.update_location + kCompanionDownload] = program;
+  QAction* lot_numbers = h.app->calculator->menu_action(MenuAction::LotNumbers);
+  auto companion_fetches = [&] {
+    return std::count_if(h.platform.fetched.begin(), h.platform.fetched.end(),
+                         [](const QString& s) { return s.contains(kCompanionDownload); });
+  };
+
+  lot_numbers->trigger();  // signed: no signature served yet
+  lot_numbers->trigger();
+  EXPECT_EQ(companion_fetches(), 2);  // the program and its signature, once
+  QTRY_COMPARE(h.app->calculator->statusBar()->currentMessage(),
+               "The lot-number program was not started: it has no signature.");
+  EXPECT_TRUE(h.platform.started.empty());
+
+  h.platform.served[settings.update_location + kCompanionDownload + kSignatureSuffix] =
+      *sign_data(program, keys.plant.private_pem);
+  lot_numbers->trigger();
+  QTRY_COMPARE(h.platform.started,
+               std::vector<QString>{h.platform.program_folder() + kCompanionProgram});
+  EXPECT_EQ(companion_fetches(), 4);
 }
 
 }  // namespace

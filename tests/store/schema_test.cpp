@@ -20,8 +20,9 @@ TEST(Schema, EveryTableHasAPrimaryKeyAndTheProgramSeesNoAddedColumn) {
   for (int i = 0; i < tables.size(); ++i) {
     const QString table = tables.value(i, "name");
     EXPECT_EQ(tables.value(i, "keys_found"), "1") << table.toStdString();
-    // recipes has its own visible id; history its history_id.
-    if (table != "recipes")
+    // recipes has its own visible id; history its history_id; lot_ingredients the entry's
+    // id, which a correction names.
+    if (table != "recipes" && table != "lot_ingredients")
       EXPECT_FALSE(c.select("SELECT * FROM " + table + " WHERE 1 = 0").has_column("id"))
           << table.toStdString();
   }

@@ -316,6 +316,35 @@ TEST(SetupTool, ThePasswordNeverComesFromTheCommandLineAndBadOptionsAreRefused) 
   }
 }
 
+// Without an option file the password is asked for on the terminal (here a pseudo-terminal
+// of `script`), and the tool logs in with it over TCP.
+TEST(SetupTool, AsksForThePasswordOnTheTerminal) {
+  QTemporaryDir home;
+  TestDatabase db;
+  PasswordLogin login(db.connection(), home.path());
+  QStringList words{
+      MIXWRIGHT_DBSETUP, "--db-folder", kDbFolder,    "--no-defaults",
+      "--host",          "127.0.0.1",   "--port",     QString::number(test_server_settings().port),
+      "--user",          login.user,    "--database", db.name(),
+      "--password",      "--check"};
+  for (QString& w : words) w = "'" + w + "'";  // no quote in any of them
+  const QString command = words.join(' ');
+  QProcess terminal;
+  terminal.start("script", {"-qec", command + "; echo exit=$?", "/dev/null"});
+  ASSERT_TRUE(terminal.waitForStarted());
+  QByteArray seen;
+  while (!seen.contains("Password:") && terminal.waitForReadyRead(20000))
+    seen += terminal.readAll();
+  ASSERT_TRUE(seen.contains("Password:")) << seen.toStdString();
+  terminal.write("Pw#9 !x\n");
+  terminal.closeWriteChannel();
+  ASSERT_TRUE(terminal.waitForFinished(60000));
+  seen += terminal.readAll();
+  EXPECT_TRUE(seen.contains("Nothing to do")) << seen.toStdString();
+  EXPECT_TRUE(seen.contains("exit=0"));
+  EXPECT_FALSE(seen.contains("Pw#9"));  // not echoed
+}
+
 // The set-up tool prepares a new database over TCP with a password too, and admits the named
 // login as Administrator; the check then finds nothing to do.
 TEST(SetupTool, PreparesANewDatabaseOverTcpAndAdmitsTheAdministrator) {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "calculator/lot_trace.h"
+#include "calculator/recall_report.h"
+#include "common/clock.h"
+#include "common/file_opener.h"
+#include "common/message_request.h"
+#include "common/personal_settings.h"
+#include "common/regional.h"
+#include "common/signed_in_user.h"
+#include "store/connection.h"
+
+class DocumentPrinter;
+
+struct LotTraceServices {
+  Connection& db;
+  MessagePresenter& mess;
+  const Regional& regional;
+  const Clock& clock;
+  const SignedInUser& user;
+  const PersonalSettings& settings;  // margins, scale and the printer choice
+  DocumentPrinter& printer;          // the program's one printer
+  FileOpener& files;                 // the desktop's application for the export
+  QString export_folder;
+};
+
+// What the trace window holds: the question as typed and the last answer, which the recall
+// report prints and the export writes.
+struct LotTraceState {
+  ForwardTrace forward;
+  QString kind, year_text, lot_number_text;  // backward
+  QStringList ingredients;                   // the pick list
+  std::optional<RecallReport> report;        // the last trace
+};
+
+// "Trace a lot": forward from an ingredient's supplier lot to the production lots that used
+// it, backward from a production lot to its ingredients' supplier lots; the answer printed
+// as a recall report or exported to a spreadsheet.
+class TLot_trace : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TLot_trace(LotTraceServices services);
+  ~TLot_trace() override;
+
+  // Reads the ingredient pick list anew and shows the window over `over`.
+  void open(const QRect& over);
+  const LotTraceState& state() const { return state_; }
+
+ public slots:
+  void trace_forward_clicked();
+  void trace_backward_clicked();
+  void print_report();
+  void export_report();
+
+ private:
+  struct Form;
+  void show_report(RecallReport report);
+  void set_busy(bool busy);
+
+  LotTraceServices services_;
+  LotTraceState state_;
+  std::unique_ptr<Form> m_ui;
+};

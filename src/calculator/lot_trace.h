@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "calculator/ingredient_lots.h"
+#include "common/message_request.h"
+#include "common/regional.h"
+#include "store/connection.h"
+
+// The two questions of a recall, each answered by one statement over `lot_ingredients` and
+// the lot tables. Only the latest entry of a corrected chain counts.
+
+// Forward: which production lots used this supplier lot (or any supplier lot beginning so)
+// of this ingredient.
+struct ForwardTrace {
+  QString ingredient;
+  QString supplier_lot;
+  bool prefix = false;  // the supplier lot is the beginning of the ones wanted
+};
+
+enum class TraceDirection { forward, backward };
+
+// One latest entry with its production lot as the lot table and the production report
+// tell it.
+struct TraceRow {
+  QString entry_id;
+  ProductionLot lot;
+  QString kind;             // the kind's caption ("Syrup")
+  QString recipe;           // the lot table's product
+  QString saved_on;         // the lot table's date
+  QString size;             // the lot table's size ("None" for other kinds than syrup)
+  QString planned_bottles;  // syrup lots: the bottles planned
+  QString filled_bottles;   // syrup lots: the production report's real bottles
+  QString ingredient;
+  QString supplier_lot;
+  bool lot_controlled = true;
+  QString kg;              // as stored, with a point
+  bool corrected = false;  // this entry replaces an earlier one
+  QString recorded_by, recorded_on;
+};
+
+// The kilograms of one supplier lot (forward) or one ingredient (backward).
+struct TraceTotal {
+  QString key;
+  double kg = 0;
+  bool operator==(const TraceTotal&) const = default;
+};
+
+struct TraceResult {
+  TraceDirection direction = TraceDirection::forward;
+  std::vector<TraceRow> rows;
+  std::vector<TraceTotal> totals;  // in the order of the rows
+};
+
+// The refusal of a trace that names too little: no ingredient or no supplier lot.
+std::optional<MessageRequest> forward_trace_refusal(const ForwardTrace& trace);
+
+// The statements and their parameters (for the trace and for looking at their plans).
+const QString& forward_trace_statement(bool prefix);
+Params forward_trace_params(const ForwardTrace& trace);
+const QString& backward_trace_statement();
+Params backward_trace_params(const ProductionLot& lot);
+
+// Rows by supplier lot, kind, year and lot; totals per supplier lot.
+TraceResult trace_forward(Connection& connection, const ForwardTrace& trace);
+// Rows by ingredient and supplier lot; totals per ingredient.
+TraceResult trace_backward(Connection& connection, const ProductionLot& lot);
+
+// A trace as a table, the same cells for the window, the recall report and the export.
+struct TraceTable {
+  QStringList headers;
+  std::vector<QStringList> cells;
+  QStringList total_lines;  // "Total of supplier lot X: 12.5 kg"
+};
+// The mark in the last column of an entry that replaces an earlier one.
+inline const QString kCorrectedMark = QStringLiteral("corrected");
+TraceTable trace_table(const TraceResult& result, const Regional& regional);

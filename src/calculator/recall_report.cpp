@@ -1,0 +1,79 @@
+#include "calculator/recall_report.h"
+
+#include "common/formats.h"
+#include "store/recipe_kind.h"
+
+QString forward_question(const ForwardTrace& trace) {
+  return QStringLiteral("Forward trace: ingredient %1, supplier lot %2%3")
+      .arg(trace.ingredient.trimmed(), trace.prefix ? QStringLiteral("beginning with ") : QString(),
+           trace.supplier_lot.trimmed());
+}
+
+QString backward_question(const ProductionLot& lot, const QString& recipe) {
+  const std::optional<RecipeKind> kind = recipe_kind_for_category(lot.lot_category);
+  QString q = QStringLiteral("Backward trace: %1 lot %2 of %3")
+                  .arg(kind ? kind->caption : lot.lot_category, lot.batch, lot.year);
+  if (!recipe.isEmpty()) q += QStringLiteral(" (%1)").arg(recipe);
+  return q;
+}
+
+QString recall_report_html(const RecallReport& report, const Regional& regional) {
+  const TraceTable& t = report.table;
+  QString html = QStringLiteral(
+      "<html><head><meta charset=\"utf-8\"></head><body style=\"font-family: sans-serif;\">"
+      "<h2>Recall report</h2>");
+  html += "<p><b>" + report.question.toHtmlEscaped() + "</b></p>";
+  html += "<p>Made by " + report.made_by.toHtmlEscaped() + " on " +
+          format_datetime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), report.made_at, regional)
+              .toHtmlEscaped() +
+          ". Only the latest entry of a corrected one counts; \"" + kCorrectedMark +
+          "\" marks an entry that replaced an earlier one.</p>";
+  if (t.cells.empty()) {
+    html += QStringLiteral("<p>No recorded entry matches.</p>");
+  } else {
+    html += QStringLiteral(
+        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>");
+    for (const QString& h : t.headers) html += "<th align=\"left\">" + h.toHtmlEscaped() + "</th>";
+    html += QStringLiteral("</tr></thead><tbody>");
+    for (const QStringList& row : t.cells) {
+      html += QStringLiteral("<tr>");
+      for (const QString& cell : row) html += "<td>" + cell.toHtmlEscaped() + "</td>";
+      html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</tbody></table>");
+  }
+  for (const QString& line : t.total_lines) html += "<p><b>" + line.toHtmlEscaped() + "</b></p>";
+  html += QStringLiteral("</body></html>");
+  return html;
+}
+
+ExportPlan recall_report_export_plan(const RecallReport& report, const Regional& regional) {
+  const TraceTable& t = report.table;
+  const int columns = static_cast<int>(t.headers.size());
+  ExportPlan plan;
+  for (int c = 1; c <= columns; ++c) plan.push_back(SetColumnWidth{c, c == 1 ? 24.0 : 16.0});
+  plan.push_back(SetFontSize{std::nullopt, 11});
+  plan.push_back(SetFontSize{CellRange{1, 1, 1, columns}, 14});
+  plan.push_back(SetBold{CellRange{1, 1, 1, columns}});
+  plan.push_back(WriteText{1, 1, QStringLiteral("Recall report")});
+  plan.push_back(
+      WriteText{2, 1,
+                report.question +
+                    QStringLiteral(" - made by %1 on %2")
+                        .arg(report.made_by, format_datetime(QStringLiteral("dd/mm/yyyy hh:nn:ss"),
+                                                             report.made_at, regional))});
+  plan.push_back(SetBold{CellRange{4, 1, 4, columns}});
+  for (int c = 0; c < columns; ++c) plan.push_back(WriteText{4, c + 1, t.headers[c]});
+  int row = 5;
+  for (const QStringList& cells : t.cells) {
+    for (int c = 0; c < cells.size(); ++c) plan.push_back(WriteText{row, c + 1, cells[c]});
+    ++row;
+  }
+  ++row;
+  for (const QString& line : t.total_lines) plan.push_back(WriteText{row++, 1, line});
+  return plan;
+}
+
+QString recall_report_file_name(const RecallReport& report) {
+  return export_file_name(QStringLiteral("Recall report"), report.made_at);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "calculator/lot_trace.h"
+#include "common/regional.h"
+#include "documents/export_plan.h"
+
+// A trace as a document: printed as the recall report and exported to a spreadsheet, both
+// from the same table of cells.
+struct RecallReport {
+  QString question;  // what was traced, one line
+  TraceTable table;
+  QString made_by;  // the login name
+  QDateTime made_at;
+};
+
+// "Forward trace: ingredient SUGAR, supplier lot beginning with L24" / "Backward trace:
+// Syrup lot 007 of 2026 (LEMON SYRUP)".
+QString forward_question(const ForwardTrace& trace);
+QString backward_question(const ProductionLot& lot, const QString& recipe);
+
+// The report as HTML: title, the question, who made it and when, the table and the totals.
+// Every stored or typed text is escaped.
+QString recall_report_html(const RecallReport& report, const Regional& regional);
+
+// The sheet: the title and question in A1 and A2, the headers in row 4 (bold), one row per
+// table row from row 5, then the total lines below an empty row. Every cell is text.
+ExportPlan recall_report_export_plan(const RecallReport& report, const Regional& regional);
+
+// A file name for the export, safe on any file system ("Recall report ... .xlsx").
+QString recall_report_file_name(const RecallReport& report);
+// The print job's name.
+inline const QString kRecallReportJob = QStringLiteral("Recall report");

@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "../documents/sheet_pdf_tools.h"
+#include "calculator/TLot_ingredients.h"
+#include "calculator/TLot_trace.h"
+#include "calculator/lot_numbers.h"
+#include "calculator_window_fixture.h"
+#include "documents/document_printer.h"
+#include "test_database.h"
+#include "test_recipes.h"
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 7), QTime(14, 5, 9));
+
+struct Recorder : MessagePresenter {
+  std::vector<MessageRequest> shown;
+  void show_message(const MessageRequest& r) override { shown.push_back(r); }
+  QStringList last() const {
+    return shown.empty() ? QStringList{}
+                         : QStringList{shown.back().line1, shown.back().line2, shown.back().line3};
+  }
+};
+struct FixedClock : Clock {
+  QDateTime now() const override { return kNow; }
+};
+struct User : SignedInUser {
+  QString caption = "Technical";
+  QString login_name() const override { return "floor.operator"; }
+  QString level_caption() const override { return caption; }
+};
+struct Settings : PersonalSettings {
+  QString rounding_pattern() const override { return "0.00"; }
+  PrintSettingsTexts print_settings() const override { return {"1", "1", "1", "1", "1", false}; }
+  bool uses_default_printer() const override { return true; }
+};
+struct NoDialog : PrinterChooser {
+  std::optional<QString> choose_printer(const QString&) override { return std::nullopt; }
+};
+struct Opener : FileOpener {
+  std::vector<QString> opened;
+  bool open_file(const QString& path) override {
+    opened.push_back(path);
+    return true;
+  }
+};
+
+LotSave lot_save(const QString& category, const QString& number, const QString& recipe) {
+  LotSave s;
+  s.lot_category = category;
+  s.b_num = number;
+  s.recipe_name = recipe;
+  s.bottles = "1000";
+  s.size = "330";
+  s.batch_litres = 100;
+  s.rounding_pattern = "0.00";
+  s.now = kNow;
+  s.regional = point();
+  return s;
+}
+
+class LotWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(save_lot_number(c(), lot_save("syrup", "7", "LEMON SYRUP")).saved);
+    run.lot = production_lot("syrup", "2026", "7");
+    run.recipe_name = "LEMON SYRUP";
+    run.rows = {{"SUGAR", "120.50", "120.50", {}, false, {}},
+                {"CITRIC ACID", "1.25", "1.25", {}, false, {}},
+                {"GINGER", "2.00", "2.00", {}, false, {}}};
+  }
+  Connection& c() { return db.connection(); }
+  template <typename T = QWidget>
+  T* find(QWidget& w, const QString& name) {
+    T* found = w.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+  }
+  int entries() {
+    return c().select("SELECT COUNT(*) AS n FROM lot_ingredients").value(0, "n").toInt();
+  }
+  // Types a scan into the row's supplier lot and presses Enter, as the scanner does.
+  void scan(TLot_ingredients& w, int row, const QString& lot) {
+    QLineEdit* field = find<QLineEdit>(w, QString("supplier_lot_%1").arg(row));
+    ASSERT_TRUE(field->hasFocus()) << row;
+    QTest::keyClicks(field, lot);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  TestDatabase db;
+  Recorder mess;
+  FixedClock clock;
+  User user;
+  Regional regional = point();
+  SavedLotRun run;
+  TLot_ingredients recording{{db.connection(), mess, regional, clock, user}};
+};
+
+TEST_F(LotWindows, AScannedRunIsRecordedRowByRowAndSavedByTheLastEnter) {
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  scan(recording, 0, "S24-01");
+  scan(recording, 1, "CA-9");
+  scan(recording, 2, "G-3");
+  QPushButton* save = find<QPushButton>(recording, "save1");
+  ASSERT_TRUE(save->hasFocus());
+  QTest::keyClick(save, Qt::Key_Return);
+
+  EXPECT_EQ(mess.last(),
+            (QStringList{"Ingredient lots have been saved to database.",
+                         "3 entries stored for Syrup lot 007 of 2026.", "Thank You."}));
+  const ResultSet rows = c().select(
+      "SELECT ingredient, supplier_lot, kg, recorded_by, recorded_on, lot_category, year, batch "
+      "FROM lot_ingredients ORDER BY id");
+  ASSERT_EQ(rows.size(), 3);
+  const QStringList expected[] = {
+      {"SUGAR", "S24-01", "120.5"}, {"CITRIC ACID", "CA-9", "1.25"}, {"GINGER", "G-3", "2"}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ((QStringList{rows.value(i, "ingredient"), rows.value(i, "supplier_lot"),
+                           rows.value(i, "kg")}),
+              expected[i]);
+    EXPECT_EQ(rows.value(i, "recorded_by"), "floor.operator");
+    EXPECT_EQ(rows.value(i, "recorded_on"), "2026-03-07 14:05:09");
+    EXPECT_EQ(rows.value(i, "lot_category"), "syrup");
+    EXPECT_EQ(rows.value(i, "year"), "2026");
+    EXPECT_EQ(rows.value(i, "batch").toInt(), 7);
+  }
+  // Saved rows leave the rows to record and show among the recorded ones.
+  EXPECT_TRUE(recording.state().rows.empty());
+  EXPECT_EQ(find<QTreeWidget>(recording, "recorded1")->topLevelItemCount(), 3);
+  EXPECT_FALSE(save->isEnabled());
+}
+
+TEST_F(LotWindows, ARowWithoutSupplierLotIsRefusedByNameAndWhatWasTypedStays) {
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  scan(recording, 0, "S24-01");
+  QTest::keyClick(find<QLineEdit>(recording, "supplier_lot_1"), Qt::Key_Return);  // no scan
+  scan(recording, 2, "G-3");
+  QTest::keyClick(find<QPushButton>(recording, "save1"), Qt::Key_Return);
+  EXPECT_EQ(mess.last(),
+            (QStringList{"The supplier lot is missing for:", "CITRIC ACID",
+                         "Scan or type its supplier lot, or tick it \"not lot-controlled\"."}));
+  EXPECT_EQ(entries(), 0);
+  EXPECT_EQ(find<QLineEdit>(recording, "supplier_lot_2")->text(), "G-3");
+
+  // Ticked "not lot-controlled", the row is stored as such.
+  QCheckBox* tick = find<QCheckBox>(recording, "not_lot_controlled_1");
+  tick->setFocus();
+  QTest::keyClick(tick, Qt::Key_Space);
+  QTest::mouseClick(find<QPushButton>(recording, "save1"), Qt::LeftButton);
+  EXPECT_EQ(mess.last().first(), "Ingredient lots have been saved to database.");
+  EXPECT_EQ(first_column(c(), "SELECT lot_controlled FROM lot_ingredients ORDER BY id"),
+            (QStringList{"1", "0", "1"}));
+}
+
+TEST_F(LotWindows, ReadOnlyIsRefusedAndNothingIsStored) {
+  user.caption = "Read Only";
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  for (int i = 0; i < 3; ++i)
+    QTest::keyClicks(find<QLineEdit>(recording, QString("supplier_lot_%1").arg(i)), "L");
+  QTest::mouseClick(find<QPushButton>(recording, "save1"), Qt::LeftButton);
+  EXPECT_EQ(mess.last(),
+            (QStringList{"You do not have permission to record ingredient lots. To unlock, "
+                         "contact the administrator and provide your name:",
+                         "floor.operator", "Thank You."}));
+  EXPECT_EQ(entries(), 0);
+}
+
+TEST_F(LotWindows, AnEarlierLotIsShownWithItsEntriesAndACorrectionKeepsBoth) {
+  ASSERT_TRUE(record_ingredient_lots(
+                  c(), {run.lot, {{"SUGAR", "", "100", "S-OLD", false, {}}}, "ann", kNow, regional})
+                  .saved);
+  recording.open_for_lot(QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QComboBox* kind = find<QComboBox>(recording, "kind1");
+  QTRY_VERIFY(kind->hasFocus());
+  QTest::keyClicks(kind, "Syrup");  // chosen by keys
+  EXPECT_EQ(kind->currentText(), "Syrup");
+  QLineEdit* lot = find<QLineEdit>(recording, "lot1");
+  EXPECT_EQ(find<QLineEdit>(recording, "year1")->text(), "2026");
+  QTest::keyClicks(lot, "7");
+  QTest::keyClick(lot, Qt::Key_Return);
+  EXPECT_EQ(find<QLabel>(recording, "lot_caption")->text(),
+            "Syrup lot 007 of 2026: LEMON SYRUP, saved 2026-03-07");
+  QTreeWidget* recorded = find<QTreeWidget>(recording, "recorded1");
+  ASSERT_EQ(recorded->topLevelItemCount(), 1);
+  EXPECT_EQ(recorded->topLevelItem(0)->text(3), "ann");
+
+  recorded->setFocus();
+  QTest::keyClick(recorded, Qt::Key_Down);
+  QTest::mouseClick(find<QPushButton>(recording, "correct1"), Qt::LeftButton);
+  ASSERT_EQ(recording.state().rows.size(), 1u);
+  QLineEdit* supplier_lot = find<QLineEdit>(recording, "supplier_lot_0");
+  EXPECT_EQ(supplier_lot->text(), "S-OLD");
+  supplier_lot->selectAll();
+  QTest::keyClicks(supplier_lot, "S-NEW");
+  QTest::keyClick(supplier_lot, Qt::Key_Return);
+  QTest::keyClick(find<QPushButton>(recording, "save1"), Qt::Key_Return);
+  EXPECT_EQ(mess.last().at(1), "1 entry stored for Syrup lot 007 of 2026.");
+
+  ASSERT_EQ(recorded->topLevelItemCount(), 1);
+  QTreeWidgetItem* latest = recorded->topLevelItem(0);
+  EXPECT_EQ(latest->text(1), "S-NEW");
+  EXPECT_EQ(latest->text(3), "floor.operator");
+  EXPECT_EQ(latest->text(5), "corrected");
+  ASSERT_EQ(latest->childCount(), 1);
+  EXPECT_EQ(latest->child(0)->text(1), "S-OLD");
+  EXPECT_EQ(latest->child(0)->text(5), "replaced");
+  EXPECT_EQ(entries(), 2);
+
+  // A lot that was never saved is refused.
+  lot->selectAll();
+  QTest::keyClicks(lot, "8");
+  QTest::keyClick(lot, Qt::Key_Return);
+  EXPECT_EQ(mess.last().first(), "This lot number is not in the database:");
+}
+
+// The trace window over a small fixture: two syrup lots and a blend sharing a sugar lot.
+class TraceWindow : public LotWindows {
+ protected:
+  void SetUp() override {
+    LotWindows::SetUp();
+    ASSERT_TRUE(save_lot_number(c(), lot_save("syrup", "8", "ORANGE SYRUP")).saved);
+    ASSERT_TRUE(save_lot_number(c(), lot_save("blend", "1", "ELDER BLEND")).saved);
+    c().execute(
+        "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) VALUES "
+        "('SUGAR', '', '0', '', '', ''), ('CITRIC ACID', '', '0', '', '', '')");
+    auto rec = [&](const QString& cat, const QString& n, std::vector<LotRecordingRow> rows) {
+      ASSERT_TRUE(record_ingredient_lots(
+                      c(), {production_lot(cat, "2026", n), std::move(rows), "ann", kNow, regional})
+                      .saved);
+    };
+    rec("syrup", "7", {{"SUGAR", "", "100", "S24-01", false, {}}});
+    rec("syrup", "8", {{"SUGAR", "", "80.5", "S24-01", false, {}}});
+    rec("blend", "1", {{"SUGAR", "", "20", "S24-02", false, {}}});
+    printer.set_target({pdfs.path()});
+    trace.open(QRect(0, 0, 1100, 700));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&trace));
+  }
+  QTemporaryDir pdfs, exports;
+  Settings settings;
+  NoDialog dialog;
+  DocumentPrinter printer{{}, dialog};
+  Opener opener;
+  TLot_trace trace{
+      {db.connection(), mess, regional, clock, user, settings, printer, opener, exports.path()}};
+};
+
+QStringList cells(const QTreeWidget* list, int column) {
+  QStringList out;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(column);
+  return out;
+}
+
+TEST_F(TraceWindow, AForwardTraceIsPrintedAsOneReportAndExportedWithTheSameRows) {
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QLineEdit* lot = find<QLineEdit>(trace, "supplier_lot1");
+  QTest::keyClicks(lot, "S24-");
+  QCheckBox* prefix = find<QCheckBox>(trace, "prefix1");
+  prefix->setFocus();
+  QTest::keyClick(prefix, Qt::Key_Space);
+  QTest::mouseClick(find<QPushButton>(trace, "trace_forward1"), Qt::LeftButton);
+
+  const QTreeWidget* results = find<QTreeWidget>(trace, "results1");
+  EXPECT_EQ(cells(results, 2), (QStringList{"007", "008", "001"}));
+  EXPECT_EQ(cells(results, 3), (QStringList{"LEMON SYRUP", "ORANGE SYRUP", "ELDER BLEND"}));
+  EXPECT_EQ(find<QLabel>(trace, "totals1")->text(),
+            "Total of supplier lot S24-01: 180.5 kg\nTotal of supplier lot S24-02: 20 kg");
+
+  QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+  const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});
+  ASSERT_EQ(pdf_files.size(), 1);
+  const QString file = pdfs.filePath(pdf_files[0]);
+  EXPECT_EQ(pdf::page_count(file), 1);
+  EXPECT_EQ(pdf::page_size(file).first, 595);  // A4
+  const QString text = pdf::text(file);
+  for (const char* word : {"Recall report", "ORANGE SYRUP", "S24-02", "180.5"})
+    EXPECT_TRUE(text.contains(word)) << word;
+  EXPECT_EQ(mess.last().first(), "The recall report has been printed.");
+
+  QTest::mouseClick(find<QPushButton>(trace, "export1"), Qt::LeftButton);
+  ASSERT_EQ(opener.opened.size(), 1u);
+  QProcess python;
+  python.start("/usr/bin/python3",
+               {"-c",
+                "import json, sys, openpyxl\n"
+                "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                "print(json.dumps([[c.value or '' for c in r] for r in ws.iter_rows(min_row=5, "
+                "max_row=7, max_col=11)]))",
+                opener.opened[0]});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+  ASSERT_EQ(sheet.size(), results->topLevelItemCount());
+  for (int r = 0; r < sheet.size(); ++r)
+    for (int col = 0; col < results->columnCount(); ++col)
+      EXPECT_EQ(sheet[r].toArray()[col].toString(), results->topLevelItem(r)->text(col))
+          << r << "," << col;
+}
+
+TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole) {
+  for (int i = 0; i < 60; ++i)
+    ASSERT_TRUE(record_ingredient_lots(c(), {run.lot,
+                                             {{QString("ING %1").arg(i, 2, 10, QChar('0')),
+                                               "",
+                                               "1",
+                                               QString("L%1").arg(i),
+                                               false,
+                                               {}}},
+                                             "bob",
+                                             kNow,
+                                             regional})
+                    .saved);
+  find<QTabWidget>(trace, "pages1")->setCurrentIndex(1);
+  QComboBox* kind = find<QComboBox>(trace, "kind1");
+  kind->setFocus();
+  QTest::keyClicks(kind, "Syrup");
+  QLineEdit* lot = find<QLineEdit>(trace, "lot1");
+  QTest::keyClicks(lot, "7");
+  QTest::keyClick(lot, Qt::Key_Return);
+  EXPECT_EQ(find<QLabel>(trace, "question1")->text(),
+            "Backward trace: Syrup lot 007 of 2026 (LEMON SYRUP)");
+  const QTreeWidget* results = find<QTreeWidget>(trace, "results1");
+  ASSERT_EQ(results->topLevelItemCount(), 61);
+  EXPECT_EQ(results->topLevelItem(60)->text(0), "SUGAR");
+  EXPECT_EQ(results->topLevelItem(60)->text(1), "S24-01");
+
+  QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+  const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});
+  ASSERT_EQ(pdf_files.size(), 1);
+  const QString file = pdfs.filePath(pdf_files[0]);
+  EXPECT_GE(pdf::page_count(file), 2);
+  EXPECT_TRUE(pdf::text(file).contains("Total of SUGAR: 100 kg"));
+}
+
+// The wiring: the calculator offers the saved lot's run, and the gate refuses Read Only.
+class RecordAfterSavedLot : public CalculatorWindowFixture {
+ protected:
+  void save_a_lot() {
+    choose(calc().recipe_list, "ORANGE SQUASH VARNO");
+    type_into(calc().se1, "1000");
+    press_ok();
+    ASSERT_TRUE(calc().calculated());
+    QTest::mouseClick(calc().button3, Qt::LeftButton);  // PRINT PREVIEW asks to save the lot
+    QTest::mouseClick(mess().button4, Qt::LeftButton);  // YES
+    ASSERT_EQ(mess().Label1->text(), "Lot number below has been saved to database.");
+  }
+  QAction* offer() { return calc().findChild<QAction*>("Recordingredientlots2"); }
+};
+
+TEST_F(RecordAfterSavedLot, TheSavedLotsRunIsOfferedWithItsWeightsAndRecorded) {
+  EXPECT_FALSE(offer()->isEnabled());
+  save_a_lot();
+  ASSERT_TRUE(offer()->isEnabled());
+  offer()->trigger();
+  TLot_ingredients& w = *h.app->lot_ingredients;
+  ASSERT_TRUE(w.isVisible());
+  const int listed = calc().lv1->topLevelItemCount();
+  ASSERT_GT(listed, 0);
+  ASSERT_EQ(w.state().rows.size(), size_t(listed));
+  for (int i = 0; i < listed; ++i) {
+    EXPECT_EQ(w.state().rows[i].ingredient, calc().lv1->topLevelItem(i)->text(0));
+    EXPECT_EQ(w.state().rows[i].used_kg, calc().lv1->topLevelItem(i)->text(1));
+  }
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (int i = 0; i < listed; ++i) {
+    QLineEdit* field = w.findChild<QLineEdit*>(QString("supplier_lot_%1").arg(i));
+    ASSERT_TRUE(field->hasFocus()) << i;
+    QTest::keyClicks(field, QString("SL-%1").arg(i));
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+  QTest::keyClick(w.findChild<QPushButton*>("save1"), Qt::Key_Return);
+  EXPECT_EQ(mess().Label1->text(), "Ingredient lots have been saved to database.");
+  const ResultSet stored = db.connection().select(
+      "SELECT kg, recorded_by, lot_category, year, batch FROM lot_ingredients ORDER BY id");
+  ASSERT_EQ(stored.size(), listed);
+  EXPECT_EQ(stored.value(0, "recorded_by"), "john.smith");
+  EXPECT_EQ(stored.value(0, "year"), "2024");
+  EXPECT_EQ(stored.value(0, "batch").toInt(), calc().b_num->text().toInt());
+  EXPECT_EQ(stored.value(0, "kg").toDouble(), calc().lv1->topLevelItem(0)->text(1).toDouble());
+
+  // A new calculation is another run: the offer goes until its lot is saved.
+  press_ok();
+  EXPECT_FALSE(offer()->isEnabled());
+}
+
+class ReadOnlyRecording : public RecordAfterSavedLot {
+  void seed(Connection& c) override {
+    c.execute("UPDATE users_recipe SET level = 'view' WHERE name = 'john.smith'");
+  }
+};
+
+TEST_F(ReadOnlyRecording, TheGateRefusesReadOnlyWithItsOwnMessageAndTracingIsOpen) {
+  save_a_lot();
+  offer()->trigger();
+  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  EXPECT_EQ(mess().Label1->text(),
+            "You do not have permission to record ingredient lots. To unlock, contact the "
+            "administrator and provide your name:");
+  calc().menu_action(MenuAction::RecordIngredientLots)->trigger();
+  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  calc().menu_action(MenuAction::TraceLot)->trigger();
+  EXPECT_TRUE(h.app->lot_trace->isVisible());
+}
+
+}  // namespace
