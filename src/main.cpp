@@ -4,6 +4,7 @@
 #include "app/GuardedApplication.h"
 #include "app/LinuxPlatform.h"
 #include "app/MixwrightApp.h"
+#include "app/TMess.h"
 #include "app/app_settings.h"
 #include "app/release_signature.h"
 #include "common/program_files.h"
@@ -33,6 +34,20 @@ int main(int argc, char** argv) {
       QCoreApplication::exit(0);
     });
     shown_check.start(50);
+  }
+  // For the check of a refused start: MIXWRIGHT_CONFIRM_REFUSAL=1 prints a refusal that ends
+  // the program and presses its OK, as a person would.
+  QTimer refusal_check;
+  if (qEnvironmentVariableIntValue("MIXWRIGHT_CONFIRM_REFUSAL") == 1) {
+    QObject::connect(&refusal_check, &QTimer::timeout, [&app] {
+      const TMess& m = *app.mess;
+      if (!m.isVisible() || !m.button1->isVisible()) return;
+      std::printf("Mixwright: %s\n%s\n%s\n", qPrintable(m.Label1->text()),
+                  qPrintable(m.Label2->text()), qPrintable(m.Label3->text()));
+      std::fflush(stdout);
+      m.button1->click();
+    });
+    refusal_check.start(50);
   }
   app.start();
   return qt.exec();

@@ -265,7 +265,19 @@ void MixwrightApp::report_error(const QString& message) {
 }
 
 void MixwrightApp::run_startup() {
-  guarded([this] { startup(); });
+  // A start that fails ends the program once its message is confirmed, as a refused one
+  // does: there is no window left to go on with.
+  std::optional<MessageRequest> failure;
+  try {
+    startup();
+    return;
+  } catch (const AppError& e) {
+    failure = start_failure(e.message());
+  } catch (const std::exception& e) {
+    failure = start_failure(QString::fromUtf8(e.what()));
+  }
+  splash->hide();
+  mess->show_message(*failure);
 }
 
 void MixwrightApp::startup() {
@@ -290,7 +302,25 @@ void MixwrightApp::startup() {
       with_safe_option_files(connection_settings_, default_option_files());
   if (!safe.warnings.isEmpty()) calculator->show_connection_notice(safe.warnings.join(' '));
   db_.reset(safe.settings);
-  const SignIn signed_in = sign_in(db_, login);
+  std::optional<SignIn> found;
+  try {
+    found = sign_in(db_, login);
+  } catch (const DatabaseError& e) {
+    if (!db_.current_server().isEmpty()) throw;  // connected: a fault of the database
+    // With a file of our own the library reads that one alone.
+    const ConnectionSettings& used = db_.settings();
+    QStringList looked_for, read;
+    if (used.read_option_files)
+      looked_for =
+          used.option_file.isEmpty() ? default_option_files() : QStringList{used.option_file};
+    for (const QString& f : looked_for)
+      if (QFile::exists(f)) read << f;
+    splash->hide();
+    mess->show_message(connection_refusal(e.message(), db_.attempted_server(), read, looked_for,
+                                          used.option_group));
+    return;
+  }
+  const SignIn& signed_in = *found;
   if (signed_in.outcome == SignIn::Outcome::NewUser) {
     mess->show_message(new_user_refusal(login));
     splash->hide();

@@ -42,6 +42,36 @@ MessageRequest new_user_refusal(const QString& login) {
       login, "Application will now close.");
 }
 
+MessageRequest connection_refusal(const QString& error, const QString& server_tried,
+                                  const QStringList& option_files_read,
+                                  const QStringList& option_files_looked_for,
+                                  const QString& option_group) {
+  const QString first =
+      server_tried.isEmpty()
+          ? QStringLiteral("Mixwright could not connect to its database server:")
+          : QStringLiteral("Mixwright could not connect to its database server %1:")
+                .arg(server_tried);
+  const QString groups = QStringLiteral("[client] and [%1]").arg(option_group);
+  QString files;
+  if (!option_files_read.isEmpty())
+    files = QStringLiteral("Settings read from the %1 groups of %2.")
+                .arg(groups, option_files_read.join(QStringLiteral(", ")));
+  else if (!option_files_looked_for.isEmpty())
+    files = QStringLiteral("No option file was found (looked for %1), so the defaults were used.")
+                .arg(option_files_looked_for.join(QStringLiteral(", ")));
+  else
+    files = QStringLiteral("No option file was read.");
+  return MessageRequest::fatal(
+      first, error,
+      files + QStringLiteral(" To point the program at a server, see \"Configuring a real "
+                             "database server\" in the README. Application will now close."));
+}
+
+MessageRequest start_failure(const QString& error) {
+  return MessageRequest::fatal(QStringLiteral("Mixwright could not start:"), error,
+                               QStringLiteral("Application will now close."));
+}
+
 SignIn sign_in(Connection& db, const QString& login) {
   const ResultSet found =
       db.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", login}});

@@ -25,6 +25,16 @@ QString window_title(const QString& file_version);
 
 MessageRequest new_user_refusal(const QString& login);
 
+// The refusal of a start that cannot reach its database: the library's error, the server
+// it tried, the option files it read (never a value from them) and where the README says
+// how to name a server. Its OK ends the program.
+MessageRequest connection_refusal(const QString& error, const QString& server_tried,
+                                  const QStringList& option_files_read,
+                                  const QStringList& option_files_looked_for,
+                                  const QString& option_group);
+// Any other start that fails before the calculator is shown; its OK ends the program.
+MessageRequest start_failure(const QString& error);
+
 struct SignIn {
   enum class Outcome { NewUser, Blocked, Admitted } outcome;
   UserRecord user;  // the first row found; for a new user the row inserted

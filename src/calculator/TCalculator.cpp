@@ -129,7 +129,10 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   add(file, "Add ingredient", MenuAction::AddIngredient);
   add(file, "Brix/Gravity/Sugar calculator", MenuAction::BrixCalculator);
   add(file, "Pallet cards", MenuAction::PalletCards);
-  file->addAction("Exit");
+  QAction* exit = file->addAction("Exit");
+  exit->setObjectName("Exit1Click");
+  // Ends the program, as closing the calculator does.
+  connect(exit, &QAction::triggered, this, &TCalculator::close_requested);
   QMenu* lists = menuBar()->addMenu("&Lists");
   add(lists, "Recipes", MenuAction::Recipes);
   add(lists, "Ingredients", MenuAction::Ingredients);

@@ -224,6 +224,24 @@ std::vector<ServerAddress> Connection::server_list() {
   return *file_hosts_;
 }
 
+namespace {
+// Where the library connects for these arguments: each falls back to the option files'
+// value, then to the library's default; "localhost" means the Unix socket.
+QString server_tried(const MYSQL& mysql, const QByteArray& host, unsigned port,
+                     const QByteArray& socket) {
+  auto chosen = [](const QByteArray& given, const char* from_files, const char* fallback) {
+    if (!given.isEmpty()) return QString::fromUtf8(given);
+    if (from_files && *from_files) return QString::fromUtf8(from_files);
+    return QString::fromUtf8(fallback);
+  };
+  const QString h = chosen(host, mysql.options.host, "localhost");
+  if (h == QLatin1String("localhost"))
+    return QStringLiteral("socket ") + chosen(socket, mysql.options.unix_socket, MARIADB_UNIX_ADDR);
+  const unsigned p = port ? port : (mysql.options.port ? mysql.options.port : MYSQL_PORT);
+  return QStringLiteral("%1:%2").arg(h).arg(p);
+}
+}  // namespace
+
 void Connection::connect_to(const QByteArray& host, unsigned port) {
   mysql_ = mysql_init(nullptr);
   if (!mysql_)
@@ -254,10 +272,13 @@ void Connection::connect_to(const QByteArray& host, unsigned port) {
                    socket = settings_.socket.toLocal8Bit();
   auto or_null = [](const QByteArray& b) { return b.isEmpty() ? nullptr : b.constData(); };
   const auto connect_started = std::chrono::steady_clock::now();
+  // The options the library read from the files are kept after a failure, so that the
+  // refusal can name the server it tried.
   if (!mysql_real_connect(mysql_, or_null(host), or_null(user), or_null(password), nullptr, port,
-                          or_null(socket), 0)) {
+                          or_null(socket), CLIENT_REMEMBER_OPTIONS)) {
     const unsigned code = mysql_errno(mysql_);
     const QString message = QString::fromUtf8(mysql_error(mysql_));
+    attempted_server_ = server_tried(*mysql_, host, port, socket);
     dropped_server_ = link_target();
     mysql_close(mysql_);
     mysql_ = nullptr;
@@ -326,6 +347,9 @@ void Connection::open() {
     last_server_index_ = index;
     return;
   }
+  QStringList tried;
+  for (const ServerAddress& server : servers) tried << server.text();
+  attempted_server_ = tried.join(QStringLiteral(", "));
   if (all_stopped)
     throw DatabaseError(
         stopped_answering(stopped, count == 1 ? failures[0].section(": ", 1) : failures.join("; ")),

@@ -105,6 +105,9 @@ class Connection {
 
   // The server the link uses, "host:port" (or the socket); empty while there is no link.
   QString current_server() const { return current_server_; }
+  // The server the last connection attempt went to, as the client library took it from
+  // the settings and the option files: "host:port", or "socket PATH".
+  QString attempted_server() const { return attempted_server_; }
   // Called once each time the link moves to another server of the list because the one
   // it used stopped answering; the text tells the user which server is used now.
   void on_server_change(std::function<void(const QString& notice)> listener) {
@@ -159,6 +162,7 @@ class Connection {
   int next_start_ = 0;
   int last_server_index_ = -1;
   QString current_server_;
+  QString attempted_server_;
   QString dropped_server_;  // the server of the link that dropped or failed last
   std::function<void(const QString&)> server_changed_;
 };

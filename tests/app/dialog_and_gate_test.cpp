@@ -81,6 +81,16 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
   EXPECT_FALSE(list.button3->isEnabled());
 }
 
+TEST_F(Shell, FileExitEndsTheProgram) {
+  AppHarness h(db);
+  start_as(h, "view");
+  QAction* exit = h.app->calculator->findChild<QAction*>("Exit1Click");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(exit->text(), "Exit");
+  exit->trigger();
+  EXPECT_TRUE(h.ended);
+}
+
 TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
   ActionDispatch dispatch;
   int builds = 0;

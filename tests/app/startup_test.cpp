@@ -167,7 +167,7 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   // infusion ingredients, water types, ingredients, syrups, recipes; and the schema version.
   EXPECT_EQ(app.db().statements_sent(), 11u);
   EXPECT_TRUE(calc.statusBar()->currentMessage().isEmpty());  // the database has its keys
-  EXPECT_TRUE(h.platform.fetched.empty());  // no update location: nothing fetched
+  EXPECT_TRUE(h.platform.fetched.empty());                    // no update location: nothing fetched
 }
 
 // With several servers named, a link that drops moves to the next, and the calculator's
@@ -214,7 +214,7 @@ TEST_F(Startup, EmptyStandardFolderSelectsNothing) {
   EXPECT_EQ(h.app->calculator->selected_recipe(), "");
 }
 
-TEST_F(Startup, MissingTableShowsTheClientsMessageAndKeepsTheSplash) {
+TEST_F(Startup, MissingTableShowsTheClientsMessageAndEndsAfterOk) {
   add_user(db.connection(), "john.smith", "npd", "NOT");
   db.connection().execute("DROP TABLE water_types");
   AppHarness h(db);
@@ -222,16 +222,39 @@ TEST_F(Startup, MissingTableShowsTheClientsMessageAndKeepsTheSplash) {
   EXPECT_FALSE(h.app->startup_done());
   TMess& m = *h.app->mess;
   EXPECT_TRUE(m.isVisible());
-  EXPECT_EQ(m.Label1->text(), "Ops! Something went wrong:");
+  EXPECT_EQ(m.Label1->text(), "Mixwright could not start:");
   EXPECT_NE(m.Label2->text().indexOf("water_types"), -1) << m.Label2->text().toStdString();
-  EXPECT_EQ(m.Label3->text(), "Please contact Administrator or try again.");
-  EXPECT_TRUE(m.button2->isVisible());
-  EXPECT_TRUE(h.app->splash->isVisible());
+  EXPECT_EQ(m.Label3->text(), "Application will now close.");
+  EXPECT_TRUE(m.button1->isVisible());
+  EXPECT_FALSE(m.button2->isVisible());
+  // No splash left on top of everything, no calculator, no release check.
+  EXPECT_FALSE(h.app->splash->isVisible());
   EXPECT_FALSE(h.app->calculator->isVisible());
   EXPECT_FALSE(h.app->Timer2.isActive());
+  QTest::mouseClick(m.button1, Qt::LeftButton);
+  EXPECT_TRUE(h.ended);
 }
 
-TEST_F(Startup, ServerDownShowsTheClientsMessage) {
+TEST(StartupRules, ConnectionRefusalNamesTheServerAndTheFiles) {
+  const MessageRequest read =
+      connection_refusal("Can't connect to server on '10.0.0.5' (115)", "10.0.0.5:3307",
+                         {"/etc/mysql/my.cnf", "/home/ann/.my.cnf"},
+                         {"/etc/my.cnf", "/etc/mysql/my.cnf", "/home/ann/.my.cnf"}, "mixwright");
+  EXPECT_EQ(read.line1, "Mixwright could not connect to its database server 10.0.0.5:3307:");
+  EXPECT_EQ(read.line2, "Can't connect to server on '10.0.0.5' (115)");
+  EXPECT_EQ(read.line3,
+            "Settings read from the [client] and [mixwright] groups of /etc/mysql/my.cnf, "
+            "/home/ann/.my.cnf. To point the program at a server, see \"Configuring a real "
+            "database server\" in the README. Application will now close.");
+  EXPECT_TRUE(read.end_program);
+  EXPECT_FALSE(read.continue_ok);
+  const MessageRequest none =
+      connection_refusal("x", "socket /run/mysqld/mysqld.sock", {}, {"/etc/my.cnf"}, "mixwright");
+  EXPECT_TRUE(none.line3.startsWith(
+      "No option file was found (looked for /etc/my.cnf), so the defaults were used."));
+}
+
+TEST_F(Startup, ServerDownNamesTheServerTriedAndEndsAfterOk) {
   ConnectionSettings down = db.settings();
   down.socket.clear();
   down.host = "127.0.0.1";
@@ -249,11 +272,14 @@ TEST_F(Startup, ServerDownShowsTheClientsMessage) {
   app.start();
   QTest::qWait(50);
   guarded->on_error = nullptr;
-  EXPECT_EQ(app.mess->Label1->text(), "Ops! Something went wrong:");
+  EXPECT_EQ(app.mess->Label1->text(),
+            "Mixwright could not connect to its database server 127.0.0.1:1:");
   EXPECT_NE(app.mess->Label2->text().indexOf("127.0.0.1"), -1)
       << app.mess->Label2->text().toStdString();
-  EXPECT_TRUE(app.splash->isVisible());
+  EXPECT_FALSE(app.splash->isVisible());
   EXPECT_FALSE(ended);
+  QTest::mouseClick(app.mess->button1, Qt::LeftButton);
+  EXPECT_TRUE(ended);
 }
 
 }  // namespace

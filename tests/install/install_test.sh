@@ -21,6 +21,7 @@ trap cleanup EXIT
 DESTDIR="$stage/root" cmake --install "$build" --prefix /usr >/dev/null
 usr="$stage/root/usr"
 expected=(bin/mixwright bin/mixwright-dbsetup bin/mixwright-sign share/mixwright/lgo.jpg
+  share/doc/mixwright/copyright
   share/mixwright/db/schema.sql share/mixwright/db/demo.sql
   share/applications/mixwright.desktop share/icons/hicolor/scalable/apps/mixwright.svg)
 for t in "$src"/db/templates/*.html; do expected+=("share/mixwright/db/templates/${t##*/}"); done
@@ -41,9 +42,19 @@ out=$(env -u MIXWRIGHT_UPDATE_LOCATION XDG_CONFIG_HOME="$stage/config" \
   fail "the installed program did not reach the calculator: $out"
 grep -q "the calculator is shown" <<<"$out" || fail "no calculator: $out"
 
-# The .deb: the same files, and Depends covering every library linked directly.
+# The .deb: the same files, and Depends covering every library linked directly. cpack
+# builds the programs only: a test made out of date first is left as it was (its
+# source's time is put back afterwards, so nothing stays out of date).
+probe="$src/tests/support/core_whole_main.cpp"
+probe_object=$(find "$build/tests" -path '*mixwright_core_whole.dir*' -name 'core_whole_main.cpp.o' | head -n 1)
+[ -n "$probe_object" ] || fail "no object of $probe in the build tree"
+probe_time=$(stat -c %y "$probe")
+object_time=$(stat -c %Y "$probe_object")
+touch "$probe"
 (cd "$build" && cpack -G DEB -B "$stage/pkg" >"$stage/cpack.log" 2>&1) ||
-  { cat "$stage/cpack.log" >&2; fail "cpack"; }
+  { touch -d "$probe_time" "$probe"; cat "$stage/cpack.log" >&2; fail "cpack"; }
+touch -d "$probe_time" "$probe"
+[ "$(stat -c %Y "$probe_object")" = "$object_time" ] || fail "cpack built a test"
 deb=$(ls "$stage"/pkg/*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in "${expected[@]}"; do grep -q " \./usr/$f\$" <<<"$contents" || fail "not in the .deb: $f"; done
