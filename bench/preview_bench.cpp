@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   std::printf("syrup run of %d ingredients, %d mixes\n", kIngredients, calc.mixes1->value());
 
   measure(c, "batch sheets built and preview shown", kRepeats, [&] {
-    QTest::mouseClick(calc.Button2, Qt::LeftButton);
+    calc.build_sheets();
     QCoreApplication::processEvents();
   });
   if (failed || !preview.isVisible() || !preview.hv1->has_document()) {

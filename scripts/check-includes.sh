@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
-# Fails when an include runs against the layering of CONTRIBUTING.md:
-#   src/common includes nothing of the project; src/store only common and store;
-#   src/widgets (widget pieces every window may use) only common and widgets;
-#   only src/app and src/main.cpp include app/; a window header (T*.h) is included only
-#   from its own folder or from app/.
+# Fails when an include runs against the layering of CONTRIBUTING.md: every folder of src
+# may include only the folders its row of the table below names (its own always), only
+# src/app and src/main.cpp include app/, and a window header (T*.h) is included only from
+# its own folder or from app/.
 # Usage: check-includes.sh [source root]   (default: the repository's src)
 set -euo pipefail
 src=${1:-"$(cd "$(dirname "$0")/.." && pwd)/src"}
+
+# Which folders each folder may include, besides itself. Keep CONTRIBUTING.md's copy in step.
+declare -A allowed=(
+  [common]=""
+  [store]="common"
+  [widgets]="common"
+  [documents]="common store widgets"
+  [recipes]="common store widgets documents"
+  [settings]="common store widgets"
+  [masterdata]="common store widgets recipes"
+  [calculator]="common store widgets documents recipes"
+  [app]="common store widgets documents recipes settings masterdata calculator"
+  [dbsetup_main.cpp]="common store"
+  [main.cpp]="app common store widgets documents recipes settings masterdata calculator"
+)
+
 status=0
 refuse() {
   echo "forbidden include: $1: $2 ($3)" >&2
@@ -20,23 +35,17 @@ while IFS= read -r line; do
   [ -n "$target" ] || continue
   rel=${file#"$src"/}
   folder=${rel%%/*}
-  [ "$folder" = "$rel" ] && folder=""  # a file at the top, main.cpp
   target_folder=${target%%/*}
   [ "$target_folder" = "$target" ] && continue  # same-folder include without a folder
   [ -d "$src/$target_folder" ] || continue      # not the project's own
-  case "$folder" in
-    common) [ "$target_folder" = common ] || refuse "$rel" "$target" "the ground includes only itself" ;;
-    store) [[ "$target_folder" = common || "$target_folder" = store ]] ||
-      refuse "$rel" "$target" "the store includes only common and store" ;;
-    widgets) [[ "$target_folder" = common || "$target_folder" = widgets ]] ||
-      refuse "$rel" "$target" "the shared widget pieces include only common and widgets" ;;
-  esac
-  if [ "$target_folder" = app ] && [ "$folder" != app ] && [ "$rel" != main.cpp ]; then
-    refuse "$rel" "$target" "only app/ and main.cpp include app/"
+  [ "$target_folder" = "$folder" ] && continue
+  if [ -z "${allowed[$folder]+set}" ]; then
+    refuse "$rel" "$target" "folder $folder has no row in the include table"
+  elif [[ " ${allowed[$folder]} " != *" $target_folder "* ]]; then
+    refuse "$rel" "$target" "$folder may include only: ${allowed[$folder]:-itself}"
   fi
   base=${target##*/}
-  if [[ "$base" == T*.h ]] && [ "$target_folder" != "$folder" ] && [ "$folder" != app ] &&
-    [ "$rel" != main.cpp ]; then
+  if [[ "$base" == T*.h ]] && [ "$folder" != app ] && [ "$folder" != main.cpp ]; then
     refuse "$rel" "$target" "a window is included only from its own folder or app/"
   fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src" --include='*.h' --include='*.cpp')

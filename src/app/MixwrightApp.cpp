@@ -56,7 +56,18 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       db_(connection_settings_),
       print_dialog_(std::make_unique<PrintDialogChooser>()),
       printer_(std::make_unique<DocumentPrinter>(PrintTarget{settings_.print_pdf_folder},
-                                                 *print_dialog_)) {
+                                                 *print_dialog_)),
+      answers_(std::make_unique<AnswerRouting>(AnswerRouting::Routes{
+          .dispatch = dispatch_,
+          .build_sheets =
+              [this] {
+                if (!calculator->calculated()) return true;  // no run: a build would only fail
+                return guarded([this] { calculator->build_sheets(); });
+              },
+          .end_program = [this] { end_program(); },
+          .notice_closed = [this] { calculator->set_busy(false); },
+          .dialog_busy = [this](bool busy) { mess->set_busy(busy); },
+      })) {
   end_program = [] { QCoreApplication::exit(0); };
   init_app_images_resource();
   qApp->setStyle("Fusion");
@@ -65,10 +76,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   const TankList& tank_list = *this;
   // The shared dialog comes first: every other window reports through it.
   splash = std::make_unique<TSplashscreen>();
-  mess = std::make_unique<TMess>(dispatch_, [this] {
-    if (!calculator->calculated()) return true;  // no run: a build would only fail
-    return guarded([this] { calculator->Button2Click(); });
-  });
+  mess = std::make_unique<TMess>();
   const QString export_folder =
       settings_.export_folder.isEmpty()
           ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
@@ -81,24 +89,26 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .settings = personal,
       .tanks = tank_list,
       .recipes = recipe_index_,
+      .lists = reference_,
       .printer = *printer_,
       .files = platform_,
       .program_folder = platform_.program_folder(),
       .export_folder = export_folder,
   });
+  mess->centre_on(calculator.get());
   settings_window = std::make_unique<TSettings>(db_, *mess, regional_);
-  recipes = std::make_unique<TRecipes>(db_, *mess, recipe_index_);
-  ingredients = std::make_unique<TIngredients>(db_, *mess);
-  tanks = std::make_unique<TTanks>(db_, *mess);
-  bottles = std::make_unique<TBottles>(db_, *mess);
-  infusions = std::make_unique<TInfusions>(db_, *mess);
-  water_types = std::make_unique<TWater_types>(db_, *mess);
+  recipes = std::make_unique<TRecipes>(db_, *mess, recipe_index_, reference_);
+  ingredients = std::make_unique<TIngredients>(db_, *mess, reference_);
+  tanks = std::make_unique<TTanks>(db_, *mess, reference_);
+  bottles = std::make_unique<TBottles>(db_, *mess, reference_);
+  infusions = std::make_unique<TInfusions>(db_, *mess, reference_);
+  water_types = std::make_unique<TWater_types>(db_, *mess, reference_);
   domke = std::make_unique<TDomke>(*mess, regional_);
   print_preview = std::make_unique<TPrint_preview>(*printer_, *mess, regional_, personal);
   value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
   recipe_editor = std::make_unique<TRecipe_editor>(
-      RecipeEditorServices{db_, *mess, regional_, platform_, *this});
-  ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess);
+      RecipeEditorServices{db_, *mess, regional_, platform_, *this, reference_});
+  ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess, reference_);
   recipe_history = std::make_unique<TRecipe_history>(RecipeHistoryServices{
       .db = db_,
       .mess = *mess,
@@ -128,8 +138,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
 void MixwrightApp::connect_windows() {
   db_.on_server_change(
       [this](const QString& notice) { calculator->show_connection_notice(notice); });
-  dispatch_.add(kRecipeDeleteAction, [this] { recipes->Button4Click(); });
-  dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor->Button6Click(); });
+  dispatch_.add(kRecipeDeleteAction, [this] { recipes->confirm_delete(); });
+  dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor->confirm_update(); });
   connect(recipes.get(), &TRecipes::add_recipe_requested, this,
           [this] { request(MenuAction::AddRecipe); });
   connect(recipes.get(), &TRecipes::edit_recipe_requested, this,
@@ -152,8 +162,8 @@ void MixwrightApp::connect_windows() {
           [this](const SavedRecipe& saved) { guarded([&] { recipe_saved(saved); }); });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
   connect_master_data();
-  connect(mess.get(), &TMess::end_requested, this, [this] { end_program(); });
-  connect(mess.get(), &TMess::notice_closed, this, [this] { calculator->set_busy(false); });
+  connect(mess.get(), &TMess::answered, this,
+          [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });
   connect(splash.get(), &TSplashscreen::startup_due, this, &MixwrightApp::run_startup);
   connect(settings_window.get(), &TSettings::level_caption_changed, this,
           [this](const QString& caption) { level_caption_ = caption; });
@@ -180,7 +190,7 @@ void MixwrightApp::connect_windows() {
             });
           });
   connect(print_preview.get(), &TPrint_preview::checklist_requested, this,
-          [this] { guarded([this] { calculator->Printchecklist1Click(); }); });
+          [this] { guarded([this] { calculator->print_checklist(); }); });
   connect(recipes.get(), &TRecipes::recipe_deleted, this,
           [this](const QString& name) { guarded([&] { calculator->remove_recipe(name); }); });
   connect(recipes.get(), &TRecipes::closing, this,
@@ -197,18 +207,6 @@ void MixwrightApp::connect_master_data() {
   connect(list, &TIngredients::edit_requested, this, [this, editor](const IngredientRecord& i) {
     editor->open_existing(i, calculator->geometry());
   });
-  // Every list that holds ingredient names follows a save of the editor.
-  connect(editor, &TIngredient_editor::ingredient_added, this, [this, list](const QString& name) {
-    list->ingredient_added(name);
-    infusions->ingredient_added(name);
-    recipe_editor->set_ingredients(list->names());
-  });
-  connect(editor, &TIngredient_editor::ingredient_renamed, this,
-          [this, list](const QString& from, const QString& to) {
-            list->ingredient_renamed(from, to);
-            recipe_editor->ingredient_renamed(from, to);
-            infusions->ingredient_renamed(from, to);
-          });
   // A found recipe opens in the recipe editor over the ingredients window.
   connect(list, &TIngredients::recipe_open_requested, this,
           [this](const FoundRecipe& recipe, const QRect& geometry) {
@@ -222,15 +220,6 @@ void MixwrightApp::connect_master_data() {
       kIngredientRenameCode, [editor] { editor->rename_confirmed(); },
       [editor] { editor->hide(); });
 
-  // The linked lists of the calculator and the recipe editor follow the four small lists.
-  connect(tanks.get(), &SimpleListWindow::names_changed, this,
-          [this](const QStringList& names) { calculator->set_tanks(names); });
-  connect(bottles.get(), &SimpleListWindow::names_changed, this,
-          [this](const QStringList& names) { calculator->set_sizes(names); });
-  connect(infusions.get(), &SimpleListWindow::names_changed, this,
-          [this](const QStringList& names) { recipe_editor->set_infusion_ingredients(names); });
-  connect(water_types.get(), &SimpleListWindow::names_changed, this,
-          [this](const QStringList& names) { recipe_editor->set_water_types(names); });
   for (SimpleListWindow* w : std::initializer_list<SimpleListWindow*>{
            tanks.get(), bottles.get(), infusions.get(), water_types.get()})
     dispatch_.add(w->member().action_code, [w] { w->delete_confirmed(); });
@@ -291,7 +280,9 @@ void MixwrightApp::startup() {
   splash->set_greeting(splash_greeting(greeting, login));
   calculator->show_welcome(calculator_greeting(greeting, login), date_line(now.date(), regional_));
   calculator->set_resolution_warning(resolution_warning(platform_.screen_size()));
-  QApplication::processEvents();
+  // The greeting is painted now: no event is processed during the start-up sequence, so
+  // no window is used before its lists are filled.
+  splash->repaint();
 
   // On this platform the database client is a system library, installed with the
   // program's packages: there are no client files to fetch beside the program.
@@ -338,32 +329,27 @@ void MixwrightApp::startup() {
   settings_window->set_uses_default_printer(user.def_printer == "def");
 
   const ReferenceLists lists = load_reference_lists(db_);
-  QApplication::processEvents();
   settings_window->set_users(lists.users);
-  calculator->set_folders(lists.folders, kStandardFolder);
-  recipe_editor->set_folders(lists.folders);
-  recipes->set_folders(lists.folders, kStandardFolder);
+  // The shared lists: each window that shows one follows it. The small lists' windows hold
+  // their rows (a tank's capacity too) and give the lists their names.
+  reference_.reset(NameList::folders, lists.folders);
+  reference_.reset(NameList::ingredients, lists.ingredients);
   const auto one_column = [](const QStringList& values) {
     std::vector<SimpleListEntry> rows;
     for (const QString& value : values) rows.push_back({value, {}});
     return rows;
   };
-  // Each small list's window fills its linked list of the calculator or the recipe editor.
   bottles->set_entries(one_column(lists.sizes));
   std::vector<SimpleListEntry> tank_rows;
   for (const auto& [name, capacity] : lists.tanks) tank_rows.push_back({name, capacity});
   tanks->set_entries(tank_rows);
   infusions->set_entries(one_column(lists.infusion_ingredients));
   water_types->set_entries(one_column(lists.water_types));
-  ingredients->set_names(lists.ingredients);
-  recipe_editor->set_ingredients(lists.ingredients);
-  infusions->set_ingredient_choices(lists.ingredients);
   std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window->set_syrups(syrups);
-  QApplication::processEvents();
 
-  calculator->load_folder(calculator->current_folder());
+  calculator->load_folder(kStandardFolder);
   show_logo();
   calculator->setWindowTitle(window_title(platform_.file_version()));
   // Once, at start: a database the set-up tool has not brought to this version's keys.

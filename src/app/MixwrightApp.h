@@ -6,11 +6,13 @@
 #include <memory>
 
 #include "app/action_dispatch.h"
+#include "app/answer_routing.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
 #include "calculator/calculation.h"
 #include "common/access_levels.h"
 #include "common/personal_settings.h"
+#include "common/reference_data.h"
 #include "common/regional.h"
 #include "common/signed_in_user.h"
 #include "recipes/recipe_list.h"
@@ -73,6 +75,8 @@ class MixwrightApp : public QObject,
   // The one printer of the program: every window that prints shares its choice.
   DocumentPrinter& printer() { return *printer_; }
   const RecipeList& recipe_index() const { return recipe_index_; }
+  // The shared name lists (ingredients, small lists, folders) every window follows.
+  ReferenceData& reference_data() { return reference_; }
 
   // Ends the program; tests replace it to observe the end.
   std::function<void()> end_program;
@@ -129,9 +133,11 @@ class MixwrightApp : public QObject,
   Regional regional_;
   Connection db_;
   ActionDispatch dispatch_;
+  ReferenceData reference_;
   RecipeList recipe_index_;  // the current folder's recipes, shared by calculator and list
   std::unique_ptr<PrinterChooser> print_dialog_;
   std::unique_ptr<DocumentPrinter> printer_;
+  std::unique_ptr<AnswerRouting> answers_;  // the shared dialog's answers, to their windows
   QString level_caption_ = QStringLiteral("LEVEL");
   bool release_check_pending_ = false;
   bool update_attempted_ = false;

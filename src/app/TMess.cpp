@@ -6,14 +6,10 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <stdexcept>
 
-#include "calculator/lot_numbers.h"
 #include "common/guarded.h"
 
-TMess::TMess(ActionDispatch& dispatch, BatchSheetBuild build_batch_sheet)
-    : dispatch_(dispatch), build_batch_sheet_(std::move(build_batch_sheet)) {
-  if (!build_batch_sheet_) throw std::invalid_argument("TMess needs the batch sheet build");
+TMess::TMess() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
   setFixedSize(454, 531);
@@ -42,8 +38,6 @@ TMess::TMess(ActionDispatch& dispatch, BatchSheetBuild build_batch_sheet)
   Label1->setAccessibleDescription("Message");
   Label2->setAccessibleDescription("Subject");
   Label3->setAccessibleDescription("Closing line");
-  Label4 = new QLabel(this);
-  Label4->hide();
 
   auto* row = new QHBoxLayout;
   button1 = new QPushButton("OK", this);
@@ -85,15 +79,16 @@ void TMess::show_message(const MessageRequest& request) {
   Label1->setText(request.line1);
   Label2->setText(request.line2);
   Label3->setText(request.line3);
-  if (request.action_code) Label4->setText(*request.action_code);
+  if (request.action_code) state_.action_code = *request.action_code;
+  ++state_.shown;
   button1->setVisible(request.end_program);
   button2->setVisible(request.continue_ok);
   button3->setVisible(request.replace);
   button4->setVisible(request.yes);
   button5->setVisible(request.no);
   button6->setVisible(request.close_ok);
-  shown_request_ = request;
-  default_ = button_for(default_button(request, Label4->text()));
+  state_.request = request;
+  default_ = button_for(default_button(request, state_.action_code));
   for (QPushButton* b : {button1, button2, button3, button4, button5, button6})
     b->setDefault(b == default_);
   show();
@@ -124,7 +119,7 @@ void TMess::keyPressEvent(QKeyEvent* event) {
   // A focused button takes Enter itself; elsewhere Enter presses the default button.
   QPushButton* pressed = nullptr;
   if (event->key() == Qt::Key_Escape) {
-    const MessageButton meaning = escape_button(shown_request_);
+    const MessageButton meaning = escape_button(state_.request);
     pressed = button_for(meaning);
     if (!pressed->isVisibleTo(this)) {
       // No button stands for it: the close box's meaning.
@@ -144,56 +139,40 @@ void TMess::keyPressEvent(QKeyEvent* event) {
   pressed->click();
 }
 
+void TMess::set_busy(bool busy) {
+  pb1->setVisible(busy);
+  // Painted now: the operation runs without the event loop turning.
+  if (busy) pb1->repaint();
+}
+
 void TMess::showEvent(QShowEvent* event) {
-  // Centred on the main window when there is one, else on the screen.
-  QWidget* anchor = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w != this && w->isVisible() && w->inherits("TCalculator")) anchor = w;
-  const QRect area = anchor ? anchor->frameGeometry()
-                            : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720));
+  // Centred on the main window while it is shown, else on the screen.
+  const bool on_window = anchor_ && anchor_->isVisible();
+  const QRect area = on_window ? anchor_->frameGeometry()
+                               : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720));
   move(area.center() - rect().center());
   QWidget::showEvent(event);
 }
 
-void TMess::Button1Click() { emit end_requested(); }
-
-void TMess::build_batch_sheet_after_notice() {
-  if (build_failed_) {
-    // This OK answers the error of a build started here: building again would only
-    // bring the same error back.
-    build_failed_ = false;
-    return;
-  }
-  build_failed_ = !build_batch_sheet_();
-}
+void TMess::Button1Click() { answer(MessageButton::EndProgram); }
 
 void TMess::Button2Click() {
   hide();
-  emit notice_closed();
-  build_batch_sheet_after_notice();
+  answer(MessageButton::Continue);
 }
 
 void TMess::Button4Click() {
   button4->hide();
   button5->hide();
   hide();
-  build_failed_ = false;
-  dispatch_.run(Label4->text());
+  answer(MessageButton::Yes);
 }
 
 void TMess::Button5Click() {
-  build_failed_ = false;
-  if (Label4->text() == kLotQuestionAction) {
-    pb1->show();
-    QApplication::processEvents();
-    if (!build_batch_sheet_()) {
-      // The build's error stands in this dialog now.
-      build_failed_ = true;
-      pb1->hide();
-      return;
-    }
-    pb1->hide();
-  }
+  const int shown_before = state_.shown;
+  answer(MessageButton::No);
+  set_busy(false);
+  if (state_.shown != shown_before) return;  // its operation's message stands in the dialog
   button4->hide();
   button5->hide();
   hide();
@@ -204,6 +183,7 @@ void TMess::Button6Click() {
   button5->hide();
   button6->hide();
   hide();
+  answer(MessageButton::Close);
 }
 
 void TMess::closeEvent(QCloseEvent* event) {
@@ -211,7 +191,7 @@ void TMess::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (button1->isVisible()) {
     // A refusal that ends the program ends it through the frame too.
-    emit end_requested();
+    answer(MessageButton::EndProgram);
     return;
   }
   Button2Click();

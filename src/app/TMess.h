@@ -1,31 +1,32 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
-#include <functional>
 
-#include "app/action_dispatch.h"
 #include "app/dialog_keys.h"
 #include "common/message_request.h"
 
 // The one dialog for every message, refusal, error and question. Not modal: a caller
-// fills it and returns; YES later runs the operation its action code names.
+// fills it and returns; the answer comes later, by `answered`, and the application
+// routes it to the window the question belongs to.
 class TMess : public QWidget, public MessagePresenter {
   Q_OBJECT
  public:
-  // The OK of a notice (and NO to "LOT1") go on to the batch sheet: `build_batch_sheet`
-  // builds it and opens the preview when there is a calculated run, and returns false
-  // when the build failed (its error then stands in this dialog).
-  using BatchSheetBuild = std::function<bool()>;
-  TMess(ActionDispatch& dispatch, BatchSheetBuild build_batch_sheet);
+  TMess();
 
   void show_message(const MessageRequest& request) override;
 
-  QString action_code() const { return Label4->text(); }
+  // The code of the last question asked (a request without one leaves it as it was).
+  QString action_code() const { return state_.action_code; }
+  // The window the dialog is centred on while it is shown (else the screen).
+  void centre_on(QWidget* window) { anchor_ = window; }
+  // The busy bar beside the buttons, while an answer's operation runs.
+  void set_busy(bool busy);
 
-  QLabel *Label1, *Label2, *Label3, *Label4;
+  QLabel *Label1, *Label2, *Label3;
   QPushButton *button1, *button2, *button3, *button4, *button5, *button6;
   QProgressBar* pb1;
 
@@ -37,10 +38,10 @@ class TMess : public QWidget, public MessagePresenter {
   void Button6Click();
 
  signals:
-  // The OK of a refusal that ends the program.
-  void end_requested();
-  // A notice was closed: the calculator's busy indicator goes.
-  void notice_closed();
+  // A button was pressed (or the frame closed, which answers as OK does). The dialog is
+  // already hidden, except after NO: it stays up while NO's operation runs and is hidden
+  // afterwards unless that operation put a message of its own into it.
+  void answered(const MessageAnswer& answer);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -49,11 +50,15 @@ class TMess : public QWidget, public MessagePresenter {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  struct State {
+    QString action_code;  // of the question pending an answer
+    int shown = 0;        // requests shown so far
+    MessageRequest request;  // the request shown
+  };
+  void answer(MessageButton button) { emit answered({button, state_.action_code}); }
   QPushButton* button_for(MessageButton button) const;
-  MessageRequest shown_request_;
+
+  State state_;
   QPushButton* default_ = nullptr;  // Enter presses it when no button has the focus
-  void build_batch_sheet_after_notice();
-  ActionDispatch& dispatch_;
-  BatchSheetBuild build_batch_sheet_;
-  bool build_failed_ = false;  // the last build from here failed: its error's OK must not retry
+  QPointer<QWidget> anchor_;
 };

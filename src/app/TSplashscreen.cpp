@@ -45,4 +45,5 @@ void TSplashscreen::open() {
 
 void TSplashscreen::set_fetching(bool fetching) {
   busy->setStyleSheet(fetching ? "QProgressBar::chunk { background: #c8e6c9; }" : QString());
+  busy->repaint();
 }

@@ -113,6 +113,15 @@ class FolderBox : public QComboBox {
 }  // namespace
 
 TCalculator::TCalculator(CalculatorServices services) : services_(std::move(services)) {
+  connect(&services_.lists, &ReferenceData::list_reset, this,
+          [this](NameList list, const QStringList& names) {
+            if (list == NameList::sizes) set_sizes(names);
+            if (list == NameList::tanks) set_tanks(names);
+            if (list == NameList::folders) {
+              fill_sorted(ComboBox3, names);
+              ComboBox3->setCurrentText(state_.folder);
+            }
+          });
   setWindowTitle("Mixwright");
   // 1280 x 840 where the screen has room for it; on the smallest screen the lists and the
   // result texts give up the height.
@@ -364,8 +373,6 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
           guarded_slot(services_.mess, this, &TCalculator::Savelotnumber1Click));
   connect(button3, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TCalculator::button3Click));
-  connect(Button2, &QPushButton::clicked, this,
-          guarded_slot(services_.mess, this, &TCalculator::Button2Click));
   connect(Printchecklist1, &QAction::triggered, this,
           guarded_slot(services_.mess, this, &TCalculator::Printchecklist1Click));
   connect(ExporttoMSExcel1, &QAction::triggered, this,
@@ -448,8 +455,6 @@ void TCalculator::build_result_area(QWidget* body) {
   button3 = new QPushButton("PRINT PREVIEW", Panel4);
   button3->setMinimumHeight(50);
   button3->setEnabled(false);
-  Button2 = new QPushButton(Panel4);
-  Button2->hide();
   buttons->addWidget(button3);
   layout->addWidget(Panel4);
 
@@ -457,11 +462,6 @@ void TCalculator::build_result_area(QWidget* body) {
   calculate_infusion = new QPushButton(result_area);
   calculate_blend = new QPushButton(result_area);
   for (QPushButton* b : {calculate_syrup, calculate_infusion, calculate_blend}) b->hide();
-  for (QLabel** l : {&id_label, &lot_category, &bottles_label, &litres_label, &real_bottles_label,
-                     &real_litres_label}) {
-    *l = new QLabel(result_area);
-    (*l)->hide();
-  }
 }
 
 void TCalculator::layout_cover() {
@@ -493,7 +493,7 @@ void TCalculator::set_recipes(std::vector<RecipeChoice> recipes) {
   if (none) {
     recipe_list->setCurrentIndex(-1);
     Panel5->show();
-    calculated_ = false;
+    state_.calculated.reset();
     button3->setEnabled(false);
     Savelotnumber1->setEnabled(false);
     return;
@@ -541,11 +541,6 @@ QString TCalculator::selected_recipe() const {
   return recipe_list->currentIndex() < 0 ? QString() : recipe_list->currentText();
 }
 
-void TCalculator::set_folders(const QStringList& folders, const QString& current) {
-  fill_sorted(ComboBox3, folders);
-  ComboBox3->setCurrentText(current);
-  show_folder(current);
-}
 
 void TCalculator::set_sizes(const QStringList& sizes) { fill_sorted(size1, sizes); }
 
@@ -573,16 +568,21 @@ void TCalculator::set_logo(const QPixmap& logo) { Image1->setPixmap(logo); }
 
 void TCalculator::set_busy(bool busy) { pb1->setVisible(busy); }
 
-void TCalculator::set_fetching(bool fetching) { pb2->setVisible(fetching); }
+void TCalculator::set_fetching(bool fetching) {
+  pb2->setVisible(fetching);
+  // Painted at once: the fetch runs without the event loop turning.
+  if (fetching) pb2->repaint();
+}
 
 void TCalculator::show_folder(const QString& folder) {
+  state_.folder = folder;
   folder_label->setText(folder);
   folder_label->setAccessibleName("Folder: " + folder);
 }
 
 void TCalculator::folder_labelClick() {
   ComboBox3->setGeometry(folder_label->geometry());
-  const int index = ComboBox3->findText(folder_label->text());
+  const int index = ComboBox3->findText(state_.folder);
   if (index >= 0) ComboBox3->setCurrentIndex(index);
   ComboBox3->show();
   ComboBox3->raise();
@@ -613,19 +613,18 @@ void TCalculator::recipe_listChange() {
   Savelotnumber1->setEnabled(false);
   // The results shown belong to the previous run: no sheet until this one is worked out.
   button3->setEnabled(false);
-  calculated_ = false;
-  calculated_run_.reset();
+  state_.calculated.reset();
   forget_saved_lot();
 
   const std::optional<int> row = services_.recipes.find(selected_recipe());
   const RecipeListRow* listed = row ? &services_.recipes.rows()[*row] : nullptr;
   // A recipe missing from the list has no category: OK then reports the unknown lot table.
-  lot_category->setText(listed ? listed->category : QString());
+  state_.lot_category = listed ? listed->category : QString();
   const QString type = listed ? listed->type : QString();
   for (const TypeChoice& choice : kTypeTable)
     if (type == QLatin1String(choice.type)) {
       pc1->setCurrentIndex(choice.page);
-      calc_mode_ = QString::fromLatin1(choice.mode);
+      state_.calc_mode = QString::fromLatin1(choice.mode);
     }
   emit recipe_selected(selected_recipe());
 }
@@ -645,9 +644,8 @@ RecipeRecord TCalculator::selected_record() const {
 }
 
 void TCalculator::run_inputs_changed() {
-  if (!calculated_) return;
-  calculated_ = false;
-  calculated_run_.reset();
+  if (!calculated()) return;
+  state_.calculated.reset();
   forget_saved_lot();
   Savelotnumber1->setEnabled(false);
   button3->setEnabled(false);
@@ -658,7 +656,7 @@ void TCalculator::run_inputs_changed() {
 void TCalculator::Button1Click() {
   if (selected_recipe().isEmpty()) return;  // an empty folder: nothing to work out
   const LotCheck check =
-      check_lot_for_ok(services_.db, lot_category->text(), year(), b_num->text());
+      check_lot_for_ok(services_.db, state_.lot_category, year(), b_num->text());
   if (check.fill_b_num) b_num->setText(*check.fill_b_num);
   if (!check.ok()) {
     services_.mess.show_message(*check.refusal);
@@ -668,7 +666,9 @@ void TCalculator::Button1Click() {
   layout_cover();
   pb1->show();
   button3->setEnabled(false);
-  QApplication::processEvents();
+  // The busy bar is painted now; no event is processed until the run is worked out, so a
+  // second press waits for this one instead of running inside it.
+  Panel5->repaint();
   switch (pc1->currentIndex()) {
     case 0:
       calculate_syrup->click();
@@ -696,7 +696,7 @@ void TCalculator::calculate_infusionClick() {
 }
 
 void TCalculator::calculate_blendClick() {
-  const BlendInputs inputs{qty1->text(),    b_num->text(), calc_mode_,        selected_record(),
+  const BlendInputs inputs{qty1->text(),    b_num->text(), state_.calc_mode,  selected_record(),
                            tank_capacity(), rounding(),    services_.regional};
   show_outcome(::calculate_blend(inputs, run_results_));
 }
@@ -726,11 +726,6 @@ void TCalculator::show_outcome(const CalculationOutcome& outcome) {
       {&outcome.l2, l2},
       {&outcome.l3, l3},
       {&outcome.l4, l4},
-      {&outcome.id_label, id_label},
-      {&outcome.bottles_label, bottles_label},
-      {&outcome.litres_label, litres_label},
-      {&outcome.real_bottles_label, real_bottles_label},
-      {&outcome.real_litres_label, real_litres_label},
   };
   for (const auto& [text, label] : captions)
     if (*text) label->setText(**text);
@@ -740,12 +735,13 @@ void TCalculator::show_outcome(const CalculationOutcome& outcome) {
     rich->setAccessibleName(read.isEmpty() ? rich->accessibleDescription() : read);
   }
   Label8->setVisible(!Label8->text().isEmpty());
+  // A calculation that names no recipe id keeps the one before, as the lot save expects.
+  if (outcome.id_label) state_.recipe_id = *outcome.id_label;
   Savelotnumber1->setEnabled(true);
   button3->setEnabled(true);
-  calculated_ = true;
-  calculated_run_ = shown_run();
+  state_.calculated = shown_run();
+  state_.calculated_recipe_id = state_.recipe_id;
   forget_saved_lot();
-  calculated_recipe_id_ = id_label->text();
   Panel5->hide();
   pb1->hide();
 }
@@ -792,27 +788,27 @@ void TCalculator::lv1DblClick() {
 }
 
 void TCalculator::b_numDblClick() {
-  b_num->setText(generate_lot_number(services_.db, lot_category->text(), year()));
+  b_num->setText(generate_lot_number(services_.db, state_.lot_category, year()));
 }
 
 void TCalculator::Savelotnumber1Click() {
   if (!has_calculated_run()) return;
   // What was calculated is what is saved: the bottles, size and lot OK worked from.
-  const CalculatedRun& run = *calculated_run_;
+  const CalculatedRun& run = *state_.calculated;
   LotSave save;
-  save.lot_category = lot_category->text();
+  save.lot_category = state_.lot_category;
   save.b_num = run.lot_number_text;
   save.recipe_name = run.recipe_name;
   save.bottles = run.bottles_text;
   save.size = run.size_text;
-  save.recipe_id = calculated_recipe_id_;
+  save.recipe_id = state_.calculated_recipe_id;
   save.batch_litres = run.results.batch_litres;
   save.rounding_pattern = run.results.rounding_pattern;
   save.now = now();
   save.regional = services_.regional;
   const LotSaveOutcome outcome = save_lot_number(services_.db, save);
   if (outcome.saved) {
-    saved_lot_run_ = SavedLotRun{
+    state_.saved_lot_run = SavedLotRun{
         production_lot(save.lot_category, lot_year(save.now), run.lot_number_text),
         run.recipe_name, recording_rows(run, services_.regional)};
     Recordingredientlots2->setEnabled(true);
@@ -821,7 +817,7 @@ void TCalculator::Savelotnumber1Click() {
 }
 
 void TCalculator::forget_saved_lot() {
-  saved_lot_run_.reset();
+  state_.saved_lot_run.reset();
   Recordingredientlots2->setEnabled(false);
 }
 
@@ -829,7 +825,7 @@ void TCalculator::button3Click() {
   if (b_num->text().isEmpty() || !has_calculated_run()) return;
   services_.mess.show_message(
       MessageRequest::question(kLotQuestionAction, "Do you want to save lot number?",
-                               lot_text(parse_integer(calculated_run_->lot_number_text)), ""));
+                               lot_text(parse_integer(state_.calculated->lot_number_text)), ""));
 }
 
 void TCalculator::lot_question_yes() {
@@ -862,11 +858,11 @@ CalculatedRun TCalculator::shown_run() const {
   return run;
 }
 
-void TCalculator::Button2Click() {
+void TCalculator::build_sheets() {
   emit sheet_build_started();
   if (!has_calculated_run()) return;
   // The sheets print the calculated run; only the number of mixes is read as it stands.
-  CalculatedRun run = *calculated_run_;
+  CalculatedRun run = *state_.calculated;
   run.mixes = mixes1->value();
   SheetInputs inputs{run, services_.program_folder};
   const BatchSheets sheets = build_batch_sheets(services_.db, inputs, now(), services_.regional);
@@ -876,15 +872,15 @@ void TCalculator::Button2Click() {
 bool TCalculator::has_calculated_run() const {
   // After a recipe selection the list still holds the previous recipe's weights under
   // the cover; they must not go out under the new recipe's name.
-  if (calculated_) return true;
+  if (calculated()) return true;
   services_.mess.show_message(MessageRequest::plain(
       "There is no calculated run yet.", selected_recipe(), "Please press OK to calculate first."));
   return false;
 }
 
-void TCalculator::Printchecklist1Click() {
+void TCalculator::print_checklist() {
   if (!has_calculated_run()) return;
-  const Checklist checklist = build_checklist(*calculated_run_, services_.regional);
+  const Checklist checklist = build_checklist(*state_.calculated, services_.regional);
   const bool on_default = services_.settings.uses_default_printer();
   if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
                                    services_.regional))
@@ -898,7 +894,7 @@ void TCalculator::Exporttoxls1Click() {
   QString path;
   try {
     path =
-        export_run_to_folder(*calculated_run_, services_.export_folder, now(), services_.regional);
+        export_run_to_folder(*state_.calculated, services_.export_folder, now(), services_.regional);
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;

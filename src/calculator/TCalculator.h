@@ -26,6 +26,7 @@
 #include "common/file_opener.h"
 #include "common/message_request.h"
 #include "common/personal_settings.h"
+#include "common/reference_data.h"
 #include "common/regional.h"
 #include "documents/batch_sheet.h"
 #include "documents/calculated_run.h"
@@ -43,10 +44,27 @@ struct CalculatorServices {
   const PersonalSettings& settings;  // rounding and the printer choice
   const TankList& tanks;
   RecipeList& recipes;       // the program's index of the current folder, shared with the list
+  const ReferenceData& lists;  // the folders, sizes and tanks offered
   DocumentPrinter& printer;  // the program's one printer
   FileOpener& files;         // the desktop's application for an exported file
   QString program_folder;    // with a trailing separator
   QString export_folder;     // where spreadsheet exports are written
+};
+
+// What the calculator knows between one recipe choice and the next. The window's labels
+// show it; nothing is read back from them.
+struct CalculatorState {
+  QString folder;        // the current folder, shown by folder_label
+  QString lot_category;  // the chosen recipe's, from the recipe list; empty when unlisted
+  QString calc_mode;     // the chosen recipe's calculation, by its type
+  QString recipe_id;     // of the last syrup calculation
+  // The run as OK worked it out, inputs and results together: the lot save, the sheets,
+  // the checklist and the export use this, never the window at the time they run. Empty
+  // after a recipe choice or a changed run input.
+  std::optional<CalculatedRun> calculated;
+  QString calculated_recipe_id;
+  // The lot saved for the calculated run, with the run's rows.
+  std::optional<SavedLotRun> saved_lot_run;
 };
 
 // The main window: choose a folder and a recipe, enter the run, get the weights.
@@ -69,10 +87,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   // chosen recipe stays chosen.
   void rename_recipe(const QString& old_name, const RecipeChoice& renamed);
   QString selected_recipe() const;
-  QString current_folder() const { return folder_label->text(); }
-  void set_folders(const QStringList& folders, const QString& current);
-  void set_sizes(const QStringList& sizes);
-  void set_tanks(const QStringList& tanks);
+  QString current_folder() const { return state_.folder; }
+  const CalculatorState& state() const { return state_; }
   void set_resolution_warning(const std::optional<QString>& warning);
   void place_over(QWidget* window) const;
   // The cover's greeting and date line before the first folder is shown.
@@ -90,12 +106,12 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   const RunResults& run_results() const { return run_results_; }
   // The run as the window shows it, with the results of the last calculation.
   CalculatedRun shown_run() const;
-  const QString& calc_mode() const { return calc_mode_; }
+  const QString& calc_mode() const { return state_.calc_mode; }
   // True once a calculation has passed since the last recipe selection.
-  bool calculated() const { return calculated_; }
+  bool calculated() const { return state_.calculated.has_value(); }
   // The lot saved for the calculated run and the run's rows, until the next calculation
   // or recipe selection: what "Record ingredient lots" records.
-  const std::optional<SavedLotRun>& saved_lot_run() const { return saved_lot_run_; }
+  const std::optional<SavedLotRun>& saved_lot_run() const { return state_.saved_lot_run; }
 
   // RescaleTarget: the active page's input and a new OK.
   QString active_input() const override;
@@ -126,10 +142,7 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   QLabel *l1, *l2, *l3, *l4;
   QWidget* Panel4;
   QPushButton* button3;                                                 // "PRINT PREVIEW"
-  QPushButton* Button2;                                                 // hidden
   QPushButton *calculate_syrup, *calculate_infusion, *calculate_blend;  // hidden
-  QLabel *id_label, *lot_category, *bottles_label, *litres_label, *real_bottles_label,
-      *real_litres_label;  // hidden holders
   QMenu *PopupMenu1, *PopupMenu2;
   QAction *Savelotnumber1, *Generatelotnumber1, *Printchecklist1, *ExporttoMSExcel1;
   QAction* Recordingredientlots2;  // the lot popup's offer after a saved lot
@@ -172,8 +185,10 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   // YES to "LOT1": saves when a calculation has enabled "Save lot number".
   void lot_question_yes();
   // Builds the batch sheets of the last calculation and hands them on by sheets_built.
-  void Button2Click();
-  void Printchecklist1Click();
+  void build_sheets();
+  // Prints the checklist of the last calculation (the menu entry, or the print preview's).
+  void print_checklist();
+  void Printchecklist1Click() { print_checklist(); }
   void Exporttoxls1Click();
 
  protected:
@@ -196,6 +211,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   bool has_calculated_run() const;
   // A run input changed after OK: the shown run no longer matches it.
   void run_inputs_changed();
+  void set_sizes(const QStringList& sizes);
+  void set_tanks(const QStringList& tanks);
   // The folder label shows the folder and tells it on the accessibility bus.
   void show_folder(const QString& folder);
   void forget_saved_lot();
@@ -204,11 +221,5 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   QWidget* top_bar_;
   CalculatorServices services_;
   RunResults run_results_;
-  QString calc_mode_;
-  bool calculated_ = false;
-  // The run as OK worked it out, inputs and results together: the lot save, the sheets,
-  // the checklist and the export use this, never the window at the time they run.
-  std::optional<CalculatedRun> calculated_run_;
-  QString calculated_recipe_id_;
-  std::optional<SavedLotRun> saved_lot_run_;
+  CalculatorState state_;
 };

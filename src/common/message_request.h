@@ -55,6 +55,13 @@ struct MessageRequest {
   }
 };
 
+// What the person answered in the shared dialog: the button, with the action code of the
+// question it answers (empty when none was asked since the start).
+struct MessageAnswer {
+  MessageButton button;
+  QString action_code;
+};
+
 // Anything that can show a request: the shared dialog, or a recorder in tests.
 class MessagePresenter {
  public:

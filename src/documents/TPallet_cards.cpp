@@ -1,7 +1,5 @@
 #include "documents/TPallet_cards.h"
 
-#include <QCoreApplication>
-#include <QProgressDialog>
 #include <memory>
 
 #include <QApplication>
@@ -44,27 +42,12 @@ class ViewerCardPrinter : public PalletCardPrinter {
     viewer_.load_html(card_html);
     viewer_.print_page_range(printer_, 1, 1, kJobName);
   }
-  // A long range shows its progress and can be cancelled between cards.
-  bool keep_going(long long printed, long long total) override {
-    if (total < 2) return true;
-    if (!progress_) {
-      progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Printing pallet cards..."),
-                                                    QStringLiteral("Cancel"), 0,
-                                                    static_cast<int>(total), viewer_.window());
-      progress_->setWindowModality(Qt::WindowModal);
-      progress_->setMinimumDuration(500);
-    }
-    progress_->setValue(static_cast<int>(printed));
-    QCoreApplication::processEvents();
-    return !progress_->wasCanceled();
-  }
 
  private:
   DocumentViewer& viewer_;
   DocumentPrinter& printer_;
   PalletPrinterChoice choice_;
   PageOrientation orientation_before_;
-  std::unique_ptr<QProgressDialog> progress_;
 };
 
 QLineEdit* number_field(QWidget* parent) {
@@ -157,7 +140,13 @@ TPallet_cards::TPallet_cards(PalletCardServices services) : services_(std::move(
           guarded_slot(services_.mess, this, &TPallet_cards::Button3Click));
   connect(button2, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TPallet_cards::Button2Click));
+  panel_ = panel;
+  print_step_.setSingleShot(true);
+  print_step_.setInterval(0);
+  connect(&print_step_, &QTimer::timeout, this, &TPallet_cards::print_next_card);
 }
+
+TPallet_cards::~TPallet_cards() = default;
 
 void TPallet_cards::open() {
   card_template_ = load_pallet_card_template(services_.db, services_.program_folder + kLogoFile);
@@ -212,15 +201,77 @@ void TPallet_cards::Button2Click() {
   const PalletPrinterChoice choice = settings.select_printer_every_time
                                          ? PalletPrinterChoice::select_every_time
                                          : PalletPrinterChoice::default_printer;
-  PalletPrintOutcome outcome;
-  {
-    ViewerCardPrinter printer(*hv1, services_.printer, choice);
-    outcome = print_pallet_cards(services_.db, ComboBox1->currentText(), Edit5->text(),
-                                 Edit6->text(), filled_card_, choice, printer);
+  if (run_) return;  // a range is printing: its cards come first
+  auto card_printer = std::make_unique<ViewerCardPrinter>(*hv1, services_.printer, choice);
+  auto run = std::make_unique<PalletPrintRun>(services_.db, ComboBox1->currentText(),
+                                              Edit5->text(), Edit6->text(), filled_card_, choice,
+                                              *card_printer);
+  card_printer_ = std::move(card_printer);
+  run_ = std::move(run);
+  if (run_->done() || run_->total() < 2) {
+    try {
+      run_->print_next();
+    } catch (...) {
+      end_printing();
+      throw;
+    }
+    finish_printing();
+    return;
   }
+  // A longer range prints one card per turn of the event loop: the progress shows, Cancel
+  // works between cards, and the form is locked so nothing starts a second range.
+  panel_->setEnabled(false);
+  progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Printing pallet cards..."),
+                                                QStringLiteral("Cancel"), 0,
+                                                static_cast<int>(run_->total()), this);
+  progress_->setWindowModality(Qt::NonModal);
+  progress_->setMinimumDuration(500);
+  progress_->setValue(0);
+  connect(progress_.get(), &QProgressDialog::canceled, this, [this] {
+    if (run_) run_->cancel();
+  });
+  print_step_.start();
+}
+
+void TPallet_cards::print_next_card() {
+  if (!run_) return;
+  const bool printed = run_guarded(services_.mess, [this] {
+    if (!run_->done()) run_->print_next();
+    if (progress_) progress_->setValue(static_cast<int>(run_->printed()));
+  });
+  if (!printed) {
+    // The error stands in the dialog; as before, the counter stays where it was.
+    end_printing();
+    return;
+  }
+  if (!run_->done()) {
+    print_step_.start();
+    return;
+  }
+  run_guarded(services_.mess, [this] { finish_printing(); });
+  end_printing();
+}
+
+void TPallet_cards::finish_printing() {
+  PalletPrintOutcome outcome;
+  try {
+    outcome = run_->finish();
+  } catch (...) {
+    end_printing();
+    throw;
+  }
+  end_printing();
   // Changing "From:" refreshes, so the window shows the filled card again.
   Edit5->setText(outcome.plan.next_from_text);
   Edit6->setText(outcome.plan.next_to_text);
+}
+
+void TPallet_cards::end_printing() {
+  print_step_.stop();
+  progress_.reset();
+  run_.reset();
+  card_printer_.reset();
+  panel_->setEnabled(true);
 }
 
 bool TPallet_cards::event(QEvent* event) {

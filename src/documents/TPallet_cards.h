@@ -4,9 +4,12 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "common/clock.h"
 #include "common/message_request.h"
@@ -17,6 +20,8 @@
 
 class Connection;
 class DocumentPrinter;
+class PalletCardPrinter;
+class PalletPrintRun;
 
 // What the pallet-card window works with, handed over by the application.
 struct PalletCardServices {
@@ -36,6 +41,7 @@ class TPallet_cards : public QWidget {
   Q_OBJECT
  public:
   explicit TPallet_cards(PalletCardServices services);
+  ~TPallet_cards() override;
 
   // Palletcards1Click: loads the template and the products, resets the fields and shows
   // the window. Throws AppError when the template is missing.
@@ -43,6 +49,8 @@ class TPallet_cards : public QWidget {
 
   const QString& card_template() const { return card_template_; }
   const QString& filled_card() const { return filled_card_; }
+  // A range of cards is printing, one card per turn of the event loop.
+  bool printing() const { return run_ != nullptr; }
 
   DocumentViewer* hv1;
   QComboBox* ComboBox1;
@@ -60,7 +68,17 @@ class TPallet_cards : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  void print_next_card();
+  // Stores the next number and offers the next range.
+  void finish_printing();
+  void end_printing();
+
   PalletCardServices services_;
+  QWidget* panel_;
+  QTimer print_step_;
+  std::unique_ptr<PalletCardPrinter> card_printer_;
+  std::unique_ptr<PalletPrintRun> run_;
+  std::unique_ptr<QProgressDialog> progress_;
   QString card_template_;
   QString filled_card_;
 };

@@ -135,30 +135,62 @@ void store_next_pallet_number(Connection& connection, const QString& product,
       {{"NUM", QString::number(next_number)}, {"PRO", product}});
 }
 
+PalletPrintRun::PalletPrintRun(Connection& connection, QString product,
+                               const QString& from_text, const QString& to_text,
+                               QString filled_card, PalletPrinterChoice choice,
+                               PalletCardPrinter& printer)
+    : connection_(connection),
+      product_(std::move(product)),
+      filled_card_(std::move(filled_card)),
+      printer_(printer) {
+  outcome_.plan = plan_pallet_print(from_text, to_text);
+  next_ = outcome_.plan.first_card;
+  const bool printer_ready =
+      choice == PalletPrinterChoice::default_printer || printer_.choose_printer();
+  cancelled_or_idle_ = !printer_ready;
+}
+
+long long PalletPrintRun::total() const {
+  return std::max(0LL, outcome_.plan.last_card - outcome_.plan.first_card + 1);
+}
+
+void PalletPrintRun::print_next() {
+  if (done()) return;
+  outcome_.last_card_printed = pallet_card_for_number(filled_card_, next_);
+  printer_.print_card(outcome_.last_card_printed);
+  ++outcome_.cards_printed;
+  ++next_;
+}
+
+void PalletPrintRun::cancel() {
+  if (done()) return;
+  // The numbers not printed are offered again next time.
+  cancelled_or_idle_ = true;
+  outcome_.cancelled = true;
+  outcome_.plan.stored_next_number = next_;
+  outcome_.plan.next_from_text = QString::number(next_);
+  outcome_.plan.next_to_text = QString::number(outcome_.plan.last_card);
+}
+
+PalletPrintOutcome PalletPrintRun::finish() {
+  if (!stored_) {
+    stored_ = true;
+    store_next_pallet_number(connection_, product_, outcome_.plan.stored_next_number);
+  }
+  return outcome_;
+}
+
 PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& product,
                                       const QString& from_text, const QString& to_text,
                                       const QString& filled_card, PalletPrinterChoice choice,
                                       PalletCardPrinter& printer) {
-  PalletPrintOutcome outcome;
-  outcome.plan = plan_pallet_print(from_text, to_text);
-  const bool printer_ready =
-      choice == PalletPrinterChoice::default_printer || printer.choose_printer();
-  if (printer_ready) {
-    const long long total = std::max(0LL, outcome.plan.last_card - outcome.plan.first_card + 1);
-    for (long long number = outcome.plan.first_card; number <= outcome.plan.last_card; ++number) {
-      if (!printer.keep_going(outcome.cards_printed, total)) {
-        // The numbers not printed are offered again next time.
-        outcome.cancelled = true;
-        outcome.plan.stored_next_number = number;
-        outcome.plan.next_from_text = QString::number(number);
-        outcome.plan.next_to_text = QString::number(outcome.plan.last_card);
-        break;
-      }
-      outcome.last_card_printed = pallet_card_for_number(filled_card, number);
-      printer.print_card(outcome.last_card_printed);
-      ++outcome.cards_printed;
+  PalletPrintRun run(connection, product, from_text, to_text, filled_card, choice, printer);
+  while (!run.done()) {
+    if (!printer.keep_going(run.printed(), run.total())) {
+      run.cancel();
+      break;
     }
+    run.print_next();
   }
-  store_next_pallet_number(connection, product, outcome.plan.stored_next_number);
-  return outcome;
+  return run.finish();
 }

@@ -109,6 +109,33 @@ PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& pro
                                       const QString& filled_card, PalletPrinterChoice choice,
                                       PalletCardPrinter& printer);
 
+// PRINT one card at a time, for a window that lets its event loop turn between cards:
+// made like print_pallet_cards (the range read, the printer asked for), then
+// print_next() until done(), and finish() to store the next number. cancel() leaves the
+// cards not printed to be offered again.
+class PalletPrintRun {
+ public:
+  PalletPrintRun(Connection& connection, QString product, const QString& from_text,
+                 const QString& to_text, QString filled_card, PalletPrinterChoice choice,
+                 PalletCardPrinter& printer);
+  bool done() const { return next_ > outcome_.plan.last_card || cancelled_or_idle_; }
+  long long total() const;
+  long long printed() const { return outcome_.cards_printed; }
+  void print_next();
+  void cancel();
+  // Stores the next number (once) and says what was printed.
+  PalletPrintOutcome finish();
+
+ private:
+  Connection& connection_;
+  QString product_, filled_card_;
+  PalletCardPrinter& printer_;
+  PalletPrintOutcome outcome_;
+  long long next_ = 0;
+  bool cancelled_or_idle_ = false;  // cancelled, or the printer dialog was cancelled
+  bool stored_ = false;
+};
+
 // Writes the product's next pallet number.
 void store_next_pallet_number(Connection& connection, const QString& product,
                               long long next_number);

@@ -8,6 +8,25 @@ std::vector<std::pair<QString, QString>> TTanks::tanks() const {
   return out;
 }
 
+TInfusions::TInfusions(Connection& db, MessagePresenter& mess, ReferenceData& lists)
+    : SimpleListWindow(SimpleListKind::Infusions, db, mess, lists) {
+  connect(&lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
+    if (list == NameList::ingredients) set_ingredient_choices(names);
+  });
+  connect(&lists, &ReferenceData::name_added, this, [this](NameList list, const QString& name) {
+    if (list == NameList::ingredients) ingredient_added(name);
+  });
+  connect(&lists, &ReferenceData::name_renamed, this,
+          [this](NameList list, const QString& from, const QString& to) {
+            if (list == NameList::ingredients) ingredient_renamed(from, to);
+          });
+  connect(&lists, &ReferenceData::name_removed, this, [this](NameList list, const QString& name) {
+    if (list != NameList::ingredients) return;
+    const int at = ComboBox1->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (at >= 0) ComboBox1->removeItem(at);
+  });
+}
+
 void TInfusions::set_ingredient_choices(QStringList names) {
   names.sort();
   ComboBox1->clear();

@@ -10,8 +10,8 @@
 class TTanks : public SimpleListWindow {
   Q_OBJECT
  public:
-  TTanks(Connection& db, MessagePresenter& mess)
-      : SimpleListWindow(SimpleListKind::Tanks, db, mess) {}
+  TTanks(Connection& db, MessagePresenter& mess, ReferenceData& lists)
+      : SimpleListWindow(SimpleListKind::Tanks, db, mess, lists) {}
   // The grid's rows as (name, capacity text): what the calculations look a tank up in,
   // so a change shown here counts at once.
   std::vector<std::pair<QString, QString>> tanks() const;
@@ -20,15 +20,15 @@ class TTanks : public SimpleListWindow {
 class TBottles : public SimpleListWindow {
   Q_OBJECT
  public:
-  TBottles(Connection& db, MessagePresenter& mess)
-      : SimpleListWindow(SimpleListKind::Bottles, db, mess) {}
+  TBottles(Connection& db, MessagePresenter& mess, ReferenceData& lists)
+      : SimpleListWindow(SimpleListKind::Bottles, db, mess, lists) {}
 };
 
 class TInfusions : public SimpleListWindow {
   Q_OBJECT
  public:
-  TInfusions(Connection& db, MessagePresenter& mess)
-      : SimpleListWindow(SimpleListKind::Infusions, db, mess) {}
+  // The entry panel offers the shared ingredient list and follows its changes.
+  TInfusions(Connection& db, MessagePresenter& mess, ReferenceData& lists);
   // The names the entry panel offers: every ingredient, sorted.
   void set_ingredient_choices(QStringList names);
   // The ingredient list changed: a new name is offered; a renamed one is offered and
@@ -40,6 +40,6 @@ class TInfusions : public SimpleListWindow {
 class TWater_types : public SimpleListWindow {
   Q_OBJECT
  public:
-  TWater_types(Connection& db, MessagePresenter& mess)
-      : SimpleListWindow(SimpleListKind::WaterTypes, db, mess) {}
+  TWater_types(Connection& db, MessagePresenter& mess, ReferenceData& lists)
+      : SimpleListWindow(SimpleListKind::WaterTypes, db, mess, lists) {}
 };

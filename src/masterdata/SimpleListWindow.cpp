@@ -12,8 +12,9 @@
 #include "masterdata/list_views.h"
 #include "widgets/screen_fit.h"
 
-SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess)
-    : member_(simple_list_member(kind)), db_(db), mess_(mess) {
+SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess,
+                                   ReferenceData& lists)
+    : member_(simple_list_member(kind)), db_(db), mess_(mess), lists_(lists) {
   setWindowTitle(member_.title);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setMinimumSize(970, 600);
@@ -119,7 +120,7 @@ void SimpleListWindow::set_entries(std::vector<SimpleListEntry> entries) {
   for (const SimpleListEntry& e : entries) append_row(e);
   grid1->setUpdatesEnabled(true);
   show_count();
-  emit names_changed(names());
+  publish_names();
 }
 
 void SimpleListWindow::append_row(const SimpleListEntry& entry) {
@@ -192,7 +193,7 @@ void SimpleListWindow::Button2Click() {
   grid1->scrollToItem(grid1->item(row, 0));
   grid1->setFocus();
   entry_panel->hide();
-  emit names_changed(names());
+  publish_names();
 }
 
 void SimpleListWindow::Button3Click() {
@@ -222,7 +223,7 @@ void SimpleListWindow::delete_confirmed() {
     if (grid1->item(r, 0)->text() == name) row = r;
   if (row >= 0) grid1->removeRow(row);
   show_count();
-  emit names_changed(names());
+  publish_names();
 }
 
 void SimpleListWindow::rename_rows(const QString& old_name, const QString& new_name) {
@@ -234,5 +235,18 @@ void SimpleListWindow::rename_rows(const QString& old_name, const QString& new_n
     }
   if (!changed) return;
   grid1->sortItems(0, Qt::AscendingOrder);
-  emit names_changed(names());
+  publish_names();
+}
+
+void SimpleListWindow::publish_names() {
+  switch (member_.kind) {
+    case SimpleListKind::Tanks:
+      return lists_.reset(NameList::tanks, names());
+    case SimpleListKind::Bottles:
+      return lists_.reset(NameList::sizes, names());
+    case SimpleListKind::Infusions:
+      return lists_.reset(NameList::infusion_ingredients, names());
+    case SimpleListKind::WaterTypes:
+      return lists_.reset(NameList::water_types, names());
+  }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/message_request.h"
+#include "common/reference_data.h"
 #include "masterdata/simple_lists.h"
 #include "store/connection.h"
 
@@ -19,11 +20,13 @@
 class SimpleListWindow : public QWidget {
   Q_OBJECT
  public:
-  SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess);
+  // Its names are the program's list of its kind: every change is told to `lists`.
+  SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess,
+                   ReferenceData& lists);
 
   const SimpleListMember& member() const { return member_; }
   // The start-up fill: one entry per row (name, and capacity for tanks), sorted here; the
-  // linked list follows through `names_changed`.
+  // windows that show the list follow through the shared lists.
   void set_entries(std::vector<SimpleListEntry> entries);
   // The names in grid order: what the linked list of the calculator or the recipe
   // editor holds.
@@ -44,10 +47,6 @@ class SimpleListWindow : public QWidget {
   QComboBox* ComboBox1;  // infusion ingredients: the ingredient names; null for the others
   QPushButton *save_button, *cancel_button;
 
- signals:
-  // After the fill, an add, a delete or a rename: the linked list follows these names.
-  void names_changed(const QStringList& names);
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
   // Replaces every row named `old_name` by `new_name` (the table was renamed already).
@@ -62,9 +61,12 @@ class SimpleListWindow : public QWidget {
   QString entered_name() const;
   void append_row(const SimpleListEntry& entry);
   void show_count();
+  // After the fill, an add, a delete or a rename: the shared list takes these names.
+  void publish_names();
 
   const SimpleListMember& member_;
   Connection& db_;
   MessagePresenter& mess_;
+  ReferenceData& lists_;
   QString asked_name_;  // the name of the open delete question
 };

@@ -22,8 +22,9 @@ class Busy {
 };
 }  // namespace
 
-TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess)
-    : db_(db), mess_(mess) {
+TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
+                                       ReferenceData& lists)
+    : db_(db), mess_(mess), lists_(lists) {
   setWindowTitle("Ingredient editor");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -68,8 +69,6 @@ TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess)
   buttons->addWidget(button3);
   buttons->addWidget(button2);
   layout->addLayout(buttons);
-  old_name = new QLabel(this);
-  old_name->hide();
 
   connect(button3, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &TIngredient_editor::Button3Click));
@@ -80,7 +79,7 @@ TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess)
 void TIngredient_editor::fill(const IngredientRecord& ingredient, const QString& old,
                               const QRect& main_window) {
   i_name->setText(ingredient.name);
-  old_name->setText(old);
+  opened_name_ = old;
   i_sku->setText(ingredient.mr_code);
   i_batch->setText(ingredient.info1);
   i_bbe->setText(ingredient.info2);
@@ -108,7 +107,7 @@ IngredientRecord TIngredient_editor::values() const {
 void TIngredient_editor::Button3Click() {
   const QString name = i_name->text();
   const IngredientSaveDecision decision = decide_ingredient_save(
-      name, old_name->text(),
+      name, opened_name_,
       [this](const QString& candidate) { return find_ingredient(db_, candidate).has_value(); });
   switch (decision.step) {
     case IngredientSaveDecision::Step::Insert:
@@ -117,7 +116,7 @@ void TIngredient_editor::Button3Click() {
     case IngredientSaveDecision::Step::AskUpdate:
     case IngredientSaveDecision::Step::AskRename:
       // YES runs what the question showed, whatever is typed meanwhile.
-      asked_ = Asked{old_name->text(), values()};
+      asked_ = Asked{opened_name_, values()};
       [[fallthrough]];
     case IngredientSaveDecision::Step::Refuse:
       mess_.show_message(decision.message);
@@ -131,7 +130,7 @@ void TIngredient_editor::Button1Click() {
     Busy busy(pb1);
     insert_ingredient(db_, record);
   }
-  emit ingredient_added(record.name);
+  lists_.add(NameList::ingredients, record.name);
   if (cb1->isChecked()) hide();
 }
 
@@ -149,6 +148,6 @@ void TIngredient_editor::rename_confirmed() {
     Busy busy(pb1);
     rename_ingredient(db_, from, record);
   }
-  old_name->setText(record.name);
-  emit ingredient_renamed(from, record.name);
+  opened_name_ = record.name;
+  lists_.rename(NameList::ingredients, from, record.name);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "common/message_request.h"
+#include "common/reference_data.h"
 #include "masterdata/ingredients.h"
 #include "store/connection.h"
 
@@ -16,7 +17,8 @@
 class TIngredient_editor : public QWidget {
   Q_OBJECT
  public:
-  TIngredient_editor(Connection& db, MessagePresenter& mess);
+  // A saved new name or rename is told to the shared ingredient list.
+  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists);
 
   // Blank, for a new ingredient; centred on the main window.
   void open_new(const QRect& main_window);
@@ -36,11 +38,6 @@ class TIngredient_editor : public QWidget {
   QCheckBox *cb_alerg, *cb1;
   QPushButton *button3, *button2;  // "SAVE", "CANCEL"
   QProgressBar* pb1;
-  QLabel* old_name;  // hidden
-
- signals:
-  void ingredient_added(const QString& name);
-  void ingredient_renamed(const QString& old_name, const QString& new_name);
 
  private:
   void Button3Click();  // the save decision
@@ -51,7 +48,9 @@ class TIngredient_editor : public QWidget {
     IngredientRecord record;
   };
   std::optional<Asked> asked_;
+  QString opened_name_;  // the stored name the form was opened on; empty for a new one
 
   Connection& db_;
   MessagePresenter& mess_;
+  ReferenceData& lists_;
 };

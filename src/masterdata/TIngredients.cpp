@@ -18,7 +18,18 @@ namespace {
 enum FoundColumn { kRecipe, kCategory, kTrial, kFolder };
 }
 
-TIngredients::TIngredients(Connection& db, MessagePresenter& mess) : db_(db), mess_(mess) {
+TIngredients::TIngredients(Connection& db, MessagePresenter& mess, ReferenceData& lists)
+    : db_(db), mess_(mess), lists_(lists) {
+  connect(&lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
+    if (list == NameList::ingredients) set_names(names);
+  });
+  connect(&lists, &ReferenceData::name_added, this, [this](NameList list, const QString& name) {
+    if (list == NameList::ingredients) ingredient_added(name);
+  });
+  connect(&lists, &ReferenceData::name_renamed, this,
+          [this](NameList list, const QString& from, const QString& to) {
+            if (list == NameList::ingredients) ingredient_renamed(from, to);
+          });
   register_recipe_images();
   setWindowTitle("Ingredients");
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -176,6 +187,8 @@ void TIngredients::delete_confirmed() {
   delete_ingredient(db_, name);
   model_.remove(name);
   show_count();
+  // The pick lists that offer ingredients offer it no more.
+  lists_.remove(NameList::ingredients, name);
 }
 
 void TIngredients::ingredient_added(const QString& name) {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "common/message_request.h"
+#include "common/reference_data.h"
 #include "masterdata/ingredient_list_model.h"
 #include "masterdata/ingredients.h"
 #include "store/connection.h"
@@ -18,7 +19,8 @@
 class TIngredients : public QWidget {
   Q_OBJECT
  public:
-  TIngredients(Connection& db, MessagePresenter& mess);
+  // The list shows the shared ingredient list and follows its changes.
+  TIngredients(Connection& db, MessagePresenter& mess, ReferenceData& lists);
 
   // The start-up fill.
   void set_names(const QStringList& names);
@@ -74,5 +76,6 @@ class TIngredients : public QWidget {
   MessagePresenter& mess_;
   IngredientListModel model_;
   IngredientFilter filter_;
+  ReferenceData& lists_;
   QString asked_name_;
 };

@@ -59,6 +59,31 @@ Field* add_row(QFormLayout* form, const QString& caption, Field* input) {
 }  // namespace
 
 TRecipe_editor::TRecipe_editor(RecipeEditorServices services) : services_(services) {
+  const ReferenceData* lists = &services_.lists;
+  connect(lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
+    switch (list) {
+      case NameList::folders:
+        return set_folders(names);
+      case NameList::infusion_ingredients:
+        return set_infusion_ingredients(names);
+      case NameList::water_types:
+        return set_water_types(names);
+      case NameList::ingredients:
+        return set_ingredients(names);
+      case NameList::tanks:
+      case NameList::sizes:
+        return;
+    }
+  });
+  const auto refill = [this](NameList list, const QString&) {
+    if (list == NameList::ingredients) set_ingredients(services_.lists.names(list));
+  };
+  connect(lists, &ReferenceData::name_added, this, refill);
+  connect(lists, &ReferenceData::name_removed, this, refill);
+  connect(lists, &ReferenceData::name_renamed, this,
+          [this](NameList list, const QString& from, const QString& to) {
+            if (list == NameList::ingredients) ingredient_renamed(from, to);
+          });
   setWindowTitle("Recipe editor");
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setMinimumSize(1010, 600);
@@ -95,8 +120,6 @@ void TRecipe_editor::build_top(QVBoxLayout* page) {
   Label28 = new QLabel(this);
   Label28->setMinimumWidth(40);
   top->addWidget(Label28);
-  old_recipe_name = new QLabel(this);
-  old_recipe_name->hide();
   page->addLayout(top);
 
   auto* kinds = new QHBoxLayout;
@@ -431,8 +454,7 @@ void TRecipe_editor::show_form(const RecipeForm& f) {
   }
   added_entries_.clear();
   Panel8->hide();
-  old_recipe_name->setText(f.old_name);
-  opened_folder_ = f.opened_folder;
+  opened_ = {f.old_name, f.opened_folder, f.version_text, f.last_saved_text};
   recipe_name->setText(f.name);
   choose(cb1, f.folder);
   CheckBox1->setChecked(f.trial);
@@ -469,16 +491,16 @@ void TRecipe_editor::show_form(const RecipeForm& f) {
 
 RecipeForm TRecipe_editor::form() const {
   RecipeForm f;
-  f.old_name = old_recipe_name->text();
-  f.opened_folder = opened_folder_;
+  f.old_name = opened_.name;
+  f.opened_folder = opened_.folder;
   f.name = recipe_name->text();
   f.folder = cb1->currentText();
   f.trial = CheckBox1->isChecked();
   f.kind_category = chosen_kind();
   f.rows = rows();
   f.sum_text = Label26->text();
-  f.version_text = Label28->text();
-  f.last_saved_text = Label20->text();
+  f.version_text = opened_.version_text;
+  f.last_saved_text = opened_.last_saved_text;
   f.hot_cold = CheckBox2->isChecked();
   f.hot_inf_ingr = ing_list->currentText();
   f.hot_inf_ingr_perc = ing_per->text();
@@ -650,7 +672,7 @@ void TRecipe_editor::button1Click() {
     case SaveStep::Nothing:
       return;
     case SaveStep::SaveNew:
-      Button4Click();
+      save_new();
       return;
     case SaveStep::AskUpdate:
       services_.mess.show_message(update_question(f));
@@ -658,8 +680,8 @@ void TRecipe_editor::button1Click() {
   }
 }
 
-void TRecipe_editor::Button4Click() { save(true); }
-void TRecipe_editor::Button6Click() { save(false); }
+void TRecipe_editor::save_new() { save(true); }
+void TRecipe_editor::confirm_update() { save(false); }
 
 void TRecipe_editor::save(bool is_new) {
   const RecipeForm f = form();
@@ -686,10 +708,9 @@ void TRecipe_editor::save(bool is_new) {
       services_.mess.show_message(stale_save_message(f.old_name));
       // The opened version is gone: the values stay, and the next SAVE stores them as a
       // new recipe (under a name the folder does not hold yet).
-      old_recipe_name->clear();
-      opened_folder_.clear();
-      Label28->setText(QStringLiteral("0"));
-      Label20->setText(RecipeForm::blank().last_saved_text);
+      opened_ = {{}, {}, QStringLiteral("0"), RecipeForm::blank().last_saved_text};
+      Label28->setText(opened_.version_text);
+      Label20->setText(opened_.last_saved_text);
       return;
     case SaveResult::Saved:
       break;

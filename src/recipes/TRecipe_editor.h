@@ -17,6 +17,7 @@
 
 #include "common/clock.h"
 #include "common/message_request.h"
+#include "common/reference_data.h"
 #include "common/regional.h"
 #include "common/signed_in_user.h"
 #include "recipes/recipe_form.h"
@@ -30,6 +31,7 @@ struct RecipeEditorServices {
   const Regional& regional;
   const Clock& clock;
   const SignedInUser& user;
+  const ReferenceData& lists;  // the folders and the names the pick lists offer
 };
 
 // One recipe for editing, or a blank form for a new one; SAVE stores it with its version
@@ -39,7 +41,7 @@ class TRecipe_editor : public QWidget {
  public:
   explicit TRecipe_editor(RecipeEditorServices services);
 
-  // The pick lists, filled once at start.
+  // The pick lists, as the shared lists change.
   void set_folders(const QStringList& folders);
   void set_infusion_ingredients(const QStringList& names);
   void set_water_types(const QStringList& names);
@@ -64,7 +66,6 @@ class TRecipe_editor : public QWidget {
   QComboBox* cb1;   // folder
   QCheckBox* CheckBox1;
   QLabel* Label28;  // version
-  QLabel* old_recipe_name;
   // Kinds, in the order of recipe_kinds()
   std::array<QRadioButton*, 10> kind_buttons;
   QRadioButton *cb_syrup, *cb_infusion, *cb_orginfusion, *cb_freshinfusion, *cb_freshorginfusion,
@@ -116,8 +117,8 @@ class TRecipe_editor : public QWidget {
   void button2Click();
   void compare_buttonClick();
   // The new recipe's save (SAVE decides it) and the update (YES to "RECIPE1").
-  void Button4Click();
-  void Button6Click();
+  void save_new();
+  void confirm_update();
   // The sum of the percentages into `Label26`; a bad "%" is reported by row and the
   // label keeps its value. False then.
   bool Button10Click();
@@ -148,6 +149,14 @@ class TRecipe_editor : public QWidget {
 
   RecipeEditorServices services_;
   QWidget* hot_cold_area_;
-  QString opened_folder_;  // the folder the opened recipe was read from
+  // The recipe the form was opened on: what a save compares with and replaces. `Label28`
+  // and `Label20` show the version and the last save; nothing is read back from them.
+  struct OpenedRecipe {
+    QString name;    // empty for a new recipe
+    QString folder;  // the folder it was read from
+    QString version_text;
+    QString last_saved_text;
+  };
+  OpenedRecipe opened_;
   std::map<QComboBox*, QString> added_entries_;
 };

@@ -59,8 +59,12 @@ class HtmlCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
+TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index,
+                   const ReferenceData& lists)
     : db_(db), mess_(mess), list_(index) {
+  connect(&lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
+    if (list == NameList::folders) set_folders(names, list_.folder());
+  });
   register_recipe_images();
   setWindowTitle("Recipes");
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -130,8 +134,6 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
   Label2 = new QLabel("0", this);
   count_line->addWidget(Label2, 1);
   right->addLayout(count_line);
-  Button4 = new QPushButton(this);
-  Button4->hide();
   layout->addLayout(right);
 
   connect(Edit1, &QLineEdit::textChanged, this, &TRecipes::Edit1Change);
@@ -139,7 +141,6 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index)
   capitals_as_typed(Edit1);
   connect(Button6, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button6Click));
   connect(button3, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::button3Click));
-  connect(Button4, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button4Click));
   connect(folder1, qOverload<int>(&QComboBox::activated), this,
           guarded_slot(mess_, this, &TRecipes::folder1Select));
   connect(button1, &QPushButton::clicked, this, &TRecipes::add_recipe_requested);
@@ -218,7 +219,7 @@ void TRecipes::button3Click() {
     mess_.show_message(*question);
 }
 
-void TRecipes::Button4Click() {
+void TRecipes::confirm_delete() {
   const int row = selected_row();
   grid1->setEnabled(false);
   std::optional<QString> deleted;

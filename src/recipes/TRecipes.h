@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/message_request.h"
+#include "common/reference_data.h"
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_list_model.h"
 #include "store/connection.h"
@@ -21,7 +22,8 @@ class TRecipes : public QWidget {
   Q_OBJECT
  public:
   // `index` is the program's recipe index, owned by the application.
-  TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index);
+  // The folder choice follows the shared folder list.
+  TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index, const ReferenceData& lists);
 
   // Reads the folder's recipes into the index (one statement) and shows them. On a
   // database error the list shown before stays and the error is thrown.
@@ -46,7 +48,6 @@ class TRecipes : public QWidget {
   QPushButton* Button6;                      // "X"
   QTableView* grid1;                         // over model()
   QPushButton *button1, *button2, *button3;  // add, edit, delete
-  QPushButton* Button4;                      // the delete itself, pressed by YES to "RECIPED"
   QComboBox* folder1;
   QLabel *Label2, *Label3;  // count, folder
 
@@ -61,8 +62,9 @@ class TRecipes : public QWidget {
   void Button6Click();
   void button2Click();
   void button3Click();
-  void Button4Click();
   void folder1Select(int index);
+  // YES to "RECIPED": deletes the selected recipe.
+  void confirm_delete();
 
  signals:
   // A recipe was deleted from the listed folder.

@@ -369,7 +369,8 @@ void TSettings::Timer1Timer() { tick->hide(); }
 
 void TSettings::Button2Click() {
   pb1->show();
-  QApplication::processEvents();
+  // Painted now; nothing is processed meanwhile, so no click runs inside the refresh.
+  pb1->repaint();
   struct HideBusy {
     QProgressBar* bar;
     ~HideBusy() { bar->hide(); }

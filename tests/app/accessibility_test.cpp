@@ -133,12 +133,10 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {
-      app.calculator->Button2,             // builds the batch sheets when pressed by code
       app.calculator->calculate_syrup,     // the three calculations, pressed by OK
       app.calculator->calculate_infusion,  //
       app.calculator->calculate_blend,     //
       app.calculator->lv1a,                // the checklist's rows, printed, never shown
-      app.recipes->Button4,                // the delete, pressed by YES to the question
   };
 
   for (const QWidget* holder : holders) EXPECT_TRUE(holder->isHidden());

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "app/TMess.h"
+#include "app/answer_routing.h"
 #include "app/companion.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
@@ -13,6 +14,25 @@
 #include "recipes/TRecipes.h"
 
 namespace {
+
+// The shared dialog alone, its answers routed as the application routes them, over a
+// dispatch of its own and a batch-sheet build the test supplies.
+struct RoutedDialog {
+  explicit RoutedDialog(std::function<bool()> build)
+      : routing({.dispatch = dispatch,
+                 .build_sheets = std::move(build),
+                 .end_program = [this] { ended = true; },
+                 .notice_closed = [] {},
+                 .dialog_busy = [this](bool busy) { m.set_busy(busy); }}) {
+    QObject::connect(&m, &TMess::answered, [this](const MessageAnswer& answer) {
+      run_guarded(m, [&] { routing.route(answer); });
+    });
+  }
+  ActionDispatch dispatch;
+  TMess m;
+  AnswerRouting routing;
+  bool ended = false;
+};
 
 TEST(Gate, RightsByCaption) {
   using A = MenuAction;
@@ -92,12 +112,13 @@ TEST_F(Shell, FileExitEndsTheProgram) {
 }
 
 TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
-  ActionDispatch dispatch;
   int builds = 0;
-  TMess m(dispatch, [&] {
+  RoutedDialog d([&] {
     ++builds;
     return true;
   });
+  ActionDispatch& dispatch = d.dispatch;
+  TMess& m = d.m;
   std::vector<QString> ran;
   for (const QString& code : ActionDispatch::known_codes())
     if (code != "LOT1") dispatch.add(code, [&ran, code] { ran.push_back(code); });
@@ -132,12 +153,13 @@ TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
 TEST_F(Shell, LotQuestionAndCloseBoxLeadToTheBatchSheet) {
   // The dialog alone, over a dispatch of its own: the application's "LOT1" is the
   // calculator's save, tested with the calculator.
-  ActionDispatch dispatch;
   int builds = 0, saves = 0;
-  TMess m(dispatch, [&] {
+  RoutedDialog d([&] {
     ++builds;
     return true;
   });
+  ActionDispatch& dispatch = d.dispatch;
+  TMess& m = d.m;
   dispatch.add("LOT1", [&] { ++saves; });
   m.show_message(MessageRequest::question("LOT1", "Do you want to save lot number?", "007"));
   QTest::mouseClick(m.button5, Qt::LeftButton);
@@ -163,19 +185,42 @@ TEST_F(Shell, LotQuestionAndCloseBoxLeadToTheBatchSheet) {
                                        "Please fill required field and try again."));
   QTest::mouseClick(m.button6, Qt::LeftButton);
   EXPECT_EQ(builds, 2);
+
+  // The OK of a refusal that ends the program ends it, through the frame too.
+  m.show_message(MessageRequest::fatal("Blocked.", "john.smith", "Application will now close."));
+  m.close();
+  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(builds, 2);
+}
+
+TEST_F(Shell, DialogCentresOnTheWindowItIsGivenWhileThatIsShown) {
+  RoutedDialog d([] { return true; });
+  QWidget main_window;
+  main_window.setGeometry(100, 80, 900, 700);
+  d.m.centre_on(&main_window);
+  const auto centre_offset = [&] {
+    return (d.m.frameGeometry().center() - main_window.frameGeometry().center()).manhattanLength();
+  };
+  main_window.show();
+  d.m.show_message(MessageRequest::plain("a", "b", "c"));
+  EXPECT_LE(centre_offset(), 8);  // the frame's own margins aside
+  QTest::mouseClick(d.m.button6, Qt::LeftButton);
+  main_window.move(400, 300);
+  d.m.show_message(MessageRequest::plain("a", "b", "c"));
+  EXPECT_LE(centre_offset(), 8);  // the frame's own margins aside
 }
 
 TEST_F(Shell, ABuildThatFailsDoesNotBringItsErrorBack) {
-  ActionDispatch dispatch;
   int attempts = 0;
   TMess* dialog = nullptr;
   // As the application wires it: the build's error is shown in this dialog.
-  TMess m(dispatch, [&] {
+  RoutedDialog d([&] {
     return run_guarded(*dialog, [&] {
       ++attempts;
       throw AppError("No recipe selected");
     });
   });
+  TMess& m = d.m;
   dialog = &m;
   m.show_message(MessageRequest::notice("Lot number saved", "007", "Thank You."));
   QTest::mouseClick(m.button2, Qt::LeftButton);  // the build fails; its error is shown

@@ -5,6 +5,7 @@
 
 #include "app/TMess.h"
 #include "app/action_dispatch.h"
+#include "app/answer_routing.h"
 #include "app/dialog_keys.h"
 
 namespace {
@@ -33,6 +34,8 @@ class DialogKeysWindow : public ::testing::Test {
   DialogKeysWindow() {
     for (const QString& code : ActionDispatch::known_codes())
       dispatch.add(code, [this, code] { answers.push_back("YES " + code); });
+    QObject::connect(&m, &TMess::answered,
+                     [this](const MessageAnswer& answer) { routing.route(answer); });
     for (auto [button, name] :
          {std::pair{m.button1, "END"}, {m.button5, "NO"}, {m.button6, "CLOSE"}})
       QObject::connect(button, &QPushButton::clicked,
@@ -52,10 +55,17 @@ class DialogKeysWindow : public ::testing::Test {
   QWidget below;
   ActionDispatch dispatch;
   QStringList answers;
-  TMess m{dispatch, [this] {
-            answers.push_back("BUILD");
-            return true;
-          }};
+  TMess m;
+  // Its answers go where the application sends them.
+  AnswerRouting routing{{.dispatch = dispatch,
+                         .build_sheets =
+                             [this] {
+                               answers.push_back("BUILD");
+                               return true;
+                             },
+                         .end_program = [] {},
+                         .notice_closed = [] {},
+                         .dialog_busy = [](bool) {}}};
 };
 
 TEST_F(DialogKeysWindow, EnterPressesTheDefaultAndEscapeMeansNoOrOk) {

@@ -268,9 +268,7 @@ TEST_F(Startup, ServerDownNamesTheServerTriedAndEndsAfterOk) {
   guarded->on_error = [](const QString& m) {
     ADD_FAILURE() << "an error crossed Qt's event code: " << m.toStdString();
   };
-  app.splash->Timer1.setInterval(1);
-  app.start();
-  QTest::qWait(50);
+  AppHarness::start_and_wait(app);
   guarded->on_error = nullptr;
   EXPECT_EQ(app.mess->Label1->text(),
             "Mixwright could not connect to its database server 127.0.0.1:1:");

@@ -73,7 +73,7 @@ TEST_F(CalculatedRunWindow, TheRecipeIsReadFromTheFolderItWasChosenIn) {
     twin.folder = folder;
     insert_recipe(db.connection(), twin);
   }
-  calc().set_folders({"standard", "other"}, "standard");
+  h.app->reference_data().reset(NameList::folders, {"standard", "other"});
   calc().load_folder("other");
   choose(calc().recipe_list, "TWIN");
   type_into(calc().se1, "1000");

@@ -8,6 +8,8 @@
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipes.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 // The three worked examples as recipes of their own folder, and tanks of the sizes
@@ -81,7 +83,7 @@ TEST_F(CalculatorWindow, SyrupRunThroughTheWindow) {
   choose_recipe("EXAMPLE SYRUP");
   EXPECT_EQ(calc().pc1->currentIndex(), 0);
   EXPECT_EQ(calc().calc_mode(), "syrup");
-  EXPECT_EQ(calc().lot_category->text(), "syrup");
+  EXPECT_EQ(calc().state().lot_category, "syrup");
   type_into(calc().se1, "1000");
   choose(calc().size1, "330");
   choose(calc().tanks1, "PILOT TANK");
@@ -305,7 +307,7 @@ TEST_F(CalculatorWindow, TypeTableAndLowerCaseTypes) {
   choose_recipe("GINGER EXTRACT DASKO");  // "Einfusion": neither page nor mode change
   EXPECT_EQ(calc().pc1->currentIndex(), 2);
   EXPECT_EQ(calc().calc_mode(), "infusion");
-  EXPECT_EQ(calc().lot_category->text(), "extract");
+  EXPECT_EQ(calc().state().lot_category, "extract");
   choose_recipe("RASPBERRY FRUIT INFUSION KURRO");
   EXPECT_EQ(calc().pc1->currentIndex(), 1);
   EXPECT_EQ(calc().calc_mode(), "fruit");
@@ -378,6 +380,26 @@ TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {
   calc().menu_action(MenuAction::BrixCalculator)->trigger();
   EXPECT_EQ(domke.Edit1->text(), "1");
   EXPECT_EQ(domke.Label4->text(), "1.0039");
+}
+
+// A click that arrives while OK or the sheet build is busy waits for it: the handler never
+// lets the event loop run inside itself.
+TEST_F(CalculatorWindow, ClickDuringOkOrTheSheetBuildWaitsForItsTurn) {
+  choose_recipe("ORANGE SQUASH VARNO");
+  type_into(calc().se1, "1000");
+  QSignalSpy refills(calc().lv1->model(), &QAbstractItemModel::modelReset);
+  EXPECT_EQ(runs_during_one_click(calc().button1, [&] { return int(refills.count()); }, true), 1);
+  expect_calculated();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(refills.count(), 2);  // the second click, after the first
+
+  // NO to the lot question builds the sheets, its busy bar showing meanwhile.
+  QTest::mouseClick(calc().button3, Qt::LeftButton);
+  ASSERT_EQ(mess().action_code(), "LOT1");
+  QSignalSpy built(&calc(), &TCalculator::sheets_built);
+  EXPECT_EQ(runs_during_one_click(mess().button5, [&] { return int(built.count()); }), 1);
+  EXPECT_FALSE(mess().pb1->isVisible());
+  EXPECT_TRUE(h.app->print_preview->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "documents/document_printer.h"
 #include "settings/TSettings.h"
 #include "sheet_pdf_tools.h"
+#include "window_input.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -60,7 +62,11 @@ class PalletCardsWindow : public ::testing::Test {
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
   }
-  void print() { QTest::mouseClick(w().button2, Qt::LeftButton); }
+  // PRINT, and the range's cards, which print one per turn of the event loop.
+  void print() {
+    QTest::mouseClick(w().button2, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().printing(); }, 20000));
+  }
   QString stored(const QString& product) {
     const ResultSet r = db.connection().select(
         "SELECT last_numb FROM pallet_cards WHERE product = :P", {{"P", product}});
@@ -227,6 +233,39 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
     db.connection().execute("UPDATE pallet_cards SET last_numb = '41' WHERE product = :P",
                             {{"P", kOrange}});
   }
+}
+
+// A range prints one card per turn of the event loop: PRINT pressed again meanwhile starts
+// nothing, and Cancel stops between cards, the rest offered again.
+TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCards) {
+  start_as("floor.operator");
+  DocumentPrinter& printer = h.app->printer();
+  const auto jobs = [&] { return int(printer.printed_jobs().size()); };
+  choose_product(kOrange);
+  retype(w().Edit6, "45");  // 41 to 45
+  EXPECT_EQ(runs_during_one_click(w().button2, jobs, true), 0);
+  ASSERT_TRUE(w().printing());
+  EXPECT_FALSE(w().button2->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w().printing(); }, 20000));
+  EXPECT_EQ(jobs(), 5);  // the queued PRINT found the button locked
+  EXPECT_EQ(stored(kOrange), "46");
+  EXPECT_EQ(w().Edit5->text(), "46");
+  EXPECT_TRUE(w().button2->isEnabled());
+
+  retype(w().Edit6, "50");  // 46 to 50
+  QTest::mouseClick(w().button2, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return jobs() == 6; }, 20000));
+  auto* progress = w().findChild<QProgressDialog*>();
+  ASSERT_NE(progress, nullptr);
+  auto* cancel = progress->findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w().printing(); }, 20000));
+  EXPECT_LT(jobs(), 10);
+  const QString next = QString::number(46 + jobs() - 5);
+  EXPECT_EQ(stored(kOrange), next);
+  EXPECT_EQ(w().Edit5->text(), next);
+  EXPECT_EQ(w().Edit6->text(), "50");
 }
 
 TEST_F(PalletCardsWindow, UnreadableRangeOrPrintSettingIsReportedAndStoresNothing) {

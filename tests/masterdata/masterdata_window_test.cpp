@@ -10,6 +10,7 @@
 #include "calculator/TCalculator.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
+#include "window_input.h"
 
 namespace {
 
@@ -234,6 +235,20 @@ TEST_F(MasterData, UnchangedSaveAsksWithAnEmptyThirdLineAndRewritesTheRow) {
   EXPECT_EQ(sugar.value(0, "info3"), "KEEP DRY");
   EXPECT_EQ(shown_names().count("SUGAR"), 1);
   EXPECT_EQ(list().Label2->text(), "120");
+}
+
+TEST_F(MasterData, ClickDuringARenameWaitsForItsTurn) {
+  db.connection().execute("DELETE FROM ingredients WHERE name = 'CANE SUGAR'");
+  start();
+  open(MenuAction::Ingredients);
+  click_name("SUGAR");
+  click(list().button2);
+  retype(editor().i_name, "cane sugar");
+  click(editor().button3);
+  ASSERT_EQ(mess().action_code(), "INGREDIENT2");
+  QSignalSpy renamed(&h.app->reference_data(), &ReferenceData::name_renamed);
+  EXPECT_EQ(runs_during_one_click(mess().button4, [&] { return int(renamed.count()); }), 1);
+  EXPECT_EQ(shown_names().count("CANE SUGAR"), 1);
 }
 
 TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/TMess.h"
@@ -10,6 +11,7 @@
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipes.h"
 #include "store/recipe_kind.h"
+#include "window_input.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& s, std::ostream* os) {
@@ -358,6 +360,18 @@ TEST_F(RecipeEditorWindow, EditedVersionFourRenamedIsSavedAsVersionFiveAfterYes)
   EXPECT_FALSE(list().list().find("OLD NAME"));
   EXPECT_EQ(calc().recipe_list->findText("OLD NAME"), -1);
   EXPECT_EQ(calc().recipe_list->currentText(), "NEW NAME");  // still the chosen recipe
+}
+
+TEST_F(RecipeEditorWindow, ClickDuringASaveWaitsForItsTurn) {
+  insert_recipe(c(), edit_recipe("ONCE", "1"));
+  start();
+  open_from_list("edit", "ONCE");
+  edit_percent(0, "61");
+  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  ASSERT_EQ(mess().action_code(), "RECIPE1");
+  QSignalSpy saved(&ed(), &TRecipe_editor::recipe_saved);
+  EXPECT_EQ(runs_during_one_click(mess().button4, [&] { return int(saved.count()); }), 1);
+  EXPECT_EQ(stored(c(), "edit", "ONCE").version, "2");
 }
 
 TEST_F(RecipeEditorWindow, StaleSaveIsReportedAndTheEditorKeepsItsValues) {

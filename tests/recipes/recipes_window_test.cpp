@@ -134,7 +134,7 @@ TEST_F(RecipesWindow, DeletingTheChosenRecipeChoosesAgain) {
   QTest::mouseClick(list().button3, Qt::LeftButton);
   QTest::mouseClick(h.app->mess->button4, Qt::LeftButton);
   EXPECT_EQ(calc().selected_recipe(), "FIVE B");
-  EXPECT_EQ(calc().lot_category->text(), "syrup");
+  EXPECT_EQ(calc().state().lot_category, "syrup");
 }
 
 TEST_F(RecipesWindow, FolderSelectorIgnoresTypingAndClosingReturnsToTheCalculatorsFolder) {

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "settings/TSettings.h"
+#include "window_input.h"
 
 namespace {
 
@@ -201,6 +203,12 @@ TEST_F(SettingsWindow, RefreshReadsTheOwnRowAgainAndEndsTheProgramWhenBlocked) {
   EXPECT_FALSE(s().isVisible());
   QTest::mouseClick(mess().button1, Qt::LeftButton);
   EXPECT_TRUE(h.ended);
+}
+
+TEST_F(SettingsWindow, ClickDuringARefreshWaitsForItsTurn) {
+  QSignalSpy read(&s(), &TSettings::level_caption_changed);
+  EXPECT_EQ(runs_during_one_click(s().button2, [&] { return int(read.count()); }), 1);
+  EXPECT_FALSE(s().pb1->isVisible());
 }
 
 TEST_F(SettingsWindow, RefreshAfterTheOwnRowWasDeletedEmptiesTheFields) {

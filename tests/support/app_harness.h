@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
@@ -28,11 +29,15 @@ struct AppHarness {
   ~AppHarness() {
     if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp)) guarded->on_error = nullptr;
   }
-  // Starts as the program does and lets the start-up timer fire (shortened for tests).
-  void start() {
-    app->splash->Timer1.setInterval(1);
-    app->start();
-    QTest::qWait(30);
+  // Starts as the program does and waits until the start-up timer (shortened for tests)
+  // has fired and its sequence has run, however it ended.
+  void start() { start_and_wait(*app); }
+  static void start_and_wait(MixwrightApp& app) {
+    QSignalSpy due(app.splash.get(), &TSplashscreen::startup_due);
+    app.splash->Timer1.setInterval(1);
+    app.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return due.count() > 0; }, 10000))
+        << "the start-up timer never fired";
     QCoreApplication::processEvents();
   }
 
