@@ -72,17 +72,20 @@ void load(Connection& c) {
                 .arg(kLotsPerKind));
   // Lot g (0..49,999) is lot g mod 5000 + 1 of kind g div 5000; its ingredients are 20 of
   // 200, each ingredient's supplier lot numbered by g div 500.
-  c.execute(QStringLiteral(
-                "INSERT INTO lot_ingredients (lot_category, year, batch, ingredient, supplier_lot, "
-                "lot_controlled, kg, recorded_by, recorded_on) SELECT ELT(l.seq DIV %1 + 1, %2), "
-                "'2026', l.seq MOD %1 + 1, CONCAT('INGREDIENT ', LPAD((l.seq * 7 + i.seq * 10) "
-                "MOD 200, 3, '0')), CONCAT('L', LPAD((l.seq * 7 + i.seq * 10) MOD 200, 3, '0'), "
-                "'-', LPAD(l.seq DIV 500, 3, '0')), '1', '12.5', 'bench', '2026-02-01 09:00:00' "
-                "FROM seq_0_to_%3 l, seq_1_to_%4 i")
-                .arg(kLotsPerKind)
-                .arg(codes.join(", "))
-                .arg(kLotsPerKind * int(kinds.size()) - 1)
-                .arg(kIngredientsPerLot));
+  for (int kind = 0; kind < int(kinds.size()); ++kind)
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO lot_ingredients (lot_category, year, batch, ingredient, supplier_lot, "
+            "lot_controlled, kg, recorded_by, recorded_on) SELECT ELT(l.seq DIV %1 + 1, %2), "
+            "'2026', l.seq MOD %1 + 1, CONCAT('INGREDIENT ', LPAD((l.seq * 7 + i.seq * 10) "
+            "MOD 200, 3, '0')), CONCAT('L', LPAD((l.seq * 7 + i.seq * 10) MOD 200, 3, '0'), "
+            "'-', LPAD(l.seq DIV 500, 3, '0')), '1', '12.5', 'bench', '2026-02-01 09:00:00' "
+            "FROM seq_%3_to_%4 l, seq_1_to_%5 i")
+            .arg(kLotsPerKind)
+            .arg(codes.join(", "))
+            .arg(kind * kLotsPerKind)
+            .arg((kind + 1) * kLotsPerKind - 1)
+            .arg(kIngredientsPerLot));
   // Every hundredth entry corrected once (the weight).
   c.execute(
       "INSERT INTO lot_ingredients (lot_category, year, batch, ingredient, supplier_lot, "
@@ -126,10 +129,16 @@ QString supplier_lot(int ingredient, int block) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   TestDatabase db;
+  {
+    // Room for the million entries and their keys (the throwaway server starts with 16 MB),
+    // and a link that waits for the load's long statements.
+    ConnectionSettings loader = db.settings();
+    loader.read_timeout_s = loader.write_timeout_s = 600;
+    Connection l(loader);
+    l.execute("SET GLOBAL innodb_buffer_pool_size = 1024 * 1024 * 1024");
+    load(l);
+  }
   Connection& c = db.connection();
-  // Room for the million entries and their keys (the throwaway server starts with 16 MB).
-  c.execute("SET GLOBAL innodb_buffer_pool_size = 1024 * 1024 * 1024");
-  load(c);
 
   constexpr int kRuns = 20;
   const ForwardTrace one{"INGREDIENT 070", supplier_lot(70, 42), false};

@@ -176,7 +176,11 @@ void TLot_trace::set_busy(bool busy) {
     b->setEnabled(!busy && (b == f.trace_forward1 || b == f.trace_backward1 || state_.report));
   f.supplier_lot1->setEnabled(!busy);
   f.lot1->setEnabled(!busy);
-  if (busy) repaint();
+  // What changed is shown before the trace runs; the rest of the window stays as painted.
+  if (busy)
+    for (QWidget* w : std::initializer_list<QWidget*>{f.trace_forward1, f.trace_backward1,
+                                                      f.print1, f.export1, f.supplier_lot1, f.lot1})
+      if (w->isVisible()) w->repaint();
 }
 
 void TLot_trace::trace_forward_clicked() {

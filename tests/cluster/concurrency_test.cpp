@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 
+#include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
 #include "instances.h"
 #include "masterdata/ingredients.h"
@@ -474,6 +475,67 @@ TEST_F(Cluster, TheProxyTakesAPausedNodeOutOfServiceAndSavesGoOnThroughItMeanwhi
   }
   EXPECT_EQ(lots, "001,002");
   nodes.script({"proxy-stop"});
+}
+
+// Two workstations on two nodes recording for the same lot at the same moment both keep
+// their entries, and every entry reaches every node; two corrections of one entry at once
+// keep one, the other refused whole.
+TEST_F(Cluster, TwoNodesRecordingOneLotAtOnceKeepEveryEntryOnEveryNode) {
+  Connection first(workstation({1})), second(workstation({2}));
+  LotSave lot_save;
+  lot_save.lot_category = "blend";
+  lot_save.b_num = "1";
+  lot_save.recipe_name = "ELDER BLEND";
+  lot_save.now = QDateTime(QDate(2026, 3, 7), QTime(9, 0));
+  lot_save.regional = Regional::c_locale();
+  ASSERT_TRUE(save_lot_number(first, lot_save).saved);
+  const ProductionLot lot = production_lot("blend", "2026", "1");
+  node(2)->select("SELECT 1");  // node 2 has the lot
+  auto rows = [](const QString& prefix) {
+    std::vector<LotRecordingRow> out;
+    for (int i = 0; i < 10; ++i)
+      out.push_back(
+          {QString("INGREDIENT %1").arg(i), {}, "1.5", prefix + QString::number(i), false, {}});
+    return out;
+  };
+  for (int round = 0; round < 3; ++round) {
+    std::atomic<int> ready{0};
+    RecordingOutcome a_out, b_out;
+    auto record = [&](Connection& c, const QString& who, RecordingOutcome& out) {
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      out = record_ingredient_lots(c, {lot, rows(QString("%1-%2-").arg(who).arg(round)), who,
+                                       lot_save.now, Regional::c_locale()});
+    };
+    std::thread a(record, std::ref(first), "ann", std::ref(a_out));
+    std::thread b(record, std::ref(second), "bob", std::ref(b_out));
+    a.join();
+    b.join();
+    EXPECT_TRUE(a_out.saved && b_out.saved) << round;
+  }
+  const QString replaced = first.select("SELECT MIN(id) AS id FROM lot_ingredients").value(0, "id");
+  node(2)->select("SELECT 1");
+  std::atomic<int> ready{0};
+  RecordingOutcome fixes[2];
+  auto correct = [&](Connection& c, RecordingOutcome& out) {
+    ++ready;
+    while (ready < 2) std::this_thread::yield();
+    out = record_ingredient_lots(c, {lot,
+                                     {{"INGREDIENT 0", {}, "1.4", "FIXED", false, replaced}},
+                                     "ann",
+                                     lot_save.now,
+                                     Regional::c_locale()});
+  };
+  std::thread a(correct, std::ref(first), std::ref(fixes[0]));
+  std::thread b(correct, std::ref(second), std::ref(fixes[1]));
+  a.join();
+  b.join();
+  EXPECT_EQ(int(fixes[0].saved) + int(fixes[1].saved), 1);
+  for (int n = 1; n <= 3; ++n) {
+    auto c = node(n);
+    EXPECT_EQ(c->select("SELECT COUNT(*) AS n FROM lot_ingredients").value(0, "n"), "61") << n;
+    EXPECT_EQ(latest_entries(recorded_entries(*c, lot)).size(), 60u) << n;
+  }
 }
 
 // The alternative to a list of servers: one address, HAProxy's, in front of the nodes.
