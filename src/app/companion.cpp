@@ -46,7 +46,9 @@ void start_companion(PlatformServices& platform, const CompanionSource& source, 
     platform.start_program(program);
     return done({});
   }
-  if (source.update_location.isEmpty()) return done({});
+  if (source.update_location.isEmpty())
+    return done(QStringLiteral("The lot-number program is not installed: it is looked for as %1.")
+                    .arg(program));
   const QString refused = QStringLiteral("The lot-number program was not started: ");
   if (!source.release_key) return done(refused + "no release key is configured to check it.");
   const QString download = folder + kCompanionDownload;

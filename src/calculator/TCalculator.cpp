@@ -185,6 +185,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->setShowGrid(false);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setWordWrap(false);  // a date on one line, sized by set_recipes
   view->setColumnWidth(1, 160);
   recipe_list->setView(view);
   recipe_list->setMaxVisibleItems(30);
@@ -339,6 +340,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
                                                     size1, b_num, tanks1})
     o->installEventFilter(this);
   ComboBox3->view()->installEventFilter(this);
+  recipe_list->view()->installEventFilter(this);
   auto* folder_key = new QShortcut(QKeySequence("Alt+D"), this);
   connect(folder_key, &QShortcut::activated, this,
           guarded_slot(services_.mess, this, &TCalculator::open_folder_chooser));
@@ -497,6 +499,13 @@ void TCalculator::set_recipes(std::vector<RecipeChoice> recipes) {
     button3->setEnabled(false);
     Savelotnumber1->setEnabled(false);
     return;
+  }
+  if (auto* view = qobject_cast<QTableView*>(recipe_list->view())) {
+    // The save dates share one format: the first one gives the column its width.
+    const QModelIndex date = recipe_list->model()->index(0, 1);
+    const QFontMetrics metrics(date.data(Qt::FontRole).value<QFont>());
+    view->setColumnWidth(1, std::max(160, metrics.horizontalAdvance(date.data().toString()) + 24));
+    view->setColumnWidth(0, std::max(0, recipe_list->width() - view->columnWidth(1)));
   }
   recipe_list->setCurrentIndex(0);
   recipe_listChange();
@@ -917,6 +926,17 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
         key == Qt::Key_F4 || (key == Qt::Key_Down && press->modifiers() & Qt::AltModifier)) {
       open_folder_chooser();
+      return true;
+    }
+  }
+  if (watched == recipe_list->view() && type == QEvent::KeyPress) {
+    // Home and End go to the first and last recipe, as in any drop-down, not to the
+    // row's first and last column.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int rows = recipe_list->model()->rowCount();
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && rows > 0) {
+      recipe_list->view()->setCurrentIndex(
+          recipe_list->model()->index(key == Qt::Key_Home ? 0 : rows - 1, 0));
       return true;
     }
   }

@@ -30,7 +30,7 @@ const SimpleListMember& simple_list_member(SimpleListKind kind) {
   static const SimpleListMember tanks{
       SimpleListKind::Tanks,
       "Mixing Tanks",
-      {"Tank name", "Capacity"},
+      {"Tank name", "Capacity (kg)"},
       "MIXING TANK",
       "Mixing tank name:",
       "Maximum Weight (Kg):",

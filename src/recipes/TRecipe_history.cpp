@@ -17,7 +17,6 @@
 #include "recipes/capitals_as_typed.h"
 
 namespace {
-constexpr int kSheetRightColumnWidth = 270;
 constexpr int kSheetRowHeight = 30;
 const QString kComparisonJob = QStringLiteral("Mixwright - version comparison");
 }  // namespace
@@ -78,6 +77,7 @@ TRecipe_history::TRecipe_history(RecipeHistoryServices services)
   grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   grid1->horizontalHeader()->setVisible(false);
+  grid1->setWordWrap(false);
   list->addWidget(grid1, 1);
   auto* compare_row = new QHBoxLayout;
   compare_->compare_button = new QPushButton("&Compare", list_page_);
@@ -100,10 +100,9 @@ TRecipe_history::TRecipe_history(RecipeHistoryServices services)
   lv1->setRootIsDecorated(false);
   lv1->setWordWrap(true);
   lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lv1->header()->setStretchLastSection(false);
-  lv1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  lv1->header()->setSectionResizeMode(1, QHeaderView::Fixed);
-  lv1->header()->resizeSection(1, kSheetRightColumnWidth);
+  // The names as wide as they need: each percentage stands beside its name.
+  lv1->header()->setStretchLastSection(true);
+  lv1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   sheet->addWidget(lv1);
   Panel2->hide();
   layout->addWidget(Panel2);
@@ -198,13 +197,14 @@ std::vector<HistoryEntry> TRecipe_history::chosen_entries() const {
 }
 
 void TRecipe_history::compare_chosen(bool with_previous) {
-  const ComparisonChoice choice = choose_versions(chosen_entries(), model_.entries(), with_previous);
+  const ComparisonChoice choice =
+      choose_versions(chosen_entries(), model_.entries(), with_previous);
   if (!choice.refusal.isEmpty()) {
     mess_.show_message(MessageRequest::plain(choice.refusal, {}, {}));
     return;
   }
-  const std::vector<RecipeRecord> versions = read_history_pair(db_, choice.earlier_key,
-                                                               choice.later_key);
+  const std::vector<RecipeRecord> versions =
+      read_history_pair(db_, choice.earlier_key, choice.later_key);
   if (versions.size() != 2) {
     mess_.show_message(MessageRequest::plain(
         QStringLiteral("One of the two versions is no longer in the history."), {}, {}));
@@ -215,8 +215,7 @@ void TRecipe_history::compare_chosen(bool with_previous) {
 
 void TRecipe_history::compare_with_previous(const QString& folder, const QString& name,
                                             const QString& version, const QRect& geometry) {
-  const std::vector<RecipeRecord> versions =
-      read_version_and_previous(db_, folder, name, version);
+  const std::vector<RecipeRecord> versions = read_version_and_previous(db_, folder, name, version);
   if (versions.size() != 2) {
     mess_.show_message(
         MessageRequest::plain(comparison_refusal_no_previous(name, version), {}, {}));
@@ -258,7 +257,8 @@ void TRecipe_history::fill_comparison() {
   QList<QTreeWidgetItem*> items;
   for (const ComparisonLine& line : shown_lines(c, view_.only_changes)) {
     if (line.role == LineRole::title) continue;
-    auto* item = new QTreeWidgetItem({line.caption, line.left, line.right, change_mark(line.change)});
+    auto* item =
+        new QTreeWidgetItem({line.caption, line.left, line.right, change_mark(line.change)});
     if (line.role == LineRole::heading) {
       QFont bold = item->font(0);
       bold.setBold(true);
@@ -296,7 +296,8 @@ void TRecipe_history::print_comparison() {
   document.setHtml(comparison_html(*view_.comparison, view_.only_changes));
   QString pdf_file;
   const int pages = printer.print_all_pages(document, format, kComparisonJob, &pdf_file);
-  const QString count = pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
+  const QString count =
+      pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
   if (!pdf_file.isEmpty())
     f.status->setText(QStringLiteral("Printed %1 into %2").arg(count, pdf_file));
   else if (!printer.current_printer().isEmpty())
@@ -408,5 +409,5 @@ void TRecipe_history::size_columns() {
   const int width = grid1->viewport()->width();
   grid1->setColumnWidth(kHistoryNameColumn, std::max(100, history_name_column_width(width)));
   grid1->setColumnWidth(kHistoryVersionColumn, kHistoryFixedColumnWidth);
-  grid1->setColumnWidth(kHistorySavedColumn, kHistoryFixedColumnWidth);
+  grid1->setColumnWidth(kHistorySavedColumn, kHistorySavedColumnWidth);
 }

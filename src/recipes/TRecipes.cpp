@@ -137,6 +137,7 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index,
   layout->addLayout(right);
 
   connect(Edit1, &QLineEdit::textChanged, this, &TRecipes::Edit1Change);
+  Edit1->installEventFilter(this);
   // The search field takes capitals, as recipe names are written.
   capitals_as_typed(Edit1);
   connect(Button6, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button6Click));
@@ -202,6 +203,7 @@ void TRecipes::Edit1Change() {
   model_->set_search(Edit1->text());
   const int shown = model_->shown_row(chosen);
   if (shown >= 0) grid1->selectRow(shown);
+  Label2->setText(shown_count_text(model_->rowCount(), list_.count()));
 }
 
 void TRecipes::Button6Click() {
@@ -234,7 +236,7 @@ void TRecipes::confirm_delete() {
     emit recipe_deleted(*deleted);
   }
   grid1->setEnabled(true);
-  Label2->setText(list_.count_text());
+  Label2->setText(shown_count_text(model_->rowCount(), list_.count()));
 }
 
 void TRecipes::folder1Select(int index) {
@@ -264,6 +266,13 @@ bool TRecipes::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == folder1 || watched == folder1->view()) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape) return true;
+  }
+  // Down in the search field goes on into the grid, to the chosen row or the first.
+  if (watched == Edit1 && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && model_->rowCount() > 0) {
+    if (selected_row() < 0) grid1->selectRow(0);
+    grid1->setFocus();
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

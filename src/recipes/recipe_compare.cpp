@@ -239,15 +239,15 @@ QString change_mark(LineChange change) {
 
 QString comparison_html(const RecipeComparison& comparison, bool only_changes) {
   const auto e = [](const QString& text) { return text.toHtmlEscaped(); };
-  QString html = QStringLiteral(
-      "<html><body style=\"font-family: sans-serif; font-size: 10pt\">"
-      "<h2>%1</h2><p>Version %2 compared with version %3%4</p>"
-      "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
-      "<tr><th align=\"left\"></th><th align=\"left\">Version %2</th>"
-      "<th align=\"left\">Version %3</th><th align=\"left\">Change</th></tr>")
-                     .arg(e(comparison.name), e(comparison.left_version),
-                          e(comparison.right_version),
-                          only_changes ? QStringLiteral(" (only changes)") : QString());
+  QString html =
+      QStringLiteral(
+          "<html><body style=\"font-family: sans-serif; font-size: 10pt\">"
+          "<h2>%1</h2><p>Version %2 compared with version %3%4</p>"
+          "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\">"
+          "<tr><th align=\"left\"></th><th align=\"left\">Version %2</th>"
+          "<th align=\"left\">Version %3</th><th align=\"left\">Change</th></tr>")
+          .arg(e(comparison.name), e(comparison.left_version), e(comparison.right_version),
+               only_changes ? QStringLiteral(" (only changes)") : QString());
   for (const ComparisonLine& line : shown_lines(comparison, only_changes)) {
     if (line.role == LineRole::title) continue;
     if (line.role == LineRole::heading) {
@@ -258,10 +258,11 @@ QString comparison_html(const RecipeComparison& comparison, bool only_changes) {
     const QString cell = dim ? QStringLiteral("<td style=\"color: #808080\">%1</td>")
                              : QStringLiteral("<td>%1</td>");
     const QString mark = change_mark(line.change);
-    html += QStringLiteral("<tr>") + cell.arg(e(line.caption)) + cell.arg(e(line.left)) +
-            cell.arg(e(line.right)) +
-            (mark.isEmpty() ? cell.arg(QString()) : QStringLiteral("<td><b>%1</b></td>").arg(mark)) +
-            QStringLiteral("</tr>");
+    html +=
+        QStringLiteral("<tr>") + cell.arg(e(line.caption)) + cell.arg(e(line.left)) +
+        cell.arg(e(line.right)) +
+        (mark.isEmpty() ? cell.arg(QString()) : QStringLiteral("<td><b>%1</b></td>").arg(mark)) +
+        QStringLiteral("</tr>");
   }
   html += QStringLiteral("</table></body></html>");
   return html;
@@ -299,7 +300,8 @@ ExportPlan comparison_export_plan(const RecipeComparison& comparison, bool only_
 
 MessageRequest comparison_exported_message(const QString& path) {
   return MessageRequest::plain(QStringLiteral("The comparison has been exported to a spreadsheet:"),
-                               path, QStringLiteral("Save it under a name of your own to keep it."));
+                               path,
+                               QStringLiteral("Save it under a name of your own to keep it."));
 }
 
 MessageRequest comparison_export_not_opened_message(const QString& path) {
@@ -341,8 +343,9 @@ ComparisonChoice choose_versions(const std::vector<HistoryEntry>& chosen,
 }
 
 QString comparison_refusal_no_previous(const QString& name, const QString& version) {
-  return QStringLiteral("Version %1 is the first saved version of \"%2\": there is no earlier "
-                        "version to compare it with.")
+  return QStringLiteral(
+             "Version %1 is the first saved version of \"%2\": there is no earlier "
+             "version to compare it with.")
       .arg(version, name);
 }
 

@@ -42,13 +42,12 @@ std::optional<HistoryEntry> previous_version(const std::vector<HistoryEntry>& en
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].key == key)
       return i > 0 && entries[i - 1].name == entries[i].name ? std::optional(entries[i - 1])
-                                                              : std::nullopt;
+                                                             : std::nullopt;
   return std::nullopt;
 }
 
-std::vector<RecipeRecord> read_version_and_previous(Connection& connection,
-                                                    const QString& folder, const QString& name,
-                                                    const QString& version) {
+std::vector<RecipeRecord> read_version_and_previous(Connection& connection, const QString& folder,
+                                                    const QString& name, const QString& version) {
   bool ok = false;
   const long long number = version.toLongLong(&ok);
   if (!ok || number < 2) return {};

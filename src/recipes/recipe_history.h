@@ -27,7 +27,11 @@ enum HistoryColumn : int {
   kHistoryColumns = 3,
 };
 inline constexpr int kHistoryFixedColumnWidth = 100;
-inline constexpr int history_name_column_width(int grid_width) { return grid_width - 210; }
+// The save date and time stand on one line.
+inline constexpr int kHistorySavedColumnWidth = 170;
+inline constexpr int history_name_column_width(int grid_width) {
+  return grid_width - kHistoryFixedColumnWidth - kHistorySavedColumnWidth - 10;
+}
 
 // Every version, by name and, among one name, in the order saved; one statement that
 // reads only the listed columns and the key (all of them held by the index on name).
@@ -50,9 +54,8 @@ std::optional<HistoryEntry> previous_version(const std::vector<HistoryEntry>& en
 // the rows of that name with that version or the one below, preferring the folder it is
 // filed in (a moved recipe's earlier version is in its old folder). Empty when the recipe
 // has no earlier version.
-std::vector<RecipeRecord> read_version_and_previous(Connection& connection,
-                                                    const QString& folder, const QString& name,
-                                                    const QString& version);
+std::vector<RecipeRecord> read_version_and_previous(Connection& connection, const QString& folder,
+                                                    const QString& name, const QString& version);
 
 // One line of the version sheet: left text | right text (either may be empty).
 using SheetLine = std::pair<QString, QString>;

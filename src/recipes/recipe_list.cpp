@@ -37,6 +37,11 @@ QString RecipeListRow::cell(int column) const {
   return {};
 }
 
+QString shown_count_text(int shown, int total) {
+  if (shown == total) return QString::number(total);
+  return QStringLiteral("%1 of %2").arg(shown).arg(total);
+}
+
 QString recipe_status_cell(const QString& status) {
   return status == QLatin1String("TRIAL") ? recipe_images::tag(recipe_images::kTrial) : QString();
 }

@@ -26,10 +26,16 @@ enum RecipeListColumn : int {
   kRecipeListColumns = 6,
 };
 
-// Column widths in pixels: Status and Brand are fixed, the name takes the rest.
+// Column widths in pixels: Status and Brand are fixed, the name takes the rest. The Brand
+// cell holds two images side by side (the brand, then the trial badge of a trial recipe).
 inline constexpr int kStatusColumnWidth = 100;
-inline constexpr int kBrandColumnWidth = 100;
-inline constexpr int name_column_width(int grid_width) { return grid_width - 220; }
+inline constexpr int kBrandColumnWidth = 200;
+inline constexpr int name_column_width(int grid_width) {
+  return grid_width - kStatusColumnWidth - kBrandColumnWidth - 20;
+}
+
+// "Total items": the rows the search shows, "of" all the folder's when it hides some.
+QString shown_count_text(int shown, int total);
 
 // The six header texts, in column order.
 const std::array<QString, kRecipeListColumns>& recipe_list_headers();
@@ -106,7 +112,7 @@ class RecipeList {
   int count() const { return static_cast<int>(rows_.size()); }
   bool valid_row(int row) const { return row >= 0 && row < count(); }
 
-  QString count_text() const { return QString::number(count()); }  // `Label2`
+  QString count_text() const { return QString::number(count()); }  // `Label2` unsearched
   const QString& folder_text() const { return folder_; }           // `Label3`
   // Row 0 of the grid is made a fixed header only when at least one recipe is listed.
   bool fixed_header_row() const { return !rows_.empty(); }

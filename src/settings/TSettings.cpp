@@ -207,8 +207,11 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
     });
   const std::pair<QRadioButton*, void (TSettings::*)()> choices[] = {
       {RadioButton1, &TSettings::RadioButton1Click}, {RadioButton2, &TSettings::RadioButton2Click}};
+  // Stored on the button's checked state, whatever ticked it: a click, Space, or an
+  // assistive technology's toggle.
   for (const auto& [button, handler] : choices)
-    connect(button, &QRadioButton::clicked, this, [this, handler = handler] {
+    connect(button, &QRadioButton::toggled, this, [this, handler = handler](bool checked) {
+      if (!checked) return;
       guarded([&] {
         (this->*handler)();
         show_tick_beside(RadioButton2);
@@ -318,6 +321,8 @@ void TSettings::show_user(const UserRecord& user, const QString& level_caption) 
 }
 
 void TSettings::set_uses_default_printer(bool use_default) {
+  // Shows the stored choice: nothing to store again.
+  const QSignalBlocker quiet1(RadioButton1), quiet2(RadioButton2);
   (use_default ? RadioButton1 : RadioButton2)->setChecked(true);
 }
 

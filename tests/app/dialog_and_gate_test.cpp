@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QTest>
 
 #include "app/TMess.h"
@@ -248,7 +249,10 @@ TEST_F(Shell, CompanionProgramStartsOnlyWhenPresentOrVerified) {
   start_as(h, "view");
   const QString program = h.platform.program_folder() + kCompanionProgram;
   h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
-  EXPECT_TRUE(h.platform.started.empty());  // absent, and no update location: nothing happens
+  // Absent, and no update location: nothing starts, and the status line says so.
+  EXPECT_TRUE(h.platform.started.empty());
+  EXPECT_EQ(h.app->calculator->statusBar()->currentMessage(),
+            "The lot-number program is not installed: it is looked for as " + program + ".");
   QFile f(program);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("#!/bin/sh\n");

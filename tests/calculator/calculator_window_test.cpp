@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTableView>
 
 #include "app/TValue_editor.h"
 #include "calculator/TDomke.h"
@@ -349,6 +350,29 @@ TEST_F(CalculatorWindow, EnterMovesThroughTheRun) {
   // Enter on the focused OK calculates, as a click does.
   QTest::keyClick(calc().button1, Qt::Key_Return);
   expect_calculated();
+}
+
+TEST_F(CalculatorWindow, HomeAndEndInTheRecipeListGoToTheFirstAndLastRecipe) {
+  choose_folder("examples");
+  const QStringList names = combo_items(calc().recipe_list);
+  ASSERT_EQ(names.size(), 3);
+  calc().recipe_list->showPopup();
+  QAbstractItemView* view = calc().recipe_list->view();
+  QTRY_VERIFY(view->isVisible());
+  QTest::keyClick(view, Qt::Key_End);
+  EXPECT_EQ(view->currentIndex().row(), 2);
+  QTest::keyClick(view, Qt::Key_Home);
+  EXPECT_EQ(view->currentIndex().row(), 0);
+  QTest::keyClick(view, Qt::Key_End);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(calc().selected_recipe(), names.last());
+  // The save date stands on one line beside the name.
+  auto* table = qobject_cast<QTableView*>(view);
+  ASSERT_NE(table, nullptr);
+  EXPECT_FALSE(table->wordWrap());
+  const QModelIndex date = view->model()->index(0, 1);
+  EXPECT_GE(table->columnWidth(1), QFontMetrics(date.data(Qt::FontRole).value<QFont>())
+                                       .horizontalAdvance(date.data().toString()));
 }
 
 TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {

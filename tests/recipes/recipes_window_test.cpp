@@ -65,6 +65,8 @@ TEST_F(RecipesWindow, ShowsTheFolderWithImageCellsAndHiddenColumns) {
   const int row = *list().list().find("LEMON CORDIAL TILKE");
   EXPECT_EQ(list().grid1->model()->index(row, kBrandColumn).data().toString(), trial->brand_cell());
   EXPECT_EQ(list().grid1->rowHeight(row), 50);
+  // The trial badge stands beside the brand image, both whole.
+  EXPECT_GE(list().grid1->columnWidth(kBrandColumn), 2 * recipe_images::kWidth);
   // The cells are painted, not shown as markup: the delegate draws the images.
   const QImage shot = list().grid1->grab().toImage();
   EXPECT_FALSE(shot.isNull());
@@ -76,7 +78,15 @@ TEST_F(RecipesWindow, SearchIgnoresCaseAndXShowsAllAgain) {
   EXPECT_EQ(list().Edit1->text(), "GINGER");  // the field takes capitals
   EXPECT_EQ(visible_names(), (QStringList{"FRESH ORG GINGER INFUSION", "GINGER EXTRACT DASKO",
                                           "GINGER SYRUP OSPRA"}));
+  EXPECT_EQ(list().Label2->text(), "3 of 12");  // the rows the search shows
+  // Down goes on from the search into the grid, to the first row shown.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
+  list().Edit1->setFocus();
+  QTest::keyClick(list().Edit1, Qt::Key_Down);
+  EXPECT_TRUE(list().grid1->hasFocus());
+  EXPECT_EQ(list().list().rows()[list().selected_row()].name, "FRESH ORG GINGER INFUSION");
   list().Edit1->clear();
+  EXPECT_EQ(list().Label2->text(), "12");
   QTest::keyClicks(list().Edit1, "OrAnGe");
   EXPECT_EQ(visible_names(), QStringList{"ORANGE SQUASH VARNO"});
   QTest::mouseClick(list().Button6, Qt::LeftButton);
@@ -121,7 +131,7 @@ TEST_F(RecipesWindow, DeleteWhileSearchingDeletesTheRecipeShownAndChosen) {
   EXPECT_EQ(h.app->mess->Label2->text(), "FIVE D");
   QTest::mouseClick(h.app->mess->button4, Qt::LeftButton);
   EXPECT_EQ(visible_names(), QStringList{});
-  EXPECT_EQ(list().Label2->text(), "4");
+  EXPECT_EQ(list().Label2->text(), "0 of 4");
   QTest::mouseClick(list().Button6, Qt::LeftButton);
   EXPECT_EQ(visible_names(), (QStringList{"FIVE A", "FIVE B", "FIVE C", "FIVE E"}));
   EXPECT_EQ(calc().recipe_list->findText("FIVE D"), -1);

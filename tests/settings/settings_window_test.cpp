@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -174,6 +175,12 @@ TEST_F(SettingsWindow, PrinterChoiceIsStoredOnSelection) {
   QTest::keyClick(s().RadioButton2, Qt::Key_Space);
   EXPECT_EQ(row("john.smith").def_printer, "cho");
   EXPECT_FALSE(s().uses_default_printer());
+  // A screen reader's toggle stores as well.
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s().RadioButton1);
+  ASSERT_TRUE(face && face->actionInterface());
+  face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(s().RadioButton1->isChecked());
+  EXPECT_EQ(row("john.smith").def_printer, "def");
 }
 
 TEST_F(SettingsWindow, RefreshReadsTheOwnRowAgainAndEndsTheProgramWhenBlocked) {
