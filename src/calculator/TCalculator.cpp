@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPrinterInfo>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSet>
@@ -29,6 +30,7 @@
 #include "common/guarded.h"
 #include "documents/checklist.h"
 #include "documents/checklist_printer.h"
+#include "documents/document_printer.h"
 #include "documents/export_xlsx.h"
 #include "recipes/recipe_save.h"
 #include "widgets/look.h"
@@ -95,6 +97,25 @@ class RecipeChoiceModel : public QAbstractTableModel {
     beginResetModel();
     choices_ = std::move(choices);
     endResetModel();
+  }
+  // In place, as the selector's current entry follows its row: one entry renamed and
+  // moved to where sorting puts it, or one entry removed.
+  void rename(const QString& old_name, const RecipeChoice& renamed) {
+    const std::optional<ChoiceMove> move = recipe_choice_rename(choices_, old_name, renamed.name);
+    if (!move) return;
+    const bool moves = move->from != move->to;
+    // Qt counts a move's destination in the rows before the move.
+    if (moves)
+      beginMoveRows({}, move->from, move->from, {},
+                    move->to > move->from ? move->to + 1 : move->to);
+    rename_recipe_choice(choices_, old_name, renamed);
+    if (moves) endMoveRows();
+    emit dataChanged(index(move->to, 0), index(move->to, 1));
+  }
+  void remove(int row) {
+    beginRemoveRows({}, row, row);
+    choices_.erase(choices_.begin() + row);
+    endRemoveRows();
   }
 
  private:
@@ -529,27 +550,29 @@ void TCalculator::remove_recipe(const QString& name) {
   recipe_list->setCurrentIndex(index);
 }
 
-void TCalculator::rename_recipe(const QString& old_name, const RecipeChoice& renamed) {
+void TCalculator::recipe_saved(const SavedRecipe& saved) {
   auto* model = static_cast<RecipeChoiceModel*>(recipe_list->model());
-  std::vector<RecipeChoice> choices = model->choices();
-  const int current = recipe_list->currentIndex();
-  const QString selected = current >= 0 && current < static_cast<int>(choices.size()) &&
-                                   choices[current].name == old_name
-                               ? renamed.name
-                               : selected_recipe();
-  rename_recipe_choice(choices, old_name, renamed);
-  const auto still = std::find_if(choices.begin(), choices.end(),
-                                  [&](const RecipeChoice& c) { return c.name == selected; });
-  const int index = still == choices.end() ? -1 : static_cast<int>(still - choices.begin());
+  const QString folder = current_folder();
+  if (saved.changed_in(folder)) {
+    // The chosen entry stays chosen, whether it is the saved one or another.
+    const QSignalBlocker quiet(recipe_list);
+    model->rename(saved.old_name, RecipeChoice{saved.name(), saved.saved_on});
+    return;
+  }
+  if (!saved.leaves(folder)) return;
+  const std::optional<int> row = find_recipe_choice(model->choices(), saved.old_name);
+  if (!row) return;
+  if (*row == recipe_list->currentIndex()) {
+    remove_recipe(saved.old_name);  // chooses again
+    return;
+  }
   const QSignalBlocker quiet(recipe_list);
-  model->set(std::move(choices));
-  recipe_list->setCurrentIndex(index);
+  model->remove(*row);
 }
 
 QString TCalculator::selected_recipe() const {
   return recipe_list->currentIndex() < 0 ? QString() : recipe_list->currentText();
 }
-
 
 void TCalculator::set_sizes(const QStringList& sizes) { fill_sorted(size1, sizes); }
 
@@ -664,8 +687,7 @@ void TCalculator::run_inputs_changed() {
 
 void TCalculator::Button1Click() {
   if (selected_recipe().isEmpty()) return;  // an empty folder: nothing to work out
-  const LotCheck check =
-      check_lot_for_ok(services_.db, state_.lot_category, year(), b_num->text());
+  const LotCheck check = check_lot_for_ok(services_.db, state_.lot_category, year(), b_num->text());
   if (check.fill_b_num) b_num->setText(*check.fill_b_num);
   if (!check.ok()) {
     services_.mess.show_message(*check.refusal);
@@ -817,9 +839,9 @@ void TCalculator::Savelotnumber1Click() {
   save.regional = services_.regional;
   const LotSaveOutcome outcome = save_lot_number(services_.db, save);
   if (outcome.saved) {
-    state_.saved_lot_run = SavedLotRun{
-        production_lot(save.lot_category, lot_year(save.now), run.lot_number_text),
-        run.recipe_name, recording_rows(run, services_.regional)};
+    state_.saved_lot_run =
+        SavedLotRun{production_lot(save.lot_category, lot_year(save.now), run.lot_number_text),
+                    run.recipe_name, recording_rows(run, services_.regional)};
     Recordingredientlots2->setEnabled(true);
   }
   services_.mess.show_message(outcome.message);
@@ -894,7 +916,10 @@ void TCalculator::print_checklist() {
   if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
                                    services_.regional))
     return;
-  services_.mess.show_message(checklist_printed_message(on_default));
+  // Named where the job went: the PDF folder, the chosen printer or the default one.
+  services_.mess.show_message(checklist_printed_message(
+      print_destination(services_.printer.target().pdf_folder, services_.printer.current_printer(),
+                        QPrinterInfo::defaultPrinterName())));
 }
 
 void TCalculator::Exporttoxls1Click() {
@@ -902,8 +927,8 @@ void TCalculator::Exporttoxls1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString path;
   try {
-    path =
-        export_run_to_folder(*state_.calculated, services_.export_folder, now(), services_.regional);
+    path = export_run_to_folder(*state_.calculated, services_.export_folder, now(),
+                                services_.regional);
   } catch (...) {
     QApplication::restoreOverrideCursor();
     throw;

@@ -47,9 +47,15 @@ Checklist build_checklist(const CalculatedRun& run, const Regional& regional) {
   return checklist;
 }
 
-MessageRequest checklist_printed_message(bool on_default_printer) {
-  return MessageRequest::notice(
-      QStringLiteral("Checklist has been printed on:"),
-      on_default_printer ? QStringLiteral("Default printer") : QStringLiteral("Selected printer"),
-      QStringLiteral("Thank You."));
+QString print_destination(const QString& pdf_folder, const QString& chosen_printer,
+                          const QString& default_printer) {
+  if (!pdf_folder.isEmpty()) return QStringLiteral("the PDF folder ") + pdf_folder;
+  if (!chosen_printer.isEmpty()) return chosen_printer;
+  if (!default_printer.isEmpty()) return default_printer + QStringLiteral(" (default printer)");
+  return QStringLiteral("Default printer");
+}
+
+MessageRequest checklist_printed_message(const QString& destination) {
+  return MessageRequest::notice(QStringLiteral("Checklist has been printed on:"), destination,
+                                QStringLiteral("Thank You."));
 }

@@ -40,5 +40,9 @@ ChecklistRow checklist_blank_row();
 // Throws AppError when no recipe is selected.
 Checklist build_checklist(const CalculatedRun& run, const Regional& regional);
 
-// The confirmation after printing: a notice whose OK continues, naming the printer.
-MessageRequest checklist_printed_message(bool on_default_printer);
+// The confirmation after printing: a notice whose OK continues, naming where it went.
+// Where a print job went, as the user reads it: the PDF folder when jobs become files, else
+// the printer chosen, else the default printer (by its name when the system gives one).
+QString print_destination(const QString& pdf_folder, const QString& chosen_printer,
+                          const QString& default_printer);
+MessageRequest checklist_printed_message(const QString& destination);

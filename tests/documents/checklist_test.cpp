@@ -110,15 +110,22 @@ TEST(Checklist, NoRecipeSelectedIsRefused) {
   EXPECT_THROW(build_checklist(run, Regional::c_locale()), AppError);
 }
 
-TEST(Checklist, ConfirmationNamesThePrinterAndContinues) {
-  for (const auto& [on_default, printer] : std::vector<std::pair<bool, QString>>{
-           {true, "Default printer"}, {false, "Selected printer"}}) {
-    const MessageRequest m = checklist_printed_message(on_default);
-    EXPECT_EQ(QStringList({m.line1, m.line2, m.line3}),
-              (QStringList{"Checklist has been printed on:", printer, "Thank You."}));
-    EXPECT_TRUE(m.continue_ok);
-    EXPECT_FALSE(m.close_ok || m.yes || m.no || m.end_program || m.replace);
-  }
+TEST(Checklist, ConfirmationNamesWhereTheJobWentAndContinues) {
+  const struct {
+    const char *pdf_folder, *chosen, *default_printer, *shown;
+  } cases[] = {
+      {"/srv/pdf", "Office printer", "HP", "the PDF folder /srv/pdf"},  // every job is a file
+      {"", "Office printer", "HP", "Office printer"},
+      {"", "", "HP", "HP (default printer)"},
+      {"", "", "", "Default printer"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(print_destination(c.pdf_folder, c.chosen, c.default_printer), c.shown) << c.shown;
+  const MessageRequest m = checklist_printed_message("Office printer");
+  EXPECT_EQ(QStringList({m.line1, m.line2, m.line3}),
+            (QStringList{"Checklist has been printed on:", "Office printer", "Thank You."}));
+  EXPECT_TRUE(m.continue_ok);
+  EXPECT_FALSE(m.close_ok || m.yes || m.no || m.end_program || m.replace);
 }
 
 TEST(Checklist, ColumnsInOrder) {

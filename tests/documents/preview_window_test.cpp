@@ -177,8 +177,8 @@ TEST_F(PreviewWindow, ChosenPrinterIsAskedOnceForTheSheetsAndOnceForTheChecklist
   ASSERT_EQ(checklists.size(), 1) << pdfs().join(", ").toStdString();
   EXPECT_TRUE(pdf::text(pdf_path(checklists[0]))
                   .contains("Ingrediens for: EXAMPLE SYRUP, B: 001 1000 330ml"));
-  EXPECT_EQ(message(),
-            (QStringList{"Checklist has been printed on:", "Selected printer", "Thank You."}));
+  EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
+                                    "the PDF folder " + pdf_folder.path(), "Thank You."}));
   EXPECT_EQ(h.app->printer().current_printer(), "Office printer");
   EXPECT_TRUE(preview().CheckBox1->isChecked());  // kept for the next print
 }
@@ -244,8 +244,8 @@ TEST_F(PreviewWindow, ChecklistFromThePopupPrintsAndConfirms) {
       << text.toStdString();
   EXPECT_TRUE(text.contains("35.75 kg")) << text.toStdString();
   EXPECT_TRUE(text.contains("Checked by:"));
-  EXPECT_EQ(message(),
-            (QStringList{"Checklist has been printed on:", "Default printer", "Thank You."}));
+  EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
+                                    "the PDF folder " + pdf_folder.path(), "Thank You."}));
   EXPECT_EQ(chooser.asked, 0);
 }
 
