@@ -34,12 +34,6 @@ class TPrint_preview : public QWidget {
   bool summary_tab_visible() const { return Pagecontrol1->isTabVisible(1); }
   int mixes() const { return mixes_; }
 
-  QTabWidget* Pagecontrol1;
-  QWidget *page1, *page3;
-  DocumentViewer *hv1, *hv2;
-  QCheckBox* CheckBox1;
-  QPushButton* button1;
-
  public slots:
   void Button1Click();
   void Pagecontrol1Change(int index);
@@ -54,6 +48,13 @@ class TPrint_preview : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  QTabWidget* Pagecontrol1;
+  QWidget *page1, *page3;
+  DocumentViewer *hv1, *hv2;
+  QCheckBox* CheckBox1;
+  QPushButton* button1;
+
   DocumentPrinter& printer_;
   MessagePresenter& mess_;
   const Regional& regional_;
