@@ -183,6 +183,16 @@ CREATE TABLE users_recipe (
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- One row (guard_row 1, made by the first change) that every change of a user's level or
+-- block and every user deletion also writes, in the same transaction: two such changes on two
+-- nodes of a cluster then meet at commit, so the rule that one unblocked administrator
+-- remains is checked again by the later one.
+CREATE TABLE users_guard (
+  `guard_row` TINYINT UNSIGNED NOT NULL,
+  `changes` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`guard_row`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- A name is held once in each reference list (the unique keys on `name`), so that two
 -- workstations adding or renaming to the same name at once cannot both store it. The
 -- collation compares as the users read: without case, trailing blanks ignored.
