@@ -131,19 +131,8 @@ class RecipeEditorWindow : public ::testing::Test {
   AppHarness h{db};
 };
 
-TEST_F(RecipeEditorWindow, AddRecipeIsRefusedBelowNpdAndOpensBlankOtherwise) {
-  for (const char* level : {"view", "qa"}) {
-    TestDatabase other(true);
-    AppHarness refused(other);
-    add_user(other.connection(), "john.smith", level, "NOT");
-    refused.start();
-    refused.app->calculator->menu_action(MenuAction::AddRecipe)->trigger();
-    EXPECT_FALSE(refused.app->recipe_editor->isVisible()) << level;
-    EXPECT_EQ(control<QLabel>(*refused.app->mess, "Label1")->text(),
-              "You do not have permission to add recipes. To unlock, contact the administrator "
-              "and provide your name:");
-    EXPECT_EQ(control<QLabel>(*refused.app->mess, "Label2")->text(), "john.smith");
-  }
+// The refusals below NPD are in the gate's window table (dialog_and_gate_test).
+TEST_F(RecipeEditorWindow, AddRecipeOpensBlank) {
   start();
   // Whatever an earlier opening left, "Add recipe" shows the blank form.
   db.connection().execute(
@@ -401,7 +390,8 @@ TEST_F(RecipeEditorWindow, ASavedChangeReachesListAndSelectorWithoutAFolderFill)
                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto selector = [&] {
     QStringList names;
-    for (int i = 0; i < control<QComboBox>(calc(), "recipe_list")->count(); ++i) names << control<QComboBox>(calc(), "recipe_list")->itemText(i);
+    for (int i = 0; i < control<QComboBox>(calc(), "recipe_list")->count(); ++i)
+      names << control<QComboBox>(calc(), "recipe_list")->itemText(i);
     return names;
   };
   auto save_with_yes = [&] {
@@ -418,10 +408,12 @@ TEST_F(RecipeEditorWindow, ASavedChangeReachesListAndSelectorWithoutAFolderFill)
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "APRICOT");
   save_with_yes();
   EXPECT_EQ(list().list().rows()[2].name, "APRICOT");  // where PEACH stood
-  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->index(2, kNameColumn).data().toString(), "APRICOT");
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->index(2, kNameColumn).data().toString(),
+            "APRICOT");
   EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO", "OTHER"}));
   EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->itemData(0, Qt::DisplayRole).toString(), "APRICOT");
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->itemData(0, Qt::DisplayRole).toString(),
+            "APRICOT");
 
   open_from_list("edit", "OTHER");
   choose_by_keys(control<QComboBox>(ed(), "cb1"), "standard");
