@@ -1,7 +1,10 @@
 // A plant with tens of thousands of recipes: the folder fill beside its floor (the same
 // rows and columns read through the connector alone, over the same connection), the
 // search per keystroke, the server's work per fill, start-up at 10 and 10,000 recipes and
-// the memory per listed recipe, each start-up in a process of its own.
+// the memory per listed recipe, each start-up in a process of its own; a saved change in a
+// large folder, the first infusion-kind recipe opened among 10,000 ingredients, the history
+// list beside the same rows read through the connector alone, and the folder list's server
+// work right after a bulk load (before any ANALYZE TABLE) and after.
 //
 //   scale_bench                 runs everything (databases on the throwaway server)
 //   scale_bench --child DB      one start-up against database DB; prints its figures
@@ -15,11 +18,13 @@
 #include <map>
 #include <vector>
 
+#include "app/TMess.h"
 #include "app_harness.h"
 #include "bench_app.h"
 #include "bench_measure.h"
 #include "calculator/TCalculator.h"
 #include "masterdata/TIngredients.h"
+#include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "recipes/recipe_list.h"
@@ -48,14 +53,34 @@ void add_recipes(Connection& c, const QString& folder, int count) {
   });
 }
 
-// A database with the demo data whose "standard" folder holds `standard` recipes.
-std::unique_ptr<TestDatabase> plant(int standard) {
+// A database with the demo data whose "standard" folder holds `standard` recipes; its
+// statistics renewed unless asked not to.
+std::unique_ptr<TestDatabase> plant(int standard, bool analyze = true) {
   auto db = std::make_unique<TestDatabase>(true);
   add_user(db->connection(), "bench.user", "npd", "NOT", "cho");
   db->connection().execute("DELETE FROM recipes WHERE folder = 'standard'");
   add_recipes(db->connection(), "standard", standard);
-  db->connection().execute("ANALYZE TABLE recipes");
+  if (analyze) db->connection().execute("ANALYZE TABLE recipes");
   return db;
+}
+
+// One infusion-kind recipe, whose editor panel lists every ingredient three times.
+void add_infusion_recipe(Connection& c) {
+  RecipeRecord r;
+  r.folder = "hundred";
+  r.name = "BENCH INFUSION";
+  r.type = "EInfusion";
+  r.lot_category = "infusion";
+  r.ingredients = {{"SUGAR", "60"}, {"WATER", "40"}};
+  r.infusion = "SUGAR";
+  r.infusion_factor = "0.04";
+  r.efficiency = "100";
+  r.percentage = "good";
+  r.hot_inf = "0";
+  r.version = "1";
+  r.saved_on = "01/11/2026 @ 10:00:00";
+  r.saved_by = "bench.user";
+  insert_recipe(c, r);
 }
 
 long peak_rss_kb() {
@@ -214,9 +239,23 @@ int main(int argc, char** argv) {
       "holds folders of 10,000 and 100: 60,100 rows)\n");
   const auto small = plant(10);
   const auto mid = plant(10000);
-  const auto big = plant(50000);
+  const auto big = plant(50000, false);
   add_recipes(big->connection(), "ten", 10000);
   add_recipes(big->connection(), "hundred", 100);
+  add_infusion_recipe(big->connection());
+  {
+    // Right after the bulk load, before the statistics are renewed, each on a new link as a
+    // workstation's start-up sends it.
+    std::printf("\nfolder list right after the bulk load of 60,101 rows, before ANALYZE TABLE\n");
+    Connection a(big->settings());
+    print_work("  SELECT DISTINCT folder",
+               server_work(a, [&] { a.select("SELECT DISTINCT folder FROM recipes"); }));
+    Connection b(big->settings());
+    int folders = 0;
+    print_work("  the start-up's folder list (read_recipe_folders)",
+               server_work(b, [&] { folders = static_cast<int>(read_recipe_folders(b).size()); }));
+    std::printf("  folders listed: %d\n", folders);
+  }
   big->connection().execute("ANALYZE TABLE recipes");
 
   // Start-up and peak memory, each start-up a process of its own (median of 5 / 3).
@@ -273,6 +312,41 @@ int main(int argc, char** argv) {
   TRecipes& list = *app.recipes;
   Connection& c = app.db();
 
+  {
+    // The editor's first infusion-kind recipe since start-up: its three infusion drop-downs
+    // and the ingredient drop-down hold every ingredient.
+    TRecipe_editor& editor = *app.recipe_editor;
+    double opened_ms = 0;  // of which opening, before the first showing's layout and paint
+    auto open_infusion = [&] {
+      QElapsedTimer t;
+      t.start();
+      editor.open_recipe("hundred", "BENCH INFUSION", calc.geometry());
+      opened_ms = ms_since(t);
+      QCoreApplication::processEvents();
+      const double ms = ms_since(t);
+      editor.hide();
+      QCoreApplication::processEvents();
+      return ms;
+    };
+    const double first = open_infusion();
+    const double first_opened = opened_ms;
+    const double again = median_ms(5, [&] { open_infusion(); });
+    editor.open_recipe("hundred", "BENCH INFUSION", calc.geometry());
+    QCoreApplication::processEvents();
+    const double popup = median_ms(5, [&] {
+      editor.infusion1->showPopup();
+      QCoreApplication::processEvents();
+      editor.infusion1->hidePopup();
+      QCoreApplication::processEvents();
+    });
+    editor.hide();
+    std::printf(
+        "\nfirst infusion-kind recipe opened in the editor, %d ingredients listed: %.2f ms "
+        "(goal < 50 ms; %.2f ms before showing); opened again %.2f ms; an infusion drop-down "
+        "dropped and closed %.2f ms\n",
+        editor.infusion1->count(), first, first_opened, again, popup);
+  }
+
   std::printf(
       "\nfolder fill (calculator's folder choice: list, selector, first recipe chosen), "
       "median of 5, beside its floor: the fill's rows read through the connector and "
@@ -298,6 +372,38 @@ int main(int argc, char** argv) {
         "  %6d recipes: fill %8.2f ms (%5.2f us/recipe, %llu statement)   floor, six "
         "columns %7.2f ms -> %.2fx   floor, every column %7.2f ms -> %.2fx\n",
         rows, fill, fill * 1000 / rows, statements, six, fill / six, every, fill / every);
+  }
+
+  std::printf(
+      "\na saved change (open, change, SAVE, YES) in a folder shown by the list and the "
+      "selector, median of 5\n");
+  for (const auto& [folder, count] : {std::pair<QString, int>{"ten", 10000}, {"standard", 50000}}) {
+    calc.load_folder(folder);
+    TRecipe_editor& editor = *app.recipe_editor;
+    TMess& mess = *app.mess;
+    int i = 0;
+    std::vector<double> times;
+    unsigned long long statements = 0;
+    for (int run = 0; run < 5; ++run, ++i) {
+      editor.open_recipe(folder, bench_recipe_name(97 * (i + 1), true), calc.geometry());
+      editor.sy_brix->setText(QString::number(61 + run));
+      QCoreApplication::processEvents();
+      QElapsedTimer t;
+      t.start();
+      QTest::mouseClick(editor.button1, Qt::LeftButton);
+      const unsigned long long sent = c.statements_sent();
+      QTest::mouseClick(mess.button4, Qt::LeftButton);  // YES
+      QCoreApplication::processEvents();
+      times.push_back(ms_since(t));
+      statements = c.statements_sent() - sent;
+      if (editor.isVisible()) {
+        std::fprintf(stderr, "the change was not saved\n");
+        return 1;
+      }
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("  %6d recipes: %8.2f ms, %llu statements after YES   (list %d, selector %d)\n",
+                count, times[2], statements, list.list().count(), calc.recipe_list->count());
   }
 
   // The search over 50,000 shown rows, the grid repainting after each key.
@@ -365,8 +471,29 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents();
     });
     const double statements = double(c.statements_sent() - sent) / 5;
-    std::printf("\nhistory list of %d versions: opened (read and shown) %.2f ms, %.1f statement\n",
-                history.grid1->model()->rowCount(), open_ms, statements);
+    std::vector<double> reads, floors;
+    for (int i = 0; i < 5; ++i) {
+      // Side by side in one run: the list read into entries, and the same rows read
+      // through the connector and dropped.
+      reads.push_back(median_ms(1, [&] { read_history_list(c); }));
+      floors.push_back(median_ms(1, [&] {
+        qsizetype bytes = 0;
+        c.select_each(
+            "SELECT history_id, name, version, saved_on FROM history ORDER BY name, history_id", {},
+            [&](const RowView& row) {
+              for (int col = 0; col < static_cast<int>(row.columns().size()); ++col)
+                bytes += row.bytes(col).size();
+            });
+      }));
+    }
+    std::sort(reads.begin(), reads.end());
+    std::sort(floors.begin(), floors.end());
+    std::printf(
+        "\nhistory list of %d versions: opened (read and shown) %.2f ms, %.1f statement\n"
+        "  the list read into entries %.2f ms beside its floor, the same rows through the "
+        "connector alone %.2f ms -> %.2fx (goal <= 2x)\n",
+        history.grid1->model()->rowCount(), open_ms, statements, reads[2], floors[2],
+        reads[2] / floors[2]);
     auto history_key = [&](const QString& before, char key) {
       return median_ms(5, [&] {
         history.Edit1->setText(before);
@@ -418,6 +545,8 @@ int main(int argc, char** argv) {
     Connection fresh(big->settings());
     print_work("  SELECT DISTINCT folder, a new link",
                server_work(fresh, [&] { fresh.select("SELECT DISTINCT folder FROM recipes"); }));
+    print_work("  the start-up's folder list (read_recipe_folders), a new link",
+               server_work(fresh, [&] { read_recipe_folders(fresh); }));
   }
   return 0;
 }

@@ -192,7 +192,10 @@ int prepare(const Arguments& a, Target& t, const QString& folder) {
                  "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
   Connection db(t.settings);
   const bool fresh = db.select("SHOW TABLES LIKE 'recipes'").empty();
-  if (fresh) install_schema(db, folder, a.flags.contains("--demo"));
+  if (fresh) {
+    install_schema(db, folder, a.flags.contains("--demo"));
+    analyze_loaded_tables(db);
+  }
   const QString admin = a.value("--admin");
   if (!admin.isEmpty()) {
     if (db.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", admin}}).empty())

@@ -404,15 +404,16 @@ bool MixwrightApp::set_logo_from(const QString& path) {
 }
 
 void MixwrightApp::recipe_saved(const SavedRecipe& saved) {
-  // A new recipe, or one moved between folders, changes which recipes a folder holds: the
-  // calculator's folder is loaded again (filling the list for it). A change in place renames
-  // the selector's entry and refills the list, whose hidden columns the calculator reads.
-  if (saved.is_new || saved.folder != saved.opened_folder) {
-    calculator->load_folder(calculator->current_folder());
+  // Only a recipe that joins the calculator's folder (a new one, one moved in) changes what
+  // its selector holds beyond one entry: the folder is loaded again. Any other save reaches
+  // the list and the selector in place, whatever the folder's size.
+  const QString folder = calculator->current_folder();
+  if (saved.joins(folder)) {
+    calculator->load_folder(folder);
     return;
   }
-  calculator->rename_recipe(saved.old_name, RecipeChoice{saved.name, saved.saved_on});
-  recipes->fill(recipes->list().folder());
+  recipes->recipe_saved(saved);
+  calculator->recipe_saved(saved);
 }
 
 void MixwrightApp::Timer2Timer() { ask_for_release(); }

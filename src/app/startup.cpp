@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "common/formats.h"
+#include "recipes/recipe_list.h"
 #include "store/connection.h"
 
 QString greeting_word(int hour) {
@@ -115,7 +116,7 @@ ReferenceLists load_reference_lists(Connection& db) {
   // on the server. The name lists come from their key, already in order.
   const ResultSet users = db.select("SELECT * FROM users_recipe");
   for (int i = 0; i < users.size(); ++i) lists.users.push_back(UserRecord::from_row(users, i));
-  lists.folders = column(db.select("SELECT DISTINCT folder FROM recipes"), "folder");
+  lists.folders = read_recipe_folders(db);
   lists.sizes = column(db.select("SELECT name FROM bottle_sizes ORDER BY name"), "name");
   const ResultSet tanks = db.select("SELECT name, capacity FROM mixing_tanks ORDER BY name");
   for (int i = 0; i < tanks.size(); ++i)

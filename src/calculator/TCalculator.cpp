@@ -98,6 +98,25 @@ class RecipeChoiceModel : public QAbstractTableModel {
     choices_ = std::move(choices);
     endResetModel();
   }
+  // In place, as the selector's current entry follows its row: one entry renamed and
+  // moved to where sorting puts it, or one entry removed.
+  void rename(const QString& old_name, const RecipeChoice& renamed) {
+    const std::optional<ChoiceMove> move = recipe_choice_rename(choices_, old_name, renamed.name);
+    if (!move) return;
+    const bool moves = move->from != move->to;
+    // Qt counts a move's destination in the rows before the move.
+    if (moves)
+      beginMoveRows({}, move->from, move->from, {},
+                    move->to > move->from ? move->to + 1 : move->to);
+    rename_recipe_choice(choices_, old_name, renamed);
+    if (moves) endMoveRows();
+    emit dataChanged(index(move->to, 0), index(move->to, 1));
+  }
+  void remove(int row) {
+    beginRemoveRows({}, row, row);
+    choices_.erase(choices_.begin() + row);
+    endRemoveRows();
+  }
 
  private:
   std::vector<RecipeChoice> choices_;
@@ -531,21 +550,24 @@ void TCalculator::remove_recipe(const QString& name) {
   recipe_list->setCurrentIndex(index);
 }
 
-void TCalculator::rename_recipe(const QString& old_name, const RecipeChoice& renamed) {
+void TCalculator::recipe_saved(const SavedRecipe& saved) {
   auto* model = static_cast<RecipeChoiceModel*>(recipe_list->model());
-  std::vector<RecipeChoice> choices = model->choices();
-  const int current = recipe_list->currentIndex();
-  const QString selected = current >= 0 && current < static_cast<int>(choices.size()) &&
-                                   choices[current].name == old_name
-                               ? renamed.name
-                               : selected_recipe();
-  rename_recipe_choice(choices, old_name, renamed);
-  const auto still = std::find_if(choices.begin(), choices.end(),
-                                  [&](const RecipeChoice& c) { return c.name == selected; });
-  const int index = still == choices.end() ? -1 : static_cast<int>(still - choices.begin());
+  const QString folder = current_folder();
+  if (saved.changed_in(folder)) {
+    // The chosen entry stays chosen, whether it is the saved one or another.
+    const QSignalBlocker quiet(recipe_list);
+    model->rename(saved.old_name, RecipeChoice{saved.name(), saved.saved_on});
+    return;
+  }
+  if (!saved.leaves(folder)) return;
+  const std::optional<int> row = find_recipe_choice(model->choices(), saved.old_name);
+  if (!row) return;
+  if (*row == recipe_list->currentIndex()) {
+    remove_recipe(saved.old_name);  // chooses again
+    return;
+  }
   const QSignalBlocker quiet(recipe_list);
-  model->set(std::move(choices));
-  recipe_list->setCurrentIndex(index);
+  model->remove(*row);
 }
 
 QString TCalculator::selected_recipe() const {

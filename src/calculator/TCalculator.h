@@ -83,9 +83,10 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_recipes(std::vector<RecipeChoice> recipes);
   // A deleted recipe leaves the selector.
   void remove_recipe(const QString& name);
-  // A saved change: the entry of the old name takes the new name and save time; the
-  // chosen recipe stays chosen.
-  void rename_recipe(const QString& old_name, const RecipeChoice& renamed);
+  // A saved recipe, in place: a change in this folder renames its entry (new name and save
+  // time, sorted where it belongs), a move to another folder removes it; the chosen recipe
+  // stays chosen unless it left. One that joins this folder needs load_folder.
+  void recipe_saved(const SavedRecipe& saved);
   QString selected_recipe() const;
   QString current_folder() const { return state_.folder; }
   const CalculatorState& state() const { return state_; }

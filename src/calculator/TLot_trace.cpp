@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,8 @@ TLot_trace::TLot_trace(LotTraceServices services)
   f.results1->setObjectName("results1");
   f.results1->setAccessibleName("Trace results");
   f.results1->setRootIsDecorated(false);
+  // Every row is one line: the view does not measure each row to lay them out.
+  f.results1->setUniformRowHeights(true);
   make_report_list(*f.results1, 26, true);
   results_label->setBuddy(f.results1);
   layout->addWidget(results_label);
@@ -178,8 +181,8 @@ void TLot_trace::set_busy(bool busy) {
   f.lot1->setEnabled(!busy);
   // What changed is shown before the trace runs; the rest of the window stays as painted.
   if (busy)
-    for (QWidget* w : std::initializer_list<QWidget*>{f.trace_forward1, f.trace_backward1,
-                                                      f.print1, f.export1, f.supplier_lot1, f.lot1})
+    for (QWidget* w : std::initializer_list<QWidget*>{f.trace_forward1, f.trace_backward1, f.print1,
+                                                      f.export1, f.supplier_lot1, f.lot1})
       if (w->isVisible()) w->repaint();
 }
 
@@ -231,12 +234,14 @@ void TLot_trace::trace_backward_clicked() {
 void TLot_trace::show_report(RecallReport report) {
   Form& f = *m_ui;
   f.question1->setText(report.question);
+  f.results1->setUpdatesEnabled(false);
   f.results1->clear();
   f.results1->setHeaderLabels(report.table.headers);
   QList<QTreeWidgetItem*> items;
   for (const QStringList& row : report.table.cells) items << new QTreeWidgetItem(row);
   f.results1->addTopLevelItems(items);
-  for (int c = 0; c < f.results1->columnCount(); ++c) f.results1->resizeColumnToContents(c);
+  f.results1->header()->resizeSections(QHeaderView::ResizeToContents);
+  f.results1->setUpdatesEnabled(true);
   f.totals1->setText(report.table.cells.empty() ? QStringLiteral("No recorded entry matches.")
                                                 : report.table.total_lines.join('\n'));
   state_.report = std::move(report);

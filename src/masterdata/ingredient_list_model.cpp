@@ -48,9 +48,18 @@ bool IngredientListModel::remove(const QString& name) {
   return true;
 }
 
-IngredientFilter::IngredientFilter(QObject* parent) : QSortFilterProxyModel(parent) {
-  setFilterCaseSensitivity(Qt::CaseInsensitive);
-  setFilterKeyColumn(0);
+IngredientFilter::IngredientFilter(QObject* parent) : SearchFilter(parent) {
+  needle_.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-void IngredientFilter::set_search(const QString& text) { setFilterFixedString(text); }
+void IngredientFilter::set_search(const QString& text) {
+  if (text == search_) return;
+  search_ = text;
+  needle_.setPattern(text);
+  refilter();
+}
+
+bool IngredientFilter::accepts(int source_row) const {
+  if (search_.isEmpty()) return true;
+  return needle_.indexIn(sourceModel()->index(source_row, 0).data().toString()) >= 0;
+}

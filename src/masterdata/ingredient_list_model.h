@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <QStringList>
+#include <QStringMatcher>
+
+#include "common/search_filter.h"
 
 // The ingredient list: one column of names kept in sorted order, changed in place by
 // an add, a delete or a rename so that a view keeps its place.
@@ -33,9 +35,16 @@ class IngredientListModel : public QAbstractTableModel {
 
 // The search: rows whose name contains the text, without regard to letter case; an
 // empty text shows every row. Only what is shown changes.
-class IngredientFilter : public QSortFilterProxyModel {
+class IngredientFilter : public SearchFilter {
   Q_OBJECT
  public:
   explicit IngredientFilter(QObject* parent = nullptr);
   void set_search(const QString& text);
+
+ protected:
+  bool accepts(int source_row) const override;
+
+ private:
+  QString search_;
+  QStringMatcher needle_;
 };

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListView>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -56,6 +57,16 @@ Field* add_row(QFormLayout* form, const QString& caption, Field* input) {
   return input;
 }
 
+// A drop-down of every ingredient (ten thousand in a large plant) is sized from a typical
+// name, as the calculator's recipe selector is: measuring every name at its first showing
+// took about 0.45 s at 10,000 ingredients. Its rows share one height, so the popup lays
+// them out without asking each.
+constexpr int kTypicalIngredientNameLength = 24;
+void size_from_typical_name(QComboBox* box) {
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(kTypicalIngredientNameLength);
+  if (auto* view = qobject_cast<QListView*>(box->view())) view->setUniformItemSizes(true);
+}
 }  // namespace
 
 TRecipe_editor::TRecipe_editor(RecipeEditorServices services) : services_(services) {
@@ -265,6 +276,8 @@ void TRecipe_editor::build_middle(QVBoxLayout* page) {
   infusion_fac2 = add_row(panel7_form, "Infusion ingredient 2 factor:*", field(Panel7, true));
   infusion3 = add_row(panel7_form, "Infusion ingredient 3:", new QComboBox(Panel7));
   infusion_fac3 = add_row(panel7_form, "Infusion ingredient 3 factor:*", field(Panel7, true));
+  for (QComboBox* box : {infusion1, infusion2, infusion3, ingredients1})
+    size_from_typical_name(box);
   auto* infusion_note = new QLabel(
       "*Infusion ingredient factor is calculated by dividing the percentage of the ingredient by "
       "100. For example, 4% of the ingredient is 0.04 factor.",
@@ -716,8 +729,7 @@ void TRecipe_editor::save(bool is_new) {
       break;
   }
   hide();
-  emit recipe_saved(SavedRecipe{is_new, f.old_name, f.opened_folder, plan.record.name,
-                                plan.record.folder, plan.record.saved_on});
+  emit recipe_saved(saved_recipe(plan, f.old_name, f.opened_folder));
 }
 
 void TRecipe_editor::showEvent(QShowEvent* event) {

@@ -86,8 +86,9 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index,
   left->addLayout(search_row);
 
   model_ = new RecipeListModel(list_, this);
+  filter_ = new RecipeListFilter(*model_, this);
   grid1 = new QTableView(this);
-  grid1->setModel(model_);
+  grid1->setModel(filter_);
   // The name takes whatever the fixed image columns leave, at any window size.
   grid1->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
   grid1->setColumnHidden(kFolderColumn, true);
@@ -156,6 +157,14 @@ void TRecipes::fill(const QString& folder) {
   show_index();
 }
 
+void TRecipes::recipe_saved(const SavedRecipe& saved) {
+  if (model_->recipe_saved(saved).kind == ListedSave::NeedsFill) {
+    fill(list_.folder());
+    return;
+  }
+  Label2->setText(shown_count_text(filter_->rowCount(), list_.count()));
+}
+
 void TRecipes::show_folder(const QString& folder) {
   if (list_.folder() == folder) return;
   Edit1->clear();
@@ -194,16 +203,16 @@ std::optional<RecipeListRow> TRecipes::recipe_row(const QString& name) const {
 int TRecipes::selected_row() const {
   const QModelIndex current = grid1->currentIndex();
   if (!current.isValid() || !grid1->selectionModel()->isRowSelected(current.row(), {})) return -1;
-  return model_->list_row(current.row());
+  return filter_->list_row(current.row());
 }
 
 void TRecipes::Edit1Change() {
   // The chosen recipe stays chosen while the search shows it.
   const int chosen = selected_row();
-  model_->set_search(Edit1->text());
-  const int shown = model_->shown_row(chosen);
+  filter_->set_search(Edit1->text());
+  const int shown = filter_->shown_row(chosen);
   if (shown >= 0) grid1->selectRow(shown);
-  Label2->setText(shown_count_text(model_->rowCount(), list_.count()));
+  Label2->setText(shown_count_text(filter_->rowCount(), list_.count()));
 }
 
 void TRecipes::Button6Click() {
@@ -232,11 +241,11 @@ void TRecipes::confirm_delete() {
     throw;
   }
   if (deleted) {
-    model_->list_row_removed(row);
+    model_->remove_list_row(row);
     emit recipe_deleted(*deleted);
   }
   grid1->setEnabled(true);
-  Label2->setText(shown_count_text(model_->rowCount(), list_.count()));
+  Label2->setText(shown_count_text(filter_->rowCount(), list_.count()));
 }
 
 void TRecipes::folder1Select(int index) {
@@ -269,7 +278,7 @@ bool TRecipes::eventFilter(QObject* watched, QEvent* event) {
   }
   // Down in the search field goes on into the grid, to the chosen row or the first.
   if (watched == Edit1 && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && model_->rowCount() > 0) {
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && filter_->rowCount() > 0) {
     if (selected_row() < 0) grid1->selectRow(0);
     grid1->setFocus();
     return true;

@@ -30,6 +30,9 @@ class TRecipes : public QWidget {
   void fill(const QString& folder);
   // Shows the index as it is now (after another window refilled it), `folder1` on its folder.
   void show_index();
+  // A saved recipe reaches the list in place (a changed row, a row moved out); only one
+  // that joins the listed folder fills it again.
+  void recipe_saved(const SavedRecipe& saved);
   // Brings the list back to `folder` unless it shows that folder already.
   void show_folder(const QString& folder);
   // Opened from the menu: the change buttons as the level allows, an empty search.
@@ -40,7 +43,7 @@ class TRecipes : public QWidget {
   std::optional<RecipeListRow> recipe_row(const QString& name) const;
   const RecipeList& list() const { return list_; }
   // The grid's rows: the listed recipes the search leaves.
-  const RecipeListModel& model() const { return *model_; }
+  const RecipeListFilter& shown() const { return *filter_; }
   // The selected recipe row (recipe rows only), or -1.
   int selected_row() const;
 
@@ -84,4 +87,5 @@ class TRecipes : public QWidget {
   MessagePresenter& mess_;
   RecipeList& list_;
   RecipeListModel* model_;
+  RecipeListFilter* filter_;  // the grid's model
 };

@@ -168,7 +168,7 @@ QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, 
 }
 
 HistoryFilter::HistoryFilter(HistoryListModel& source, QObject* parent)
-    : QSortFilterProxyModel(parent), source_(source) {
+    : SearchFilter(parent), source_(source) {
   setSourceModel(&source_);
 }
 
@@ -176,15 +176,15 @@ void HistoryFilter::set_search_text(const QString& text) {
   const QString folded = text.toCaseFolded();
   if (folded == needle_) return;
   needle_ = folded;
-  invalidateRowsFilter();
+  matcher_.setPattern(needle_);
+  refilter();
 }
 
 const HistoryEntry* HistoryFilter::entry(int filtered_row) const {
-  const QModelIndex source = mapToSource(index(filtered_row, 0));
-  if (!source.isValid()) return nullptr;
-  return &source_.entries()[source.row()];
+  const int row = source_row(filtered_row);
+  return row < 0 ? nullptr : &source_.entries()[row];
 }
 
-bool HistoryFilter::filterAcceptsRow(int source_row, const QModelIndex&) const {
-  return needle_.isEmpty() || source_.search_key(source_row).contains(needle_);
+bool HistoryFilter::accepts(int source_row) const {
+  return needle_.isEmpty() || matcher_.indexIn(source_.search_key(source_row)) >= 0;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
 #include <QString>
+#include <QStringMatcher>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "common/search_filter.h"
 #include "store/connection.h"
 #include "store/recipe_record.h"
 
@@ -90,7 +91,7 @@ class HistoryListModel : public QAbstractTableModel {
 
 // The search: a row stays when one of its cells contains the text, ignoring case; an
 // empty text shows every row.
-class HistoryFilter : public QSortFilterProxyModel {
+class HistoryFilter : public SearchFilter {
   Q_OBJECT
  public:
   explicit HistoryFilter(HistoryListModel& source, QObject* parent = nullptr);
@@ -99,9 +100,10 @@ class HistoryFilter : public QSortFilterProxyModel {
   const HistoryEntry* entry(int filtered_row) const;
 
  protected:
-  bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+  bool accepts(int source_row) const override;
 
  private:
   HistoryListModel& source_;
   QString needle_;
+  QStringMatcher matcher_;
 };

@@ -117,10 +117,90 @@ void RecipeList::set_name(int row, const QString& name) {
   keys_.set(row, name);
 }
 
-void sort_recipe_choices(std::vector<RecipeChoice>& choices) {
-  const auto by_name = [](const RecipeChoice& a, const RecipeChoice& b) {
-    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+void RecipeList::replace_row(int row, RecipeListRow saved) {
+  if (!valid_row(row)) return;
+  keys_.set(row, saved.name);
+  rows_[row] = std::move(saved);
+}
+
+ListedSave apply_saved_recipe(RecipeList& list, const SavedRecipe& saved) {
+  const QString& listed = list.folder();
+  if (saved.joins(listed)) return {ListedSave::NeedsFill};
+  if (!saved.changed_in(listed) && !saved.leaves(listed)) return {};
+  const std::optional<int> row = list.find(saved.old_name);
+  if (!row) return {saved.leaves(listed) ? ListedSave::Untouched : ListedSave::NeedsFill};
+  if (saved.leaves(listed)) {
+    list.remove_row(*row);
+    return {ListedSave::Removed, *row};
+  }
+  list.replace_row(*row, saved.row);
+  return {ListedSave::Changed, *row};
+}
+
+namespace {
+bool choice_before(const RecipeChoice& a, const RecipeChoice& b) {
+  return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+}
+}  // namespace
+
+std::optional<int> find_recipe_choice(const std::vector<RecipeChoice>& choices,
+                                      const QString& name) {
+  const auto found = std::find_if(choices.begin(), choices.end(),
+                                  [&](const RecipeChoice& c) { return c.name == name; });
+  if (found == choices.end()) return std::nullopt;
+  return static_cast<int>(found - choices.begin());
+}
+
+std::optional<ChoiceMove> recipe_choice_rename(const std::vector<RecipeChoice>& choices,
+                                               const QString& old_name, const QString& new_name) {
+  const std::optional<int> from = find_recipe_choice(choices, old_name);
+  if (!from) return std::nullopt;
+  // The others stay sorted: the entry goes where a stable sort of the whole list would put
+  // it, after the equal names that stood before it and before those that stood after it.
+  // Searched over the entries without it: position j is entry j, or j + 1 from `from` on.
+  const int others = static_cast<int>(choices.size()) - 1;
+  const auto other = [&](int j) -> const QString& { return choices[j < *from ? j : j + 1].name; };
+  const auto first = [&](auto goes_after) {
+    int low = 0, high = others;
+    while (low < high) {
+      const int mid = (low + high) / 2;
+      if (goes_after(other(mid)))
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    return low;
   };
+  const int low =
+      first([&](const QString& n) { return n.compare(new_name, Qt::CaseInsensitive) < 0; });
+  const int high =
+      first([&](const QString& n) { return n.compare(new_name, Qt::CaseInsensitive) <= 0; });
+  return ChoiceMove{*from, std::clamp(*from, low, high)};
+}
+
+std::optional<ChoiceMove> rename_recipe_choice(std::vector<RecipeChoice>& choices,
+                                               const QString& old_name,
+                                               const RecipeChoice& renamed) {
+  const std::optional<ChoiceMove> move = recipe_choice_rename(choices, old_name, renamed.name);
+  if (!move) return std::nullopt;
+  choices.erase(choices.begin() + move->from);
+  choices.insert(choices.begin() + move->to, renamed);
+  return move;
+}
+
+QStringList read_recipe_folders(Connection& connection) {
+  QStringList folders;
+  QString next = connection.select(kFirstFolderStatement).value(0, "folder");
+  // Past the last folder MIN is NULL; a key that did not move on ends the list too.
+  while (next.startsWith('=') && (folders.isEmpty() || next.mid(1) != folders.last())) {
+    folders << next.mid(1);
+    next = connection.select(kNextFolderStatement, {{"AFTER", folders.last()}}).value(0, "folder");
+  }
+  return folders;
+}
+
+void sort_recipe_choices(std::vector<RecipeChoice>& choices) {
+  const auto by_name = choice_before;
   // The server lists by name already, mostly in this order: one pass finds out.
   if (std::is_sorted(choices.begin(), choices.end(), by_name)) return;
   std::stable_sort(choices.begin(), choices.end(), by_name);
@@ -177,15 +257,13 @@ std::optional<MessageRequest> recipe_delete_question(const RecipeList& list, int
                                   list.rows()[row].name, "");
 }
 
-std::optional<QString> delete_recipe(Connection& connection, RecipeList& list, int row) {
+std::optional<QString> delete_recipe(Connection& connection, const RecipeList& list, int row) {
   if (!list.valid_row(row)) return std::nullopt;
   const RecipeListRow& target = list.rows()[row];
   // The row's own folder: the list holds one folder, and the row says which.
   connection.execute("DELETE FROM recipes WHERE name = :NAM and folder = :FOL",
                      {{"NAM", target.name}, {"FOL", target.folder}});
-  QString name = target.name;
-  list.remove_row(row);
-  return name;
+  return target.name;
 }
 
 void remove_recipe_choice(std::vector<RecipeChoice>& choices, const QString& name) {

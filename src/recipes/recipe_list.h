@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <array>
 #include <optional>
@@ -12,7 +13,7 @@
 // The recipe list of one folder: what the grid of the Recipes window shows, and the
 // program's in-memory index of the current folder's recipes (the calculator reads a
 // recipe's type and lot category from it). Built by FillRecipeList, changed in place
-// only by a delete or a rename.
+// only by a delete and by a saved change.
 
 // Grid columns. Row indexes in this API count recipe rows only: rows()[0] is the first
 // recipe, whether the grid shows its header as a row of its own or as a header view.
@@ -122,9 +123,11 @@ class RecipeList {
   const RecipeSearchKeys& search_keys() const { return keys_; }
 
   // In-place changes: a deleted recipe's row goes; a renamed recipe's name cell (and
-  // its search key) takes the new name, the other cells stay until the next fill.
+  // its search key) takes the new name, the other cells stay until the next fill; a
+  // saved change replaces the whole row (name, status, kind, category) where it stands.
   void remove_row(int row);
   void set_name(int row, const QString& name);
+  void replace_row(int row, RecipeListRow saved);
 
  private:
   QString folder_ = "standard";
@@ -142,6 +145,53 @@ struct RecipeChoice {
 // Sorts the selector entries by name, ignoring case, keeping the order of equal names.
 void sort_recipe_choices(std::vector<RecipeChoice>& choices);
 
+// What the other windows learn from a save.
+struct SavedRecipe {
+  bool is_new = true;
+  QString old_name, opened_folder;  // empty for a new recipe
+  RecipeListRow row;                // as the list shows it: name, folder, kind, status
+  QString saved_on;
+  const QString& name() const { return row.name; }
+  const QString& folder() const { return row.folder; }
+  // A new recipe, or one moved in from another folder, joins `folder`'s recipes.
+  bool joins(const QString& folder) const {
+    return row.folder == folder && (is_new || opened_folder != folder);
+  }
+  // A changed recipe moved from `folder` to another leaves it.
+  bool leaves(const QString& folder) const {
+    return !is_new && opened_folder == folder && row.folder != folder;
+  }
+  // A changed recipe saved in `folder`, where it was opened.
+  bool changed_in(const QString& folder) const {
+    return !is_new && opened_folder == folder && row.folder == folder;
+  }
+};
+
+// How a save reaches a listed folder: nothing (another folder), a row changed or removed
+// in place, or membership grown, which only a fill shows (a new recipe, one moved in, or
+// a changed one the list did not hold).
+struct ListedSave {
+  enum Kind { Untouched, Changed, Removed, NeedsFill } kind = Untouched;
+  int row = -1;
+};
+ListedSave apply_saved_recipe(RecipeList& list, const SavedRecipe& saved);
+
+// The selector follows a save in place, each entry kept where sorting puts it; the return
+// is the index the entry had and the index it has now, or nullopt when no entry has the
+// old name. rename_recipe_choice: the first entry with the old name takes the new name
+// and save time.
+struct ChoiceMove {
+  int from = -1, to = -1;
+};
+// recipe_choice_rename: where a rename would move the entry, nothing changed.
+std::optional<ChoiceMove> recipe_choice_rename(const std::vector<RecipeChoice>& choices,
+                                               const QString& old_name, const QString& new_name);
+std::optional<ChoiceMove> rename_recipe_choice(std::vector<RecipeChoice>& choices,
+                                               const QString& old_name,
+                                               const RecipeChoice& renamed);
+std::optional<int> find_recipe_choice(const std::vector<RecipeChoice>& choices,
+                                      const QString& name);
+
 struct RecipeListFill {
   RecipeList list;
   std::vector<RecipeChoice> choices;  // one per row, sorted by sort_recipe_choices
@@ -151,6 +201,17 @@ struct RecipeListFill {
 inline constexpr const char* kRecipeListStatement =
     "SELECT name, status, folder, type, lot_category, saved_on FROM recipes "
     "WHERE folder = :FOLDER ORDER BY name";
+
+// The folders that hold recipes, in key order, one key entry read per folder whatever the
+// table's statistics say: each statement asks for the first folder after the last one
+// found ("SELECT DISTINCT folder" reads the whole key until the statistics are fresh).
+// One statement per folder and one more. The folder comes back behind a "=" so that a
+// folder named "" is told from the NULL past the last one (NULL reads as "" too).
+inline constexpr const char* kFirstFolderStatement =
+    "SELECT CONCAT('=', MIN(folder)) AS folder FROM recipes";
+inline constexpr const char* kNextFolderStatement =
+    "SELECT CONCAT('=', MIN(folder)) AS folder FROM recipes WHERE folder > :AFTER";
+QStringList read_recipe_folders(Connection& connection);
 
 // Reads the recipes of `folder` with kRecipeListStatement, in one pass over the rows as
 // they arrive, and returns the list in the order the server gave and the calculator's
@@ -165,11 +226,12 @@ inline const QString kRecipeDeleteAction = QStringLiteral("RECIPED");
 std::optional<MessageRequest> recipe_delete_question(const RecipeList& list, int row);
 
 // YES to "RECIPED": runs "DELETE FROM recipes WHERE name = :NAM and folder = :FOL" with the
-// row's name and the row's folder (the listed folder) and removes the row from the list;
-// returns the deleted name (for remove_recipe_choice), or nullopt and sends nothing when
-// the row is not valid. On a database error the list is left as it was and the error is
-// thrown. The recipe's versions in `history` are not touched.
-std::optional<QString> delete_recipe(Connection& connection, RecipeList& list, int row);
+// row's name and the row's folder (the listed folder); returns the deleted name (for
+// remove_recipe_choice), or nullopt and sends nothing when the row is not valid. The list
+// is left as it is: its row goes through the grid's model (RecipeListModel::remove_list_row),
+// which must tell its views before the row is gone. A database error is thrown. The
+// recipe's versions in `history` are not touched.
+std::optional<QString> delete_recipe(Connection& connection, const RecipeList& list, int row);
 
 // After a delete: removes the first selector entry with that name and sorts again.
 void remove_recipe_choice(std::vector<RecipeChoice>& choices, const QString& name);

@@ -1,14 +1,10 @@
 #include "recipes/recipe_list_model.h"
 
-#include <algorithm>
-
-RecipeListModel::RecipeListModel(const RecipeList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list) {
-  apply_search();
-}
+RecipeListModel::RecipeListModel(RecipeList& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list) {}
 
 int RecipeListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+  return parent.isValid() ? 0 : list_.count();
 }
 
 int RecipeListModel::columnCount(const QModelIndex& parent) const {
@@ -16,9 +12,8 @@ int RecipeListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant RecipeListModel::data(const QModelIndex& index, int role) const {
-  const int row = list_row(index.row());
-  if (row < 0) return {};
-  if (role == Qt::DisplayRole) return list_.rows()[row].cell(index.column());
+  if (!index.isValid() || !list_.valid_row(index.row())) return {};
+  if (role == Qt::DisplayRole) return list_.rows()[index.row()].cell(index.column());
   if (role == Qt::TextAlignmentRole && index.column() == kNameColumn)
     return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
   return {};
@@ -34,52 +29,45 @@ QVariant RecipeListModel::headerData(int section, Qt::Orientation orientation, i
 
 void RecipeListModel::reload() {
   beginResetModel();
-  apply_search();
   endResetModel();
 }
 
-void RecipeListModel::set_search(const QString& text) {
-  if (text == search_) return;
-  search_ = text;
-  reload();
-}
-
-void RecipeListModel::apply_search() {
-  filter_recipe_rows(list_.search_keys(), search_, visible_);
-  shown_.clear();
-  if (search_.isEmpty()) {
-    shown_.resize(visible_.size());
-    for (int r = 0; r < static_cast<int>(shown_.size()); ++r) shown_[r] = r;
-    return;
-  }
-  for (int r = 0; r < static_cast<int>(visible_.size()); ++r)
-    if (visible_[r]) shown_.push_back(r);
-}
-
-int RecipeListModel::list_row(int shown_row) const {
-  if (shown_row < 0 || shown_row >= static_cast<int>(shown_.size())) return -1;
-  const int row = shown_[shown_row];
-  return list_.valid_row(row) ? row : -1;
-}
-
-int RecipeListModel::shown_row(int list_row) const {
-  const auto found = std::lower_bound(shown_.begin(), shown_.end(), list_row);
-  return found != shown_.end() && *found == list_row ? static_cast<int>(found - shown_.begin())
-                                                     : -1;
-}
-
-void RecipeListModel::list_row_removed(int list_row) {
-  const int shown = shown_row(list_row);
-  if (shown >= 0) beginRemoveRows({}, shown, shown);
-  if (shown >= 0) shown_.erase(shown_.begin() + shown);
-  if (list_row >= 0 && list_row < static_cast<int>(visible_.size()))
-    visible_.erase(visible_.begin() + list_row);
-  for (int& row : shown_)
-    if (row > list_row) --row;
-  if (shown >= 0) endRemoveRows();
+void RecipeListModel::remove_list_row(int list_row) {
+  if (!list_.valid_row(list_row)) return;
+  beginRemoveRows({}, list_row, list_row);
+  list_.remove_row(list_row);
+  endRemoveRows();
 }
 
 void RecipeListModel::list_row_changed(int list_row) {
-  const int shown = shown_row(list_row);
-  if (shown >= 0) emit dataChanged(index(shown, 0), index(shown, kRecipeListColumns - 1));
+  if (list_.valid_row(list_row))
+    emit dataChanged(index(list_row, 0), index(list_row, kRecipeListColumns - 1));
+}
+
+ListedSave RecipeListModel::recipe_saved(const SavedRecipe& saved) {
+  if (saved.leaves(list_.folder())) {
+    const std::optional<int> row = list_.find(saved.old_name);
+    if (!row) return {};
+    remove_list_row(*row);
+    return {ListedSave::Removed, *row};
+  }
+  const ListedSave change = apply_saved_recipe(list_, saved);
+  if (change.kind == ListedSave::Changed) list_row_changed(change.row);
+  return change;
+}
+
+RecipeListFilter::RecipeListFilter(RecipeListModel& source, QObject* parent)
+    : SearchFilter(parent), source_(source) {
+  setSourceModel(&source_);
+}
+
+void RecipeListFilter::set_search(const QString& text) {
+  if (text == search_) return;
+  search_ = text;
+  needle_.setPattern(RecipeSearchKeys::folded(text));
+  refilter();
+}
+
+bool RecipeListFilter::accepts(int source_row) const {
+  return search_.isEmpty() || needle_.indexIn(source_.list().search_keys().key(source_row)) >= 0;
 }

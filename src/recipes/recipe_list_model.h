@@ -2,17 +2,18 @@
 
 #include <QAbstractTableModel>
 #include <QString>
-#include <vector>
+#include <QStringMatcher>
 
+#include "common/search_filter.h"
 #include "recipes/recipe_list.h"
 
 // The Recipes window's grid as a model over the listed recipes: six columns, one row per
-// recipe that passes the search, nothing copied per cell. The Status and Brand cells give
-// their image markup, which the window's delegate paints. Rows of this model are "shown
-// rows"; list_row() and shown_row() map them to rows of the RecipeList.
+// listed recipe, nothing copied per cell. The Status and Brand cells give their image
+// markup, which the window's delegate paints. The search is RecipeListFilter over it.
 class RecipeListModel : public QAbstractTableModel {
  public:
-  explicit RecipeListModel(const RecipeList& list, QObject* parent = nullptr);
+  // The model changes `list` in place only where it removes a row or is told of a save.
+  explicit RecipeListModel(RecipeList& list, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -20,26 +21,41 @@ class RecipeListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
-  // The list was filled again: shows all of it through the current search.
+  const RecipeList& list() const { return list_; }
+  // The list was filled again.
   void reload();
-  // Shows only the recipes whose name contains `text`, ignoring case; "" shows all.
+  // The list changes in place: a row goes (removed here, after the views are told), a
+  // row's cells were changed.
+  void remove_list_row(int list_row);
+  void list_row_changed(int list_row);
+
+  // A saved recipe reaches the list in place: a change in its folder rewrites its row
+  // where it stands, a move to another folder removes it. NeedsFill: it joins the listed
+  // folder (new, or moved in), which only a fill shows; the list is left as it was.
+  ListedSave recipe_saved(const SavedRecipe& saved);
+
+ private:
+  RecipeList& list_;
+};
+
+// The search over the grid: the recipes whose name contains the text, ignoring case; ""
+// shows all. Its rows are "shown rows"; list_row() and shown_row() map them to rows of the
+// RecipeList. A row changed in place stays shown until the next search.
+class RecipeListFilter : public SearchFilter {
+ public:
+  explicit RecipeListFilter(RecipeListModel& source, QObject* parent = nullptr);
+
   void set_search(const QString& text);
   const QString& search() const { return search_; }
 
-  // The list row of a shown row, or -1; the shown row of a list row, or -1 when the
-  // search hides it.
-  int list_row(int shown_row) const;
-  int shown_row(int list_row) const;
+  // The list row of a shown row, or -1 (shown_row() maps back).
+  int list_row(int shown_row) const { return source_row(shown_row); }
 
-  // After the list changed in place: a row was removed, a row's name was changed.
-  void list_row_removed(int list_row);
-  void list_row_changed(int list_row);
+ protected:
+  bool accepts(int source_row) const override;
 
  private:
-  void apply_search();
-
-  const RecipeList& list_;
+  RecipeListModel& source_;
   QString search_;
-  std::vector<char> visible_;
-  std::vector<int> shown_;  // list rows, ascending
+  QStringMatcher needle_;  // the search text as the keys are folded
 };

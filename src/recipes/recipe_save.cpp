@@ -204,11 +204,10 @@ MessageRequest stale_save_message(const QString& name) {
                      "(under a name not taken), or open the recipe again and redo the change."));
 }
 
-void rename_recipe_choice(std::vector<RecipeChoice>& choices, const QString& old_name,
-                          const RecipeChoice& renamed) {
-  const auto found = std::find_if(choices.begin(), choices.end(),
-                                  [&](const RecipeChoice& c) { return c.name == old_name; });
-  if (found == choices.end()) return;
-  *found = renamed;
-  sort_recipe_choices(choices);
+SavedRecipe saved_recipe(const RecipeSavePlan& plan, const QString& old_name,
+                         const QString& opened_folder) {
+  const RecipeRecord& r = plan.record;
+  return SavedRecipe{
+      plan.is_new, plan.is_new ? QString() : old_name, plan.is_new ? QString() : opened_folder,
+      recipe_list_row(r.name, r.status, r.folder, r.type, r.lot_category), r.saved_on};
 }

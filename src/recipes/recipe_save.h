@@ -78,15 +78,6 @@ SaveResult run_recipe_save(Connection& connection, const RecipeSavePlan& plan);
 MessageRequest duplicate_name_message(const QString& name);
 MessageRequest stale_save_message(const QString& name);
 
-// What the other windows learn from a save: the calculator's selector and the recipe list
-// follow it.
-struct SavedRecipe {
-  bool is_new = true;
-  QString old_name, opened_folder;  // empty for a new recipe
-  QString name, folder, saved_on;
-};
-
-// After an update: the first selector entry with the old name takes the new name and save
-// time, and the entries are sorted again; nothing happens when no entry has the old name.
-void rename_recipe_choice(std::vector<RecipeChoice>& choices, const QString& old_name,
-                          const RecipeChoice& renamed);
+// What the other windows learn from a save (SavedRecipe, recipe_list.h).
+SavedRecipe saved_recipe(const RecipeSavePlan& plan, const QString& old_name,
+                         const QString& opened_folder);

@@ -46,3 +46,9 @@ void install_schema(Connection& connection, const QString& db_folder, bool with_
   record_schema_version(connection, schema_version_of_file(db_folder + "/schema.sql"));
   if (with_demo_data) run_sql_file(connection, db_folder + "/demo.sql");
 }
+
+void analyze_loaded_tables(Connection& connection) {
+  connection.execute(
+      "ANALYZE TABLE recipes, history, ingredients, hot_infusion, water_types, bottle_sizes, "
+      "mixing_tanks, syrups, users_recipe, pallet_cards");
+}

@@ -15,3 +15,8 @@ void insert_default_templates(Connection& connection, const QString& db_folder);
 
 // Runs every statement of an SQL file of the project (no parameters).
 void run_sql_file(Connection& connection, const QString& path);
+
+// Brings the optimizer's statistics of the tables the demo data fills up to date (InnoDB
+// renews them on its own only some time after a bulk load), so the first start-ups after
+// a set-up are planned on what the tables hold.
+void analyze_loaded_tables(Connection& connection);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include <algorithm>
 
 #include <QStringList>
@@ -243,6 +245,8 @@ TEST_F(IngredientStore, FinderSearchesAll24ColumnsAndListsARecipeOnce) {
 
 TEST(IngredientList, KeepsSortedOrderAndFiltersByContainedTextInAnyCase) {
   IngredientListModel model;
+  QAbstractItemModelTester model_tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   model.set_names({"WATER", "SUGAR", "CANE SUGAR", "GINGER"});
   EXPECT_EQ(model.names(), (QStringList{"CANE SUGAR", "GINGER", "SUGAR", "WATER"}));
   EXPECT_EQ(model.add("SODA"), 2);
@@ -254,6 +258,8 @@ TEST(IngredientList, KeepsSortedOrderAndFiltersByContainedTextInAnyCase) {
 
   IngredientFilter filter;
   filter.setSourceModel(&model);
+  QAbstractItemModelTester filter_tester(&filter,
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto shown = [&] {
     QStringList names;
     for (int r = 0; r < filter.rowCount(); ++r) names << filter.index(r, 0).data().toString();

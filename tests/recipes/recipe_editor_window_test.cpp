@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -360,6 +362,55 @@ TEST_F(RecipeEditorWindow, EditedVersionFourRenamedIsSavedAsVersionFiveAfterYes)
   EXPECT_FALSE(list().list().find("OLD NAME"));
   EXPECT_EQ(calc().recipe_list->findText("OLD NAME"), -1);
   EXPECT_EQ(calc().recipe_list->currentText(), "NEW NAME");  // still the chosen recipe
+}
+
+// A saved change reaches the list and the selector in place: YES sends the save's own
+// statements (BEGIN, the duplicate check of a new name or folder, the update, the history
+// row, COMMIT) and no folder fill, for a change where it stands and for a move.
+TEST_F(RecipeEditorWindow, ASavedChangeReachesListAndSelectorWithoutAFolderFill) {
+  insert_recipe(c(), edit_recipe("MANGO", "1"));
+  insert_recipe(c(), edit_recipe("OTHER", "1"));
+  insert_recipe(c(), edit_recipe("PEACH", "1"));
+  start();
+  calc().load_folder("edit");
+  ASSERT_EQ(calc().recipe_list->currentText(), "MANGO");
+  QAbstractItemModelTester selector_tester(calc().recipe_list->model(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester grid_tester(list().grid1->model(),
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
+  auto selector = [&] {
+    QStringList names;
+    for (int i = 0; i < calc().recipe_list->count(); ++i) names << calc().recipe_list->itemText(i);
+    return names;
+  };
+  auto save_with_yes = [&] {
+    QTest::mouseClick(ed().button1, Qt::LeftButton);
+    ASSERT_EQ(mess().action_code(), "RECIPE1");
+    const unsigned long long before = h.app->db().statements_sent();
+    QTest::mouseClick(mess().button4, Qt::LeftButton);  // YES
+    EXPECT_FALSE(ed().isVisible());
+    EXPECT_EQ(h.app->db().statements_sent() - before, 5u);
+  };
+
+  open_from_list("edit", "PEACH");
+  ed().recipe_name->selectAll();
+  QTest::keyClicks(ed().recipe_name, "APRICOT");
+  save_with_yes();
+  EXPECT_EQ(list().list().rows()[2].name, "APRICOT");  // where PEACH stood
+  EXPECT_EQ(list().grid1->model()->index(2, kNameColumn).data().toString(), "APRICOT");
+  EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO", "OTHER"}));
+  EXPECT_EQ(calc().recipe_list->currentText(), "MANGO");
+  EXPECT_EQ(calc().recipe_list->itemData(0, Qt::DisplayRole).toString(), "APRICOT");
+
+  open_from_list("edit", "OTHER");
+  choose_by_keys(ed().cb1, "standard");
+  save_with_yes();
+  EXPECT_FALSE(list().list().find("OTHER"));
+  EXPECT_EQ(list().Label2->text(), "2");
+  EXPECT_EQ(list().grid1->model()->rowCount(), 2);
+  EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO"}));
+  EXPECT_EQ(calc().recipe_list->currentText(), "MANGO");
+  EXPECT_EQ(stored(c(), "standard", "OTHER").version, "2");
 }
 
 TEST_F(RecipeEditorWindow, ClickDuringASaveWaitsForItsTurn) {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
-#include <map>
 #include <QHeaderView>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 #include "app/TMess.h"
 #include "app_harness.h"
@@ -108,10 +109,14 @@ TEST(HistorySheet, LinesInTheirOrder) {
 
 TEST(HistoryFilter, AnyCellIgnoringCase) {
   HistoryListModel model;
+  QAbstractItemModelTester model_tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   model.set_entries({{"1", "GINGER SYRUP", "1", "01/02/2024 @ 10:00:00"},
                      {"2", "LEMON", "12", "03/02/2024 @ 10:00:00"},
                      {"3", "LEMON", "2", "01/02/2024 @ 11:00:00"}});
   HistoryFilter filter(model);
+  QAbstractItemModelTester filter_tester(&filter,
+                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
   struct Case {
     QString text;
     std::vector<QString> keys;
@@ -325,7 +330,8 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   QTest::mouseClick(control<QPushButton>("compare_button"), Qt::LeftButton);
   ASSERT_TRUE(w().comparison_shown());
   EXPECT_FALSE(w().grid1->isVisible());
-  EXPECT_EQ(control<QLabel>("compare_title")->text(), "AAA CMP: version 1 and version 2, 2 changes");
+  EXPECT_EQ(control<QLabel>("compare_title")->text(),
+            "AAA CMP: version 1 and version 2, 2 changes");
   auto lines = shown();
   EXPECT_EQ(lines["SUGAR"], "60%|60%|");  // moved, not changed
   EXPECT_EQ(lines["WATER"], "40%|38%|changed");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <algorithm>
 
 #include "recipes/recipe_images.h"
@@ -129,6 +130,8 @@ TEST_F(RecipeListDb, DeletingOneOfFiveLeavesFourAndTouchesNothingElse) {
   EXPECT_FALSE(question->continue_ok || question->close_ok || question->end_program);
 
   EXPECT_EQ(delete_recipe(db->connection(), fill.list, 2), "C");
+  EXPECT_EQ(fill.list.count_text(), "5");  // the grid's model removes the row
+  fill.list.remove_row(2);
   EXPECT_EQ(fill.list.count_text(), "4");
   EXPECT_EQ(fill.list.find("C"), std::nullopt);
   EXPECT_EQ(fill.list.rows()[2].name, "D");
@@ -244,44 +247,147 @@ TEST(RecipeSearch, TenThousandRowsReuseTheVisibilityBuffer) {
 TEST(RecipeListGrid, SearchShowsMatchingRowsMappedToTheListAndSurvivesChanges) {
   RecipeList list("standard", rows_named({"APPLE VARNO", "BERRY", "APPLE MINT", "LEMON"}));
   RecipeListModel model(list);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  RecipeListFilter shown(model);
+  QAbstractItemModelTester shown_tester(&shown,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto names = [&] {
-    QStringList shown;
-    for (int r = 0; r < model.rowCount(); ++r)
-      shown << model.index(r, kNameColumn).data().toString();
-    return shown;
+    QStringList out;
+    for (int r = 0; r < shown.rowCount(); ++r) out << shown.index(r, kNameColumn).data().toString();
+    return out;
   };
   EXPECT_EQ(model.columnCount(), kRecipeListColumns);
   EXPECT_EQ(model.headerData(kBrandColumn, Qt::Horizontal).toString(), "Brand");
-  EXPECT_EQ(model.index(0, kBrandColumn).data().toString(), tag(7) + kTrialTag);
-  EXPECT_EQ(model.index(0, kCategoryColumn).data().toString(), "blend");
+  EXPECT_EQ(shown.index(0, kBrandColumn).data().toString(), tag(7) + kTrialTag);
+  EXPECT_EQ(shown.index(0, kCategoryColumn).data().toString(), "blend");
   EXPECT_EQ(
       model.headerData(kNameColumn, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
       Qt::AlignLeft | Qt::AlignVCenter);
 
-  model.set_search("apple");
+  shown.set_search("apple");
   EXPECT_EQ(names(), (QStringList{"APPLE VARNO", "APPLE MINT"}));
-  EXPECT_EQ(model.list_row(1), 2);
-  EXPECT_EQ(model.shown_row(2), 1);
-  EXPECT_EQ(model.shown_row(1), -1);  // BERRY is hidden
-  EXPECT_EQ(model.list_row(2), -1);
+  EXPECT_EQ(shown.list_row(1), 2);
+  EXPECT_EQ(shown.shown_row(2), 1);
+  EXPECT_EQ(shown.shown_row(1), -1);  // BERRY is hidden
+  EXPECT_EQ(shown.list_row(2), -1);
 
   // A deleted row leaves the list and the shown rows; the rows after it move up.
-  list.remove_row(0);
-  model.list_row_removed(0);
+  model.remove_list_row(0);
   EXPECT_EQ(names(), QStringList{"APPLE MINT"});
-  EXPECT_EQ(model.list_row(0), 1);
+  EXPECT_EQ(shown.list_row(0), 1);
   list.set_name(1, "PEAR");
   model.list_row_changed(1);
   EXPECT_EQ(names(), QStringList{"PEAR"});  // shown until the next search
 
-  model.set_search("");
+  shown.set_search("");
   EXPECT_EQ(names(), (QStringList{"BERRY", "PEAR", "LEMON"}));
-  list = RecipeList("organic", rows_named({"ORANGE", "APPLE"}));
-  model.set_search("APP");
+  list = RecipeList("organic", rows_named({"ORANGE", "APPLE"}));  // a fill
+  model.reload();
+  shown.set_search("APP");
   EXPECT_EQ(names(), QStringList{"APPLE"});
   list = RecipeList("empty", {});
   model.reload();
+  EXPECT_EQ(shown.rowCount(), 0);
   EXPECT_EQ(model.rowCount(), 0);
+}
+
+SavedRecipe saved_change(const QString& old_name, const QString& opened_folder, RecipeListRow row) {
+  return {false, old_name, opened_folder, std::move(row), "02/03/2024 @ 10:00:00"};
+}
+
+// A save reaches the listed folder in place; only a recipe joining it asks for a fill.
+TEST(RecipeListGrid, ASavedChangeRewritesItsRowAMoveRemovesItAndOnlyJoiningNeedsAFill) {
+  RecipeList list("standard", rows_named({"APPLE VARNO", "BERRY", "APPLE MINT", "LEMON"}));
+  RecipeListModel model(list);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  RecipeListFilter shown(model);
+  QAbstractItemModelTester shown_tester(&shown,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+  auto names = [&] {
+    QStringList out;
+    for (int r = 0; r < shown.rowCount(); ++r) out << shown.index(r, kNameColumn).data().toString();
+    return out;
+  };
+  const RecipeList before = list;
+  const struct {
+    const char* what;
+    SavedRecipe saved;
+    ListedSave::Kind kind;
+  } untouched[] = {
+      {"new here",
+       {true, {}, {}, recipe_list_row("NEW", "", "standard", "Blend", "blend"), {}},
+       ListedSave::NeedsFill},
+      {"moved in", saved_change("PEAR", "organic", recipe_list_row("PEAR", "", "standard", "", "")),
+       ListedSave::NeedsFill},
+      {"changed here but not listed",
+       saved_change("GONE", "standard", recipe_list_row("GONE", "", "standard", "", "")),
+       ListedSave::NeedsFill},
+      {"new elsewhere",
+       {true, {}, {}, recipe_list_row("NEW", "", "organic", "", ""), {}},
+       ListedSave::Untouched},
+      {"changed elsewhere",
+       saved_change("BERRY", "organic", recipe_list_row("BERRY", "", "organic", "", "")),
+       ListedSave::Untouched},
+      {"moved between two others",
+       saved_change("BERRY", "organic", recipe_list_row("BERRY", "", "other", "", "")),
+       ListedSave::Untouched},
+  };
+  for (const auto& c : untouched) {
+    EXPECT_EQ(model.recipe_saved(c.saved).kind, c.kind) << c.what;
+    EXPECT_EQ(list.rows(), before.rows()) << c.what;
+  }
+
+  // A change in place: name, status, kind and category, where the row stands, and shown
+  // although the search would now hide it.
+  shown.set_search("apple");
+  const ListedSave changed = model.recipe_saved(saved_change(
+      "APPLE MINT", "standard", recipe_list_row("MINT", "", "standard", "Bottling", "syrup")));
+  EXPECT_EQ(changed.kind, ListedSave::Changed);
+  EXPECT_EQ(changed.row, 2);
+  EXPECT_EQ(names(), (QStringList{"APPLE VARNO", "MINT"}));
+  EXPECT_EQ(shown.index(1, kStatusColumn).data().toString(), "");
+  EXPECT_EQ(shown.index(1, kTypeColumn).data().toString(), "Bottling");
+  EXPECT_EQ(shown.index(1, kCategoryColumn).data().toString(), "syrup");
+  EXPECT_EQ(filter_recipe_rows(list.search_keys(), u"mint"), (std::vector<char>{0, 0, 1, 0}));
+
+  // A move to another folder: the row leaves the list and the shown rows.
+  const ListedSave moved = model.recipe_saved(saved_change(
+      "APPLE VARNO", "standard", recipe_list_row("APPLE VARNO", "", "organic", "", "")));
+  EXPECT_EQ(moved.kind, ListedSave::Removed);
+  EXPECT_EQ(moved.row, 0);
+  EXPECT_EQ(names(), QStringList{"MINT"});
+  EXPECT_EQ(list.count(), 3);
+  shown.set_search("");
+  EXPECT_EQ(names(), (QStringList{"BERRY", "MINT", "LEMON"}));
+}
+
+// The selector keeps its entries sorted through a rename without sorting them all again:
+// the entry lands exactly where a stable sort of the renamed list would put it.
+TEST(RecipeChoices, ARenamedEntryLandsWhereSortingAgainWouldPutIt) {
+  const std::vector<RecipeChoice> sorted = {{"APPLE", "1"}, {"berry", "2"}, {"Berry", "3"},
+                                            {"BERRY", "4"}, {"LEMON", "5"}, {"MINT", "6"}};
+  for (const QString old_name : {"APPLE", "berry", "Berry", "BERRY", "LEMON", "MINT"}) {
+    for (const QString new_name : {"AAA", "APPLE", "bErRy", "CHERRY", "LEMON", "ZEST"}) {
+      std::vector<RecipeChoice> expected = sorted;
+      const auto at = std::find_if(expected.begin(), expected.end(),
+                                   [&](const RecipeChoice& c) { return c.name == old_name; });
+      const int from = static_cast<int>(at - expected.begin());
+      *at = {new_name, "new"};
+      std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+      });
+      std::vector<RecipeChoice> choices = sorted;
+      const auto move = rename_recipe_choice(choices, old_name, {new_name, "new"});
+      const std::string what = (old_name + " -> " + new_name).toStdString();
+      ASSERT_TRUE(move) << what;
+      EXPECT_EQ(move->from, from) << what;
+      EXPECT_EQ(choices, expected) << what;
+      EXPECT_EQ(choices[move->to].saved_on, "new") << what;
+    }
+  }
+  std::vector<RecipeChoice> choices = sorted;
+  EXPECT_FALSE(rename_recipe_choice(choices, "PEAR", {"PLUM", ""}));
+  EXPECT_EQ(choices, sorted);
 }
 
 TEST(RecipeListLevels, ReadOnlyIsRefusedTechnicalOnlyLooks) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <thread>
@@ -347,6 +349,7 @@ QStringList names(const SyrupListModel& m) {
 
 TEST(Syrups, ListSortsOnAddFollowsTheChosenRowAndChangesEveryRowOfAName) {
   SyrupListModel m;
+  QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
   // As the server's collation may order them: not by the list's own comparison.
   m.set_rows({{"b", "275", "6"}, {"A", "330", "6"}, {"c", "", ""}, {"c", "", ""}});
   const QPersistentModelIndex chosen = m.index(2, 1);

@@ -10,6 +10,25 @@
 
 namespace {
 
+std::map<QString, long long> session_counters(Connection& c) {
+  std::map<QString, long long> values;
+  const ResultSet r = c.select("SHOW SESSION STATUS");
+  for (int i = 0; i < r.size(); ++i) values[r.value(i, 0)] = r.value(i, 1).toLongLong();
+  return values;
+}
+
+// The session counters' change over one step, less what reading them costs.
+std::map<QString, long long> server_work(Connection& c, const std::function<void()>& step) {
+  const auto a = session_counters(c);
+  const auto b = session_counters(c);
+  step();
+  const auto after = session_counters(c);
+  std::map<QString, long long> work;
+  for (const auto& [name, value] : after)
+    work[name] = value - b.at(name) - (b.at(name) - a.at(name));
+  return work;
+}
+
 // The server's plan for every statement that lists or looks up, on tables large enough
 // for the optimizer to prefer an index where one serves: each is read through an index,
 // and the lists the program runs all day sort nothing and need no temporary table.
@@ -53,7 +72,6 @@ TEST_F(QueryPlans, ListingsAndLookUpsUseAnIndexAndTheCommonOnesSortNothing) {
     bool sorts_nothing;  // no filesort, no temporary table
   } cases[] = {
       {kRecipeListStatement, {{"FOLDER", "folder 7"}}, true},
-      {"SELECT DISTINCT folder FROM recipes", {}, true},
       {"SELECT * FROM recipes WHERE name = :REC", {{"REC", "RECIPE 0042"}}, true},
       {"SELECT * FROM recipes WHERE name = :REC AND folder = :FOL",
        {{"REC", "RECIPE 0042"}, {"FOL", "folder 12"}},
@@ -99,28 +117,11 @@ TEST_F(QueryPlans, AFolderIsReadInKeyOrderWithNoLookUpPerRow) {
 }
 
 // What a fill of one folder costs the server does not grow with the rest of the table:
-// it reads the folder's rows through the key, one read per row returned, and sorts nothing;
-// the folder list at start-up reads one key entry per folder.
+// it reads the folder's rows through the key, one read per row returned, and sorts nothing.
 TEST_F(QueryPlans, AFillExaminesTheRowsItReturnsAndNoOthers) {
   Connection& c = db->connection();
-  auto counters = [&] {
-    std::map<QString, long long> values;
-    const ResultSet r = c.select("SHOW SESSION STATUS");
-    for (int i = 0; i < r.size(); ++i) values[r.value(i, 0)] = r.value(i, 1).toLongLong();
-    return values;
-  };
-  auto server_work = [&](const std::function<void()>& step) {
-    const auto a = counters();
-    const auto b = counters();
-    step();
-    const auto after = counters();
-    std::map<QString, long long> work;
-    for (const auto& [name, value] : after)
-      work[name] = value - b.at(name) - (b.at(name) - a.at(name));  // less reading them
-    return work;
-  };
   int listed = 0;
-  auto work = server_work([&] { listed = FillRecipeList(c, "folder 7").list.count(); });
+  auto work = server_work(c, [&] { listed = FillRecipeList(c, "folder 7").list.count(); });
   ASSERT_EQ(listed, 100);
   EXPECT_EQ(work["Handler_read_key"], 1);
   EXPECT_EQ(work["Handler_read_next"], 100);
@@ -128,13 +129,36 @@ TEST_F(QueryPlans, AFillExaminesTheRowsItReturnsAndNoOthers) {
   EXPECT_EQ(work["Handler_read_rnd_next"], 0);
   EXPECT_EQ(work["Sort_rows"], 0);
   EXPECT_EQ(work["Created_tmp_tables"], 0);
+}
 
-  int folders = 0;
-  work = server_work([&] { folders = c.select("SELECT DISTINCT folder FROM recipes").size(); });
-  EXPECT_GE(folders, 30);
-  EXPECT_LE(work["Handler_read_key"] + work["Handler_read_next"], 2 * folders + 2);
-  EXPECT_EQ(work["Handler_read_rnd_next"], 0);
-  EXPECT_EQ(work["Created_tmp_tables"], 0);
+// Right after a bulk load, before the statistics are renewed, the folder list still reads
+// one key entry per folder: "SELECT DISTINCT folder" read the whole key then.
+TEST(FolderList, ReadsOneKeyEntryPerFolderBeforeAnyStatistics) {
+  TestDatabase fresh;
+  Connection& c = fresh.connection();
+  const QStringList folders = {"", "Alpha", "beta", "standard", "zeta"};
+  {
+    Transaction t(c);
+    RecipeRecord r;
+    for (int i = 0; i < 5000; ++i) {
+      r.folder = folders[i % folders.size()];
+      r.name = QString("RECIPE %1").arg(i, 4, 10, QChar('0'));
+      insert_recipe(c, r);
+    }
+    t.commit();
+  }
+  QStringList read;
+  const auto work = server_work(c, [&] { read = read_recipe_folders(c); });
+  EXPECT_EQ(read, folders);
+  EXPECT_EQ(
+      work.at("Handler_read_key") + work.at("Handler_read_first") + work.at("Handler_read_last"),
+      folders.size() + 1);
+  EXPECT_EQ(work.at("Handler_read_next") + work.at("Handler_read_prev"), 0);
+  EXPECT_EQ(work.at("Handler_read_rnd_next"), 0);
+  EXPECT_EQ(work.at("Created_tmp_tables"), 0);
+
+  c.execute("DELETE FROM recipes");
+  EXPECT_EQ(read_recipe_folders(c), QStringList{});
 }
 
 }  // namespace
