@@ -11,6 +11,7 @@
 #include "bench_measure.h"
 #include "calculator/TCalculator.h"
 #include "recipes/TRecipes.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ int main(int argc, char** argv) {
   std::printf("folder of %d recipes\n", kRecipes);
 
   measure(c, "recipe list fill (folder choice)", 1, [&](int) { calc.load_folder("bench"); });
-  if (list.list().count() != kRecipes || calc.recipe_list->count() != kRecipes) {
+  if (list.list().count() != kRecipes ||
+      control<QComboBox>(calc, "recipe_list")->count() != kRecipes) {
     std::fprintf(stderr, "fill listed %d rows\n", list.list().count());
     return 1;
   }
@@ -68,22 +70,25 @@ int main(int argc, char** argv) {
     // grid repainting before the next.
     const QString text = "GINGER APPLE";
     measure(c, "search filter, per keystroke", static_cast<int>(text.size()), [&](int i) {
-      QTest::keyClick(list.Edit1, text[i].toLatin1());
+      QTest::keyClick(control<QLineEdit>(list, "Edit1"), text[i].toLatin1());
       QCoreApplication::processEvents();
     });
   }
-  std::printf("  rows left by the search: %d\n", list.grid1->model()->rowCount());
+  std::printf("  rows left by the search: %d\n",
+              control<QTableView>(list, "grid1")->model()->rowCount());
   measure(c, "search cleared with X", 1, [&](int) {
-    QTest::mouseClick(list.Button6, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(list, "Button6"), Qt::LeftButton);
     QCoreApplication::processEvents();
   });
 
   calc.show();
-  calc.recipe_list->setCurrentIndex(calc.recipe_list->count() / 2);
-  emit calc.recipe_list->activated(calc.recipe_list->currentIndex());
-  calc.se1->setText("1000");
+  control<QComboBox>(calc, "recipe_list")
+      ->setCurrentIndex(control<QComboBox>(calc, "recipe_list")->count() / 2);
+  emit control<QComboBox>(calc, "recipe_list")
+      ->activated(control<QComboBox>(calc, "recipe_list")->currentIndex());
+  control<QLineEdit>(calc, "se1")->setText("1000");
   measure(c, "OK to calculated (syrup, lot check included)", 1,
-          [&](int) { QTest::mouseClick(calc.button1, Qt::LeftButton); });
+          [&](int) { QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton); });
   if (!calc.calculated()) {
     std::fprintf(stderr, "the run was not calculated\n");
     return 1;

@@ -12,6 +12,7 @@
 #include "calculator/TCalculator.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_viewer.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -59,19 +60,21 @@ int main(int argc, char** argv) {
   TPrint_preview& preview = *app.print_preview;
   Connection& c = app.db();
   calc.load_folder("bench");
-  calc.se1->setText("10000");
-  QTest::mouseClick(calc.button1, Qt::LeftButton);
-  if (!calc.calculated() || calc.lv1->topLevelItemCount() != kIngredients) {
+  control<QLineEdit>(calc, "se1")->setText("10000");
+  QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
+  if (!calc.calculated() ||
+      control<QTreeWidget>(calc, "lv1")->topLevelItemCount() != kIngredients) {
     std::fprintf(stderr, "the run was not calculated\n");
     return 1;
   }
-  std::printf("syrup run of %d ingredients, %d mixes\n", kIngredients, calc.mixes1->value());
+  std::printf("syrup run of %d ingredients, %d mixes\n", kIngredients,
+              control<QSpinBox>(calc, "mixes1")->value());
 
   measure(c, "batch sheets built and preview shown", kRepeats, [&] {
     calc.build_sheets();
     QCoreApplication::processEvents();
   });
-  if (failed || !preview.isVisible() || !preview.hv1->has_document()) {
+  if (failed || !preview.isVisible() || !control<DocumentViewer>(preview, "hv1")->has_document()) {
     std::fprintf(stderr, "the preview was not shown\n");
     return 1;
   }
@@ -81,9 +84,9 @@ int main(int argc, char** argv) {
     measure(c, "  of which the two HTML texts (no window)", kRepeats,
             [&] { build_batch_sheets(c, in, QDateTime::currentDateTime(), Regional::c_locale()); });
   }
-  const int sheets = calc.mixes1->value() + 1;
+  const int sheets = control<QSpinBox>(calc, "mixes1")->value() + 1;
   measure(c, "PRINT to PDF (make sheet per mix + summary)", 3,
-          [&] { QTest::mouseClick(preview.button1, Qt::LeftButton); });
+          [&] { QTest::mouseClick(control<QPushButton>(preview, "button1"), Qt::LeftButton); });
   const int files = static_cast<int>(QDir(pdfs.path()).entryList({"*.pdf"}, QDir::Files).size());
   if (failed || files != 3 * sheets) {
     std::fprintf(stderr, "printed %d files, expected %d\n", files, 3 * sheets);

@@ -14,6 +14,7 @@
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -79,13 +80,14 @@ int main(int argc, char** argv) {
 
   measure(c, "editor: SAVE a new recipe (lists refilled)", 5, [&](int i) {
     editor.open_new({});
-    editor.recipe_name->setText(QStringLiteral("NEW BENCH RECIPE %1").arg(i));
+    control<QLineEdit>(editor, "recipe_name")
+        ->setText(QStringLiteral("NEW BENCH RECIPE %1").arg(i));
     editor.show_form([&] {
       RecipeForm f = editor.form();
       f.rows = {{"SUGAR", "60"}, {"WATER", "40"}};
       return f;
     }());
-    QTest::mouseClick(editor.button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(editor, "button1"), Qt::LeftButton);
     QCoreApplication::processEvents();
   });
   if (editor.isVisible() ||
@@ -96,9 +98,9 @@ int main(int argc, char** argv) {
 
   measure(c, "editor: SAVE a change, YES (selector, list)", 5, [&](int i) {
     editor.open_recipe("bench", recipe_name(i * 131), {});
-    editor.sy_brix->setText("61");
-    QTest::mouseClick(editor.button1, Qt::LeftButton);
-    QTest::mouseClick(mess.button4, Qt::LeftButton);
+    control<QLineEdit>(editor, "sy_brix")->setText("61");
+    QTest::mouseClick(control<QPushButton>(editor, "button1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mess, "button4"), Qt::LeftButton);
     QCoreApplication::processEvents();
   });
   if (editor.isVisible()) {
@@ -111,20 +113,26 @@ int main(int argc, char** argv) {
     calc.menu_action(MenuAction::RecipesHistory)->trigger();
     QCoreApplication::processEvents();
   });
-  std::printf("  versions listed: %d\n", history.grid1->model()->rowCount());
+  std::printf("  versions listed: %d\n",
+              control<QTableView>(history, "grid1")->model()->rowCount());
   measure(c, "  of which the one statement, rows read", 3, [&](int) { read_history_list(c); });
   {
     const QString text = "GINGER APPLE";
     measure(c, "Recipes history: search, per keystroke", static_cast<int>(text.size()), [&](int i) {
-      QTest::keyClick(history.Edit1, text[i].toLatin1());
+      QTest::keyClick(control<QLineEdit>(history, "Edit1"), text[i].toLatin1());
       QCoreApplication::processEvents();
     });
   }
-  std::printf("  versions left by the search: %d\n", history.grid1->model()->rowCount());
+  std::printf("  versions left by the search: %d\n",
+              control<QTableView>(history, "grid1")->model()->rowCount());
   measure(c, "Recipes history: open a version sheet", 5, [&](int i) {
-    const QRect cell = history.grid1->visualRect(history.grid1->model()->index(i, 0));
-    QTest::mouseClick(history.grid1->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(history.grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell =
+        control<QTableView>(history, "grid1")
+            ->visualRect(control<QTableView>(history, "grid1")->model()->index(i, 0));
+    QTest::mouseClick(control<QTableView>(history, "grid1")->viewport(), Qt::LeftButton, {},
+                      cell.center());
+    QTest::mouseDClick(control<QTableView>(history, "grid1")->viewport(), Qt::LeftButton, {},
+                       cell.center());
     QCoreApplication::processEvents();
     history.close();
   });
@@ -138,8 +146,10 @@ int main(int argc, char** argv) {
   auto* compare = history.findChild<QPushButton*>("compare_button");
   measure(c, "Recipes history: compare two versions (read, compared, shown)", 5, [&](int) {
     for (int row : {0, 1}) {
-      const QRect cell = history.grid1->visualRect(history.grid1->model()->index(row, 0));
-      QTest::mouseClick(history.grid1->viewport(), Qt::LeftButton,
+      const QRect cell =
+          control<QTableView>(history, "grid1")
+              ->visualRect(control<QTableView>(history, "grid1")->model()->index(row, 0));
+      QTest::mouseClick(control<QTableView>(history, "grid1")->viewport(), Qt::LeftButton,
                         row ? Qt::ControlModifier : Qt::NoModifier, cell.center());
     }
     QTest::mouseClick(compare, Qt::LeftButton);

@@ -28,6 +28,7 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "recipes/recipe_list.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -334,9 +335,9 @@ int main(int argc, char** argv) {
     editor.open_recipe("hundred", "BENCH INFUSION", calc.geometry());
     QCoreApplication::processEvents();
     const double popup = median_ms(5, [&] {
-      editor.infusion1->showPopup();
+      control<QComboBox>(editor, "infusion1")->showPopup();
       QCoreApplication::processEvents();
-      editor.infusion1->hidePopup();
+      control<QComboBox>(editor, "infusion1")->hidePopup();
       QCoreApplication::processEvents();
     });
     editor.hide();
@@ -344,7 +345,7 @@ int main(int argc, char** argv) {
         "\nfirst infusion-kind recipe opened in the editor, %d ingredients listed: %.2f ms "
         "(goal < 50 ms; %.2f ms before showing); opened again %.2f ms; an infusion drop-down "
         "dropped and closed %.2f ms\n",
-        editor.infusion1->count(), first, first_opened, again, popup);
+        control<QComboBox>(editor, "infusion1")->count(), first, first_opened, again, popup);
   }
 
   std::printf(
@@ -360,7 +361,7 @@ int main(int argc, char** argv) {
     const unsigned long long sent = c.statements_sent();
     calc.load_folder(folder);
     const unsigned long long statements = c.statements_sent() - sent;
-    if (list.list().count() != count || calc.recipe_list->count() != count) {
+    if (list.list().count() != count || control<QComboBox>(calc, "recipe_list")->count() != count) {
       std::fprintf(stderr, "fill listed %d rows\n", list.list().count());
       return 1;
     }
@@ -386,13 +387,13 @@ int main(int argc, char** argv) {
     unsigned long long statements = 0;
     for (int run = 0; run < 5; ++run, ++i) {
       editor.open_recipe(folder, bench_recipe_name(97 * (i + 1), true), calc.geometry());
-      editor.sy_brix->setText(QString::number(61 + run));
+      control<QLineEdit>(editor, "sy_brix")->setText(QString::number(61 + run));
       QCoreApplication::processEvents();
       QElapsedTimer t;
       t.start();
-      QTest::mouseClick(editor.button1, Qt::LeftButton);
+      QTest::mouseClick(control<QPushButton>(editor, "button1"), Qt::LeftButton);
       const unsigned long long sent = c.statements_sent();
-      QTest::mouseClick(mess.button4, Qt::LeftButton);  // YES
+      QTest::mouseClick(control<QPushButton>(mess, "button4"), Qt::LeftButton);  // YES
       QCoreApplication::processEvents();
       times.push_back(ms_since(t));
       statements = c.statements_sent() - sent;
@@ -403,7 +404,8 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     std::printf("  %6d recipes: %8.2f ms, %llu statements after YES   (list %d, selector %d)\n",
-                count, times[2], statements, list.list().count(), calc.recipe_list->count());
+                count, times[2], statements, list.list().count(),
+                control<QComboBox>(calc, "recipe_list")->count());
   }
 
   // The search over 50,000 shown rows, the grid repainting after each key.
@@ -416,15 +418,15 @@ int main(int argc, char** argv) {
   auto key_ms = [&](const QString& typed_before, char key, int* left) {
     std::vector<double> times;
     for (int i = 0; i < 5; ++i) {
-      list.Edit1->setText(typed_before);
+      control<QLineEdit>(list, "Edit1")->setText(typed_before);
       QCoreApplication::processEvents();
       QElapsedTimer t;
       t.start();
-      QTest::keyClick(list.Edit1, key);
+      QTest::keyClick(control<QLineEdit>(list, "Edit1"), key);
       QCoreApplication::processEvents();
       times.push_back(ms_since(t));
     }
-    *left = list.grid1->model()->rowCount();
+    *left = control<QTableView>(list, "grid1")->model()->rowCount();
     std::sort(times.begin(), times.end());
     return times[2];
   };
@@ -437,30 +439,30 @@ int main(int argc, char** argv) {
   std::printf("  last key \"...SYRUP 00012\":   %7.2f ms   rows left %d\n", last, left);
   std::vector<double> clears;
   for (int i = 0; i < 5; ++i) {
-    list.Edit1->setText("GINGER");
+    control<QLineEdit>(list, "Edit1")->setText("GINGER");
     QCoreApplication::processEvents();
     QElapsedTimer t;
     t.start();
-    QTest::mouseClick(list.Button6, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(list, "Button6"), Qt::LeftButton);
     QCoreApplication::processEvents();
     clears.push_back(ms_since(t));
   }
   std::sort(clears.begin(), clears.end());
   std::printf(
       "  cleared with \"X\" from \"GINGER\": %7.2f ms   rows left %d (goal: each <= 16 ms)\n",
-      clears[2], list.grid1->model()->rowCount());
+      clears[2], control<QTableView>(list, "grid1")->model()->rowCount());
   list.hide();
 
   calc.show();
   QCoreApplication::processEvents();
   const double popup = median_ms(5, [&] {
-    calc.recipe_list->showPopup();
+    control<QComboBox>(calc, "recipe_list")->showPopup();
     QCoreApplication::processEvents();
-    calc.recipe_list->hidePopup();
+    control<QComboBox>(calc, "recipe_list")->hidePopup();
     QCoreApplication::processEvents();
   });
   std::printf("\ncalculator's selector of %d recipes dropped down and closed: %.2f ms\n",
-              calc.recipe_list->count(), popup);
+              control<QComboBox>(calc, "recipe_list")->count(), popup);
 
   // The other two lists that grow with the plant.
   {
@@ -492,13 +494,13 @@ int main(int argc, char** argv) {
         "\nhistory list of %d versions: opened (read and shown) %.2f ms, %.1f statement\n"
         "  the list read into entries %.2f ms beside its floor, the same rows through the "
         "connector alone %.2f ms -> %.2fx (goal <= 2x)\n",
-        history.grid1->model()->rowCount(), open_ms, statements, reads[2], floors[2],
-        reads[2] / floors[2]);
+        control<QTableView>(history, "grid1")->model()->rowCount(), open_ms, statements, reads[2],
+        floors[2], reads[2] / floors[2]);
     auto history_key = [&](const QString& before, char key) {
       return median_ms(5, [&] {
-        history.Edit1->setText(before);
+        control<QLineEdit>(history, "Edit1")->setText(before);
         QCoreApplication::processEvents();
-        QTest::keyClick(history.Edit1, key);
+        QTest::keyClick(control<QLineEdit>(history, "Edit1"), key);
         QCoreApplication::processEvents();
       });
     };
@@ -517,9 +519,9 @@ int main(int argc, char** argv) {
                 ingredients.count(), set_ms);
     auto ingredient_key = [&](const QString& before, char key) {
       return median_ms(5, [&] {
-        ingredients.Edit1->setText(before);
+        control<QLineEdit>(ingredients, "Edit1")->setText(before);
         QCoreApplication::processEvents();
-        QTest::keyClick(ingredients.Edit1, key);
+        QTest::keyClick(control<QLineEdit>(ingredients, "Edit1"), key);
         QCoreApplication::processEvents();
       });
     };

@@ -40,12 +40,13 @@ int main(int argc, char** argv) {
   QTimer refusal_check;
   if (qEnvironmentVariableIntValue("MIXWRIGHT_CONFIRM_REFUSAL") == 1) {
     QObject::connect(&refusal_check, &QTimer::timeout, [&app] {
-      const TMess& m = *app.mess;
-      if (!m.isVisible() || !m.button1->isVisible()) return;
-      std::printf("Mixwright: %s\n%s\n%s\n", qPrintable(m.Label1->text()),
-                  qPrintable(m.Label2->text()), qPrintable(m.Label3->text()));
+      TMess& m = *app.mess;
+      const MessageRequest& shown = m.shown_request();
+      if (!m.isVisible() || !shown.end_program) return;
+      std::printf("Mixwright: %s\n%s\n%s\n", qPrintable(shown.line1), qPrintable(shown.line2),
+                  qPrintable(shown.line3));
       std::fflush(stdout);
-      m.button1->click();
+      m.Button1Click();
     });
     refusal_check.start(50);
   }

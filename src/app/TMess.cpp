@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
+#include "widgets/control_names.h"
 
 TMess::TMess() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -73,6 +74,16 @@ TMess::TMess() {
   connect(button4, &QPushButton::clicked, this, guarded_slot(*this, this, &TMess::Button4Click));
   connect(button5, &QPushButton::clicked, this, guarded_slot(*this, this, &TMess::Button5Click));
   connect(button6, &QPushButton::clicked, this, guarded_slot(*this, this, &TMess::Button6Click));
+  name_controls({{Label1, "Label1"},
+                 {Label2, "Label2"},
+                 {Label3, "Label3"},
+                 {button1, "button1"},
+                 {button2, "button2"},
+                 {button3, "button3"},
+                 {button4, "button4"},
+                 {button5, "button5"},
+                 {button6, "button6"},
+                 {pb1, "pb1"}});
 }
 
 void TMess::show_message(const MessageRequest& request) {
@@ -148,8 +159,9 @@ void TMess::set_busy(bool busy) {
 void TMess::showEvent(QShowEvent* event) {
   // Centred on the main window while it is shown, else on the screen.
   const bool on_window = anchor_ && anchor_->isVisible();
-  const QRect area = on_window ? anchor_->frameGeometry()
-                               : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720));
+  const QRect area = on_window
+                         ? anchor_->frameGeometry()
+                         : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 720));
   move(area.center() - rect().center());
   QWidget::showEvent(event);
 }

@@ -21,14 +21,12 @@ class TMess : public QWidget, public MessagePresenter {
 
   // The code of the last question asked (a request without one leaves it as it was).
   QString action_code() const { return state_.action_code; }
+  // The request shown last: its lines and buttons.
+  const MessageRequest& shown_request() const { return state_.request; }
   // The window the dialog is centred on while it is shown (else the screen).
   void centre_on(QWidget* window) { anchor_ = window; }
   // The busy bar beside the buttons, while an answer's operation runs.
   void set_busy(bool busy);
-
-  QLabel *Label1, *Label2, *Label3;
-  QPushButton *button1, *button2, *button3, *button4, *button5, *button6;
-  QProgressBar* pb1;
 
  public slots:
   void Button1Click();
@@ -50,9 +48,14 @@ class TMess : public QWidget, public MessagePresenter {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  QLabel *Label1, *Label2, *Label3;
+  QPushButton *button1, *button2, *button3, *button4, *button5, *button6;
+  QProgressBar* pb1;
+
   struct State {
-    QString action_code;  // of the question pending an answer
-    int shown = 0;        // requests shown so far
+    QString action_code;     // of the question pending an answer
+    int shown = 0;           // requests shown so far
     MessageRequest request;  // the request shown
   };
   void answer(MessageButton button) { emit answered({button, state_.action_code}); }

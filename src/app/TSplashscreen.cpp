@@ -1,4 +1,5 @@
 #include "app/TSplashscreen.h"
+#include "widgets/control_names.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,6 +30,7 @@ TSplashscreen::TSplashscreen() {
   connect(&Timer1, &QTimer::timeout, this, &TSplashscreen::startup_due);
   if (QScreen* s = QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
+  name_controls({{greeting, "greeting"}, {logo, "logo"}, {busy, "busy"}});
 }
 
 void TSplashscreen::set_greeting(const QString& text) {

@@ -20,8 +20,10 @@ class TSplashscreen : public QWidget {
   void startup_due();
 
  public:
+  QTimer Timer1;  // the one-shot start-up timer
+ private:
+  // The controls, named as on the window (their object names too).
   QLabel* greeting;
   QLabel* logo;
   QProgressBar* busy;
-  QTimer Timer1;  // the one-shot start-up timer
 };

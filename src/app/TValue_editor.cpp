@@ -5,6 +5,7 @@
 
 #include "calculator/value_rescale.h"
 #include "common/guarded.h"
+#include "widgets/control_names.h"
 
 TValue_editor::TValue_editor(RescaleTarget& target, MessagePresenter& mess,
                              const Regional& regional)
@@ -42,6 +43,11 @@ TValue_editor::TValue_editor(RescaleTarget& target, MessagePresenter& mess,
   Edit1->installEventFilter(this);
   connect(button1, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &TValue_editor::Button1Click));
+  name_controls({{Label1, "Label1"},
+                 {Label2, "Label2"},
+                 {Label3, "Label3"},
+                 {Edit1, "Edit1"},
+                 {button1, "button1"}});
 }
 
 void TValue_editor::open(const QString& caption, const QString& value, QWidget* centre_on) {

@@ -18,10 +18,6 @@ class TValue_editor : public QWidget {
   // Caption, value and the same value as reference; focused with the text selected.
   void open(const QString& caption, const QString& value, QWidget* centre_on = nullptr);
 
-  QLabel *Label1, *Label2, *Label3;
-  QLineEdit* Edit1;
-  QPushButton* button1;
-
  public slots:
   void Button1Click();
 
@@ -31,6 +27,11 @@ class TValue_editor : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  QLabel *Label1, *Label2, *Label3;
+  QLineEdit* Edit1;
+  QPushButton* button1;
+
   RescaleTarget& target_;
   MessagePresenter& mess_;
   const Regional& regional_;

@@ -33,6 +33,7 @@
 #include "documents/document_printer.h"
 #include "documents/export_xlsx.h"
 #include "recipes/recipe_save.h"
+#include "widgets/control_names.h"
 #include "widgets/look.h"
 #include "widgets/screen_fit.h"
 
@@ -408,6 +409,59 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
             &TCalculator::run_inputs_changed);
   connect(size1, qOverload<int>(&QComboBox::activated), this, [this] { b_num->setFocus(); });
   connect(tanks1, qOverload<int>(&QComboBox::activated), this, [this] { button1->setFocus(); });
+  name_controls({{Image1, "Image1"},
+                 {Label13, "Label13"},
+                 {recipe_list, "recipe_list"},
+                 {folder_label, "folder_label"},
+                 {ComboBox3, "ComboBox3"},
+                 {pc1, "pc1"},
+                 {se1, "se1"},
+                 {qty1, "qty1"},
+                 {Edit1, "Edit1"},
+                 {size1, "size1"},
+                 {Label3, "Label3"},
+                 {Label4, "Label4"},
+                 {Label5, "Label5"},
+                 {b_num, "b_num"},
+                 {tanks1, "tanks1"},
+                 {mixes1, "mixes1"},
+                 {button1, "button1"},
+                 {lv1, "lv1"},
+                 {lv1a, "lv1a"},
+                 {result_area, "result_area"},
+                 {Label15, "Label15"},
+                 {desc1, "desc1"},
+                 {desc2, "desc2"},
+                 {Label8, "Label8"},
+                 {alerg, "alerg"},
+                 {Label14, "Label14"},
+                 {Label9, "Label9"},
+                 {filter_label, "filter_label"},
+                 {label_inf, "label_inf"},
+                 {desc4, "desc4"},
+                 {br_panel, "br_panel"},
+                 {l1, "l1"},
+                 {l2, "l2"},
+                 {l3, "l3"},
+                 {l4, "l4"},
+                 {Panel4, "Panel4"},
+                 {button3, "button3"},
+                 {calculate_syrup, "calculate_syrup"},
+                 {calculate_infusion, "calculate_infusion"},
+                 {calculate_blend, "calculate_blend"},
+                 {PopupMenu1, "PopupMenu1"},
+                 {PopupMenu2, "PopupMenu2"},
+                 {Savelotnumber1, "Savelotnumber1"},
+                 {Generatelotnumber1, "Generatelotnumber1"},
+                 {Printchecklist1, "Printchecklist1"},
+                 {ExporttoMSExcel1, "ExporttoMSExcel1"},
+                 {Recordingredientlots2, "Recordingredientlots2"},
+                 {Panel5, "Panel5"},
+                 {pb1, "pb1"},
+                 {pb2, "pb2"},
+                 {Label12, "Label12"},
+                 {Label6, "Label6"},
+                 {Label7, "Label7"}});
 }
 
 void TCalculator::build_result_area(QWidget* body) {

@@ -43,12 +43,12 @@ struct CalculatorServices {
   const Clock& clock;
   const PersonalSettings& settings;  // rounding and the printer choice
   const TankList& tanks;
-  RecipeList& recipes;       // the program's index of the current folder, shared with the list
+  RecipeList& recipes;         // the program's index of the current folder, shared with the list
   const ReferenceData& lists;  // the folders, sizes and tanks offered
-  DocumentPrinter& printer;  // the program's one printer
-  FileOpener& files;         // the desktop's application for an exported file
-  QString program_folder;    // with a trailing separator
-  QString export_folder;     // where spreadsheet exports are written
+  DocumentPrinter& printer;    // the program's one printer
+  FileOpener& files;           // the desktop's application for an exported file
+  QString program_folder;      // with a trailing separator
+  QString export_folder;       // where spreadsheet exports are written
 };
 
 // What the calculator knows between one recipe choice and the next. The window's labels
@@ -119,40 +119,6 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_active_input(const QString& text) override;
   void recalculate() override;
 
-  // Top bar
-  QLabel* Image1;
-  QLabel* Label13;
-  QComboBox* recipe_list;
-  QLabel* folder_label;
-  QComboBox* ComboBox3;
-  QStackedWidget* pc1;
-  QLineEdit *se1, *qty1, *Edit1;
-  QComboBox* size1;
-  QLabel *Label3, *Label4, *Label5;
-  QLineEdit* b_num;
-  QComboBox* tanks1;
-  QSpinBox* mixes1;
-  QPushButton* button1;
-  // Ingredient list and result area
-  QTreeWidget* lv1;
-  QTreeWidget* lv1a;  // the checklist's list, hidden
-  QWidget* result_area;
-  QLabel *Label15, *desc1, *desc2, *Label8;
-  QLabel *alerg, *Label14, *Label9, *filter_label, *label_inf, *desc4;
-  QWidget* br_panel;
-  QLabel *l1, *l2, *l3, *l4;
-  QWidget* Panel4;
-  QPushButton* button3;                                                 // "PRINT PREVIEW"
-  QPushButton *calculate_syrup, *calculate_infusion, *calculate_blend;  // hidden
-  QMenu *PopupMenu1, *PopupMenu2;
-  QAction *Savelotnumber1, *Generatelotnumber1, *Printchecklist1, *ExporttoMSExcel1;
-  QAction* Recordingredientlots2;  // the lot popup's offer after a saved lot
-  // Cover
-  QWidget* Panel5;
-  QProgressBar* pb1;
-  QProgressBar* pb2;  // the second busy indicator (lot-number program fetch)
-  QLabel *Label12, *Label6, *Label7;
-
  signals:
   void recipe_selected(const QString& name);
   void close_requested();
@@ -198,6 +164,41 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  // Top bar
+  QLabel* Image1;
+  QLabel* Label13;
+  QComboBox* recipe_list;
+  QLabel* folder_label;
+  QComboBox* ComboBox3;
+  QStackedWidget* pc1;
+  QLineEdit *se1, *qty1, *Edit1;
+  QComboBox* size1;
+  QLabel *Label3, *Label4, *Label5;
+  QLineEdit* b_num;
+  QComboBox* tanks1;
+  QSpinBox* mixes1;
+  QPushButton* button1;
+  // Ingredient list and result area
+  QTreeWidget* lv1;
+  QTreeWidget* lv1a;  // the checklist's list, hidden
+  QWidget* result_area;
+  QLabel *Label15, *desc1, *desc2, *Label8;
+  QLabel *alerg, *Label14, *Label9, *filter_label, *label_inf, *desc4;
+  QWidget* br_panel;
+  QLabel *l1, *l2, *l3, *l4;
+  QWidget* Panel4;
+  QPushButton* button3;                                                 // "PRINT PREVIEW"
+  QPushButton *calculate_syrup, *calculate_infusion, *calculate_blend;  // hidden
+  QMenu *PopupMenu1, *PopupMenu2;
+  QAction *Savelotnumber1, *Generatelotnumber1, *Printchecklist1, *ExporttoMSExcel1;
+  QAction* Recordingredientlots2;  // the lot popup's offer after a saved lot
+  // Cover
+  QWidget* Panel5;
+  QProgressBar* pb1;
+  QProgressBar* pb2;  // the second busy indicator (lot-number program fetch)
+  QLabel *Label12, *Label6, *Label7;
+
   void build_result_area(QWidget* body);
   void layout_cover();
   void show_outcome(const CalculationOutcome& outcome);

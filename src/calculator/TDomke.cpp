@@ -5,6 +5,7 @@
 
 #include "calculator/brix_calculator.h"
 #include "common/guarded.h"
+#include "widgets/control_names.h"
 
 TDomke::TDomke(MessagePresenter& mess, const Regional& regional)
     : mess_(mess), regional_(regional) {
@@ -47,6 +48,14 @@ TDomke::TDomke(MessagePresenter& mess, const Regional& regional)
   grid->addWidget(Label6, 3, 0, 1, 2);
   connect(Edit1, &QLineEdit::textChanged, this, guarded_slot(mess_, this, &TDomke::Button1Click));
   connect(Button1, &QPushButton::clicked, this, guarded_slot(mess_, this, &TDomke::Button1Click));
+  name_controls({{Label1, "Label1"},
+                 {Label2, "Label2"},
+                 {Label3, "Label3"},
+                 {Label4, "Label4"},
+                 {Label5, "Label5"},
+                 {Label6, "Label6"},
+                 {Edit1, "Edit1"},
+                 {Button1, "Button1"}});
 }
 
 void TDomke::open(QWidget* centre_on) {

@@ -17,11 +17,6 @@ class TDomke : public QWidget {
   // DomkeTable1Click: starts from a Brix of 1, converts and shows the window.
   void open(QWidget* centre_on = nullptr);
 
-  QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
-  QLabel* Label6;  // the refusal of a Brix that cannot be read
-  QLineEdit* Edit1;
-  QPushButton* Button1;
-
  public slots:
   void Button1Click();
 
@@ -31,6 +26,12 @@ class TDomke : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
+  QLabel* Label6;  // the refusal of a Brix that cannot be read
+  QLineEdit* Edit1;
+  QPushButton* Button1;
+
   MessagePresenter& mess_;
   const Regional& regional_;
 };

@@ -16,6 +16,7 @@
 #include "documents/document_printer.h"
 #include "documents/pallet_cards.h"
 #include "store/connection.h"
+#include "widgets/control_names.h"
 #include "widgets/screen_fit.h"
 
 namespace {
@@ -144,6 +145,19 @@ TPallet_cards::TPallet_cards(PalletCardServices services) : services_(std::move(
   print_step_.setSingleShot(true);
   print_step_.setInterval(0);
   connect(&print_step_, &QTimer::timeout, this, &TPallet_cards::print_next_card);
+  name_controls({{hv1, "hv1"},
+                 {ComboBox1, "ComboBox1"},
+                 {Edit1, "Edit1"},
+                 {Edit2, "Edit2"},
+                 {Edit3, "Edit3"},
+                 {Edit4, "Edit4"},
+                 {Edit7, "Edit7"},
+                 {Edit8, "Edit8"},
+                 {Edit5, "Edit5"},
+                 {Edit6, "Edit6"},
+                 {Label10, "Label10"},
+                 {button2, "button2"},
+                 {Button3, "Button3"}});
 }
 
 TPallet_cards::~TPallet_cards() = default;
@@ -203,9 +217,8 @@ void TPallet_cards::Button2Click() {
                                          : PalletPrinterChoice::default_printer;
   if (run_) return;  // a range is printing: its cards come first
   auto card_printer = std::make_unique<ViewerCardPrinter>(*hv1, services_.printer, choice);
-  auto run = std::make_unique<PalletPrintRun>(services_.db, ComboBox1->currentText(),
-                                              Edit5->text(), Edit6->text(), filled_card_, choice,
-                                              *card_printer);
+  auto run = std::make_unique<PalletPrintRun>(services_.db, ComboBox1->currentText(), Edit5->text(),
+                                              Edit6->text(), filled_card_, choice, *card_printer);
   card_printer_ = std::move(card_printer);
   run_ = std::move(run);
   if (run_->done() || run_->total() < 2) {

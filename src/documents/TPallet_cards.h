@@ -52,13 +52,6 @@ class TPallet_cards : public QWidget {
   // A range of cards is printing, one card per turn of the event loop.
   bool printing() const { return run_ != nullptr; }
 
-  DocumentViewer* hv1;
-  QComboBox* ComboBox1;
-  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit7, *Edit8, *Edit5, *Edit6;
-  QLabel* Label10;
-  QPushButton* button2;  // PRINT
-  QPushButton* Button3;  // hidden: carries the refresh
-
  public slots:
   void ComboBox1Select();
   void Button3Click();
@@ -68,6 +61,14 @@ class TPallet_cards : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  DocumentViewer* hv1;
+  QComboBox* ComboBox1;
+  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit7, *Edit8, *Edit5, *Edit6;
+  QLabel* Label10;
+  QPushButton* button2;  // PRINT
+  QPushButton* Button3;  // hidden: carries the refresh
+
   void print_next_card();
   // Stores the next number and offers the next range.
   void finish_printing();

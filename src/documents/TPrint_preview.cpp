@@ -14,6 +14,7 @@
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "documents/print_plan.h"
+#include "widgets/control_names.h"
 #include "widgets/screen_fit.h"
 
 TPrint_preview::TPrint_preview(DocumentPrinter& printer, MessagePresenter& mess,
@@ -77,6 +78,13 @@ TPrint_preview::TPrint_preview(DocumentPrinter& printer, MessagePresenter& mess,
   connect(button1, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &TPrint_preview::Button1Click));
   connect(Pagecontrol1, &QTabWidget::currentChanged, this, &TPrint_preview::Pagecontrol1Change);
+  name_controls({{Pagecontrol1, "Pagecontrol1"},
+                 {page1, "page1"},
+                 {page3, "page3"},
+                 {hv1, "hv1"},
+                 {hv2, "hv2"},
+                 {CheckBox1, "CheckBox1"},
+                 {button1, "button1"}});
 }
 
 void TPrint_preview::clear_documents() {

@@ -35,13 +35,6 @@ class TPrint_preview : public QWidget {
   bool summary_tab_visible() const { return Pagecontrol1->isTabVisible(1); }
   int mixes() const { return mixes_; }
 
-  QTabWidget* Pagecontrol1;
-  QWidget *page1, *page3;
-  DocumentViewer *hv1, *hv2;
-  QCheckBox* CheckBox1;
-  QLabel* print_status;  // what the last PRINT did
-  QPushButton* button1;
-
  public slots:
   void Button1Click();
   void Pagecontrol1Change(int index);
@@ -56,6 +49,14 @@ class TPrint_preview : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  QTabWidget* Pagecontrol1;
+  QWidget *page1, *page3;
+  DocumentViewer *hv1, *hv2;
+  QCheckBox* CheckBox1;
+  QLabel* print_status;  // what the last PRINT did
+  QPushButton* button1;
+
   DocumentPrinter& printer_;
   MessagePresenter& mess_;
   const Regional& regional_;

@@ -10,6 +10,7 @@
 #include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
 #include "masterdata/list_views.h"
+#include "widgets/control_names.h"
 #include "widgets/screen_fit.h"
 
 SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess,
@@ -109,6 +110,18 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
   on_keys(*entry_panel, {Qt::Key_Escape}, Qt::WidgetWithChildrenShortcut,
           [this] { cancel_button->click(); });
   on_keys(*grid1, {Qt::Key_Delete}, Qt::WidgetShortcut, [this] { delete_button->click(); });
+  name_controls({{grid1, "grid1"},
+                 {Label1, "Label1"},
+                 {count_label, "count_label"},
+                 {add_button, "add_button"},
+                 {delete_button, "delete_button"},
+                 {entry_panel, "entry_panel"},
+                 {panel_title, "panel_title"},
+                 {Edit1, "Edit1"},
+                 {Edit2, "Edit2"},
+                 {ComboBox1, "ComboBox1"},
+                 {save_button, "save_button"},
+                 {cancel_button, "cancel_button"}});
 }
 
 void SimpleListWindow::set_entries(std::vector<SimpleListEntry> entries) {

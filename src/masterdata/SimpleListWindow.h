@@ -36,6 +36,8 @@ class SimpleListWindow : public QWidget {
   // YES to the member's delete question: deletes the name that was asked about.
   void delete_confirmed();
 
+ protected:
+  // The controls, named as on the window (their object names too).
   QTableWidget* grid1;
   QLabel *Label1, *count_label;
   QPushButton *add_button, *delete_button;
@@ -47,7 +49,6 @@ class SimpleListWindow : public QWidget {
   QComboBox* ComboBox1;  // infusion ingredients: the ingredient names; null for the others
   QPushButton *save_button, *cancel_button;
 
- protected:
   void resizeEvent(QResizeEvent* event) override;
   // Replaces every row named `old_name` by `new_name` (the table was renamed already).
   void rename_rows(const QString& old_name, const QString& new_name);

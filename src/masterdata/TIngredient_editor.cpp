@@ -7,6 +7,7 @@
 
 #include "common/guarded.h"
 #include "masterdata/CapitalsValidator.h"
+#include "widgets/control_names.h"
 
 namespace {
 // Shows the busy indicator for the length of a save, also when the save fails.
@@ -22,8 +23,7 @@ class Busy {
 };
 }  // namespace
 
-TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
-                                       ReferenceData& lists)
+TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists)
     : db_(db), mess_(mess), lists_(lists) {
   setWindowTitle("Ingredient editor");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -74,6 +74,16 @@ TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
           guarded_slot(mess_, this, &TIngredient_editor::Button3Click));
   connect(button2, &QPushButton::clicked, this, &QWidget::hide);
   connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, button2, &QPushButton::click);
+  name_controls({{i_name, "i_name"},
+                 {i_sku, "i_sku"},
+                 {i_batch, "i_batch"},
+                 {i_bbe, "i_bbe"},
+                 {i_comment, "i_comment"},
+                 {cb_alerg, "cb_alerg"},
+                 {cb1, "cb1"},
+                 {button3, "button3"},
+                 {button2, "button2"},
+                 {pb1, "pb1"}});
 }
 
 void TIngredient_editor::fill(const IngredientRecord& ingredient, const QString& old,

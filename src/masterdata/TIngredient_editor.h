@@ -34,12 +34,13 @@ class TIngredient_editor : public QWidget {
   // YES to "INGREDIENT2": the rename through every recipe, likewise.
   void rename_confirmed();
 
+ private:
+  // The controls, named as on the window (their object names too).
   QLineEdit *i_name, *i_sku, *i_batch, *i_bbe, *i_comment;
   QCheckBox *cb_alerg, *cb1;
   QPushButton *button3, *button2;  // "SAVE", "CANCEL"
   QProgressBar* pb1;
 
- private:
   void Button3Click();  // the save decision
   void Button1Click();  // insert
   void fill(const IngredientRecord& ingredient, const QString& old, const QRect& main_window);

@@ -11,6 +11,7 @@
 #include "masterdata/list_views.h"
 #include "recipes/recipe_images.h"
 #include "recipes/recipe_images_resources.h"
+#include "widgets/control_names.h"
 #include "widgets/look.h"
 #include "widgets/screen_fit.h"
 
@@ -20,9 +21,10 @@ enum FoundColumn { kRecipe, kCategory, kTrial, kFolder };
 
 TIngredients::TIngredients(Connection& db, MessagePresenter& mess, ReferenceData& lists)
     : db_(db), mess_(mess), lists_(lists) {
-  connect(&lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
-    if (list == NameList::ingredients) set_names(names);
-  });
+  connect(&lists, &ReferenceData::list_reset, this,
+          [this](NameList list, const QStringList& names) {
+            if (list == NameList::ingredients) set_names(names);
+          });
   connect(&lists, &ReferenceData::name_added, this, [this](NameList list, const QString& name) {
     if (list == NameList::ingredients) ingredient_added(name);
   });
@@ -142,6 +144,20 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess, ReferenceData
   on_keys(*lv1, {Qt::Key_Return, Qt::Key_Enter}, Qt::WidgetShortcut,
           [this] { run_guarded(mess_, [this] { lv1DblClick(); }); });
   on_keys(*Panel3, {Qt::Key_Escape}, Qt::WidgetWithChildrenShortcut, [this] { close(); });
+  name_controls({{Label5, "Label5"},
+                 {Label1, "Label1"},
+                 {Label2, "Label2"},
+                 {Edit1, "Edit1"},
+                 {Button6, "Button6"},
+                 {button1, "button1"},
+                 {button2, "button2"},
+                 {button3, "button3"},
+                 {button4, "button4"},
+                 {grid1, "grid1"},
+                 {stack, "stack"},
+                 {Panel3, "Panel3"},
+                 {found_caption, "found_caption"},
+                 {lv1, "lv1"}});
 }
 
 void TIngredients::set_names(const QStringList& names) {

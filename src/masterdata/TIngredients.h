@@ -41,16 +41,6 @@ class TIngredients : public QWidget {
   QString selected_name() const;
   bool showing_found_recipes() const { return stack->currentWidget() == Panel3; }
 
-  QLabel *Label5, *Label1, *Label2;
-  QLineEdit* Edit1;  // search
-  QPushButton *Button6, *button1, *button2, *button3, *button4;
-  QTableView* grid1;
-  QStackedWidget* stack;
-  QWidget* Panel3;
-  // Over the found recipes: which ingredient, how many, and the way back.
-  QLabel* found_caption;
-  QTreeWidget* lv1;  // found recipes: "Recipe", "Category", "Is trial", "folder"
-
  signals:
   void new_ingredient_requested();
   // "Edit selected": the stored row, every field empty when it is gone.
@@ -62,6 +52,17 @@ class TIngredients : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  QLabel *Label5, *Label1, *Label2;
+  QLineEdit* Edit1;  // search
+  QPushButton *Button6, *button1, *button2, *button3, *button4;
+  QTableView* grid1;
+  QStackedWidget* stack;
+  QWidget* Panel3;
+  // Over the found recipes: which ingredient, how many, and the way back.
+  QLabel* found_caption;
+  QTreeWidget* lv1;  // found recipes: "Recipe", "Category", "Is trial", "folder"
+
   void Button2Click();
   void Button3Click();
   void Button4Click();

@@ -14,6 +14,7 @@
 #include "common/guarded.h"
 #include "recipes/capitals_as_typed.h"
 #include "store/recipe_kind.h"
+#include "widgets/control_names.h"
 #include "widgets/look.h"
 #include "widgets/screen_fit.h"
 
@@ -104,6 +105,61 @@ TRecipe_editor::TRecipe_editor(RecipeEditorServices services) : services_(servic
   build_middle(page);
   build_parameters(page);
   show_form(RecipeForm::blank());
+  name_controls({{recipe_name, "recipe_name"},
+                 {Label20, "Label20"},
+                 {cb1, "cb1"},
+                 {CheckBox1, "CheckBox1"},
+                 {Label28, "Label28"},
+                 {cb_syrup, "cb_syrup"},
+                 {cb_infusion, "cb_infusion"},
+                 {cb_orginfusion, "cb_orginfusion"},
+                 {cb_freshinfusion, "cb_freshinfusion"},
+                 {cb_freshorginfusion, "cb_freshorginfusion"},
+                 {cb_fruit, "cb_fruit"},
+                 {cb_blend, "cb_blend"},
+                 {cb_orgblend, "cb_orgblend"},
+                 {cb_extract, "cb_extract"},
+                 {cb_ingredient, "cb_ingredient"},
+                 {button3, "button3"},
+                 {Label26, "Label26"},
+                 {lv1, "lv1"},
+                 {PopupMenu1, "PopupMenu1"},
+                 {del1, "del1"},
+                 {Panel8, "Panel8"},
+                 {ingredients1, "ingredients1"},
+                 {ingredients2, "ingredients2"},
+                 {button8, "button8"},
+                 {button7, "button7"},
+                 {button9, "button9"},
+                 {CheckBox2, "CheckBox2"},
+                 {Panel6, "Panel6"},
+                 {ing_list, "ing_list"},
+                 {wat_type, "wat_type"},
+                 {ing_per, "ing_per"},
+                 {wat_per, "wat_per"},
+                 {Panel7, "Panel7"},
+                 {infusion1, "infusion1"},
+                 {infusion2, "infusion2"},
+                 {infusion3, "infusion3"},
+                 {infusion_fac1, "infusion_fac1"},
+                 {infusion_fac2, "infusion_fac2"},
+                 {infusion_fac3, "infusion_fac3"},
+                 {sy_brix, "sy_brix"},
+                 {sy_brix_var, "sy_brix_var"},
+                 {pr_brix, "pr_brix"},
+                 {pr_brix_var, "pr_brix_var"},
+                 {sy_ph, "sy_ph"},
+                 {sy_ph_var, "sy_ph_var"},
+                 {yield, "yield"},
+                 {info, "info"},
+                 {appby, "appby"},
+                 {appon, "appon"},
+                 {fs, "fs"},
+                 {button5, "button5"},
+                 {button2, "button2"},
+                 {button1, "button1"},
+                 {compare_button, "compare_button"},
+                 {pb1, "pb1"}});
 }
 
 void TRecipe_editor::build_top(QVBoxLayout* page) {

@@ -60,41 +60,8 @@ class TRecipe_editor : public QWidget {
   RecipeForm form() const;
   void show_form(const RecipeForm& form);
 
-  // Top
-  QLineEdit* recipe_name;
-  QLabel* Label20;  // last saved
-  QComboBox* cb1;   // folder
-  QCheckBox* CheckBox1;
-  QLabel* Label28;  // version
   // Kinds, in the order of recipe_kinds()
   std::array<QRadioButton*, 10> kind_buttons;
-  QRadioButton *cb_syrup, *cb_infusion, *cb_orginfusion, *cb_freshinfusion, *cb_freshorginfusion,
-      *cb_fruit, *cb_blend, *cb_orgblend, *cb_extract, *cb_ingredient;
-  // Ingredients
-  QPushButton* button3;  // "Add ingredient"
-  QLabel* Label26;       // sum
-  QTreeWidget* lv1;
-  QMenu* PopupMenu1;
-  QAction* del1;
-  QWidget* Panel8;  // INGREDIENT
-  QComboBox* ingredients1;
-  QLineEdit* ingredients2;
-  QPushButton *button8, *button7, *button9;  // CANCEL, OK, Change
-  // Hot/cold infusion and the infusion ingredients laid over it
-  QCheckBox* CheckBox2;
-  QWidget* Panel6;
-  QComboBox *ing_list, *wat_type;
-  QLineEdit *ing_per, *wat_per;
-  QWidget* Panel7;
-  QComboBox *infusion1, *infusion2, *infusion3;
-  QLineEdit *infusion_fac1, *infusion_fac2, *infusion_fac3;
-  // Parameters
-  QLineEdit *sy_brix, *sy_brix_var, *pr_brix, *pr_brix_var, *sy_ph, *sy_ph_var;
-  QLineEdit *yield, *info, *appby, *appon;
-  QComboBox* fs;
-  QPushButton *button5, *button2, *button1;  // Approve, CANCEL, SAVE
-  QPushButton* compare_button;               // "Compare with previous"
-  QProgressBar* pb1;
 
  signals:
   // A save stored the recipe; the selector and the recipe list follow it.
@@ -129,6 +96,41 @@ class TRecipe_editor : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  // Top
+  QLineEdit* recipe_name;
+  QLabel* Label20;  // last saved
+  QComboBox* cb1;   // folder
+  QCheckBox* CheckBox1;
+  QLabel* Label28;  // version
+  QRadioButton *cb_syrup, *cb_infusion, *cb_orginfusion, *cb_freshinfusion, *cb_freshorginfusion;
+  QRadioButton *cb_fruit, *cb_blend, *cb_orgblend, *cb_extract, *cb_ingredient;
+  // Ingredients
+  QPushButton* button3;  // "Add ingredient"
+  QLabel* Label26;       // sum
+  QTreeWidget* lv1;
+  QMenu* PopupMenu1;
+  QAction* del1;
+  QWidget* Panel8;  // INGREDIENT
+  QComboBox* ingredients1;
+  QLineEdit* ingredients2;
+  QPushButton *button8, *button7, *button9;  // CANCEL, OK, Change
+  // Hot/cold infusion and the infusion ingredients laid over it
+  QCheckBox* CheckBox2;
+  QWidget* Panel6;
+  QComboBox *ing_list, *wat_type;
+  QLineEdit *ing_per, *wat_per;
+  QWidget* Panel7;
+  QComboBox *infusion1, *infusion2, *infusion3;
+  QLineEdit *infusion_fac1, *infusion_fac2, *infusion_fac3;
+  // Parameters
+  QLineEdit *sy_brix, *sy_brix_var, *pr_brix, *pr_brix_var, *sy_ph, *sy_ph_var;
+  QLineEdit *yield, *info, *appby, *appon;
+  QComboBox* fs;
+  QPushButton *button5, *button2, *button1;  // Approve, CANCEL, SAVE
+  QPushButton* compare_button;               // "Compare with previous"
+  QProgressBar* pb1;
+
   void build_top(class QVBoxLayout* page);
   void build_middle(class QVBoxLayout* page);
   void build_parameters(class QVBoxLayout* page);

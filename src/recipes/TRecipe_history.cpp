@@ -15,6 +15,7 @@
 #include "documents/export_xlsx.h"
 #include "documents/print_format.h"
 #include "recipes/capitals_as_typed.h"
+#include "widgets/control_names.h"
 
 namespace {
 constexpr int kSheetRowHeight = 30;
@@ -139,6 +140,8 @@ TRecipe_history::TRecipe_history(RecipeHistoryServices services)
   // itself has been laid out (not yet when the window's resize arrives at first showing).
   grid1->viewport()->installEventFilter(this);
   size_columns();
+  name_controls(
+      {{Edit1, "Edit1"}, {Button1, "Button1"}, {grid1, "grid1"}, {Panel2, "Panel2"}, {lv1, "lv1"}});
 }
 
 void TRecipe_history::build_comparison_page(QVBoxLayout* layout) {

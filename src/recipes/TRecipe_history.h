@@ -60,12 +60,6 @@ class TRecipe_history : public QWidget {
   void print_comparison();
   void export_comparison();
 
-  QLineEdit* Edit1;      // search
-  QPushButton* Button1;  // "X"
-  QTableView* grid1;
-  QWidget* Panel2;  // the version sheet
-  QTreeWidget* lv1;
-
  public slots:
   void Edit1Change();
   void Button1Click();
@@ -76,6 +70,13 @@ class TRecipe_history : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  QLineEdit* Edit1;      // search
+  QPushButton* Button1;  // "X"
+  QTableView* grid1;
+  QWidget* Panel2;  // the version sheet
+  QTreeWidget* lv1;
+
   void size_columns();
   void back_to_list();
   void build_comparison_page(class QVBoxLayout* layout);

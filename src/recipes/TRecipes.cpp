@@ -15,6 +15,7 @@
 #include "common/guarded.h"
 #include "recipes/capitals_as_typed.h"
 #include "recipes/recipe_images_resources.h"
+#include "widgets/control_names.h"
 #include "widgets/screen_fit.h"
 
 namespace {
@@ -62,9 +63,10 @@ class HtmlCellDelegate : public QStyledItemDelegate {
 TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index,
                    const ReferenceData& lists)
     : db_(db), mess_(mess), list_(index) {
-  connect(&lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
-    if (list == NameList::folders) set_folders(names, list_.folder());
-  });
+  connect(&lists, &ReferenceData::list_reset, this,
+          [this](NameList list, const QStringList& names) {
+            if (list == NameList::folders) set_folders(names, list_.folder());
+          });
   register_recipe_images();
   setWindowTitle("Recipes");
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -150,6 +152,15 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index,
   connect(grid1, &QAbstractItemView::doubleClicked, this,
           [this] { run_guarded(mess_, [this] { button2Click(); }); });
   size_columns();
+  name_controls({{Edit1, "Edit1"},
+                 {Button6, "Button6"},
+                 {grid1, "grid1"},
+                 {button1, "button1"},
+                 {button2, "button2"},
+                 {button3, "button3"},
+                 {folder1, "folder1"},
+                 {Label2, "Label2"},
+                 {Label3, "Label3"}});
 }
 
 void TRecipes::fill(const QString& folder) {

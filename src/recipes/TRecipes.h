@@ -47,13 +47,6 @@ class TRecipes : public QWidget {
   // The selected recipe row (recipe rows only), or -1.
   int selected_row() const;
 
-  QLineEdit* Edit1;                          // search
-  QPushButton* Button6;                      // "X"
-  QTableView* grid1;                         // over model()
-  QPushButton *button1, *button2, *button3;  // add, edit, delete
-  QComboBox* folder1;
-  QLabel *Label2, *Label3;  // count, folder
-
  signals:
   // "Add new": the application asks for a new recipe through the level check.
   void add_recipe_requested();
@@ -81,6 +74,14 @@ class TRecipes : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  QLineEdit* Edit1;                          // search
+  QPushButton* Button6;                      // "X"
+  QTableView* grid1;                         // over model()
+  QPushButton *button1, *button2, *button3;  // add, edit, delete
+  QComboBox* folder1;
+  QLabel *Label2, *Label3;  // count, folder
+
   void size_columns();
 
   Connection& db_;

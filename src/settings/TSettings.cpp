@@ -15,6 +15,7 @@
 #include "common/guarded.h"
 #include "settings/users_management.h"
 #include "store/connection.h"
+#include "widgets/control_names.h"
 #include "widgets/look.h"
 
 namespace {
@@ -299,6 +300,44 @@ TSettings::TSettings(Connection& db, MessagePresenter& mess, const Regional& reg
   users_page_->installEventFilter(this);
   syrups_page_->installEventFilter(this);
   set_admin_tabs_visible(false);
+  name_controls({{tabs, "tabs"},
+                 {Label2, "Label2"},
+                 {Label4, "Label4"},
+                 {Edit1, "Edit1"},
+                 {Edit2, "Edit2"},
+                 {Edit3, "Edit3"},
+                 {Edit4, "Edit4"},
+                 {Edit5, "Edit5"},
+                 {Edit6, "Edit6"},
+                 {RadioButton1, "RadioButton1"},
+                 {RadioButton2, "RadioButton2"},
+                 {button2, "button2"},
+                 {pb1, "pb1"},
+                 {tick, "tick"},
+                 {lv1a, "lv1a"},
+                 {users_menu, "users_menu"},
+                 {Editselected1, "Editselected1"},
+                 {Refresh1, "Refresh1"},
+                 {Deleteuser1, "Deleteuser1"},
+                 {Panel1, "Panel1"},
+                 {Label14, "Label14"},
+                 {ComboBox1, "ComboBox1"},
+                 {ComboBox2, "ComboBox2"},
+                 {button1, "button1"},
+                 {button3, "button3"},
+                 {lv2, "lv2"},
+                 {syrups_menu, "syrups_menu"},
+                 {Addsyrup1, "Addsyrup1"},
+                 {Editsyrup1, "Editsyrup1"},
+                 {Deletesyrup1, "Deletesyrup1"},
+                 {Panel3, "Panel3"},
+                 {Label29, "Label29"},
+                 {Edit7, "Edit7"},
+                 {Edit9, "Edit9"},
+                 {edit8, "edit8"},
+                 {edit10, "edit10"},
+                 {button4, "button4"},
+                 {button5, "button5"}});
 }
 
 void TSettings::guarded(const std::function<void()>& handler) { run_guarded(mess_, handler); }

@@ -54,31 +54,7 @@ class TSettings : public QWidget {
   QString level_caption() const { return Label4->text(); }
   bool admin_tabs_visible() const;
 
-  QTabWidget* tabs;
-  QLabel *Label2, *Label4;
-  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
-  QRadioButton *RadioButton1, *RadioButton2;
-  QPushButton* button2;
-  QProgressBar* pb1;  // beside "Refresh"
-  QLabel* tick;       // shown beside the field just stored
-  QTimer Timer1;      // hides the tick
-
-  QTreeWidget* lv1a;
-  QMenu* users_menu;
-  QAction *Editselected1, *Refresh1, *Deleteuser1;
-  QFrame* Panel1;
-  QLabel* Label14;  // the edited user's name; SAVE changes every entry of that name
-  QComboBox *ComboBox1, *ComboBox2;
-  QPushButton *button1, *button3;
-
-  QTreeView* lv2;  // over syrups_model_
-  QMenu* syrups_menu;
-  QAction *Addsyrup1, *Editsyrup1, *Deletesyrup1;
-  QFrame* Panel3;
-  QLabel* Label29;
-  QLineEdit *Edit7, *Edit9;
-  QComboBox *edit8, *edit10;
-  QPushButton *button4, *button5;
+  QTimer Timer1;  // hides the tick
 
  signals:
   // "Refresh" read a level code of the four: the caption every permission check reads.
@@ -104,6 +80,30 @@ class TSettings : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The controls, named as on the window (their object names too).
+  QTabWidget* tabs;
+  QLabel *Label2, *Label4;
+  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
+  QRadioButton *RadioButton1, *RadioButton2;
+  QPushButton* button2;
+  QProgressBar* pb1;  // beside "Refresh"
+  QLabel* tick;       // shown beside the field just stored
+  QTreeWidget* lv1a;
+  QMenu* users_menu;
+  QAction *Editselected1, *Refresh1, *Deleteuser1;
+  QFrame* Panel1;
+  QLabel* Label14;  // the edited user's name; SAVE changes every entry of that name
+  QComboBox *ComboBox1, *ComboBox2;
+  QPushButton *button1, *button3;
+  QTreeView* lv2;  // over syrups_model_
+  QMenu* syrups_menu;
+  QAction *Addsyrup1, *Editsyrup1, *Deletesyrup1;
+  QFrame* Panel3;
+  QLabel* Label29;
+  QLineEdit *Edit7, *Edit9;
+  QComboBox *edit8, *edit10;
+  QPushButton *button4, *button5;
+
   // Stores the field on ENTER; false when its value was refused.
   bool EditKeyPress(PersonalField field, QLineEdit* edit);
   // Beside a field of the grid, or after the printer choices.

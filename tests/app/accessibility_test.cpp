@@ -29,6 +29,7 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -133,10 +134,11 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {
-      app.calculator->calculate_syrup,     // the three calculations, pressed by OK
-      app.calculator->calculate_infusion,  //
-      app.calculator->calculate_blend,     //
-      app.calculator->lv1a,                // the checklist's rows, printed, never shown
+      control<QPushButton>(*app.calculator,
+                           "calculate_syrup"),  // the three calculations, pressed by OK
+      control<QPushButton>(*app.calculator, "calculate_infusion"),  //
+      control<QPushButton>(*app.calculator, "calculate_blend"),     //
+      control<QTreeWidget>(*app.calculator, "lv1a"),  // the checklist's rows, printed, never shown
   };
 
   for (const QWidget* holder : holders) EXPECT_TRUE(holder->isHidden());
@@ -186,38 +188,89 @@ TEST_F(Accessibility, TabFollowsTheWindowsFromTopLeft) {
   TRecipe_editor& editor = *app.recipe_editor;
   TRecipe_history& history = *app.recipe_history;
   const std::vector<std::pair<QWidget*, std::vector<QWidget*>>> windows = {
-      {&editor, {editor.recipe_name,   editor.cb1,         editor.CheckBox1, editor.cb_syrup,
-                 editor.cb_ingredient, editor.button3,     editor.lv1,       editor.CheckBox2,
-                 editor.ing_list,      editor.ing_per,     editor.wat_type,  editor.wat_per,
-                 editor.sy_brix,       editor.sy_brix_var, editor.pr_brix,   editor.sy_ph,
-                 editor.yield,         editor.info,        editor.fs,        editor.appby,
-                 editor.appon,         editor.button5,     editor.button2,   editor.button1}},
-      {&history, {history.Edit1, history.Button1, history.grid1}},
+      {&editor,
+       {control<QLineEdit>(editor, "recipe_name"),
+        control<QComboBox>(editor, "cb1"),
+        control<QCheckBox>(editor, "CheckBox1"),
+        control<QRadioButton>(editor, "cb_syrup"),
+        control<QRadioButton>(editor, "cb_ingredient"),
+        control<QPushButton>(editor, "button3"),
+        control<QTreeWidget>(editor, "lv1"),
+        control<QCheckBox>(editor, "CheckBox2"),
+        control<QComboBox>(editor, "ing_list"),
+        control<QLineEdit>(editor, "ing_per"),
+        control<QComboBox>(editor, "wat_type"),
+        control<QLineEdit>(editor, "wat_per"),
+        control<QLineEdit>(editor, "sy_brix"),
+        control<QLineEdit>(editor, "sy_brix_var"),
+        control<QLineEdit>(editor, "pr_brix"),
+        control<QLineEdit>(editor, "sy_ph"),
+        control<QLineEdit>(editor, "yield"),
+        control<QLineEdit>(editor, "info"),
+        control<QComboBox>(editor, "fs"),
+        control<QLineEdit>(editor, "appby"),
+        control<QLineEdit>(editor, "appon"),
+        control<QPushButton>(editor, "button5"),
+        control<QPushButton>(editor, "button2"),
+        control<QPushButton>(editor, "button1")}},
+      {&history,
+       {control<QLineEdit>(history, "Edit1"), control<QPushButton>(history, "Button1"),
+        control<QTableView>(history, "grid1")}},
       {&calc,
-       {calc.recipe_list, calc.folder_label, calc.se1, calc.size1, calc.b_num, calc.tanks1,
-        calc.mixes1, calc.button1, calc.lv1, calc.desc2, calc.label_inf, calc.button3}},
+       {control<QComboBox>(calc, "recipe_list"), control<QLabel>(calc, "folder_label"),
+        control<QLineEdit>(calc, "se1"), control<QComboBox>(calc, "size1"),
+        control<QLineEdit>(calc, "b_num"), control<QComboBox>(calc, "tanks1"),
+        control<QSpinBox>(calc, "mixes1"), control<QPushButton>(calc, "button1"),
+        control<QTreeWidget>(calc, "lv1"), control<QLabel>(calc, "desc2"),
+        control<QLabel>(calc, "label_inf"), control<QPushButton>(calc, "button3")}},
       {&recipes,
-       {recipes.Edit1, recipes.Button6, recipes.grid1, recipes.button1, recipes.button2,
-        recipes.button3, recipes.folder1}},
+       {control<QLineEdit>(recipes, "Edit1"), control<QPushButton>(recipes, "Button6"),
+        control<QTableView>(recipes, "grid1"), control<QPushButton>(recipes, "button1"),
+        control<QPushButton>(recipes, "button2"), control<QPushButton>(recipes, "button3"),
+        control<QComboBox>(recipes, "folder1")}},
       {&ingredients,
-       {ingredients.Edit1, ingredients.Button6, ingredients.grid1, ingredients.button2,
-        ingredients.button1, ingredients.button3, ingredients.button4}},
+       {control<QLineEdit>(ingredients, "Edit1"), control<QPushButton>(ingredients, "Button6"),
+        control<QTableView>(ingredients, "grid1"), control<QPushButton>(ingredients, "button2"),
+        control<QPushButton>(ingredients, "button1"), control<QPushButton>(ingredients, "button3"),
+        control<QPushButton>(ingredients, "button4")}},
       {&infusions,
-       {infusions.grid1, infusions.add_button, infusions.delete_button, infusions.ComboBox1,
-        infusions.save_button, infusions.cancel_button}},
+       {control<QTableWidget>(infusions, "grid1"), control<QPushButton>(infusions, "add_button"),
+        control<QPushButton>(infusions, "delete_button"),
+        control<QComboBox>(infusions, "ComboBox1"), control<QPushButton>(infusions, "save_button"),
+        control<QPushButton>(infusions, "cancel_button")}},
       {&preview,
-       {preview.hv1, preview.Pagecontrol1->findChild<QTabBar*>(), preview.CheckBox1,
-        preview.button1}},
+       {control<DocumentViewer>(preview, "hv1"),
+        control<QTabWidget>(preview, "Pagecontrol1")->findChild<QTabBar*>(),
+        control<QCheckBox>(preview, "CheckBox1"), control<QPushButton>(preview, "button1")}},
       {&pallet,
-       {pallet.hv1, pallet.ComboBox1, pallet.Edit1, pallet.Edit2, pallet.Edit3, pallet.Edit4,
-        pallet.Edit7, pallet.Edit8, pallet.Edit5, pallet.Edit6, pallet.button2}},
+       {control<DocumentViewer>(pallet, "hv1"), control<QComboBox>(pallet, "ComboBox1"),
+        control<QLineEdit>(pallet, "Edit1"), control<QLineEdit>(pallet, "Edit2"),
+        control<QLineEdit>(pallet, "Edit3"), control<QLineEdit>(pallet, "Edit4"),
+        control<QLineEdit>(pallet, "Edit7"), control<QLineEdit>(pallet, "Edit8"),
+        control<QLineEdit>(pallet, "Edit5"), control<QLineEdit>(pallet, "Edit6"),
+        control<QPushButton>(pallet, "button2")}},
       {&settings,
-       {settings.Edit1,   settings.RadioButton1, settings.RadioButton2, settings.Edit2,
-        settings.Edit3,   settings.Edit4,        settings.Edit5,        settings.Edit6,
-        settings.button2, settings.lv1a,         settings.ComboBox1,    settings.ComboBox2,
-        settings.button1, settings.button3,      settings.lv2,          settings.Edit7,
-        settings.Edit9,   settings.edit8,        settings.edit10,       settings.button4,
-        settings.button5}},
+       {control<QLineEdit>(settings, "Edit1"),
+        control<QRadioButton>(settings, "RadioButton1"),
+        control<QRadioButton>(settings, "RadioButton2"),
+        control<QLineEdit>(settings, "Edit2"),
+        control<QLineEdit>(settings, "Edit3"),
+        control<QLineEdit>(settings, "Edit4"),
+        control<QLineEdit>(settings, "Edit5"),
+        control<QLineEdit>(settings, "Edit6"),
+        control<QPushButton>(settings, "button2"),
+        control<QTreeWidget>(settings, "lv1a"),
+        control<QComboBox>(settings, "ComboBox1"),
+        control<QComboBox>(settings, "ComboBox2"),
+        control<QPushButton>(settings, "button1"),
+        control<QPushButton>(settings, "button3"),
+        control<QTreeView>(settings, "lv2"),
+        control<QLineEdit>(settings, "Edit7"),
+        control<QLineEdit>(settings, "Edit9"),
+        control<QComboBox>(settings, "edit8"),
+        control<QComboBox>(settings, "edit10"),
+        control<QPushButton>(settings, "button4"),
+        control<QPushButton>(settings, "button5")}},
   };
   for (const auto& [window, visual_order] : windows)
     EXPECT_EQ(tab_order(window, visual_order), visual_order) << window->windowTitle().toStdString();
@@ -227,10 +280,10 @@ TEST_F(Accessibility, FolderIsChosenByKeyboardWithoutTyping) {
   TCalculator& calc = *h.app->calculator;
   calc.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&calc));
-  const QString first = calc.folder_label->text();
+  const QString first = control<QLabel>(calc, "folder_label")->text();
   QTest::keyClick(&calc, Qt::Key_D, Qt::AltModifier);
-  ASSERT_TRUE(calc.ComboBox3->isVisible());
-  QAbstractItemView* list = calc.ComboBox3->view();
+  ASSERT_TRUE(control<QComboBox>(calc, "ComboBox3")->isVisible());
+  QAbstractItemView* list = control<QComboBox>(calc, "ComboBox3")->view();
   QTRY_VERIFY(list->isVisible());
   QTest::keyClicks(list, "zz");
   EXPECT_EQ(list->currentIndex().data().toString(), first);
@@ -238,15 +291,15 @@ TEST_F(Accessibility, FolderIsChosenByKeyboardWithoutTyping) {
   const QString next = list->currentIndex().data().toString();
   ASSERT_NE(next.toStdString(), first.toStdString());
   QTest::keyClick(list, Qt::Key_Return);
-  EXPECT_EQ(calc.folder_label->text(), next);
-  EXPECT_FALSE(calc.ComboBox3->isVisible());
+  EXPECT_EQ(control<QLabel>(calc, "folder_label")->text(), next);
+  EXPECT_FALSE(control<QComboBox>(calc, "ComboBox3")->isVisible());
 
   // Space on the focused label opens the list as well.
-  calc.folder_label->setFocus();
-  QTest::keyClick(calc.folder_label, Qt::Key_Space);
-  QTRY_VERIFY(calc.ComboBox3->view()->isVisible());
-  QTest::keyClick(calc.ComboBox3->view(), Qt::Key_Escape);
-  EXPECT_EQ(calc.folder_label->text(), next);
+  control<QLabel>(calc, "folder_label")->setFocus();
+  QTest::keyClick(control<QLabel>(calc, "folder_label"), Qt::Key_Space);
+  QTRY_VERIFY(control<QComboBox>(calc, "ComboBox3")->view()->isVisible());
+  QTest::keyClick(control<QComboBox>(calc, "ComboBox3")->view(), Qt::Key_Escape);
+  EXPECT_EQ(control<QLabel>(calc, "folder_label")->text(), next);
   calc.hide();
 }
 

@@ -13,6 +13,7 @@
 #include "common/guarded.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipes.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -83,12 +84,14 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
   calc.menu_action(MenuAction::RecipesHistory)->trigger();
   TMess& m = *h.app->mess;
   EXPECT_TRUE(m.isVisible());
-  EXPECT_TRUE(m.Label1->text().startsWith("You do not have permission to view recipes history."));
-  EXPECT_EQ(m.Label2->text(), "john.smith");
-  EXPECT_EQ(m.Label3->text(), "Thank You.");
-  EXPECT_TRUE(m.button2->isVisible());
-  EXPECT_FALSE(m.button4->isVisible());
-  QTest::mouseClick(m.button2, Qt::LeftButton);
+  EXPECT_TRUE(control<QLabel>(m, "Label1")
+                  ->text()
+                  .startsWith("You do not have permission to view recipes history."));
+  EXPECT_EQ(control<QLabel>(m, "Label2")->text(), "john.smith");
+  EXPECT_EQ(control<QLabel>(m, "Label3")->text(), "Thank You.");
+  EXPECT_TRUE(control<QPushButton>(m, "button2")->isVisible());
+  EXPECT_FALSE(control<QPushButton>(m, "button4")->isVisible());
+  QTest::mouseClick(control<QPushButton>(m, "button2"), Qt::LeftButton);
   EXPECT_FALSE(m.isVisible());
 
   calc.menu_action(MenuAction::Recipes)->trigger();
@@ -97,9 +100,9 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
   // The calculator's place and size, never below the list's own minimum.
   EXPECT_EQ(list.geometry(), QRect(calc.geometry().topLeft(),
                                    calc.geometry().size().expandedTo(list.minimumSize())));
-  EXPECT_FALSE(list.button1->isEnabled());
-  EXPECT_FALSE(list.button2->isEnabled());
-  EXPECT_FALSE(list.button3->isEnabled());
+  EXPECT_FALSE(control<QPushButton>(list, "button1")->isEnabled());
+  EXPECT_FALSE(control<QPushButton>(list, "button2")->isEnabled());
+  EXPECT_FALSE(control<QPushButton>(list, "button3")->isEnabled());
 }
 
 TEST_F(Shell, FileExitEndsTheProgram) {
@@ -125,7 +128,7 @@ TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
     if (code != "LOT1") dispatch.add(code, [&ran, code] { ran.push_back(code); });
   m.show_message(
       MessageRequest::question("TANK1", "Do you want to delete this mixing tank?", "TANK 1"));
-  QTest::mouseClick(m.button4, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button4"), Qt::LeftButton);
   EXPECT_EQ(ran, std::vector<QString>{"TANK1"});
   EXPECT_FALSE(m.isVisible());
   EXPECT_EQ(builds, 0);
@@ -133,21 +136,21 @@ TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {
   // NO to anything but a lot question only hides the dialog.
   m.show_message(
       MessageRequest::question("SIZE1", "Do you want to delete this Bottle/Can size?", "330"));
-  QTest::mouseClick(m.button5, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button5"), Qt::LeftButton);
   EXPECT_EQ(ran.size(), 1u);
   EXPECT_EQ(builds, 0);
 
   // A later notice has no YES: the stale code can never run.
   m.show_message(MessageRequest::notice("Lot number saved", "007", "Thank You."));
-  EXPECT_FALSE(m.button4->isVisible());
+  EXPECT_FALSE(control<QPushButton>(m, "button4")->isVisible());
   EXPECT_EQ(m.action_code(), "SIZE1");
-  QTest::mouseClick(m.button2, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button2"), Qt::LeftButton);
   EXPECT_EQ(ran.size(), 1u);
   EXPECT_EQ(builds, 1);
 
   // An unknown code runs nothing.
   m.show_message(MessageRequest::question("NOPE", "?", ""));
-  QTest::mouseClick(m.button4, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button4"), Qt::LeftButton);
   EXPECT_EQ(ran.size(), 1u);
 }
 
@@ -163,13 +166,13 @@ TEST_F(Shell, LotQuestionAndCloseBoxLeadToTheBatchSheet) {
   TMess& m = d.m;
   dispatch.add("LOT1", [&] { ++saves; });
   m.show_message(MessageRequest::question("LOT1", "Do you want to save lot number?", "007"));
-  QTest::mouseClick(m.button5, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button5"), Qt::LeftButton);
   EXPECT_EQ(builds, 1);
   EXPECT_EQ(saves, 0);
   EXPECT_FALSE(m.isVisible());
 
   m.show_message(MessageRequest::question("LOT1", "Do you want to save lot number?", "007"));
-  QTest::mouseClick(m.button4, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button4"), Qt::LeftButton);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(builds, 1);
 
@@ -184,7 +187,7 @@ TEST_F(Shell, LotQuestionAndCloseBoxLeadToTheBatchSheet) {
   // A plain notice's OK only closes.
   m.show_message(MessageRequest::plain("You need to fill field below:", "Lot number",
                                        "Please fill required field and try again."));
-  QTest::mouseClick(m.button6, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button6"), Qt::LeftButton);
   EXPECT_EQ(builds, 2);
 
   // The OK of a refusal that ends the program ends it, through the frame too.
@@ -205,7 +208,7 @@ TEST_F(Shell, DialogCentresOnTheWindowItIsGivenWhileThatIsShown) {
   main_window.show();
   d.m.show_message(MessageRequest::plain("a", "b", "c"));
   EXPECT_LE(centre_offset(), 8);  // the frame's own margins aside
-  QTest::mouseClick(d.m.button6, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(d.m, "button6"), Qt::LeftButton);
   main_window.move(400, 300);
   d.m.show_message(MessageRequest::plain("a", "b", "c"));
   EXPECT_LE(centre_offset(), 8);  // the frame's own margins aside
@@ -224,23 +227,25 @@ TEST_F(Shell, ABuildThatFailsDoesNotBringItsErrorBack) {
   TMess& m = d.m;
   dialog = &m;
   m.show_message(MessageRequest::notice("Lot number saved", "007", "Thank You."));
-  QTest::mouseClick(m.button2, Qt::LeftButton);  // the build fails; its error is shown
+  QTest::mouseClick(control<QPushButton>(m, "button2"),
+                    Qt::LeftButton);  // the build fails; its error is shown
   EXPECT_EQ(attempts, 1);
   EXPECT_TRUE(m.isVisible());
-  EXPECT_EQ(m.Label1->text(), "Ops! Something went wrong:");
-  EXPECT_EQ(m.Label2->text(), "No recipe selected");
-  QTest::mouseClick(m.button2, Qt::LeftButton);  // OK on that error: no new attempt
+  EXPECT_EQ(control<QLabel>(m, "Label1")->text(), "Ops! Something went wrong:");
+  EXPECT_EQ(control<QLabel>(m, "Label2")->text(), "No recipe selected");
+  QTest::mouseClick(control<QPushButton>(m, "button2"),
+                    Qt::LeftButton);  // OK on that error: no new attempt
   EXPECT_EQ(attempts, 1);
   EXPECT_FALSE(m.isVisible());
 
   // NO to the lot question fails the same way: its error stays, its OK does not retry.
   m.show_message(MessageRequest::question("LOT1", "Do you want to save lot number?", "007"));
-  QTest::mouseClick(m.button5, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button5"), Qt::LeftButton);
   EXPECT_EQ(attempts, 2);
   EXPECT_TRUE(m.isVisible());
-  EXPECT_EQ(m.Label2->text(), "No recipe selected");
-  EXPECT_FALSE(m.button4->isVisible());
-  QTest::mouseClick(m.button2, Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(m, "Label2")->text(), "No recipe selected");
+  EXPECT_FALSE(control<QPushButton>(m, "button4")->isVisible());
+  QTest::mouseClick(control<QPushButton>(m, "button2"), Qt::LeftButton);
   EXPECT_EQ(attempts, 2);
 }
 

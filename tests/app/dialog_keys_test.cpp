@@ -7,6 +7,7 @@
 #include "app/action_dispatch.h"
 #include "app/answer_routing.h"
 #include "app/dialog_keys.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -36,8 +37,9 @@ class DialogKeysWindow : public ::testing::Test {
       dispatch.add(code, [this, code] { answers.push_back("YES " + code); });
     QObject::connect(&m, &TMess::answered,
                      [this](const MessageAnswer& answer) { routing.route(answer); });
-    for (auto [button, name] :
-         {std::pair{m.button1, "END"}, {m.button5, "NO"}, {m.button6, "CLOSE"}})
+    for (auto [button, name] : {std::pair{control<QPushButton>(m, "button1"), "END"},
+                                {control<QPushButton>(m, "button5"), "NO"},
+                                {control<QPushButton>(m, "button6"), "CLOSE"}})
       QObject::connect(button, &QPushButton::clicked,
                        [this, name = QString(name)] { answers.push_back(name); });
   }
@@ -82,17 +84,17 @@ TEST_F(DialogKeysWindow, EnterPressesTheDefaultAndEscapeMeansNoOrOk) {
     Qt::Key key;
     const char* answer;
   } cases[] = {
-      {"notice Enter", notice, m.button2, Qt::Key_Return, "BUILD"},
-      {"notice Escape", notice, m.button2, Qt::Key_Escape, "BUILD"},
-      {"plain Enter", plain, m.button6, Qt::Key_Enter, "CLOSE"},
-      {"plain Escape", plain, m.button6, Qt::Key_Escape, "CLOSE"},
-      {"fatal Enter", fatal, m.button1, Qt::Key_Return, "END"},
-      {"fatal Escape", fatal, m.button1, Qt::Key_Escape, "END"},
-      {"save Enter", save, m.button4, Qt::Key_Return, "YES RECIPE1"},
-      {"save Space", save, m.button4, Qt::Key_Space, "YES RECIPE1"},
-      {"save Escape", save, m.button4, Qt::Key_Escape, "NO"},
-      {"delete Enter", remove, m.button5, Qt::Key_Return, "NO"},
-      {"delete Escape", remove, m.button5, Qt::Key_Escape, "NO"},
+      {"notice Enter", notice, control<QPushButton>(m, "button2"), Qt::Key_Return, "BUILD"},
+      {"notice Escape", notice, control<QPushButton>(m, "button2"), Qt::Key_Escape, "BUILD"},
+      {"plain Enter", plain, control<QPushButton>(m, "button6"), Qt::Key_Enter, "CLOSE"},
+      {"plain Escape", plain, control<QPushButton>(m, "button6"), Qt::Key_Escape, "CLOSE"},
+      {"fatal Enter", fatal, control<QPushButton>(m, "button1"), Qt::Key_Return, "END"},
+      {"fatal Escape", fatal, control<QPushButton>(m, "button1"), Qt::Key_Escape, "END"},
+      {"save Enter", save, control<QPushButton>(m, "button4"), Qt::Key_Return, "YES RECIPE1"},
+      {"save Space", save, control<QPushButton>(m, "button4"), Qt::Key_Space, "YES RECIPE1"},
+      {"save Escape", save, control<QPushButton>(m, "button4"), Qt::Key_Escape, "NO"},
+      {"delete Enter", remove, control<QPushButton>(m, "button5"), Qt::Key_Return, "NO"},
+      {"delete Escape", remove, control<QPushButton>(m, "button5"), Qt::Key_Escape, "NO"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,14 +111,14 @@ TEST_F(DialogKeysWindow, EnterPressesTheDefaultAndEscapeMeansNoOrOk) {
 TEST_F(DialogKeysWindow, EnterPressesTheButtonTabReached) {
   open(MessageRequest::question("RECIPE1", "Save?", "COLA"));
   key(Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), m.button5);
+  EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>(m, "button5"));
   key(Qt::Key_Return);
   EXPECT_EQ(answers, QStringList{"NO"});
 
   // A click on a line takes the focus off the buttons; Enter still presses the default.
   answers.clear();
   open(MessageRequest::question("TANK1", "Delete?", "TANK 1"));
-  QTest::mouseClick(m.Label2, Qt::LeftButton);
+  QTest::mouseClick(control<QLabel>(m, "Label2"), Qt::LeftButton);
   QTest::keyClick(&m, Qt::Key_Return);
   EXPECT_EQ(answers, QStringList{"NO"});
 }

@@ -24,6 +24,7 @@
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
 #include "widgets/screen_fit.h"
+#include "window_controls.h"
 #include "window_input.h"
 
 namespace {
@@ -83,13 +84,13 @@ TEST_F(ScreenFit, EveryWindowShowsAllItsControlsOnTheSmallestScreen) {
   ASSERT_TRUE(app.startup_done());
   TCalculator& calc = *app.calculator;
   // A calculated run: the result area and its buttons stand where the cover was.
-  QLineEdit* input = calc.pc1->currentWidget()->findChild<QLineEdit*>();
+  QLineEdit* input = control<QStackedWidget>(calc, "pc1")->currentWidget()->findChild<QLineEdit*>();
   type_into(input, "1000");
-  QTest::mouseClick(calc.button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
   ASSERT_TRUE(calc.calculated());
   app.mess->show_message(MessageRequest::question("TANK1", "Do you want to delete?", "TANK"));
   app.recipe_editor->open_new(calc.geometry());
-  app.recipe_editor->cb_fruit->click();
+  control<QRadioButton>(*app.recipe_editor, "cb_fruit")->click();
 
   EXPECT_LE(app.splash->height(), kSmallestWindowArea.height());  // no controls on it
   const std::vector<std::pair<const char*, QWidget*>> windows = {
@@ -132,8 +133,9 @@ TEST_F(ScreenFit, EveryWindowShowsAllItsControlsOnTheSmallestScreen) {
     window->hide();
   }
   // The two the plant trips over first.
-  EXPECT_TRUE(calc.button3->isVisibleTo(&calc));
-  EXPECT_TRUE(app.recipe_editor->button1->isVisibleTo(app.recipe_editor.get()));
+  EXPECT_TRUE(control<QPushButton>(calc, "button3")->isVisibleTo(&calc));
+  EXPECT_TRUE(
+      control<QPushButton>(*app.recipe_editor, "button1")->isVisibleTo(app.recipe_editor.get()));
 }
 
 }  // namespace

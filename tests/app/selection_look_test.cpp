@@ -17,6 +17,7 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -90,21 +91,23 @@ class SelectionLook : public ::testing::Test {
 
 TEST_F(SelectionLook, CalculatorIngredientListKeepsTheWholeSelectedRowReadable) {
   TCalculator& calc = *h.app->calculator;
-  QTest::mouseClick(calc.se1, Qt::LeftButton);
-  QTest::keyClicks(calc.se1, "1000");
-  QTest::mouseClick(calc.button1, Qt::LeftButton);
-  ASSERT_GE(calc.lv1->topLevelItemCount(), 2);
-  QTreeWidgetItem* second = calc.lv1->topLevelItem(1);
-  QTest::mouseClick(calc.lv1->viewport(), Qt::LeftButton, {},
-                    calc.lv1->visualItemRect(second).center());
-  ASSERT_EQ(calc.lv1->currentItem(), second);
-  EXPECT_EQ(calc.lv1->visualItemRect(second).height(), 30);
-  expect_readable_selection_colours(calc.lv1);
+  QTest::mouseClick(control<QLineEdit>(calc, "se1"), Qt::LeftButton);
+  QTest::keyClicks(control<QLineEdit>(calc, "se1"), "1000");
+  QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
+  ASSERT_GE(control<QTreeWidget>(calc, "lv1")->topLevelItemCount(), 2);
+  QTreeWidgetItem* second = control<QTreeWidget>(calc, "lv1")->topLevelItem(1);
+  QTest::mouseClick(control<QTreeWidget>(calc, "lv1")->viewport(), Qt::LeftButton, {},
+                    control<QTreeWidget>(calc, "lv1")->visualItemRect(second).center());
+  ASSERT_EQ(control<QTreeWidget>(calc, "lv1")->currentItem(), second);
+  EXPECT_EQ(control<QTreeWidget>(calc, "lv1")->visualItemRect(second).height(), 30);
+  expect_readable_selection_colours(control<QTreeWidget>(calc, "lv1"));
 
   make_inactive(&calc);
-  expect_row_selected_and_readable(calc.lv1, 1, QPalette::Inactive, "lv1, inactive");
-  calc.lv1->setEnabled(false);
-  expect_row_selected_and_readable(calc.lv1, 1, QPalette::Disabled, "lv1, disabled");
+  expect_row_selected_and_readable(control<QTreeWidget>(calc, "lv1"), 1, QPalette::Inactive,
+                                   "lv1, inactive");
+  control<QTreeWidget>(calc, "lv1")->setEnabled(false);
+  expect_row_selected_and_readable(control<QTreeWidget>(calc, "lv1"), 1, QPalette::Disabled,
+                                   "lv1, disabled");
 }
 
 // A list on a tab page is laid out and drawn only with its page in front.
@@ -119,11 +122,11 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   MixwrightApp& app = *h.app;
   // The recipe editor's ingredients, as a recipe being written has them.
   for (const QStringList& row : {QStringList{"SUGAR", "60"}, QStringList{"WATER", "40"}})
-    new QTreeWidgetItem(app.recipe_editor->lv1, row);
+    new QTreeWidgetItem(control<QTreeWidget>(*app.recipe_editor, "lv1"), row);
   // A version sheet, as a double click on a version shows it.
   for (const QStringList& row : {QStringList{"Recipe name:", "COLA"}, QStringList{"SUGAR", "60"}})
-    new QTreeWidgetItem(app.recipe_history->lv1, row);
-  app.recipe_history->Panel2->show();
+    new QTreeWidgetItem(control<QTreeWidget>(*app.recipe_history, "lv1"), row);
+  control<QWidget>(*app.recipe_history, "Panel2")->show();
   // The lot records' lists, as a lot's entries and a trace show them.
   auto* recorded = app.lot_ingredients->findChild<QTreeWidget*>("recorded1");
   auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
@@ -136,13 +139,15 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
     QWidget* window;
     QAbstractItemView* list;
   } lists[] = {
-      {"recipes grid1", app.recipes.get(), app.recipes->grid1},
-      {"recipe editor lv1", app.recipe_editor.get(), app.recipe_editor->lv1},
-      {"ingredients grid1", app.ingredients.get(), app.ingredients->grid1},
-      {"tanks grid1", app.tanks.get(), app.tanks->grid1},
-      {"users lv1a", app.settings_window.get(), app.settings_window->lv1a},
-      {"syrups", app.settings_window.get(), app.settings_window->lv2},
-      {"version sheet lv1", app.recipe_history.get(), app.recipe_history->lv1},
+      {"recipes grid1", app.recipes.get(), control<QTableView>(*app.recipes, "grid1")},
+      {"recipe editor lv1", app.recipe_editor.get(),
+       control<QTreeWidget>(*app.recipe_editor, "lv1")},
+      {"ingredients grid1", app.ingredients.get(), control<QTableView>(*app.ingredients, "grid1")},
+      {"tanks grid1", app.tanks.get(), control<QTableWidget>(*app.tanks, "grid1")},
+      {"users lv1a", app.settings_window.get(), control<QTreeWidget>(*app.settings_window, "lv1a")},
+      {"syrups", app.settings_window.get(), control<QTreeView>(*app.settings_window, "lv2")},
+      {"version sheet lv1", app.recipe_history.get(),
+       control<QTreeWidget>(*app.recipe_history, "lv1")},
       {"recorded lot entries", app.lot_ingredients.get(), recorded},
       {"trace results", app.lot_trace.get(), traced},
   };

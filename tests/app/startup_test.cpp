@@ -11,6 +11,7 @@
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -69,22 +70,25 @@ TEST_F(Startup, UnknownLoginIsInsertedBlockedAndRefusedThenBlockedNextTime) {
               QStringList({"view", "1.35", "1", "1", "1", "1", "0.00", "YES", "cho"}));
     TMess& m = *h.app->mess;
     EXPECT_TRUE(m.isVisible());
-    EXPECT_TRUE(m.Label1->text().startsWith("You do not have permission to use the application."));
-    EXPECT_EQ(m.Label2->text(), "new.person");
-    EXPECT_EQ(m.Label3->text(), "Application will now close.");
-    EXPECT_TRUE(m.button1->isVisible());
-    EXPECT_FALSE(m.button2->isVisible());
+    EXPECT_TRUE(control<QLabel>(m, "Label1")
+                    ->text()
+                    .startsWith("You do not have permission to use the application."));
+    EXPECT_EQ(control<QLabel>(m, "Label2")->text(), "new.person");
+    EXPECT_EQ(control<QLabel>(m, "Label3")->text(), "Application will now close.");
+    EXPECT_TRUE(control<QPushButton>(m, "button1")->isVisible());
+    EXPECT_FALSE(control<QPushButton>(m, "button2")->isVisible());
     EXPECT_FALSE(h.app->calculator->isVisible());
     EXPECT_FALSE(h.app->splash->isVisible());
-    QTest::mouseClick(m.button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(m, "button1"), Qt::LeftButton);
     EXPECT_TRUE(h.ended);
   }
   AppHarness again(db);
   again.platform.login = "new.person";
   again.start();
   EXPECT_EQ(user_rows("new.person"), 1);
-  EXPECT_TRUE(again.app->mess->Label1->text().startsWith(
-      "Your permissions to use the app have been blocked."));
+  EXPECT_TRUE(control<QLabel>(*again.app->mess, "Label1")
+                  ->text()
+                  .startsWith("Your permissions to use the app have been blocked."));
   // Closing the refusal through its frame ends the program as well.
   again.app->mess->close();
   EXPECT_TRUE(again.ended);
@@ -96,7 +100,7 @@ TEST_F(Startup, BlockedFlagIsCaseSensitive) {
   AppHarness refused(db);
   refused.platform.login = "upper.case";
   refused.start();
-  EXPECT_TRUE(refused.app->mess->button1->isVisible());
+  EXPECT_TRUE(control<QPushButton>(*refused.app->mess, "button1")->isVisible());
   EXPECT_FALSE(refused.app->calculator->isVisible());
 
   AppHarness admitted(db);
@@ -123,9 +127,9 @@ TEST_F(Startup, LevelCaptionAndAdministratorTabs) {
     h.platform.login = login;
     h.start();
     ASSERT_TRUE(h.app->startup_done())
-        << c.code << ": " << h.app->mess->Label2->text().toStdString();
+        << c.code << ": " << control<QLabel>(*h.app->mess, "Label2")->text().toStdString();
     EXPECT_EQ(h.app->level_caption(), c.caption) << c.code;
-    EXPECT_EQ(h.app->settings_window->Label4->text(), c.caption) << c.code;
+    EXPECT_EQ(control<QLabel>(*h.app->settings_window, "Label4")->text(), c.caption) << c.code;
     EXPECT_EQ(h.app->settings_window->admin_tabs_visible(), c.admin_tabs) << c.code;
   }
 }
@@ -137,30 +141,30 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   const auto before = db.settings();
   h.start();
   MixwrightApp& app = *h.app;
-  ASSERT_TRUE(app.startup_done()) << app.mess->Label2->text().toStdString();
+  ASSERT_TRUE(app.startup_done()) << control<QLabel>(*app.mess, "Label2")->text().toStdString();
   TCalculator& calc = *app.calculator;
   EXPECT_EQ(calc.windowTitle(), "Mixwright v: 3.1.0 build 7");
-  EXPECT_EQ(calc.Label12->text(), "GOOD MORNING JOHN SMITH.");
-  EXPECT_EQ(calc.Label6->text(), "TODAY IS MONDAY, 04 MARCH 2024");
-  EXPECT_EQ(app.splash->greeting->text(), "GOOD MORNING JOHN.SMITH.");
-  EXPECT_FALSE(calc.Label7->isVisible());
-  EXPECT_TRUE(app.settings_window->RadioButton1->isChecked());
-  EXPECT_EQ(calc.folder_label->text(), "standard");
-  EXPECT_EQ(calc.ComboBox3->count(), 2);
-  EXPECT_EQ(calc.size1->currentText(), "150");
-  EXPECT_EQ(calc.tanks1->currentText(), "IBC");
+  EXPECT_EQ(control<QLabel>(calc, "Label12")->text(), "GOOD MORNING JOHN SMITH.");
+  EXPECT_EQ(control<QLabel>(calc, "Label6")->text(), "TODAY IS MONDAY, 04 MARCH 2024");
+  EXPECT_EQ(control<QLabel>(*app.splash, "greeting")->text(), "GOOD MORNING JOHN.SMITH.");
+  EXPECT_FALSE(control<QLabel>(calc, "Label7")->isVisible());
+  EXPECT_TRUE(control<QRadioButton>(*app.settings_window, "RadioButton1")->isChecked());
+  EXPECT_EQ(control<QLabel>(calc, "folder_label")->text(), "standard");
+  EXPECT_EQ(control<QComboBox>(calc, "ComboBox3")->count(), 2);
+  EXPECT_EQ(control<QComboBox>(calc, "size1")->currentText(), "150");
+  EXPECT_EQ(control<QComboBox>(calc, "tanks1")->currentText(), "IBC");
   EXPECT_EQ(app.tanks->row_count(), 5);
   EXPECT_EQ(app.bottles->row_count(), 7);
   EXPECT_EQ(app.water_types->row_count(), 3);
   EXPECT_EQ(app.infusions->row_count(), 4);
   EXPECT_EQ(app.ingredients->count(), 20);
-  EXPECT_EQ(app.settings_window->lv1a->topLevelItemCount(), 4);
-  EXPECT_EQ(app.settings_window->lv2->model()->rowCount(), 3);
-  EXPECT_EQ(calc.recipe_list->count(), 12);
-  EXPECT_EQ(app.recipes->grid1->model()->rowCount(), 12);
+  EXPECT_EQ(control<QTreeWidget>(*app.settings_window, "lv1a")->topLevelItemCount(), 4);
+  EXPECT_EQ(control<QTreeView>(*app.settings_window, "lv2")->model()->rowCount(), 3);
+  EXPECT_EQ(control<QComboBox>(calc, "recipe_list")->count(), 12);
+  EXPECT_EQ(control<QTableView>(*app.recipes, "grid1")->model()->rowCount(), 12);
   EXPECT_EQ(calc.selected_recipe(), "CITRUS BASE");
-  EXPECT_TRUE(calc.Panel5->isVisible());
-  EXPECT_FALSE(calc.Image1->pixmap().isNull());
+  EXPECT_TRUE(control<QWidget>(calc, "Panel5")->isVisible());
+  EXPECT_FALSE(control<QLabel>(calc, "Image1")->pixmap().isNull());
   EXPECT_TRUE(app.Timer2.isActive());
   EXPECT_FALSE(app.splash->isVisible());
   // One statement per list, never one per row: user, users, sizes, tanks, infusion
@@ -199,9 +203,9 @@ TEST_F(Startup, AfternoonAndSmallScreen) {
   h.platform.clock = QDateTime(QDate(2024, 3, 4), QTime(12, 0));
   h.platform.screen = QSize(1279, 1024);
   h.start();
-  EXPECT_EQ(h.app->calculator->Label12->text(), "GOOD AFTERNOON JOHN SMITH.");
-  EXPECT_TRUE(h.app->calculator->Label7->isVisible());
-  EXPECT_EQ(h.app->calculator->Label7->text(),
+  EXPECT_EQ(control<QLabel>(*h.app->calculator, "Label12")->text(), "GOOD AFTERNOON JOHN SMITH.");
+  EXPECT_TRUE(control<QLabel>(*h.app->calculator, "Label7")->isVisible());
+  EXPECT_EQ(control<QLabel>(*h.app->calculator, "Label7")->text(),
             "YOUR SCREEN RESOLUTION IS 1279 X 1024. IT IS TOO LOW FOR MIXWRIGHT.");
 }
 
@@ -211,7 +215,7 @@ TEST_F(Startup, EmptyStandardFolderSelectsNothing) {
   AppHarness h(db);
   h.start();
   ASSERT_TRUE(h.app->startup_done());
-  EXPECT_EQ(h.app->calculator->recipe_list->count(), 0);
+  EXPECT_EQ(control<QComboBox>(*h.app->calculator, "recipe_list")->count(), 0);
   EXPECT_EQ(h.app->calculator->selected_recipe(), "");
 }
 
@@ -223,16 +227,17 @@ TEST_F(Startup, MissingTableShowsTheClientsMessageAndEndsAfterOk) {
   EXPECT_FALSE(h.app->startup_done());
   TMess& m = *h.app->mess;
   EXPECT_TRUE(m.isVisible());
-  EXPECT_EQ(m.Label1->text(), "Mixwright could not start:");
-  EXPECT_NE(m.Label2->text().indexOf("water_types"), -1) << m.Label2->text().toStdString();
-  EXPECT_EQ(m.Label3->text(), "Application will now close.");
-  EXPECT_TRUE(m.button1->isVisible());
-  EXPECT_FALSE(m.button2->isVisible());
+  EXPECT_EQ(control<QLabel>(m, "Label1")->text(), "Mixwright could not start:");
+  EXPECT_NE(control<QLabel>(m, "Label2")->text().indexOf("water_types"), -1)
+      << control<QLabel>(m, "Label2")->text().toStdString();
+  EXPECT_EQ(control<QLabel>(m, "Label3")->text(), "Application will now close.");
+  EXPECT_TRUE(control<QPushButton>(m, "button1")->isVisible());
+  EXPECT_FALSE(control<QPushButton>(m, "button2")->isVisible());
   // No splash left on top of everything, no calculator, no release check.
   EXPECT_FALSE(h.app->splash->isVisible());
   EXPECT_FALSE(h.app->calculator->isVisible());
   EXPECT_FALSE(h.app->Timer2.isActive());
-  QTest::mouseClick(m.button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button1"), Qt::LeftButton);
   EXPECT_TRUE(h.ended);
 }
 
@@ -271,13 +276,13 @@ TEST_F(Startup, ServerDownNamesTheServerTriedAndEndsAfterOk) {
   };
   AppHarness::start_and_wait(app);
   guarded->on_error = nullptr;
-  EXPECT_EQ(app.mess->Label1->text(),
+  EXPECT_EQ(control<QLabel>(*app.mess, "Label1")->text(),
             "Mixwright could not connect to its database server 127.0.0.1:1:");
-  EXPECT_NE(app.mess->Label2->text().indexOf("127.0.0.1"), -1)
-      << app.mess->Label2->text().toStdString();
+  EXPECT_NE(control<QLabel>(*app.mess, "Label2")->text().indexOf("127.0.0.1"), -1)
+      << control<QLabel>(*app.mess, "Label2")->text().toStdString();
   EXPECT_FALSE(app.splash->isVisible());
   EXPECT_FALSE(ended);
-  QTest::mouseClick(app.mess->button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(*app.mess, "button1"), Qt::LeftButton);
   EXPECT_TRUE(ended);
 }
 

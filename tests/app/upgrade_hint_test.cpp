@@ -8,6 +8,7 @@
 #include "old_database.h"
 #include "store/schema_upgrade.h"
 #include "store/schema_version.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ TEST(UpgradeHint, ShownOnAnOldDatabaseAndGoneOnceItIsUpgraded) {
     AppHarness h(db);
     add_user(c, h.platform.login, "admin", "NOT");
     h.start();
-    ASSERT_TRUE(h.app->startup_done()) << h.app->mess->Label2->text().toStdString();
+    ASSERT_TRUE(h.app->startup_done())
+        << control<QLabel>(*h.app->mess, "Label2")->text().toStdString();
     EXPECT_EQ(h.app->calculator->statusBar()->currentMessage(), *schema_upgrade_hint(c));
     EXPECT_TRUE(
         h.app->calculator->statusBar()->currentMessage().contains("mixwright-dbsetup --upgrade"));
@@ -41,7 +43,8 @@ TEST(UpgradeHint, ShownOnAnOldDatabaseAndGoneOnceItIsUpgraded) {
   upgrade_schema(c, check_schema(c, db_folder), db_folder);
   AppHarness h(db);
   h.start();
-  ASSERT_TRUE(h.app->startup_done()) << h.app->mess->Label2->text().toStdString();
+  ASSERT_TRUE(h.app->startup_done())
+      << control<QLabel>(*h.app->mess, "Label2")->text().toStdString();
   EXPECT_TRUE(h.app->calculator->statusBar()->currentMessage().isEmpty());
 }
 

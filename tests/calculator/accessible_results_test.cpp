@@ -6,6 +6,7 @@
 #include "app/TMess.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "window_controls.h"
 #include "window_input.h"
 
 namespace {
@@ -41,46 +42,50 @@ class AccessibleResults : public ::testing::Test {
 };
 
 TEST_F(AccessibleResults, ResultLabelsExposeTheirTextAndStoredMarkupReadsLiterally) {
-  choose(calc().recipe_list, "MINT SYRUP");
-  QTest::mouseClick(calc().se1, Qt::LeftButton);
-  QTest::keyClicks(calc().se1, "1000");
-  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  choose(control<QComboBox>(calc(), "recipe_list"), "MINT SYRUP");
+  QTest::mouseClick(control<QLineEdit>(calc(), "se1"), Qt::LeftButton);
+  QTest::keyClicks(control<QLineEdit>(calc(), "se1"), "1000");
+  QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton);
   ASSERT_TRUE(calc().calculated());
 
-  EXPECT_TRUE(name_of(calc().desc2).startsWith("Recipe calculated on "));
-  EXPECT_TRUE(name_of(calc().desc2).contains("enough to fill 1000 bottles/cans"))
-      << name_of(calc().desc2).toStdString();
-  EXPECT_EQ(description_of(calc().desc2), "Calculation summary");
-  EXPECT_TRUE(name_of(calc().label_inf)
+  EXPECT_TRUE(name_of(control<QLabel>(calc(), "desc2")).startsWith("Recipe calculated on "));
+  EXPECT_TRUE(
+      name_of(control<QLabel>(calc(), "desc2")).contains("enough to fill 1000 bottles/cans"))
+      << name_of(control<QLabel>(calc(), "desc2")).toStdString();
+  EXPECT_EQ(description_of(control<QLabel>(calc(), "desc2")), "Calculation summary");
+  EXPECT_TRUE(name_of(control<QLabel>(calc(), "label_inf"))
                   .contains("kg of <b>MINT</b> <img src=\"/dev/zero\"> to be used for WHOLE BATCH"))
-      << name_of(calc().label_inf).toStdString();
-  EXPECT_EQ(description_of(calc().label_inf), "Infusion");
-  EXPECT_EQ(calc().Label14->textFormat(), Qt::PlainText);
-  EXPECT_EQ(name_of(calc().Label14), "<font color=\"#ffffff\">keep cold</font>");
+      << name_of(control<QLabel>(calc(), "label_inf")).toStdString();
+  EXPECT_EQ(description_of(control<QLabel>(calc(), "label_inf")), "Infusion");
+  EXPECT_EQ(control<QLabel>(calc(), "Label14")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(name_of(control<QLabel>(calc(), "Label14")),
+            "<font color=\"#ffffff\">keep cold</font>");
 }
 
 TEST_F(AccessibleResults, DialogLinesFolderLabelAndDropDownsAreReadByWhatTheyShow) {
-  QTest::mouseClick(calc().se1, Qt::LeftButton);
-  QTest::keyClicks(calc().se1, "1000");
-  QTest::mouseClick(calc().b_num, Qt::LeftButton);
-  QTest::keyClicks(calc().b_num, "55");
-  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  QTest::mouseClick(control<QLineEdit>(calc(), "se1"), Qt::LeftButton);
+  QTest::keyClicks(control<QLineEdit>(calc(), "se1"), "1000");
+  QTest::mouseClick(control<QLineEdit>(calc(), "b_num"), Qt::LeftButton);
+  QTest::keyClicks(control<QLineEdit>(calc(), "b_num"), "55");
+  QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton);
   TMess& m = *h.app->mess;
-  ASSERT_EQ(m.Label1->text(), "Next lot number should be:");
-  const std::pair<QLabel*, const char*> lines[] = {
-      {m.Label1, "Message"}, {m.Label2, "Subject"}, {m.Label3, "Closing line"}};
+  ASSERT_EQ(control<QLabel>(m, "Label1")->text(), "Next lot number should be:");
+  const std::pair<QLabel*, const char*> lines[] = {{control<QLabel>(m, "Label1"), "Message"},
+                                                   {control<QLabel>(m, "Label2"), "Subject"},
+                                                   {control<QLabel>(m, "Label3"), "Closing line"}};
   for (const auto& [line, role] : lines) {
     EXPECT_EQ(name_of(line), line->text());
     EXPECT_EQ(description_of(line), role);
   }
 
-  EXPECT_EQ(name_of(calc().folder_label), "Folder: standard");
+  EXPECT_EQ(name_of(control<QLabel>(calc(), "folder_label")), "Folder: standard");
   // On this platform a drop-down's name is its value; its label is the labelled-by
   // relation a screen reader reads with it.
-  const std::pair<QWidget*, const char*> labelled[] = {{calc().tanks1, "Mixing tank:"},
-                                                       {calc().size1, "Size:"},
-                                                       {calc().recipe_list, "Select recipe:"},
-                                                       {calc().mixes1, "No of mixes:"}};
+  const std::pair<QWidget*, const char*> labelled[] = {
+      {control<QComboBox>(calc(), "tanks1"), "Mixing tank:"},
+      {control<QComboBox>(calc(), "size1"), "Size:"},
+      {control<QComboBox>(calc(), "recipe_list"), "Select recipe:"},
+      {control<QSpinBox>(calc(), "mixes1"), "No of mixes:"}};
   for (const auto& [field, label] : labelled) {
     const auto relations =
         QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
@@ -92,14 +97,14 @@ TEST_F(AccessibleResults, DialogLinesFolderLabelAndDropDownsAreReadByWhatTheySho
 TEST_F(AccessibleResults, TheFolderChooserIsLaidOverTheLabelWithoutMovingTheBar) {
   calc().resize(1400, 900);
   QCoreApplication::processEvents();
-  const QRect recipes = calc().recipe_list->geometry();
-  const QRect label = calc().folder_label->geometry();
-  QTest::mouseClick(calc().folder_label, Qt::LeftButton);
-  ASSERT_TRUE(calc().ComboBox3->isVisible());
+  const QRect recipes = control<QComboBox>(calc(), "recipe_list")->geometry();
+  const QRect label = control<QLabel>(calc(), "folder_label")->geometry();
+  QTest::mouseClick(control<QLabel>(calc(), "folder_label"), Qt::LeftButton);
+  ASSERT_TRUE(control<QComboBox>(calc(), "ComboBox3")->isVisible());
   QCoreApplication::processEvents();
-  EXPECT_EQ(calc().ComboBox3->geometry(), label);
-  EXPECT_EQ(calc().recipe_list->geometry(), recipes);
-  EXPECT_EQ(calc().folder_label->geometry(), label);
+  EXPECT_EQ(control<QComboBox>(calc(), "ComboBox3")->geometry(), label);
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->geometry(), recipes);
+  EXPECT_EQ(control<QLabel>(calc(), "folder_label")->geometry(), label);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "private_server.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -24,10 +25,13 @@ class BusyDatabase : public ::testing::Test {
     add_user(db.connection(), "john.smith", "npd", "NOT");
     h.start();
     ASSERT_TRUE(h.app->startup_done());
-    calc().recipe_list->setCurrentIndex(calc().recipe_list->findText("ORANGE SQUASH VARNO"));
-    emit calc().recipe_list->activated(calc().recipe_list->currentIndex());
-    QTest::mouseClick(calc().se1, Qt::LeftButton);
-    QTest::keyClicks(calc().se1, "1000");
+    control<QComboBox>(calc(), "recipe_list")
+        ->setCurrentIndex(
+            control<QComboBox>(calc(), "recipe_list")->findText("ORANGE SQUASH VARNO"));
+    emit control<QComboBox>(calc(), "recipe_list")
+        ->activated(control<QComboBox>(calc(), "recipe_list")->currentIndex());
+    QTest::mouseClick(control<QLineEdit>(calc(), "se1"), Qt::LeftButton);
+    QTest::keyClicks(control<QLineEdit>(calc(), "se1"), "1000");
   }
   void TearDown() override { server.thaw(); }
 
@@ -38,10 +42,10 @@ class BusyDatabase : public ::testing::Test {
            db.connection().select("SELECT COUNT(*) AS n FROM reports").value(0, "n").toInt();
   }
   void expect_busy_message() {
-    EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
-    EXPECT_TRUE(mess().Label2->text().startsWith("The database is busy"))
-        << mess().Label2->text().toStdString();
-    EXPECT_TRUE(mess().Label2->text().contains("try again"));
+    EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
+    EXPECT_TRUE(control<QLabel>(mess(), "Label2")->text().startsWith("The database is busy"))
+        << control<QLabel>(mess(), "Label2")->text().toStdString();
+    EXPECT_TRUE(control<QLabel>(mess(), "Label2")->text().contains("try again"));
   }
 
   PrivateServer server;
@@ -52,34 +56,35 @@ class BusyDatabase : public ::testing::Test {
 TEST_F(BusyDatabase, OkWithTheServerStoppedGivesUpWithinTheTimeoutAndWorksOnceItAnswers) {
   server.freeze();
   const auto start = Clock::now();
-  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton);
   EXPECT_LT(seconds_since(start), 5.0);
   expect_busy_message();
   EXPECT_FALSE(calc().calculated());
-  EXPECT_TRUE(calc().Panel5->isVisible());
+  EXPECT_TRUE(control<QWidget>(calc(), "Panel5")->isVisible());
 
   server.thaw();
-  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton);
   EXPECT_TRUE(calc().calculated());
 }
 
 TEST_F(BusyDatabase, ALotSavedWhileAnotherSessionLocksTheLotTableIsRefusedBusyAndWritesNothing) {
-  QTest::mouseClick(calc().button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton);
   ASSERT_TRUE(calc().calculated());
   auto other = db.open_another();
   other->execute("LOCK TABLES batches_syrup WRITE");
-  QTest::mouseClick(calc().button3, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
   ASSERT_EQ(mess().action_code(), "LOT1");
   const auto start = Clock::now();
-  QTest::mouseClick(mess().button4, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
   EXPECT_LT(seconds_since(start), 4.0);
   expect_busy_message();
 
   other.reset();
   EXPECT_EQ(lot_rows(), 0);
-  QTest::mouseClick(calc().button3, Qt::LeftButton);
-  QTest::mouseClick(mess().button4, Qt::LeftButton);
-  EXPECT_EQ(mess().Label1->text(), "Lot number below has been saved to database.");
+  QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "Lot number below has been saved to database.");
   EXPECT_EQ(lot_rows(), 2);
 }
 

@@ -1,4 +1,5 @@
 #include "calculator_window_fixture.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -6,38 +7,40 @@ namespace {
 class CalculatedRunWindow : public CalculatorWindowFixture {
  protected:
   void save_lot_through_the_preview_question() {
-    QTest::mouseClick(calc().button3, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
     ASSERT_EQ(mess().action_code(), "LOT1");
-    QTest::mouseClick(mess().button4, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
   }
   bool refuses_until_ok() {
-    calc().Printchecklist1->trigger();
-    const bool checklist = mess().Label1->text() == "There is no calculated run yet.";
-    mess().Label1->clear();
-    calc().ExporttoMSExcel1->trigger();
-    const bool exported = mess().Label1->text() == "There is no calculated run yet.";
-    return checklist && exported && !calc().button3->isEnabled() &&
-           !calc().Savelotnumber1->isEnabled() && !calc().calculated();
+    control<QAction>(calc(), "Printchecklist1")->trigger();
+    const bool checklist =
+        control<QLabel>(mess(), "Label1")->text() == "There is no calculated run yet.";
+    control<QLabel>(mess(), "Label1")->clear();
+    control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
+    const bool exported =
+        control<QLabel>(mess(), "Label1")->text() == "There is no calculated run yet.";
+    return checklist && exported && !control<QPushButton>(calc(), "button3")->isEnabled() &&
+           !control<QAction>(calc(), "Savelotnumber1")->isEnabled() && !calc().calculated();
   }
 };
 
 TEST_F(CalculatedRunWindow, AnInputChangedAfterOkIsNotSavedOrPrintedUntilOkAgain) {
-  choose(calc().recipe_list, "ORANGE SQUASH VARNO");
-  type_into(calc().se1, "1000");
+  choose(control<QComboBox>(calc(), "recipe_list"), "ORANGE SQUASH VARNO");
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
   press_ok();
   ASSERT_TRUE(calc().calculated());
   const QString litres_for_1000 = QString::number(calc().run_results().batch_litres, 'f', 2);
 
   // Each input OK works from: changing it makes the run uncalculated.
   const std::pair<const char*, std::function<void()>> changes[] = {
-      {"bottles", [&] { type_into(calc().se1, "5000"); }},
-      {"lot number", [&] { type_into(calc().b_num, "900"); }},
-      {"size", [&] { choose(calc().size1, "330"); }},
-      {"tank", [&] { choose(calc().tanks1, "PILOT TANK"); }},
+      {"bottles", [&] { type_into(control<QLineEdit>(calc(), "se1"), "5000"); }},
+      {"lot number", [&] { type_into(control<QLineEdit>(calc(), "b_num"), "900"); }},
+      {"size", [&] { choose(control<QComboBox>(calc(), "size1"), "330"); }},
+      {"tank", [&] { choose(control<QComboBox>(calc(), "tanks1"), "PILOT TANK"); }},
   };
   for (const auto& [what, change] : changes) {
-    type_into(calc().se1, "1000");
-    calc().b_num->clear();
+    type_into(control<QLineEdit>(calc(), "se1"), "1000");
+    control<QLineEdit>(calc(), "b_num")->clear();
     press_ok();
     ASSERT_TRUE(calc().calculated()) << what;
     change();
@@ -45,18 +48,19 @@ TEST_F(CalculatedRunWindow, AnInputChangedAfterOkIsNotSavedOrPrintedUntilOkAgain
   }
 
   // The lot typed after OK goes through the next-free check again.
-  type_into(calc().se1, "5000");
-  type_into(calc().b_num, "900");
+  type_into(control<QLineEdit>(calc(), "se1"), "5000");
+  type_into(control<QLineEdit>(calc(), "b_num"), "900");
   press_ok();
-  EXPECT_EQ(mess().Label1->text(), "Next lot number should be:");
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Next lot number should be:");
   EXPECT_FALSE(calc().calculated());
 
   // 5000 calculated is 5000 saved, beside the litres of 5000.
-  calc().b_num->clear();
+  control<QLineEdit>(calc(), "b_num")->clear();
   press_ok();
   ASSERT_TRUE(calc().calculated());
   save_lot_through_the_preview_question();
-  EXPECT_EQ(mess().Label1->text(), "Lot number below has been saved to database.");
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "Lot number below has been saved to database.");
   const ResultSet lot = db.connection().select("SELECT * FROM batches_syrup");
   ASSERT_EQ(lot.size(), 1);
   EXPECT_EQ(lot.value(0, "planned_bottles"), "5000");
@@ -75,19 +79,19 @@ TEST_F(CalculatedRunWindow, TheRecipeIsReadFromTheFolderItWasChosenIn) {
   }
   h.app->reference_data().reset(NameList::folders, {"standard", "other"});
   calc().load_folder("other");
-  choose(calc().recipe_list, "TWIN");
-  type_into(calc().se1, "1000");
+  choose(control<QComboBox>(calc(), "recipe_list"), "TWIN");
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
   press_ok();
   ASSERT_TRUE(calc().calculated());
-  ASSERT_EQ(calc().lv1->topLevelItemCount(), 1);
-  EXPECT_EQ(calc().lv1->topLevelItem(0)->text(0), "CAUSTIC SODA");
+  ASSERT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItemCount(), 1);
+  EXPECT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItem(0)->text(0), "CAUSTIC SODA");
 
   calc().load_folder("standard");
-  choose(calc().recipe_list, "TWIN");
-  type_into(calc().se1, "1000");
+  choose(control<QComboBox>(calc(), "recipe_list"), "TWIN");
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
   press_ok();
-  ASSERT_EQ(calc().lv1->topLevelItemCount(), 1);
-  EXPECT_EQ(calc().lv1->topLevelItem(0)->text(0), "SUGAR");
+  ASSERT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItemCount(), 1);
+  EXPECT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItem(0)->text(0), "SUGAR");
 }
 
 }  // namespace

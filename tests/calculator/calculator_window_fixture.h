@@ -11,6 +11,7 @@
 #include "app/TMess.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "window_controls.h"
 #include "window_input.h"
 
 class CalculatorWindowFixture : public ::testing::Test {
@@ -27,7 +28,7 @@ class CalculatorWindowFixture : public ::testing::Test {
   TCalculator& calc() { return *h.app->calculator; }
   TMess& mess() { return *h.app->mess; }
 
-  void press_ok() { QTest::mouseClick(calc().button1, Qt::LeftButton); }
+  void press_ok() { QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton); }
 
   TestDatabase db{true};
   AppHarness h{db};

@@ -10,6 +10,7 @@
 #include "recipes/TRecipes.h"
 
 #include <QSignalSpy>
+#include "window_controls.h"
 
 namespace {
 
@@ -45,28 +46,31 @@ class CalculatorWindow : public CalculatorWindowFixture {
   void seed(Connection& c) override { add_examples(c); }
 
   void choose_folder(const QString& folder) {
-    QTest::mouseClick(calc().folder_label, Qt::LeftButton);
-    ASSERT_TRUE(calc().ComboBox3->isVisible());
-    choose(calc().ComboBox3, folder);
+    QTest::mouseClick(control<QLabel>(calc(), "folder_label"), Qt::LeftButton);
+    ASSERT_TRUE(control<QComboBox>(calc(), "ComboBox3")->isVisible());
+    choose(control<QComboBox>(calc(), "ComboBox3"), folder);
   }
-  void choose_recipe(const QString& name) { choose(calc().recipe_list, name); }
+  void choose_recipe(const QString& name) {
+    choose(control<QComboBox>(calc(), "recipe_list"), name);
+  }
 
   std::vector<QStringList> rows() {
     std::vector<QStringList> out;
-    for (int i = 0; i < calc().lv1->topLevelItemCount(); ++i) {
-      const QTreeWidgetItem* item = calc().lv1->topLevelItem(i);
+    for (int i = 0; i < control<QTreeWidget>(calc(), "lv1")->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = control<QTreeWidget>(calc(), "lv1")->topLevelItem(i);
       out.push_back({item->text(0), item->text(1), item->text(2)});
     }
     return out;
   }
   QStringList message() {
-    return {mess().Label1->text(), mess().Label2->text(), mess().Label3->text()};
+    return {control<QLabel>(mess(), "Label1")->text(), control<QLabel>(mess(), "Label2")->text(),
+            control<QLabel>(mess(), "Label3")->text()};
   }
   void expect_calculated() {
-    EXPECT_FALSE(calc().Panel5->isVisible());
-    EXPECT_FALSE(calc().pb1->isVisible());
-    EXPECT_TRUE(calc().button3->isEnabled());
-    EXPECT_TRUE(calc().Savelotnumber1->isEnabled());
+    EXPECT_FALSE(control<QWidget>(calc(), "Panel5")->isVisible());
+    EXPECT_FALSE(control<QProgressBar>(calc(), "pb1")->isVisible());
+    EXPECT_TRUE(control<QPushButton>(calc(), "button3")->isEnabled());
+    EXPECT_TRUE(control<QAction>(calc(), "Savelotnumber1")->isEnabled());
     EXPECT_TRUE(calc().calculated());
   }
   int lot_rows(const QString& table, const QString& batch) {
@@ -78,97 +82,100 @@ class CalculatorWindow : public CalculatorWindowFixture {
 
 TEST_F(CalculatorWindow, SyrupRunThroughTheWindow) {
   choose_folder("examples");
-  EXPECT_EQ(calc().folder_label->text(), "examples");
-  EXPECT_FALSE(calc().ComboBox3->isVisible());
-  EXPECT_EQ(h.app->recipes->Label3->text(), "examples");
+  EXPECT_EQ(control<QLabel>(calc(), "folder_label")->text(), "examples");
+  EXPECT_FALSE(control<QComboBox>(calc(), "ComboBox3")->isVisible());
+  EXPECT_EQ(control<QLabel>(*h.app->recipes, "Label3")->text(), "examples");
   choose_recipe("EXAMPLE SYRUP");
-  EXPECT_EQ(calc().pc1->currentIndex(), 0);
+  EXPECT_EQ(control<QStackedWidget>(calc(), "pc1")->currentIndex(), 0);
   EXPECT_EQ(calc().calc_mode(), "syrup");
   EXPECT_EQ(calc().state().lot_category, "syrup");
-  type_into(calc().se1, "1000");
-  choose(calc().size1, "330");
-  choose(calc().tanks1, "PILOT TANK");
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
+  choose(control<QComboBox>(calc(), "size1"), "330");
+  choose(control<QComboBox>(calc(), "tanks1"), "PILOT TANK");
   press_ok();
 
-  EXPECT_EQ(calc().b_num->text(), "001");  // the first lot of the year
+  EXPECT_EQ(control<QLineEdit>(calc(), "b_num")->text(), "001");  // the first lot of the year
   expect_calculated();
-  EXPECT_EQ(calc().desc1->text(), "Total volume needed: 330.00 litres.");
-  EXPECT_EQ(rendered(calc().desc2),
+  EXPECT_EQ(control<QLabel>(calc(), "desc1")->text(), "Total volume needed: 330.00 litres.");
+  EXPECT_EQ(rendered(control<QLabel>(calc(), "desc2")),
             "Recipe calculated on 57.20 kg (44.33 litres) of base syrup. This amount is enough to "
             "fill 1000 bottles/cans at 100% efficiency Which is 330 litres packed.");
   EXPECT_EQ(rows(), (std::vector<QStringList>{{"SUGAR", "35.75", "62.50"},
                                               {"ORANGE JUICE CONCENTRATE", "21.45", "37.50"}}));
-  EXPECT_EQ(calc().mixes1->value(), 1);
-  EXPECT_EQ(calc().l3->text(), "Gravity: 1.2903");
-  EXPECT_FALSE(calc().Label8->isVisible());
+  EXPECT_EQ(control<QSpinBox>(calc(), "mixes1")->value(), 1);
+  EXPECT_EQ(control<QLabel>(calc(), "l3")->text(), "Gravity: 1.2903");
+  EXPECT_FALSE(control<QLabel>(calc(), "Label8")->isVisible());
   EXPECT_FALSE(mess().isVisible());
 }
 
 TEST_F(CalculatorWindow, InfusionRunThroughTheWindow) {
   choose_folder("examples");
   choose_recipe("EXAMPLE INFUSION");
-  EXPECT_EQ(calc().pc1->currentIndex(), 2);
-  type_into(calc().Edit1, "10");
-  choose(calc().tanks1, "PILOT TANK");
+  EXPECT_EQ(control<QStackedWidget>(calc(), "pc1")->currentIndex(), 2);
+  type_into(control<QLineEdit>(calc(), "Edit1"), "10");
+  choose(control<QComboBox>(calc(), "tanks1"), "PILOT TANK");
   press_ok();
   expect_calculated();
   EXPECT_EQ(rows(), (std::vector<QStringList>{{"WATER", "39.00", "97.50"},
                                               {"SUGAR", "1.00", "2.50"},
                                               {"ELDERFLOWER HEADS", "10.00", "0.2"}}));
-  EXPECT_EQ(rendered(calc().desc2), "Recipe calculated on 40.00 kg (40.00litres) of infusion.");
-  EXPECT_EQ(calc().desc1->text(), "Infusion weight after adding infusion ingredient: 50kg.");
-  EXPECT_EQ(calc().l2->text(), "NONE");
-  EXPECT_EQ(calc().mixes1->value(), 1);
+  EXPECT_EQ(rendered(control<QLabel>(calc(), "desc2")),
+            "Recipe calculated on 40.00 kg (40.00litres) of infusion.");
+  EXPECT_EQ(control<QLabel>(calc(), "desc1")->text(),
+            "Infusion weight after adding infusion ingredient: 50kg.");
+  EXPECT_EQ(control<QLabel>(calc(), "l2")->text(), "NONE");
+  EXPECT_EQ(control<QSpinBox>(calc(), "mixes1")->value(), 1);
 }
 
 TEST_F(CalculatorWindow, BlendRunThroughTheWindow) {
   choose_folder("examples");
   choose_recipe("EXAMPLE BLEND");
-  EXPECT_EQ(calc().pc1->currentIndex(), 1);
+  EXPECT_EQ(control<QStackedWidget>(calc(), "pc1")->currentIndex(), 1);
   EXPECT_EQ(calc().calc_mode(), "elderflower blend");
-  type_into(calc().qty1, "1000");
-  choose(calc().tanks1, "TANK 600");
+  type_into(control<QLineEdit>(calc(), "qty1"), "1000");
+  choose(control<QComboBox>(calc(), "tanks1"), "TANK 600");
   press_ok();
   expect_calculated();
   EXPECT_EQ(rows(), (std::vector<QStringList>{{"ELDERFLOWER INFUSION", "900.00", "90.00"},
                                               {"SUGAR", "100.00", "10.00"}}));
-  EXPECT_EQ(rendered(calc().desc2),
+  EXPECT_EQ(rendered(control<QLabel>(calc(), "desc2")),
             "Recipe calculated on 1000.00 kg (957.67 litres) of elderflower blend.");
-  EXPECT_EQ(calc().mixes1->value(), 2);
-  EXPECT_EQ(calc().filter_label->text(), "Please check brix before adding water!!!");
+  EXPECT_EQ(control<QSpinBox>(calc(), "mixes1")->value(), 2);
+  EXPECT_EQ(control<QLabel>(calc(), "filter_label")->text(),
+            "Please check brix before adding water!!!");
 }
 
 TEST_F(CalculatorWindow, MissingInputKeepsTheCover) {
   choose_recipe("ORANGE SQUASH VARNO");
-  type_into(calc().se1, "");  // the click alone empties it
+  type_into(control<QLineEdit>(calc(), "se1"), "");  // the click alone empties it
   press_ok();
   EXPECT_TRUE(mess().isVisible());
   EXPECT_EQ(message(), (QStringList{"You need to fill field below:", "Number of Bottles/Cans",
                                     "Please fill required field and try again."}));
-  EXPECT_TRUE(mess().button6->isVisible());
-  EXPECT_TRUE(calc().Panel5->isVisible());
-  EXPECT_FALSE(calc().pb1->isVisible());
-  EXPECT_FALSE(calc().button3->isEnabled());
-  EXPECT_FALSE(calc().Savelotnumber1->isEnabled());
-  QTest::mouseClick(mess().button6, Qt::LeftButton);
+  EXPECT_TRUE(control<QPushButton>(mess(), "button6")->isVisible());
+  EXPECT_TRUE(control<QWidget>(calc(), "Panel5")->isVisible());
+  EXPECT_FALSE(control<QProgressBar>(calc(), "pb1")->isVisible());
+  EXPECT_FALSE(control<QPushButton>(calc(), "button3")->isEnabled());
+  EXPECT_FALSE(control<QAction>(calc(), "Savelotnumber1")->isEnabled());
+  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
   EXPECT_FALSE(h.app->print_preview->isVisible());
 }
 
 TEST_F(CalculatorWindow, LotAboveTheNextFreeOneIsRefusedBeforeCalculating) {
   db.connection().execute("INSERT INTO batches_syrup (year, batch) VALUES ('2024', '7')");
   choose_recipe("ORANGE SQUASH VARNO");
-  type_into(calc().se1, "100");
-  type_into(calc().b_num, "9");
+  type_into(control<QLineEdit>(calc(), "se1"), "100");
+  type_into(control<QLineEdit>(calc(), "b_num"), "9");
   press_ok();
   EXPECT_EQ(message(), (QStringList{"Next lot number should be:", "008", "Please try again."}));
-  EXPECT_TRUE(mess().button6->isVisible());
-  EXPECT_TRUE(calc().Panel5->isVisible());
+  EXPECT_TRUE(control<QPushButton>(mess(), "button6")->isVisible());
+  EXPECT_TRUE(control<QWidget>(calc(), "Panel5")->isVisible());
   EXPECT_FALSE(calc().calculated());
 
   // Double click proposes the next one; a lower one repeating an old lot is accepted.
-  QTest::mouseDClick(calc().b_num, Qt::LeftButton);
-  EXPECT_EQ(calc().b_num->text(), "008");
-  calc().b_num->setText("3");
+  QTest::mouseDClick(control<QLineEdit>(calc(), "b_num"), Qt::LeftButton);
+  EXPECT_EQ(control<QLineEdit>(calc(), "b_num")->text(), "008");
+  control<QLineEdit>(calc(), "b_num")->setText("3");
   press_ok();
   expect_calculated();
 }
@@ -176,13 +183,13 @@ TEST_F(CalculatorWindow, LotAboveTheNextFreeOneIsRefusedBeforeCalculating) {
 TEST_F(CalculatorWindow, PrintPreviewQuestionSavesTheLotAndGoesOnToTheSheet) {
   choose_recipe("ORANGE SQUASH VARNO");
   // No lot number: the button does nothing.
-  type_into(calc().se1, "1000");
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
   press_ok();
   ASSERT_TRUE(calc().calculated());
-  QTest::mouseClick(calc().button3, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
   EXPECT_EQ(message(), (QStringList{"Do you want to save lot number?", "001", ""}));
   EXPECT_EQ(mess().action_code(), "LOT1");
-  QTest::mouseClick(mess().button4, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
 
   EXPECT_EQ(message(),
             (QStringList{"Lot number below has been saved to database.", "001", "Thank You."}));
@@ -191,7 +198,7 @@ TEST_F(CalculatorWindow, PrintPreviewQuestionSavesTheLotAndGoesOnToTheSheet) {
   ASSERT_EQ(report.size(), 1);
   EXPECT_EQ(report.value(0, "syrup_name"), "ORANGE SQUASH VARNO");
   EXPECT_EQ(report.value(0, "planned_bottles"), "1000");
-  QTest::mouseClick(mess().button2, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
   TPrint_preview& preview = *h.app->print_preview;
   EXPECT_TRUE(preview.isVisible());
   ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
@@ -199,165 +206,174 @@ TEST_F(CalculatorWindow, PrintPreviewQuestionSavesTheLotAndGoesOnToTheSheet) {
   EXPECT_FALSE(preview.isVisible());
 
   // The same lot again is refused and nothing more is written.
-  QTest::mouseClick(calc().button3, Qt::LeftButton);
-  QTest::mouseClick(mess().button4, Qt::LeftButton);
-  EXPECT_EQ(mess().Label1->text(), "The specified Lot number is already in the database.");
+  QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "The specified Lot number is already in the database.");
   EXPECT_EQ(lot_rows("batches_syrup", "001"), 1);
 }
 
 TEST_F(CalculatorWindow, LotNumberThatIsNotANumberReachesTheErrorMessage) {
   choose_recipe("ORANGE SQUASH VARNO");
-  type_into(calc().se1, "100");
-  type_into(calc().b_num, "12A");
+  type_into(control<QLineEdit>(calc(), "se1"), "100");
+  type_into(control<QLineEdit>(calc(), "b_num"), "12A");
   press_ok();
-  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
   EXPECT_FALSE(calc().calculated());
-  EXPECT_EQ(calc().lv1->topLevelItemCount(), 0);
+  EXPECT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItemCount(), 0);
 }
 
 TEST_F(CalculatorWindow, HotInfusionAmountReenteredThroughItsAnchor) {
   choose_recipe("LEMON CORDIAL TILKE");
-  type_into(calc().se1, "1000");
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
   press_ok();
   ASSERT_TRUE(calc().calculated());
-  EXPECT_TRUE(rendered(calc().label_inf).startsWith("INFUSION: "));
-  EXPECT_TRUE(
-      rendered(calc().label_inf).contains("kg of DRIED LEMON PEEL to be used for WHOLE BATCH"));
-  EXPECT_EQ(calc().desc4->text(), "Please use SOFTENED WATER for infusion");
-  emit calc().label_inf->linkActivated("amount");
+  EXPECT_TRUE(rendered(control<QLabel>(calc(), "label_inf")).startsWith("INFUSION: "));
+  EXPECT_TRUE(rendered(control<QLabel>(calc(), "label_inf"))
+                  .contains("kg of DRIED LEMON PEEL to be used for WHOLE BATCH"));
+  EXPECT_EQ(control<QLabel>(calc(), "desc4")->text(), "Please use SOFTENED WATER for infusion");
+  emit control<QLabel>(calc(), "label_inf")->linkActivated("amount");
   TValue_editor& editor = *h.app->value_editor;
   ASSERT_TRUE(editor.isVisible());
-  EXPECT_EQ(editor.Label2->text(), "DRIED LEMON PEEL");
-  EXPECT_EQ(editor.Edit1->text(), editor.Label3->text());
+  EXPECT_EQ(control<QLabel>(editor, "Label2")->text(), "DRIED LEMON PEEL");
+  EXPECT_EQ(control<QLineEdit>(editor, "Edit1")->text(), control<QLabel>(editor, "Label3")->text());
   // Doubling the amount shown doubles the bottles.
-  const double shown = parse_decimal(editor.Label3->text(), Regional::c_locale());
+  const double shown =
+      parse_decimal(control<QLabel>(editor, "Label3")->text(), Regional::c_locale());
   ASSERT_GT(shown, 0);
-  editor.Edit1->setText(format_number("0.00", 2 * shown, Regional::c_locale()));
-  QTest::mouseClick(editor.button1, Qt::LeftButton);
-  EXPECT_EQ(calc().se1->text(), "2000");
+  control<QLineEdit>(editor, "Edit1")
+      ->setText(format_number("0.00", 2 * shown, Regional::c_locale()));
+  QTest::mouseClick(control<QPushButton>(editor, "button1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLineEdit>(calc(), "se1")->text(), "2000");
 }
 
 TEST_F(CalculatorWindow, NoSheetBeforeACalculation) {
   choose_recipe("ORANGE SQUASH VARNO");
-  EXPECT_FALSE(calc().button3->isEnabled());
+  EXPECT_FALSE(control<QPushButton>(calc(), "button3")->isEnabled());
   EXPECT_FALSE(calc().calculated());
   // A notice's continuing OK builds nothing while the run is not worked out.
   mess().show_message(MessageRequest::notice("x", "y", "z"));
-  QTest::mouseClick(mess().button2, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
   EXPECT_FALSE(h.app->print_preview->isVisible());
 }
 
 TEST_F(CalculatorWindow, ValueEditorScalesTheRun) {
   choose_recipe("ORANGE SQUASH VARNO");
-  type_into(calc().se1, "1000");
-  choose(calc().size1, "330");
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
+  choose(control<QComboBox>(calc(), "size1"), "330");
   press_ok();
-  ASSERT_EQ(calc().lv1->topLevelItem(0)->text(1), "35.75");  // SUGAR at 62.5 % of 57.20 kg
-  const QRect first = calc().lv1->visualItemRect(calc().lv1->topLevelItem(0));
-  QTest::mouseClick(calc().lv1->viewport(), Qt::LeftButton, {}, first.center());
-  QTest::mouseDClick(calc().lv1->viewport(), Qt::LeftButton, {}, first.center());
+  ASSERT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItem(0)->text(1),
+            "35.75");  // SUGAR at 62.5 % of 57.20 kg
+  const QRect first = control<QTreeWidget>(calc(), "lv1")
+                          ->visualItemRect(control<QTreeWidget>(calc(), "lv1")->topLevelItem(0));
+  QTest::mouseClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
+                    first.center());
+  QTest::mouseDClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
+                     first.center());
   TValue_editor& editor = *h.app->value_editor;
   ASSERT_TRUE(editor.isVisible());
-  EXPECT_EQ(editor.Label2->text(), "SUGAR");
-  EXPECT_EQ(editor.Edit1->text(), "35.75");
-  EXPECT_EQ(editor.Edit1->selectedText(), "35.75");
+  EXPECT_EQ(control<QLabel>(editor, "Label2")->text(), "SUGAR");
+  EXPECT_EQ(control<QLineEdit>(editor, "Edit1")->text(), "35.75");
+  EXPECT_EQ(control<QLineEdit>(editor, "Edit1")->selectedText(), "35.75");
 
   // The same value changes nothing and the editor stays.
-  QTest::mouseClick(editor.button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(editor, "button1"), Qt::LeftButton);
   EXPECT_TRUE(editor.isVisible());
-  EXPECT_EQ(calc().se1->text(), "1000");
+  EXPECT_EQ(control<QLineEdit>(calc(), "se1")->text(), "1000");
 
-  editor.Edit1->selectAll();
-  QTest::keyClicks(editor.Edit1, "28,6");
-  QTest::keyClick(editor.Edit1, Qt::Key_Return);
+  control<QLineEdit>(editor, "Edit1")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(editor, "Edit1"), "28,6");
+  QTest::keyClick(control<QLineEdit>(editor, "Edit1"), Qt::Key_Return);
   EXPECT_FALSE(editor.isVisible());
-  EXPECT_EQ(calc().se1->text(), "800");
-  EXPECT_EQ(calc().lv1->topLevelItem(0)->text(1), "28.60");
+  EXPECT_EQ(control<QLineEdit>(calc(), "se1")->text(), "800");
+  EXPECT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItem(0)->text(1), "28.60");
   expect_calculated();
 
   // Escape closes the editor and leaves the run as it was; after a refusal of the typed
   // value the message's OK only closes it.
-  QTest::mouseDClick(calc().lv1->viewport(), Qt::LeftButton, {}, first.center());
+  QTest::mouseDClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
+                     first.center());
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
   QTest::keyClicks(QApplication::focusWidget(), "20");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(editor.isVisible());
-  EXPECT_EQ(calc().se1->text(), "800");
-  QTest::mouseDClick(calc().lv1->viewport(), Qt::LeftButton, {}, first.center());
-  QTest::keyClicks(editor.Edit1, "abc");
-  QTest::keyClick(editor.Edit1, Qt::Key_Return);
+  EXPECT_EQ(control<QLineEdit>(calc(), "se1")->text(), "800");
+  QTest::mouseDClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
+                     first.center());
+  QTest::keyClicks(control<QLineEdit>(editor, "Edit1"), "abc");
+  QTest::keyClick(control<QLineEdit>(editor, "Edit1"), Qt::Key_Return);
   ASSERT_TRUE(mess().isVisible());
-  EXPECT_EQ(mess().Label2->text().toStdString(),
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text().toStdString(),
             "SUGAR: 'abc' is not a valid floating point value");
-  QTest::mouseClick(mess().button6, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
   EXPECT_FALSE(mess().isVisible());
   EXPECT_FALSE(h.app->print_preview->isVisible());
   EXPECT_TRUE(editor.isVisible());
-  EXPECT_EQ(calc().se1->text(), "800");
+  EXPECT_EQ(control<QLineEdit>(calc(), "se1")->text(), "800");
 
   // The litres anchor offers the base syrup of the 800 bottles (44.3307... x 0.8).
   calc().desc2AnchorClick("litres");
-  EXPECT_EQ(editor.Label2->text(), "Litres of product");
-  EXPECT_EQ(editor.Edit1->text(), "35.46");
+  EXPECT_EQ(control<QLabel>(editor, "Label2")->text(), "Litres of product");
+  EXPECT_EQ(control<QLineEdit>(editor, "Edit1")->text(), "35.46");
 }
 
 TEST_F(CalculatorWindow, TypeTableAndLowerCaseTypes) {
   choose_recipe("ELDERFLOWER INFUSION");
-  EXPECT_EQ(calc().pc1->currentIndex(), 2);
+  EXPECT_EQ(control<QStackedWidget>(calc(), "pc1")->currentIndex(), 2);
   EXPECT_EQ(calc().calc_mode(), "infusion");
   choose_recipe("GINGER EXTRACT DASKO");  // "Einfusion": neither page nor mode change
-  EXPECT_EQ(calc().pc1->currentIndex(), 2);
+  EXPECT_EQ(control<QStackedWidget>(calc(), "pc1")->currentIndex(), 2);
   EXPECT_EQ(calc().calc_mode(), "infusion");
   EXPECT_EQ(calc().state().lot_category, "extract");
   choose_recipe("RASPBERRY FRUIT INFUSION KURRO");
-  EXPECT_EQ(calc().pc1->currentIndex(), 1);
+  EXPECT_EQ(control<QStackedWidget>(calc(), "pc1")->currentIndex(), 1);
   EXPECT_EQ(calc().calc_mode(), "fruit");
   choose_recipe("CITRUS BASE");  // "Finfusion"
   EXPECT_EQ(calc().calc_mode(), "fruit");
   // Selecting resets the run.
-  EXPECT_EQ(calc().qty1->text(), "0");
-  EXPECT_EQ(calc().b_num->text(), "");
-  EXPECT_TRUE(calc().Panel5->isVisible());
+  EXPECT_EQ(control<QLineEdit>(calc(), "qty1")->text(), "0");
+  EXPECT_EQ(control<QLineEdit>(calc(), "b_num")->text(), "");
+  EXPECT_TRUE(control<QWidget>(calc(), "Panel5")->isVisible());
 }
 
 TEST_F(CalculatorWindow, FolderChoiceIgnoresTyping) {
-  QTest::mouseClick(calc().folder_label, Qt::LeftButton);
-  QComboBox* box = calc().ComboBox3;
+  QTest::mouseClick(control<QLabel>(calc(), "folder_label"), Qt::LeftButton);
+  QComboBox* box = control<QComboBox>(calc(), "ComboBox3");
   ASSERT_TRUE(box->isVisible());
   EXPECT_EQ(box->currentText(), "standard");
   QTest::keyClicks(box, "d");
   EXPECT_EQ(box->currentText(), "standard");
-  EXPECT_EQ(calc().folder_label->text(), "standard");
+  EXPECT_EQ(control<QLabel>(calc(), "folder_label")->text(), "standard");
   choose(box, "development");
-  EXPECT_EQ(calc().recipe_list->count(), 2);
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->count(), 2);
   EXPECT_EQ(calc().selected_recipe(), "BLACKCURRANT BLEND");
-  EXPECT_EQ(h.app->recipes->folder1->currentText(), "development");
+  EXPECT_EQ(control<QComboBox>(*h.app->recipes, "folder1")->currentText(), "development");
 }
 
 TEST_F(CalculatorWindow, EnterMovesThroughTheRun) {
   choose_recipe("ORANGE SQUASH VARNO");
   calc().activateWindow();
-  type_into(calc().se1, "1000");
-  QTest::keyClick(calc().se1, Qt::Key_Return);
-  EXPECT_TRUE(calc().size1->hasFocus());
-  QTest::keyClick(calc().size1, Qt::Key_Return);
-  EXPECT_TRUE(calc().b_num->hasFocus());
-  QTest::keyClick(calc().b_num, Qt::Key_Return);  // proposes the lot
-  EXPECT_EQ(calc().b_num->text(), "001");
-  EXPECT_TRUE(calc().tanks1->hasFocus());
-  QTest::keyClick(calc().tanks1, Qt::Key_Return);
-  EXPECT_TRUE(calc().button1->hasFocus());
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
+  QTest::keyClick(control<QLineEdit>(calc(), "se1"), Qt::Key_Return);
+  EXPECT_TRUE(control<QComboBox>(calc(), "size1")->hasFocus());
+  QTest::keyClick(control<QComboBox>(calc(), "size1"), Qt::Key_Return);
+  EXPECT_TRUE(control<QLineEdit>(calc(), "b_num")->hasFocus());
+  QTest::keyClick(control<QLineEdit>(calc(), "b_num"), Qt::Key_Return);  // proposes the lot
+  EXPECT_EQ(control<QLineEdit>(calc(), "b_num")->text(), "001");
+  EXPECT_TRUE(control<QComboBox>(calc(), "tanks1")->hasFocus());
+  QTest::keyClick(control<QComboBox>(calc(), "tanks1"), Qt::Key_Return);
+  EXPECT_TRUE(control<QPushButton>(calc(), "button1")->hasFocus());
   // Enter on the focused OK calculates, as a click does.
-  QTest::keyClick(calc().button1, Qt::Key_Return);
+  QTest::keyClick(control<QPushButton>(calc(), "button1"), Qt::Key_Return);
   expect_calculated();
 }
 
 TEST_F(CalculatorWindow, HomeAndEndInTheRecipeListGoToTheFirstAndLastRecipe) {
   choose_folder("examples");
-  const QStringList names = combo_items(calc().recipe_list);
+  const QStringList names = combo_items(control<QComboBox>(calc(), "recipe_list"));
   ASSERT_EQ(names.size(), 3);
-  calc().recipe_list->showPopup();
-  QAbstractItemView* view = calc().recipe_list->view();
+  control<QComboBox>(calc(), "recipe_list")->showPopup();
+  QAbstractItemView* view = control<QComboBox>(calc(), "recipe_list")->view();
   QTRY_VERIFY(view->isVisible());
   QTest::keyClick(view, Qt::Key_End);
   EXPECT_EQ(view->currentIndex().row(), 2);
@@ -379,50 +395,55 @@ TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {
   calc().menu_action(MenuAction::BrixCalculator)->trigger();
   TDomke& domke = *h.app->domke;
   ASSERT_TRUE(domke.isVisible());
-  EXPECT_EQ(domke.Edit1->text(), "1");
-  EXPECT_EQ(domke.Label4->text(), "1.0039");
-  EXPECT_EQ(domke.Label5->text(), "10.04");
-  domke.Edit1->selectAll();
-  QTest::keyClicks(domke.Edit1, "65");
-  EXPECT_EQ(domke.Label4->text(), "1.3209");
+  EXPECT_EQ(control<QLineEdit>(domke, "Edit1")->text(), "1");
+  EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.0039");
+  EXPECT_EQ(control<QLabel>(domke, "Label5")->text(), "10.04");
+  control<QLineEdit>(domke, "Edit1")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(domke, "Edit1"), "65");
+  EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.3209");
   // Emptying the field refuses it beside the field and keeps the figures and the keyboard:
   // the next digit typed counts.
   ASSERT_TRUE(QTest::qWaitForWindowActive(&domke));
-  domke.Edit1->setFocus();
-  domke.Edit1->selectAll();
+  control<QLineEdit>(domke, "Edit1")->setFocus();
+  control<QLineEdit>(domke, "Edit1")->selectAll();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-  EXPECT_EQ(domke.Label6->text(), "Please provide correct BRIX value.");
-  EXPECT_EQ(domke.Label4->text(), "1.3209");
+  EXPECT_EQ(control<QLabel>(domke, "Label6")->text(), "Please provide correct BRIX value.");
+  EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.3209");
   EXPECT_FALSE(mess().isVisible());
   QTest::keyClicks(QApplication::focusWidget(), "12");
-  EXPECT_EQ(domke.Edit1->text(), "12");
-  EXPECT_EQ(domke.Label6->text(), "");
-  EXPECT_EQ(domke.Label4->text(), "1.0484");
+  EXPECT_EQ(control<QLineEdit>(domke, "Edit1")->text(), "12");
+  EXPECT_EQ(control<QLabel>(domke, "Label6")->text(), "");
+  EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.0484");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(domke.isVisible());
   // Opening again starts from 1.
   calc().menu_action(MenuAction::BrixCalculator)->trigger();
-  EXPECT_EQ(domke.Edit1->text(), "1");
-  EXPECT_EQ(domke.Label4->text(), "1.0039");
+  EXPECT_EQ(control<QLineEdit>(domke, "Edit1")->text(), "1");
+  EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.0039");
 }
 
 // A click that arrives while OK or the sheet build is busy waits for it: the handler never
 // lets the event loop run inside itself.
 TEST_F(CalculatorWindow, ClickDuringOkOrTheSheetBuildWaitsForItsTurn) {
   choose_recipe("ORANGE SQUASH VARNO");
-  type_into(calc().se1, "1000");
-  QSignalSpy refills(calc().lv1->model(), &QAbstractItemModel::modelReset);
-  EXPECT_EQ(runs_during_one_click(calc().button1, [&] { return int(refills.count()); }, true), 1);
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
+  QSignalSpy refills(control<QTreeWidget>(calc(), "lv1")->model(), &QAbstractItemModel::modelReset);
+  EXPECT_EQ(
+      runs_during_one_click(
+          control<QPushButton>(calc(), "button1"), [&] { return int(refills.count()); }, true),
+      1);
   expect_calculated();
   QCoreApplication::processEvents();
   EXPECT_EQ(refills.count(), 2);  // the second click, after the first
 
   // NO to the lot question builds the sheets, its busy bar showing meanwhile.
-  QTest::mouseClick(calc().button3, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
   ASSERT_EQ(mess().action_code(), "LOT1");
   QSignalSpy built(&calc(), &TCalculator::sheets_built);
-  EXPECT_EQ(runs_during_one_click(mess().button5, [&] { return int(built.count()); }), 1);
-  EXPECT_FALSE(mess().pb1->isVisible());
+  EXPECT_EQ(runs_during_one_click(control<QPushButton>(mess(), "button5"),
+                                  [&] { return int(built.count()); }),
+            1);
+  EXPECT_FALSE(control<QProgressBar>(mess(), "pb1")->isVisible());
   EXPECT_TRUE(h.app->print_preview->isVisible());
 }
 

@@ -20,6 +20,7 @@
 #include "documents/document_printer.h"
 #include "test_database.h"
 #include "test_recipes.h"
+#include "window_controls.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -355,13 +356,15 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
 class RecordAfterSavedLot : public CalculatorWindowFixture {
  protected:
   void save_a_lot() {
-    choose(calc().recipe_list, "ORANGE SQUASH VARNO");
-    type_into(calc().se1, "1000");
+    choose(control<QComboBox>(calc(), "recipe_list"), "ORANGE SQUASH VARNO");
+    type_into(control<QLineEdit>(calc(), "se1"), "1000");
     press_ok();
     ASSERT_TRUE(calc().calculated());
-    QTest::mouseClick(calc().button3, Qt::LeftButton);  // PRINT PREVIEW asks to save the lot
-    QTest::mouseClick(mess().button4, Qt::LeftButton);  // YES
-    ASSERT_EQ(mess().Label1->text(), "Lot number below has been saved to database.");
+    QTest::mouseClick(control<QPushButton>(calc(), "button3"),
+                      Qt::LeftButton);  // PRINT PREVIEW asks to save the lot
+    QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);  // YES
+    ASSERT_EQ(control<QLabel>(mess(), "Label1")->text(),
+              "Lot number below has been saved to database.");
   }
   QAction* offer() { return calc().findChild<QAction*>("Recordingredientlots2"); }
 };
@@ -373,12 +376,14 @@ TEST_F(RecordAfterSavedLot, TheSavedLotsRunIsOfferedWithItsWeightsAndRecorded) {
   offer()->trigger();
   TLot_ingredients& w = *h.app->lot_ingredients;
   ASSERT_TRUE(w.isVisible());
-  const int listed = calc().lv1->topLevelItemCount();
+  const int listed = control<QTreeWidget>(calc(), "lv1")->topLevelItemCount();
   ASSERT_GT(listed, 0);
   ASSERT_EQ(w.state().rows.size(), size_t(listed));
   for (int i = 0; i < listed; ++i) {
-    EXPECT_EQ(w.state().rows[i].ingredient, calc().lv1->topLevelItem(i)->text(0));
-    EXPECT_EQ(w.state().rows[i].used_kg, calc().lv1->topLevelItem(i)->text(1));
+    EXPECT_EQ(w.state().rows[i].ingredient,
+              control<QTreeWidget>(calc(), "lv1")->topLevelItem(i)->text(0));
+    EXPECT_EQ(w.state().rows[i].used_kg,
+              control<QTreeWidget>(calc(), "lv1")->topLevelItem(i)->text(1));
   }
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   for (int i = 0; i < listed; ++i) {
@@ -388,14 +393,16 @@ TEST_F(RecordAfterSavedLot, TheSavedLotsRunIsOfferedWithItsWeightsAndRecorded) {
     QTest::keyClick(field, Qt::Key_Return);
   }
   QTest::keyClick(w.findChild<QPushButton*>("save1"), Qt::Key_Return);
-  EXPECT_EQ(mess().Label1->text(), "Ingredient lots have been saved to database.");
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "Ingredient lots have been saved to database.");
   const ResultSet stored = db.connection().select(
       "SELECT kg, recorded_by, lot_category, year, batch FROM lot_ingredients ORDER BY id");
   ASSERT_EQ(stored.size(), listed);
   EXPECT_EQ(stored.value(0, "recorded_by"), "john.smith");
   EXPECT_EQ(stored.value(0, "year"), "2024");
-  EXPECT_EQ(stored.value(0, "batch").toInt(), calc().b_num->text().toInt());
-  EXPECT_EQ(stored.value(0, "kg").toDouble(), calc().lv1->topLevelItem(0)->text(1).toDouble());
+  EXPECT_EQ(stored.value(0, "batch").toInt(), control<QLineEdit>(calc(), "b_num")->text().toInt());
+  EXPECT_EQ(stored.value(0, "kg").toDouble(),
+            control<QTreeWidget>(calc(), "lv1")->topLevelItem(0)->text(1).toDouble());
 
   // A new calculation is another run: the offer goes until its lot is saved.
   press_ok();
@@ -412,7 +419,7 @@ TEST_F(ReadOnlyRecording, TheGateRefusesReadOnlyWithItsOwnMessageAndTracingIsOpe
   save_a_lot();
   offer()->trigger();
   EXPECT_FALSE(h.app->lot_ingredients->isVisible());
-  EXPECT_EQ(mess().Label1->text(),
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "You do not have permission to record ingredient lots. To unlock, contact the "
             "administrator and provide your name:");
   calc().menu_action(MenuAction::RecordIngredientLots)->trigger();

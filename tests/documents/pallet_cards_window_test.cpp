@@ -12,6 +12,7 @@
 #include "documents/document_printer.h"
 #include "settings/TSettings.h"
 #include "sheet_pdf_tools.h"
+#include "window_controls.h"
 #include "window_input.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -48,7 +49,7 @@ class PalletCardsWindow : public ::testing::Test {
   TPallet_cards& w() { return *h.app->pallet_cards; }
 
   void choose_product(const QString& product) {
-    QComboBox* box = w().ComboBox1;
+    QComboBox* box = control<QComboBox>(w(), "ComboBox1");
     const int index = box->findText(product);
     ASSERT_GE(index, 0) << product.toStdString();
     box->showPopup();
@@ -64,7 +65,7 @@ class PalletCardsWindow : public ::testing::Test {
   }
   // PRINT, and the range's cards, which print one per turn of the event loop.
   void print() {
-    QTest::mouseClick(w().button2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w(), "button2"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w().printing(); }, 20000));
   }
   QString stored(const QString& product) {
@@ -78,7 +79,7 @@ class PalletCardsWindow : public ::testing::Test {
     return files;
   }
   QString error_shown() {
-    return h.app->mess->isVisible() ? h.app->mess->Label2->text() : QString();
+    return h.app->mess->isVisible() ? control<QLabel>(*h.app->mess, "Label2")->text() : QString();
   }
 
   TestDatabase db{true};
@@ -93,19 +94,20 @@ TEST_F(PalletCardsWindow, MenuOpensTheResetWindowWithEveryFieldNamed) {
   EXPECT_TRUE(win.isMaximized());
   EXPECT_TRUE(win.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_GE(win.minimumWidth(), 1018);
-  EXPECT_EQ(win.ComboBox1->count(), 3);
-  EXPECT_GE(win.ComboBox1->findText(kOrange), 0);
-  EXPECT_EQ(win.ComboBox1->currentText(), "");
-  EXPECT_EQ(win.Edit1->text(), "");
-  EXPECT_EQ(win.Edit2->text(), "2024-03-04");
-  for (QLineEdit* drum : {win.Edit3, win.Edit4, win.Edit7, win.Edit8})
+  EXPECT_EQ(control<QComboBox>(win, "ComboBox1")->count(), 3);
+  EXPECT_GE(control<QComboBox>(win, "ComboBox1")->findText(kOrange), 0);
+  EXPECT_EQ(control<QComboBox>(win, "ComboBox1")->currentText(), "");
+  EXPECT_EQ(control<QLineEdit>(win, "Edit1")->text(), "");
+  EXPECT_EQ(control<QLineEdit>(win, "Edit2")->text(), "2024-03-04");
+  for (QLineEdit* drum : {control<QLineEdit>(win, "Edit3"), control<QLineEdit>(win, "Edit4"),
+                          control<QLineEdit>(win, "Edit7"), control<QLineEdit>(win, "Edit8")})
     EXPECT_EQ(drum->text(), "210");
-  EXPECT_EQ(win.Label10->text(), "840");
-  EXPECT_EQ(win.Edit5->text(), "");
-  EXPECT_EQ(win.Edit6->text(), "");
+  EXPECT_EQ(control<QLabel>(win, "Label10")->text(), "840");
+  EXPECT_EQ(control<QLineEdit>(win, "Edit5")->text(), "");
+  EXPECT_EQ(control<QLineEdit>(win, "Edit6")->text(), "");
   // The logo comes in quotes with the program folder; the card still waits for its number.
   EXPECT_TRUE(win.card_template().contains('"' + h.platform.program_folder() + "lgo.jpg\""));
-  const QString shown = win.hv1->toPlainText();
+  const QString shown = control<DocumentViewer>(win, "hv1")->toPlainText();
   EXPECT_TRUE(shown.contains("#pn")) << shown.toStdString();
   EXPECT_TRUE(shown.contains("840 kg"));
   EXPECT_TRUE(shown.contains("2024-03-04"));
@@ -125,11 +127,11 @@ TEST_F(PalletCardsWindow, MenuOpensTheResetWindowWithEveryFieldNamed) {
 TEST_F(PalletCardsWindow, OfferedRangePrintsTwoLandscapeCardsStoresTheCounterAndOffersOneCard) {
   start_as("floor.operator");
   choose_product(kOrange);
-  EXPECT_EQ(w().ComboBox1->currentText(), kOrange);
-  EXPECT_EQ(w().Edit1->text(), "OSV/2024/");
-  EXPECT_EQ(w().Edit5->text(), "41");
-  EXPECT_EQ(w().Edit6->text(), "42");
-  EXPECT_TRUE(w().hv1->toPlainText().contains(kOrange));
+  EXPECT_EQ(control<QComboBox>(w(), "ComboBox1")->currentText(), kOrange);
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit1")->text(), "OSV/2024/");
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), "41");
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit6")->text(), "42");
+  EXPECT_TRUE(control<DocumentViewer>(w(), "hv1")->toPlainText().contains(kOrange));
 
   print();
   EXPECT_EQ(error_shown(), "");
@@ -149,9 +151,10 @@ TEST_F(PalletCardsWindow, OfferedRangePrintsTwoLandscapeCardsStoresTheCounterAnd
   }
   EXPECT_FALSE(pdf::text(files[0]).contains("42"));
   EXPECT_EQ(stored(kOrange), "43");
-  EXPECT_EQ(w().Edit5->text(), "43");
-  EXPECT_EQ(w().Edit6->text(), "43");
-  EXPECT_TRUE(w().hv1->toPlainText().contains("#pn"));  // the filled card again
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), "43");
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit6")->text(), "43");
+  EXPECT_TRUE(
+      control<DocumentViewer>(w(), "hv1")->toPlainText().contains("#pn"));  // the filled card again
 
   print();
   EXPECT_EQ(pdfs().size(), 3);
@@ -161,36 +164,36 @@ TEST_F(PalletCardsWindow, OfferedRangePrintsTwoLandscapeCardsStoresTheCounterAnd
 
 TEST_F(PalletCardsWindow, DrumWeightsTypedRefreshCountAndTotal) {
   start_as("floor.operator");
-  retype(w().Edit7, "0");
-  EXPECT_EQ(w().Label10->text(), "630");
-  const QString shown = w().hv1->toPlainText();
+  retype(control<QLineEdit>(w(), "Edit7"), "0");
+  EXPECT_EQ(control<QLabel>(w(), "Label10")->text(), "630");
+  const QString shown = control<DocumentViewer>(w(), "hv1")->toPlainText();
   EXPECT_TRUE(shown.contains("630 kg"));
   EXPECT_TRUE(shown.contains(QRegularExpression("Number of drums\\s+3\\s"))) << shown.toStdString();
-  QTest::keyClicks(w().Edit8, "x5");  // digits only
-  EXPECT_EQ(w().Edit8->text(), "2105");
-  EXPECT_EQ(w().Label10->text(), "2525");
+  QTest::keyClicks(control<QLineEdit>(w(), "Edit8"), "x5");  // digits only
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit8")->text(), "2105");
+  EXPECT_EQ(control<QLabel>(w(), "Label10")->text(), "2525");
   // Dates and batch numbers refresh too; "To:" does not.
-  retype(w().Edit1, "LOT-9");
-  EXPECT_TRUE(w().hv1->toPlainText().contains("LOT-9"));
+  retype(control<QLineEdit>(w(), "Edit1"), "LOT-9");
+  EXPECT_TRUE(control<DocumentViewer>(w(), "hv1")->toPlainText().contains("LOT-9"));
   const QString before = w().filled_card();
-  retype(w().Edit6, "77");
+  retype(control<QLineEdit>(w(), "Edit6"), "77");
   EXPECT_EQ(w().filled_card(), before);
   // Typing a product neither selects it nor refreshes.
-  QTest::keyClicks(w().ComboBox1->lineEdit(), kOrange);
-  EXPECT_EQ(w().Edit5->text(), "");
+  QTest::keyClicks(control<QComboBox>(w(), "ComboBox1")->lineEdit(), kOrange);
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), "");
   EXPECT_EQ(w().filled_card(), before);
 }
 
 TEST_F(PalletCardsWindow, EmptyDrumWeightIsReportedAndTheCardStays) {
   start_as("floor.operator");
-  const QString before = w().hv1->toPlainText();
-  w().Edit4->setFocus();
-  w().Edit4->selectAll();
-  QTest::keyClick(w().Edit4, Qt::Key_Delete);
+  const QString before = control<DocumentViewer>(w(), "hv1")->toPlainText();
+  control<QLineEdit>(w(), "Edit4")->setFocus();
+  control<QLineEdit>(w(), "Edit4")->selectAll();
+  QTest::keyClick(control<QLineEdit>(w(), "Edit4"), Qt::Key_Delete);
   EXPECT_EQ(error_shown(),
             "Drum 2 weight: enter a whole number of kilograms (0 for no drum), not \"\".");
-  EXPECT_EQ(w().Label10->text(), "840");
-  EXPECT_EQ(w().hv1->toPlainText(), before);
+  EXPECT_EQ(control<QLabel>(w(), "Label10")->text(), "840");
+  EXPECT_EQ(control<DocumentViewer>(w(), "hv1")->toPlainText(), before);
 }
 
 struct RangeCase {
@@ -217,8 +220,8 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
     printer.set_target(PrintTarget{jobs.path()});
     const std::size_t before = printer.printed_jobs().size();
     choose_product(kOrange);
-    retype(w().Edit5, c.from);
-    retype(w().Edit6, c.to);
+    retype(control<QLineEdit>(w(), "Edit5"), c.from);
+    retype(control<QLineEdit>(w(), "Edit6"), c.to);
     print();
     EXPECT_EQ(error_shown(), "");
     EXPECT_EQ(chooser.shown, 1);
@@ -226,8 +229,8 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
     for (std::size_t j = before; j < printer.printed_jobs().size(); ++j)
       EXPECT_EQ(printer.printed_jobs()[j].printer, "Office");
     EXPECT_EQ(stored(kOrange), c.stored);
-    EXPECT_EQ(w().Edit5->text(), c.stored);
-    EXPECT_EQ(w().Edit6->text(), c.stored);
+    EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), c.stored);
+    EXPECT_EQ(control<QLineEdit>(w(), "Edit6")->text(), c.stored);
     // The shared printer goes back to how the next window expects it.
     EXPECT_EQ(printer.orientation(), PageOrientation::portrait);
     db.connection().execute("UPDATE pallet_cards SET last_numb = '41' WHERE product = :P",
@@ -242,18 +245,18 @@ TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCard
   DocumentPrinter& printer = h.app->printer();
   const auto jobs = [&] { return int(printer.printed_jobs().size()); };
   choose_product(kOrange);
-  retype(w().Edit6, "45");  // 41 to 45
-  EXPECT_EQ(runs_during_one_click(w().button2, jobs, true), 0);
+  retype(control<QLineEdit>(w(), "Edit6"), "45");  // 41 to 45
+  EXPECT_EQ(runs_during_one_click(control<QPushButton>(w(), "button2"), jobs, true), 0);
   ASSERT_TRUE(w().printing());
-  EXPECT_FALSE(w().button2->isEnabled());
+  EXPECT_FALSE(control<QPushButton>(w(), "button2")->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().printing(); }, 20000));
   EXPECT_EQ(jobs(), 5);  // the queued PRINT found the button locked
   EXPECT_EQ(stored(kOrange), "46");
-  EXPECT_EQ(w().Edit5->text(), "46");
-  EXPECT_TRUE(w().button2->isEnabled());
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), "46");
+  EXPECT_TRUE(control<QPushButton>(w(), "button2")->isEnabled());
 
-  retype(w().Edit6, "50");  // 46 to 50
-  QTest::mouseClick(w().button2, Qt::LeftButton);
+  retype(control<QLineEdit>(w(), "Edit6"), "50");  // 46 to 50
+  QTest::mouseClick(control<QPushButton>(w(), "button2"), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return jobs() == 6; }, 20000));
   auto* progress = w().findChild<QProgressDialog*>();
   ASSERT_NE(progress, nullptr);
@@ -264,8 +267,8 @@ TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCard
   EXPECT_LT(jobs(), 10);
   const QString next = QString::number(46 + jobs() - 5);
   EXPECT_EQ(stored(kOrange), next);
-  EXPECT_EQ(w().Edit5->text(), next);
-  EXPECT_EQ(w().Edit6->text(), "50");
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), next);
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit6")->text(), "50");
 }
 
 TEST_F(PalletCardsWindow, UnreadableRangeOrPrintSettingIsReportedAndStoresNothing) {
@@ -275,26 +278,26 @@ TEST_F(PalletCardsWindow, UnreadableRangeOrPrintSettingIsReportedAndStoresNothin
   h.app->mess->hide();
 
   choose_product(kOrange);
-  w().Edit6->clear();
+  control<QLineEdit>(w(), "Edit6")->clear();
   print();
   EXPECT_EQ(error_shown(), "\"To:\" is empty: enter a whole pallet number.");
   h.app->mess->hide();
 
-  w().Edit6->setText("42");
-  retype(h.app->settings_window->Edit2, "1,x");
+  control<QLineEdit>(w(), "Edit6")->setText("42");
+  retype(control<QLineEdit>(*h.app->settings_window, "Edit2"), "1,x");
   print();
   EXPECT_TRUE(error_shown().contains("Print Scale")) << error_shown().toStdString();
   EXPECT_TRUE(pdfs().isEmpty());
   EXPECT_EQ(stored(kOrange), "41");
-  EXPECT_EQ(w().Edit5->text(), "41");
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), "41");
 }
 
 TEST_F(PalletCardsWindow, MarginsAndScaleComeFromTheUsersSettings) {
   start_as("floor.operator");
   choose_product(kOrange);
-  retype(w().Edit6, "41");
-  retype(h.app->settings_window->Edit3, "4");  // "Margin Left:"
-  retype(h.app->settings_window->Edit2, "1");  // "Print Scale:"
+  retype(control<QLineEdit>(w(), "Edit6"), "41");
+  retype(control<QLineEdit>(*h.app->settings_window, "Edit3"), "4");  // "Margin Left:"
+  retype(control<QLineEdit>(*h.app->settings_window, "Edit2"), "1");  // "Print Scale:"
   print();
   ASSERT_EQ(pdfs().size(), 1);
   const auto box = pdf::word_box(pdfs()[0], "Product");

@@ -13,6 +13,7 @@
 #include "documents/document_viewer.h"
 #include "settings/TSettings.h"
 #include "sheet_pdf_tools.h"
+#include "window_controls.h"
 #include "window_input.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -65,40 +66,43 @@ class PreviewWindow : public ::testing::Test {
   TPrint_preview& preview() { return *h.app->print_preview; }
 
   void choose_recipe(const QString& name) {
-    QTest::mouseClick(calc().folder_label, Qt::LeftButton);
-    choose(calc().ComboBox3, "examples");
-    choose(calc().recipe_list, name);
+    QTest::mouseClick(control<QLabel>(calc(), "folder_label"), Qt::LeftButton);
+    choose(control<QComboBox>(calc(), "ComboBox3"), "examples");
+    choose(control<QComboBox>(calc(), "recipe_list"), name);
   }
   // 1000 bottles of 330 ml: 57.20 kg of syrup, three mixes in a 20 litre tank.
   void calculate_syrup() {
     choose_recipe("EXAMPLE SYRUP");
-    type_into(calc().se1, "1000");
-    choose(calc().size1, "330");
-    choose(calc().tanks1, "TANK 20");
-    QTest::mouseClick(calc().button1, Qt::LeftButton);
+    type_into(control<QLineEdit>(calc(), "se1"), "1000");
+    choose(control<QComboBox>(calc(), "size1"), "330");
+    choose(control<QComboBox>(calc(), "tanks1"), "TANK 20");
+    QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton);
     ASSERT_TRUE(calc().calculated());
-    ASSERT_EQ(calc().mixes1->value(), 3);
+    ASSERT_EQ(control<QSpinBox>(calc(), "mixes1")->value(), 3);
   }
   // 1000 kg of blend in a 600 litre tank: two mixes.
   void calculate_blend() {
     choose_recipe("EXAMPLE BLEND");
-    type_into(calc().qty1, "1000");
-    choose(calc().tanks1, "TANK 600");
-    QTest::mouseClick(calc().button1, Qt::LeftButton);
+    type_into(control<QLineEdit>(calc(), "qty1"), "1000");
+    choose(control<QComboBox>(calc(), "tanks1"), "TANK 600");
+    QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton);
     ASSERT_TRUE(calc().calculated());
-    ASSERT_EQ(calc().mixes1->value(), 2);
+    ASSERT_EQ(control<QSpinBox>(calc(), "mixes1")->value(), 2);
   }
   // PRINT PREVIEW, then NO to saving the lot number.
   void open_preview() {
-    QTest::mouseClick(calc().button3, Qt::LeftButton);
-    ASSERT_TRUE(mess().button5->isVisible());
-    QTest::mouseClick(mess().button5, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
+    ASSERT_TRUE(control<QPushButton>(mess(), "button5")->isVisible());
+    QTest::mouseClick(control<QPushButton>(mess(), "button5"), Qt::LeftButton);
   }
-  void press_print() { QTest::mouseClick(preview().button1, Qt::LeftButton); }
+  void press_print() {
+    QTest::mouseClick(control<QPushButton>(preview(), "button1"), Qt::LeftButton);
+  }
   QStringList pdfs() const { return pdf::files_in(pdf_folder.path()); }
   QString pdf_path(const QString& name) const { return pdf_folder.filePath(name); }
   QStringList message() {
-    return {mess().Label1->text(), mess().Label2->text(), mess().Label3->text()};
+    return {control<QLabel>(mess(), "Label1")->text(), control<QLabel>(mess(), "Label2")->text(),
+            control<QLabel>(mess(), "Label3")->text()};
   }
   QStringList pdfs_named(const QString& part) const { return pdfs().filter(part); }
 
@@ -116,20 +120,20 @@ TEST_F(PreviewWindow, SyrupOfThreeMixesPrintsThreeMakeSheetsAndOneSummaryOnTheDe
   EXPECT_FALSE(mess().isVisible());
   EXPECT_EQ(preview().size(), QSize(1010, 720));
   EXPECT_TRUE(preview().summary_tab_visible());
-  const QString make = preview().hv1->toPlainText();
+  const QString make = control<DocumentViewer>(preview(), "hv1")->toPlainText();
   EXPECT_TRUE(make.contains("EXAMPLE SYRUP"));
   EXPECT_TRUE(make.contains("11.92")) << make.toStdString();  // 35.75 kg of sugar / 3 mixes
   EXPECT_TRUE(make.contains("TANK 20"));
-  EXPECT_TRUE(preview().hv2->toPlainText().contains("EXAMPLE SYRUP"));
+  EXPECT_TRUE(control<DocumentViewer>(preview(), "hv2")->toPlainText().contains("EXAMPLE SYRUP"));
   preview().grab().save(QDir::tempPath() + "/mixwright-preview-syrup.png");
-  preview().Pagecontrol1->setCurrentIndex(1);
-  EXPECT_TRUE(preview().hv2->hasFocus() || !preview().isActiveWindow());
+  control<QTabWidget>(preview(), "Pagecontrol1")->setCurrentIndex(1);
+  EXPECT_TRUE(control<DocumentViewer>(preview(), "hv2")->hasFocus() || !preview().isActiveWindow());
   preview().grab().save(QDir::tempPath() + "/mixwright-preview-summary.png");
   // Both sheets fit the viewer's width, the summary beside its vertical scroll bar.
-  EXPECT_TRUE(preview().hv2->verticalScrollBar()->isVisible());
-  EXPECT_FALSE(preview().hv2->horizontalScrollBar()->isVisible());
-  preview().Pagecontrol1->setCurrentIndex(0);
-  EXPECT_FALSE(preview().hv1->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(control<DocumentViewer>(preview(), "hv2")->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(control<DocumentViewer>(preview(), "hv2")->horizontalScrollBar()->isVisible());
+  control<QTabWidget>(preview(), "Pagecontrol1")->setCurrentIndex(0);
+  EXPECT_FALSE(control<DocumentViewer>(preview(), "hv1")->horizontalScrollBar()->isVisible());
 
   press_print();
   EXPECT_EQ(chooser.asked, 0);
@@ -151,13 +155,13 @@ TEST_F(PreviewWindow, BlendOfTwoMixesHasNoSummaryAndPrintsTwoMakeSheets) {
   start("def");
   calculate_syrup();
   open_preview();
-  preview().Pagecontrol1->setCurrentIndex(1);
+  control<QTabWidget>(preview(), "Pagecontrol1")->setCurrentIndex(1);
   calculate_blend();
   open_preview();
   EXPECT_FALSE(preview().summary_tab_visible());
-  EXPECT_EQ(preview().Pagecontrol1->currentIndex(), 0);
-  EXPECT_FALSE(preview().hv2->has_document());
-  EXPECT_TRUE(preview().hv1->toPlainText().contains("EXAMPLE BLEND"));
+  EXPECT_EQ(control<QTabWidget>(preview(), "Pagecontrol1")->currentIndex(), 0);
+  EXPECT_FALSE(control<DocumentViewer>(preview(), "hv2")->has_document());
+  EXPECT_TRUE(control<DocumentViewer>(preview(), "hv1")->toPlainText().contains("EXAMPLE BLEND"));
   press_print();
   EXPECT_EQ(pdfs_named("make_sheet").size(), 2) << pdfs().join(", ").toStdString();
   EXPECT_EQ(pdfs().size(), 2);
@@ -167,13 +171,13 @@ TEST_F(PreviewWindow, ChosenPrinterIsAskedOnceForTheSheetsAndOnceForTheChecklist
   start("cho");
   calculate_syrup();
   open_preview();
-  QTest::mouseClick(preview().CheckBox1, Qt::LeftButton);
-  ASSERT_TRUE(preview().CheckBox1->isChecked());
+  QTest::mouseClick(control<QCheckBox>(preview(), "CheckBox1"), Qt::LeftButton);
+  ASSERT_TRUE(control<QCheckBox>(preview(), "CheckBox1")->isChecked());
   press_print();
   EXPECT_EQ(chooser.asked, 2);
   EXPECT_EQ(pdfs_named("make_sheet").size(), 3);
   EXPECT_EQ(pdfs_named("summary_sheet").size(), 1);
-  EXPECT_EQ(preview().print_status->text().toStdString(),
+  EXPECT_EQ(control<QLabel>(preview(), "print_status")->text().toStdString(),
             ("4 pages sent to the PDF folder " + pdf_folder.path() + ".").toStdString());
   const QStringList checklists = pdfs_named("checklist");
   ASSERT_EQ(checklists.size(), 1) << pdfs().join(", ").toStdString();
@@ -182,14 +186,14 @@ TEST_F(PreviewWindow, ChosenPrinterIsAskedOnceForTheSheetsAndOnceForTheChecklist
   EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
                                     "the PDF folder " + pdf_folder.path(), "Thank You."}));
   EXPECT_EQ(h.app->printer().current_printer(), "Office printer");
-  EXPECT_TRUE(preview().CheckBox1->isChecked());  // kept for the next print
+  EXPECT_TRUE(control<QCheckBox>(preview(), "CheckBox1")->isChecked());  // kept for the next print
 }
 
 TEST_F(PreviewWindow, CancelledPrinterChoicePrintsNothingNotEvenTheChecklist) {
   start("cho");
   calculate_syrup();
   open_preview();
-  QTest::mouseClick(preview().CheckBox1, Qt::LeftButton);
+  QTest::mouseClick(control<QCheckBox>(preview(), "CheckBox1"), Qt::LeftButton);
   chooser.cancel = true;
   press_print();
   EXPECT_EQ(chooser.asked, 1);
@@ -201,7 +205,7 @@ TEST_F(PreviewWindow, PrintSettingThatIsNotANumberStopsThePrintWithTheErrorMessa
   start("cho");
   calculate_syrup();
   h.app->settings_window->show();
-  QLineEdit* scale = h.app->settings_window->Edit2;
+  QLineEdit* scale = control<QLineEdit>(*h.app->settings_window, "Edit2");
   QTest::mouseDClick(scale, Qt::LeftButton);
   scale->selectAll();
   QTest::keyClicks(scale, "abc");
@@ -209,12 +213,13 @@ TEST_F(PreviewWindow, PrintSettingThatIsNotANumberStopsThePrintWithTheErrorMessa
   open_preview();
   press_print();
   EXPECT_TRUE(mess().isVisible());
-  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
-  EXPECT_TRUE(mess().Label2->text().contains("Print Scale")) << mess().Label2->text().toStdString();
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
+  EXPECT_TRUE(control<QLabel>(mess(), "Label2")->text().contains("Print Scale"))
+      << control<QLabel>(mess(), "Label2")->text().toStdString();
   EXPECT_EQ(chooser.asked, 0);
   EXPECT_TRUE(pdfs().isEmpty());
   // The error's OK rebuilds the sheets; the preview stays usable.
-  QTest::mouseClick(mess().button2, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
   EXPECT_TRUE(preview().isVisible());
 }
 
@@ -222,22 +227,22 @@ TEST_F(PreviewWindow, FailedBuildLeavesBothViewersEmptyAndReportsTheError) {
   start("def");
   calculate_syrup();
   open_preview();
-  ASSERT_TRUE(preview().hv1->has_document());
+  ASSERT_TRUE(control<DocumentViewer>(preview(), "hv1")->has_document());
   preview().hide();
   db.connection().execute("DELETE FROM templates_recipe");
   open_preview();
   EXPECT_FALSE(preview().isVisible());
-  EXPECT_FALSE(preview().hv1->has_document());
-  EXPECT_FALSE(preview().hv2->has_document());
-  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
+  EXPECT_FALSE(control<DocumentViewer>(preview(), "hv1")->has_document());
+  EXPECT_FALSE(control<DocumentViewer>(preview(), "hv2")->has_document());
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
 }
 
 TEST_F(PreviewWindow, ChecklistFromThePopupPrintsAndConfirms) {
   start("def");
   calculate_syrup();
   calc().activateWindow();
-  calc().lv1->setFocus();
-  QTest::keyClick(calc().lv1, Qt::Key_P, Qt::ControlModifier);
+  control<QTreeWidget>(calc(), "lv1")->setFocus();
+  QTest::keyClick(control<QTreeWidget>(calc(), "lv1"), Qt::Key_P, Qt::ControlModifier);
   const QStringList checklists = pdfs_named("checklist");
   ASSERT_EQ(checklists.size(), 1) << pdfs().join(", ").toStdString();
   EXPECT_EQ(pdf::page_count(pdf_path(checklists[0])), 1);
@@ -255,12 +260,12 @@ TEST_F(PreviewWindow, NothingCalculatedPrintsNoChecklistAndOpensNoPreview) {
   start("def");
   calculate_syrup();
   choose_recipe("EXAMPLE BLEND");  // the list still holds the syrup under the cover
-  calc().Printchecklist1->trigger();
+  control<QAction>(calc(), "Printchecklist1")->trigger();
   EXPECT_TRUE(pdfs().isEmpty());
-  EXPECT_EQ(mess().Label1->text(), "There is no calculated run yet.");
-  QTest::mouseClick(mess().button6, Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "There is no calculated run yet.");
+  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
   EXPECT_FALSE(preview().isVisible());
-  calc().ExporttoMSExcel1->trigger();
+  control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
   EXPECT_TRUE(QDir(export_folder.path()).isEmpty());
 }
 
@@ -286,7 +291,7 @@ TEST_F(PreviewWindow, ExportWritesTheWorkbookAndOpensIt) {
     h.platform.opened.clear();
     for (const QString& f : QDir(export_folder.path()).entryList(QDir::Files))
       QFile::remove(export_folder.filePath(f));
-    calc().ExporttoMSExcel1->trigger();
+    control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
     const QStringList files = QDir(export_folder.path()).entryList({"*.xlsx"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     const QString path = export_folder.filePath(files[0]);
@@ -301,7 +306,8 @@ TEST_F(PreviewWindow, ExportWritesTheWorkbookAndOpensIt) {
     EXPECT_TRUE(rows.contains("ORANGE JUICE CONCENTRATE|21.45"));
     EXPECT_TRUE(mess().isVisible());
     EXPECT_TRUE(message().contains(path)) << message().join(" / ").toStdString();
-    EXPECT_EQ(mess().Label1->text().contains("no spreadsheet application"), !opens);
+    EXPECT_EQ(control<QLabel>(mess(), "Label1")->text().contains("no spreadsheet application"),
+              !opens);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "calculator/TCalculator.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
+#include "window_controls.h"
 #include "window_input.h"
 
 namespace {
@@ -59,25 +60,26 @@ class MasterData : public ::testing::Test {
   TRecipe_editor& recipe_editor() { return *h.app->recipe_editor; }
   QStringList shown_names() {
     QStringList out;
-    for (int r = 0; r < list().grid1->model()->rowCount(); ++r)
-      out << list().grid1->model()->index(r, 0).data().toString();
+    for (int r = 0; r < control<QTableView>(list(), "grid1")->model()->rowCount(); ++r)
+      out << control<QTableView>(list(), "grid1")->model()->index(r, 0).data().toString();
     return out;
   }
   void click_name(const QString& name) {
-    QAbstractItemModel* m = list().grid1->model();
+    QAbstractItemModel* m = control<QTableView>(list(), "grid1")->model();
     for (int r = 0; r < m->rowCount(); ++r)
       if (m->index(r, 0).data().toString() == name) {
-        list().grid1->scrollTo(m->index(r, 0));
-        QTest::mouseClick(list().grid1->viewport(), Qt::LeftButton, {},
-                          list().grid1->visualRect(m->index(r, 0)).center());
+        control<QTableView>(list(), "grid1")->scrollTo(m->index(r, 0));
+        QTest::mouseClick(
+            control<QTableView>(list(), "grid1")->viewport(), Qt::LeftButton, {},
+            control<QTableView>(list(), "grid1")->visualRect(m->index(r, 0)).center());
         ASSERT_EQ(list().selected_name(), name);
         return;
       }
     FAIL() << "no row " << name.toStdString();
   }
   void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-  void yes() { click(mess().button4); }
-  void no() { click(mess().button5); }
+  void yes() { click(control<QPushButton>(mess(), "button4")); }
+  void no() { click(control<QPushButton>(mess(), "button5")); }
   void retype(QLineEdit* field, const QString& text) {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
@@ -97,61 +99,68 @@ TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
   start();
   open(MenuAction::Ingredients);
   ASSERT_TRUE(list().isVisible());
-  EXPECT_EQ(list().Label2->text(), "120");
-  EXPECT_EQ(list().focusWidget(), list().Edit1);
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
+  EXPECT_EQ(list().focusWidget(), control<QLineEdit>(list(), "Edit1"));
 
-  QTest::keyClicks(list().Edit1, "sug");
-  EXPECT_EQ(list().Edit1->text(), "SUG");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "sug");
+  EXPECT_EQ(control<QLineEdit>(list(), "Edit1")->text(), "SUG");
   EXPECT_EQ(shown_names(), (QStringList{"CANE SUGAR", "SUGAR"}));
-  EXPECT_EQ(list().grid1->model()->headerData(0, Qt::Horizontal).toString(), "Ingredient name");
-  click(list().Button6);
-  EXPECT_EQ(list().Edit1->text(), "");
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->headerData(0, Qt::Horizontal).toString(),
+            "Ingredient name");
+  click(control<QPushButton>(list(), "Button6"));
+  EXPECT_EQ(control<QLineEdit>(list(), "Edit1")->text(), "");
   EXPECT_EQ(shown_names().size(), 120);
 
   // Nothing selected, or the selected row hidden by the search: the actions do nothing.
-  for (QPushButton* b : {list().button2, list().button3, list().button4}) click(b);
+  for (QPushButton* b :
+       {control<QPushButton>(list(), "button2"), control<QPushButton>(list(), "button3"),
+        control<QPushButton>(list(), "button4")})
+    click(b);
   click_name("SUGAR");
-  QTest::keyClicks(list().Edit1, "SU");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "SU");
   EXPECT_EQ(list().selected_name(), "SUGAR");  // still shown: still selected
-  QTest::keyClicks(list().Edit1, "X");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "X");
   EXPECT_EQ(list().selected_name(), "");
-  QTest::keyClick(list().Edit1, Qt::Key_Backspace);
+  QTest::keyClick(control<QLineEdit>(list(), "Edit1"), Qt::Key_Backspace);
   EXPECT_EQ(list().selected_name(), "");  // shown again, but no longer selected
-  click(list().Button6);
+  click(control<QPushButton>(list(), "Button6"));
   click_name("SUGAR");
-  QTest::keyClicks(list().Edit1, "WAT");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "WAT");
   EXPECT_EQ(list().selected_name(), "");  // never the neighbour that takes its place
-  for (QPushButton* b : {list().button2, list().button3, list().button4}) click(b);
-  click(list().Button6);
+  for (QPushButton* b :
+       {control<QPushButton>(list(), "button2"), control<QPushButton>(list(), "button3"),
+        control<QPushButton>(list(), "button4")})
+    click(b);
+  click(control<QPushButton>(list(), "Button6"));
   EXPECT_FALSE(mess().isVisible());
   EXPECT_FALSE(editor().isVisible());
   EXPECT_FALSE(list().showing_found_recipes());
 
   click_name("GINGER");
-  click(list().button3);
+  click(control<QPushButton>(list(), "button3"));
   ASSERT_TRUE(mess().isVisible());
-  EXPECT_EQ(mess().Label1->text(), "Do you want to delete this ingredient?");
-  EXPECT_EQ(mess().Label2->text(), "GINGER");
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Do you want to delete this ingredient?");
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "GINGER");
   EXPECT_EQ(mess().action_code(), "INGREDIENTD");
   no();
   EXPECT_EQ(rows_named("GINGER"), 1);
-  EXPECT_EQ(list().Label2->text(), "120");
-  click(list().button3);
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
+  click(control<QPushButton>(list(), "button3"));
   yes();
   EXPECT_EQ(rows_named("GINGER"), 0);
-  EXPECT_EQ(list().Label2->text(), "119");
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "119");
   EXPECT_FALSE(shown_names().contains("GINGER"));
 
-  click(list().button1);
+  click(control<QPushButton>(list(), "button1"));
   ASSERT_TRUE(editor().isVisible());
-  EXPECT_EQ(editor().i_name->text(), "");
-  QTest::keyClicks(editor().i_name, "soda");
-  QTest::keyClicks(editor().i_sku, "sk-9");
-  QTest::mouseClick(editor().cb_alerg, Qt::LeftButton, {},
-                    QPoint(8, editor().cb_alerg->height() / 2));
-  click(editor().button3);
+  EXPECT_EQ(control<QLineEdit>(editor(), "i_name")->text(), "");
+  QTest::keyClicks(control<QLineEdit>(editor(), "i_name"), "soda");
+  QTest::keyClicks(control<QLineEdit>(editor(), "i_sku"), "sk-9");
+  QTest::mouseClick(control<QCheckBox>(editor(), "cb_alerg"), Qt::LeftButton, {},
+                    QPoint(8, control<QCheckBox>(editor(), "cb_alerg")->height() / 2));
+  click(control<QPushButton>(editor(), "button3"));
   EXPECT_FALSE(editor().isVisible());  // "Close this window after saving" is checked
-  EXPECT_EQ(list().Label2->text(), "120");
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
   const ResultSet soda = db.connection().select("SELECT * FROM ingredients WHERE name = 'SODA'");
   ASSERT_EQ(soda.size(), 1);
   EXPECT_EQ(soda.value(0, "allergen"), "1");
@@ -163,30 +172,32 @@ TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
   sorted.sort();
   EXPECT_EQ(names, sorted);
   // The pick lists of the recipe editor and of the infusion window offer it at once.
-  for (QComboBox* box :
-       {recipe_editor().ingredients1, recipe_editor().infusion1, recipe_editor().infusion2,
-        recipe_editor().infusion3, h.app->infusions->ComboBox1}) {
+  for (QComboBox* box : {control<QComboBox>(recipe_editor(), "ingredients1"),
+                         control<QComboBox>(recipe_editor(), "infusion1"),
+                         control<QComboBox>(recipe_editor(), "infusion2"),
+                         control<QComboBox>(recipe_editor(), "infusion3"),
+                         control<QComboBox>(*h.app->infusions, "ComboBox1")}) {
     const QStringList offered = combo_items(box);
     EXPECT_EQ(offered.indexOf("SODA") + 1, offered.indexOf("SUGAR"));
   }
 
   // WATER exists: refused, nothing written, the editor keeps its values.
-  click(list().button1);
-  QTest::keyClicks(editor().i_name, "water");
-  click(editor().button3);
-  EXPECT_EQ(mess().Label1->text(),
+  click(control<QPushButton>(list(), "button1"));
+  QTest::keyClicks(control<QLineEdit>(editor(), "i_name"), "water");
+  click(control<QPushButton>(editor(), "button3"));
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "The ingredient name cannot be used because the same name already exists in the "
             "database. Please enter a different name and try again.");
-  EXPECT_EQ(mess().Label2->text(), "WATER");
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "WATER");
   EXPECT_EQ(rows_named("WATER"), 1);
-  EXPECT_EQ(list().Label2->text(), "120");
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
   EXPECT_TRUE(editor().isVisible());
-  click(mess().button2);
+  click(control<QPushButton>(mess(), "button2"));
 
   // An empty name is refused the same way.
-  retype(editor().i_name, "");
-  click(editor().button3);
-  EXPECT_EQ(mess().Label2->text(), "Ingredient name:");
+  retype(control<QLineEdit>(editor(), "i_name"), "");
+  click(control<QPushButton>(editor(), "button3"));
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "Ingredient name:");
   EXPECT_EQ(db.connection().select("SELECT * FROM ingredients").size(), 120);
 }
 
@@ -195,14 +206,14 @@ TEST_F(MasterData, AddIngredientFromTheCalculatorOpensTheEditorOnly) {
   open(MenuAction::AddIngredient);
   EXPECT_TRUE(editor().isVisible());
   EXPECT_FALSE(list().isVisible());
-  editor().cb1->setChecked(false);
-  QTest::keyClicks(editor().i_name, "SALT");
-  click(editor().button3);
+  control<QCheckBox>(editor(), "cb1")->setChecked(false);
+  QTest::keyClicks(control<QLineEdit>(editor(), "i_name"), "SALT");
+  click(control<QPushButton>(editor(), "button3"));
   EXPECT_EQ(list().count(), 121);
   // The editor stays with the same values; SAVE again finds the name taken.
   EXPECT_TRUE(editor().isVisible());
-  click(editor().button3);
-  EXPECT_EQ(mess().Label2->text(), "SALT");
+  click(control<QPushButton>(editor(), "button3"));
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SALT");
   EXPECT_EQ(rows_named("SALT"), 1);
 }
 
@@ -210,31 +221,34 @@ TEST_F(MasterData, UnchangedSaveAsksWithAnEmptyThirdLineAndRewritesTheRow) {
   start();
   open(MenuAction::Ingredients);
   click_name("SUGAR");
-  QTest::mouseDClick(list().grid1->viewport(), Qt::LeftButton, {},
-                     list().grid1->visualRect(list().grid1->currentIndex()).center());
+  QTest::mouseDClick(control<QTableView>(list(), "grid1")->viewport(), Qt::LeftButton, {},
+                     control<QTableView>(list(), "grid1")
+                         ->visualRect(control<QTableView>(list(), "grid1")->currentIndex())
+                         .center());
   ASSERT_TRUE(editor().isVisible());
-  EXPECT_EQ(editor().i_name->text(), "SUGAR");
-  EXPECT_EQ(editor().i_batch->text(), "LOT");
-  EXPECT_FALSE(editor().cb_alerg->isChecked());
-  retype(editor().i_comment, "keep dry");
-  click(editor().button3);
-  EXPECT_EQ(mess().Label1->text(), "Do you want to save changes in this ingredient?");
-  EXPECT_EQ(mess().Label2->text(), "SUGAR");
-  EXPECT_EQ(mess().Label3->text(), "");
+  EXPECT_EQ(control<QLineEdit>(editor(), "i_name")->text(), "SUGAR");
+  EXPECT_EQ(control<QLineEdit>(editor(), "i_batch")->text(), "LOT");
+  EXPECT_FALSE(control<QCheckBox>(editor(), "cb_alerg")->isChecked());
+  retype(control<QLineEdit>(editor(), "i_comment"), "keep dry");
+  click(control<QPushButton>(editor(), "button3"));
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "Do you want to save changes in this ingredient?");
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SUGAR");
+  EXPECT_EQ(control<QLabel>(mess(), "Label3")->text(), "");
   EXPECT_EQ(mess().action_code(), "INGREDIENT1");
   no();
   EXPECT_TRUE(editor().isVisible());
   EXPECT_EQ(
       db.connection().select("SELECT info3 FROM ingredients WHERE name = 'SUGAR'").value(0, 0),
       "NOTE");
-  click(editor().button3);
+  click(control<QPushButton>(editor(), "button3"));
   yes();
   EXPECT_FALSE(editor().isVisible());
   const ResultSet sugar = db.connection().select("SELECT * FROM ingredients WHERE name = 'SUGAR'");
   ASSERT_EQ(sugar.size(), 1);
   EXPECT_EQ(sugar.value(0, "info3"), "KEEP DRY");
   EXPECT_EQ(shown_names().count("SUGAR"), 1);
-  EXPECT_EQ(list().Label2->text(), "120");
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
 }
 
 TEST_F(MasterData, ClickDuringARenameWaitsForItsTurn) {
@@ -242,12 +256,14 @@ TEST_F(MasterData, ClickDuringARenameWaitsForItsTurn) {
   start();
   open(MenuAction::Ingredients);
   click_name("SUGAR");
-  click(list().button2);
-  retype(editor().i_name, "cane sugar");
-  click(editor().button3);
+  click(control<QPushButton>(list(), "button2"));
+  retype(control<QLineEdit>(editor(), "i_name"), "cane sugar");
+  click(control<QPushButton>(editor(), "button3"));
   ASSERT_EQ(mess().action_code(), "INGREDIENT2");
   QSignalSpy renamed(&h.app->reference_data(), &ReferenceData::name_renamed);
-  EXPECT_EQ(runs_during_one_click(mess().button4, [&] { return int(renamed.count()); }), 1);
+  EXPECT_EQ(runs_during_one_click(control<QPushButton>(mess(), "button4"),
+                                  [&] { return int(renamed.count()); }),
+            1);
   EXPECT_EQ(shown_names().count("CANE SUGAR"), 1);
 }
 
@@ -258,16 +274,17 @@ TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
   start();
   open(MenuAction::Ingredients);
   click_name("SUGAR");
-  click(list().button2);
-  retype(editor().i_name, "water");  // taken: refused before anything is written
-  click(editor().button3);
-  EXPECT_EQ(mess().Label2->text(), "WATER");
-  EXPECT_FALSE(mess().button4->isVisible());
-  click(mess().button2);
-  retype(editor().i_name, "cane sugar");
-  click(editor().button3);
-  EXPECT_EQ(mess().Label2->text(), "CANE SUGAR");
-  EXPECT_EQ(mess().Label3->text(), "This will update all recipes.");
+  click(control<QPushButton>(list(), "button2"));
+  retype(control<QLineEdit>(editor(), "i_name"),
+         "water");  // taken: refused before anything is written
+  click(control<QPushButton>(editor(), "button3"));
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "WATER");
+  EXPECT_FALSE(control<QPushButton>(mess(), "button4")->isVisible());
+  click(control<QPushButton>(mess(), "button2"));
+  retype(control<QLineEdit>(editor(), "i_name"), "cane sugar");
+  click(control<QPushButton>(editor(), "button3"));
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "CANE SUGAR");
+  EXPECT_EQ(control<QLabel>(mess(), "Label3")->text(), "This will update all recipes.");
   EXPECT_EQ(mess().action_code(), "INGREDIENT2");
   yes();
   EXPECT_FALSE(editor().isVisible());
@@ -288,12 +305,15 @@ TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
   EXPECT_FALSE(shown_names().contains("SUGAR"));
   EXPECT_TRUE(shown_names().contains("CANE SUGAR"));
   EXPECT_EQ(list().selected_name(), "CANE SUGAR");
-  EXPECT_EQ(list().Label2->text(), "119");  // one name for another
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "119");  // one name for another
   EXPECT_EQ(h.app->infusions->names(), (QStringList{"CANE SUGAR", "GINGER"}));
-  EXPECT_EQ(combo_items(recipe_editor().ing_list), (QStringList{"CANE SUGAR", "GINGER"}));
-  for (QComboBox* box :
-       {recipe_editor().ingredients1, recipe_editor().infusion1, recipe_editor().infusion2,
-        recipe_editor().infusion3, h.app->infusions->ComboBox1}) {
+  EXPECT_EQ(combo_items(control<QComboBox>(recipe_editor(), "ing_list")),
+            (QStringList{"CANE SUGAR", "GINGER"}));
+  for (QComboBox* box : {control<QComboBox>(recipe_editor(), "ingredients1"),
+                         control<QComboBox>(recipe_editor(), "infusion1"),
+                         control<QComboBox>(recipe_editor(), "infusion2"),
+                         control<QComboBox>(recipe_editor(), "infusion3"),
+                         control<QComboBox>(*h.app->infusions, "ComboBox1")}) {
     EXPECT_TRUE(combo_items(box).contains("CANE SUGAR"));
     EXPECT_FALSE(combo_items(box).contains("SUGAR"));
   }
@@ -304,28 +324,30 @@ TEST_F(MasterData, AnOpenRecipeKeepsItsChoicesWhenListsChangeAndFollowsARename) 
   start();
   TRecipe_editor& re = recipe_editor();
   ASSERT_TRUE(re.open_recipe("teas", "HIBISCUS TEA", {}));
-  ASSERT_EQ(re.infusion1->currentText(), "GINGER");
+  ASSERT_EQ(control<QComboBox>(re, "infusion1")->currentText(), "GINGER");
   open(MenuAction::AddIngredient);
-  QTest::keyClicks(editor().i_name, "ALOE");
-  click(editor().button3);
-  EXPECT_TRUE(combo_items(re.infusion1).contains("ALOE"));
-  EXPECT_EQ(re.infusion1->currentText(), "GINGER");  // the refill kept the form's choices
-  EXPECT_EQ(re.infusion3->currentText(), "HIBISCUS");
-  EXPECT_EQ(re.ing_list->currentText(), "SUGAR");
+  QTest::keyClicks(control<QLineEdit>(editor(), "i_name"), "ALOE");
+  click(control<QPushButton>(editor(), "button3"));
+  EXPECT_TRUE(combo_items(control<QComboBox>(re, "infusion1")).contains("ALOE"));
+  EXPECT_EQ(control<QComboBox>(re, "infusion1")->currentText(),
+            "GINGER");  // the refill kept the form's choices
+  EXPECT_EQ(control<QComboBox>(re, "infusion3")->currentText(), "HIBISCUS");
+  EXPECT_EQ(control<QComboBox>(re, "ing_list")->currentText(), "SUGAR");
 
   ASSERT_TRUE(re.open_recipe("standard", "TWICE", {}));
   open(MenuAction::Ingredients);
   click_name("SUGAR");
-  click(list().button2);
-  retype(editor().i_name, "CANE SUGAR");
-  click(editor().button3);
+  click(control<QPushButton>(list(), "button2"));
+  retype(control<QLineEdit>(editor(), "i_name"), "CANE SUGAR");
+  click(control<QPushButton>(editor(), "button3"));
   yes();
   QStringList rows;
-  for (int r = 0; r < re.lv1->topLevelItemCount(); ++r) rows << re.lv1->topLevelItem(r)->text(0);
+  for (int r = 0; r < control<QTreeWidget>(re, "lv1")->topLevelItemCount(); ++r)
+    rows << control<QTreeWidget>(re, "lv1")->topLevelItem(r)->text(0);
   EXPECT_EQ(rows, (QStringList{"WATER", "CANE SUGAR", "CANE SUGAR"}));
   ASSERT_TRUE(re.open_recipe("teas", "HIBISCUS TEA", {}));
-  EXPECT_EQ(re.ing_list->currentText(), "CANE SUGAR");
-  EXPECT_EQ(combo_items(re.ing_list), (QStringList{"CANE SUGAR", "GINGER"}));
+  EXPECT_EQ(control<QComboBox>(re, "ing_list")->currentText(), "CANE SUGAR");
+  EXPECT_EQ(combo_items(control<QComboBox>(re, "ing_list")), (QStringList{"CANE SUGAR", "GINGER"}));
 }
 
 TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
@@ -340,15 +362,15 @@ TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
                    "FROM recipes ORDER BY id");
   open(MenuAction::Ingredients);
   click_name("SUGAR");
-  click(list().button2);
-  retype(editor().i_name, "BROWN SUGAR");
-  click(editor().button3);
+  click(control<QPushButton>(list(), "button2"));
+  retype(control<QLineEdit>(editor(), "i_name"), "BROWN SUGAR");
+  click(control<QPushButton>(editor(), "button3"));
   yes();
-  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
-  EXPECT_NE(mess().Label2->text().indexOf("infusion list refused"), -1);
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
+  EXPECT_NE(control<QLabel>(mess(), "Label2")->text().indexOf("infusion list refused"), -1);
   EXPECT_TRUE(editor().isVisible());
-  EXPECT_EQ(editor().i_name->text(), "BROWN SUGAR");
-  EXPECT_FALSE(editor().pb1->isVisible());
+  EXPECT_EQ(control<QLineEdit>(editor(), "i_name")->text(), "BROWN SUGAR");
+  EXPECT_FALSE(control<QProgressBar>(editor(), "pb1")->isVisible());
   EXPECT_EQ(
       first_column(c, "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) FROM recipes ORDER BY id"),
       recipes_before);
@@ -357,33 +379,35 @@ TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
   EXPECT_TRUE(shown_names().contains("SUGAR"));
   EXPECT_FALSE(shown_names().contains("BROWN SUGAR"));
   EXPECT_EQ(h.app->infusions->names(), (QStringList{"GINGER", "SUGAR"}));
-  EXPECT_TRUE(combo_items(recipe_editor().ingredients1).contains("SUGAR"));
+  EXPECT_TRUE(combo_items(control<QComboBox>(recipe_editor(), "ingredients1")).contains("SUGAR"));
 }
 
 TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToTheList) {
   start();
   open(MenuAction::Ingredients);
   click_name("HIBISCUS");  // only the third infusion ingredient of a trial recipe
-  click(list().button4);
+  click(control<QPushButton>(list(), "button4"));
   ASSERT_TRUE(list().showing_found_recipes());
-  ASSERT_TRUE(list().lv1->isVisible());
-  ASSERT_EQ(list().lv1->topLevelItemCount(), 1);
-  EXPECT_EQ(list().found_caption->text(),
+  ASSERT_TRUE(control<QTreeWidget>(list(), "lv1")->isVisible());
+  ASSERT_EQ(control<QTreeWidget>(list(), "lv1")->topLevelItemCount(), 1);
+  EXPECT_EQ(control<QLabel>(list(), "found_caption")->text(),
             "1 recipe uses HIBISCUS. Escape or the close button returns to the ingredients.");
-  QTreeWidgetItem* tea = list().lv1->topLevelItem(0);
+  QTreeWidgetItem* tea = control<QTreeWidget>(list(), "lv1")->topLevelItem(0);
   EXPECT_EQ(tea->text(0), "HIBISCUS TEA");
   EXPECT_EQ(tea->text(1), "infusion");
   EXPECT_EQ(tea->text(2), "TRIAL");
   EXPECT_EQ(tea->text(3), "teas");
   EXPECT_FALSE(tea->icon(0).isNull());
-  for (int c : {1, 2, 3}) EXPECT_LE(list().lv1->columnWidth(c), 1);
+  for (int c : {1, 2, 3}) EXPECT_LE(control<QTreeWidget>(list(), "lv1")->columnWidth(c), 1);
 
   QSignalSpy opened(&list(), &TIngredients::recipe_open_requested);
-  QTRY_VERIFY(list().lv1->visualItemRect(tea).isValid());
-  const QRect cell = list().lv1->visualItemRect(tea);
+  QTRY_VERIFY(control<QTreeWidget>(list(), "lv1")->visualItemRect(tea).isValid());
+  const QRect cell = control<QTreeWidget>(list(), "lv1")->visualItemRect(tea);
   EXPECT_EQ(cell.height(), 30);
-  QTest::mouseClick(list().lv1->viewport(), Qt::LeftButton, {}, cell.center());
-  QTest::mouseDClick(list().lv1->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseClick(control<QTreeWidget>(list(), "lv1")->viewport(), Qt::LeftButton, {},
+                    cell.center());
+  QTest::mouseDClick(control<QTreeWidget>(list(), "lv1")->viewport(), Qt::LeftButton, {},
+                     cell.center());
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0][0].value<FoundRecipe>(),
             (FoundRecipe{"HIBISCUS TEA", "infusion", "TRIAL", "teas"}));
@@ -391,32 +415,35 @@ TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToThe
   TRecipe_editor& re = recipe_editor();
   ASSERT_TRUE(re.isVisible());
   EXPECT_EQ(re.geometry().topLeft(), list().geometry().topLeft());
-  EXPECT_EQ(re.recipe_name->text(), "HIBISCUS TEA");
-  EXPECT_EQ(re.cb1->currentText(), "teas");
-  EXPECT_TRUE(re.CheckBox1->isChecked());
-  EXPECT_TRUE(re.cb_infusion->isChecked());
-  EXPECT_EQ(re.infusion3->currentText(), "HIBISCUS");
-  EXPECT_EQ(re.ing_list->currentText(), "SUGAR");
+  EXPECT_EQ(control<QLineEdit>(re, "recipe_name")->text(), "HIBISCUS TEA");
+  EXPECT_EQ(control<QComboBox>(re, "cb1")->currentText(), "teas");
+  EXPECT_TRUE(control<QCheckBox>(re, "CheckBox1")->isChecked());
+  EXPECT_TRUE(control<QRadioButton>(re, "cb_infusion")->isChecked());
+  EXPECT_EQ(control<QComboBox>(re, "infusion3")->currentText(), "HIBISCUS");
+  EXPECT_EQ(control<QComboBox>(re, "ing_list")->currentText(), "SUGAR");
   re.hide();
 
   list().close();
   EXPECT_TRUE(list().isVisible());
   EXPECT_FALSE(list().showing_found_recipes());
-  EXPECT_TRUE(list().grid1->isVisible());
+  EXPECT_TRUE(control<QTableView>(list(), "grid1")->isVisible());
 
   click_name("SUGAR");  // two slots of TWICE and the hot/cold ingredient of the tea
-  click(list().button4);
+  click(control<QPushButton>(list(), "button4"));
   std::map<QString, bool> found;  // name -> shows the trial icon
-  for (int i = 0; i < list().lv1->topLevelItemCount(); ++i)
-    found[list().lv1->topLevelItem(i)->text(0)] = !list().lv1->topLevelItem(i)->icon(0).isNull();
-  EXPECT_EQ(list().lv1->topLevelItemCount(), 2);
-  EXPECT_TRUE(list().found_caption->text().startsWith("2 recipes use SUGAR."));
+  for (int i = 0; i < control<QTreeWidget>(list(), "lv1")->topLevelItemCount(); ++i)
+    found[control<QTreeWidget>(list(), "lv1")->topLevelItem(i)->text(0)] =
+        !control<QTreeWidget>(list(), "lv1")->topLevelItem(i)->icon(0).isNull();
+  EXPECT_EQ(control<QTreeWidget>(list(), "lv1")->topLevelItemCount(), 2);
+  EXPECT_TRUE(control<QLabel>(list(), "found_caption")->text().startsWith("2 recipes use SUGAR."));
   EXPECT_EQ(found, (std::map<QString, bool>{{"HIBISCUS TEA", true}, {"TWICE", false}}));
   list().close();
   click_name("INGREDIENT 007");  // in no recipe: said so, not an empty list alone
-  click(list().button4);
-  EXPECT_EQ(list().lv1->topLevelItemCount(), 0);
-  EXPECT_TRUE(list().found_caption->text().startsWith("No recipe uses INGREDIENT 007."));
+  click(control<QPushButton>(list(), "button4"));
+  EXPECT_EQ(control<QTreeWidget>(list(), "lv1")->topLevelItemCount(), 0);
+  EXPECT_TRUE(control<QLabel>(list(), "found_caption")
+                  ->text()
+                  .startsWith("No recipe uses INGREDIENT 007."));
   list().close();
   list().close();
   EXPECT_FALSE(list().isVisible());
@@ -426,28 +453,30 @@ TEST_F(MasterData, TheIngredientListAndTheFoundRecipesAreWorkedByKeyboard) {
   start();
   open(MenuAction::Ingredients);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
-  QTest::keyClicks(list().Edit1, "sug");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "sug");
   // Tab past "X" into the list: the row it marks is the selected one.
-  QTest::keyClick(list().Edit1, Qt::Key_Tab);
-  QTest::keyClick(list().Button6, Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), list().grid1);
+  QTest::keyClick(control<QLineEdit>(list(), "Edit1"), Qt::Key_Tab);
+  QTest::keyClick(control<QPushButton>(list(), "Button6"), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), control<QTableView>(list(), "grid1"));
   EXPECT_EQ(list().selected_name(), "CANE SUGAR");
-  QTest::keyClick(list().grid1, Qt::Key_Down);
+  QTest::keyClick(control<QTableView>(list(), "grid1"), Qt::Key_Down);
   EXPECT_EQ(list().selected_name(), "SUGAR");
-  QTest::keyClick(list().grid1, Qt::Key_Delete);  // asks as "Delete selected" does
+  QTest::keyClick(control<QTableView>(list(), "grid1"),
+                  Qt::Key_Delete);  // asks as "Delete selected" does
   ASSERT_TRUE(mess().isVisible());
   EXPECT_EQ(mess().action_code(), "INGREDIENTD");
-  EXPECT_EQ(mess().Label2->text(), "SUGAR");
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SUGAR");
   no();
 
   list().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
-  QTest::keyClick(list().grid1, Qt::Key_Return);  // as a double click: "Edit selected"
+  QTest::keyClick(control<QTableView>(list(), "grid1"),
+                  Qt::Key_Return);  // as a double click: "Edit selected"
   ASSERT_TRUE(editor().isVisible());
-  EXPECT_EQ(editor().i_name->text(), "SUGAR");
+  EXPECT_EQ(control<QLineEdit>(editor(), "i_name")->text(), "SUGAR");
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
-  QTest::keyClicks(editor().i_comment, "unsaved");
-  QTest::keyClick(editor().i_comment, Qt::Key_Escape);  // as CANCEL
+  QTest::keyClicks(control<QLineEdit>(editor(), "i_comment"), "unsaved");
+  QTest::keyClick(control<QLineEdit>(editor(), "i_comment"), Qt::Key_Escape);  // as CANCEL
   EXPECT_FALSE(editor().isVisible());
   EXPECT_FALSE(mess().isVisible());
   EXPECT_EQ(
@@ -456,37 +485,45 @@ TEST_F(MasterData, TheIngredientListAndTheFoundRecipesAreWorkedByKeyboard) {
 
   list().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
-  click(list().button4);
+  click(control<QPushButton>(list(), "button4"));
   ASSERT_TRUE(list().showing_found_recipes());
-  ASSERT_EQ(QApplication::focusWidget(), list().lv1);
+  ASSERT_EQ(QApplication::focusWidget(), control<QTreeWidget>(list(), "lv1"));
   QSignalSpy opened(&list(), &TIngredients::recipe_open_requested);
-  QTest::keyClick(list().lv1, Qt::Key_Return);  // the first found recipe, as a double click
+  QTest::keyClick(control<QTreeWidget>(list(), "lv1"),
+                  Qt::Key_Return);  // the first found recipe, as a double click
   ASSERT_EQ(opened.size(), 1);
-  EXPECT_EQ(opened[0][0].value<FoundRecipe>().name, list().lv1->topLevelItem(0)->text(0));
+  EXPECT_EQ(opened[0][0].value<FoundRecipe>().name,
+            control<QTreeWidget>(list(), "lv1")->topLevelItem(0)->text(0));
   recipe_editor().hide();
   list().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
-  QTest::keyClick(list().lv1, Qt::Key_Escape);  // back to the ingredients, as the close button
+  QTest::keyClick(control<QTreeWidget>(list(), "lv1"),
+                  Qt::Key_Escape);  // back to the ingredients, as the close button
   EXPECT_FALSE(list().showing_found_recipes());
   EXPECT_TRUE(list().isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), list().grid1);
+  EXPECT_EQ(QApplication::focusWidget(), control<QTableView>(list(), "grid1"));
   EXPECT_EQ(list().selected_name(), "SUGAR");
 }
 
 TEST_F(MasterData, TechnicalUsersOnlySearch) {
   start("qa");
   open(MenuAction::Ingredients);
-  for (QPushButton* b : {list().button1, list().button2, list().button3, list().button4})
+  for (QPushButton* b :
+       {control<QPushButton>(list(), "button1"), control<QPushButton>(list(), "button2"),
+        control<QPushButton>(list(), "button3"), control<QPushButton>(list(), "button4")})
     EXPECT_FALSE(b->isEnabled());
   click_name("SUGAR");
-  QTest::mouseDClick(list().grid1->viewport(), Qt::LeftButton, {},
-                     list().grid1->visualRect(list().grid1->currentIndex()).center());
+  QTest::mouseDClick(control<QTableView>(list(), "grid1")->viewport(), Qt::LeftButton, {},
+                     control<QTableView>(list(), "grid1")
+                         ->visualRect(control<QTableView>(list(), "grid1")->currentIndex())
+                         .center());
   EXPECT_FALSE(editor().isVisible());
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
-  for (const auto key : {Qt::Key_Return, Qt::Key_Delete}) QTest::keyClick(list().grid1, key);
+  for (const auto key : {Qt::Key_Return, Qt::Key_Delete})
+    QTest::keyClick(control<QTableView>(list(), "grid1"), key);
   EXPECT_FALSE(editor().isVisible());
   EXPECT_FALSE(mess().isVisible());
-  QTest::keyClicks(list().Edit1, "water");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "water");
   EXPECT_EQ(shown_names(), QStringList{"WATER"});
 }
 

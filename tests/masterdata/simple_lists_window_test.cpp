@@ -8,6 +8,7 @@
 #include "calculator/TCalculator.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -35,10 +36,12 @@ class SimpleLists : public ::testing::Test {
   TMess& mess() { return *h.app->mess; }
   void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
   void select_row(SimpleListWindow& w, const QString& name) {
-    for (int r = 0; r < w.grid1->rowCount(); ++r)
-      if (w.grid1->item(r, 0)->text() == name) {
-        QTest::mouseClick(w.grid1->viewport(), Qt::LeftButton, {},
-                          w.grid1->visualItemRect(w.grid1->item(r, 0)).center());
+    for (int r = 0; r < control<QTableWidget>(w, "grid1")->rowCount(); ++r)
+      if (control<QTableWidget>(w, "grid1")->item(r, 0)->text() == name) {
+        QTest::mouseClick(control<QTableWidget>(w, "grid1")->viewport(), Qt::LeftButton, {},
+                          control<QTableWidget>(w, "grid1")
+                              ->visualItemRect(control<QTableWidget>(w, "grid1")->item(r, 0))
+                              .center());
         return;
       }
     FAIL() << "no row " << name.toStdString();
@@ -54,42 +57,44 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
   calc().menu_action(MenuAction::MixingTanks)->trigger();
   TTanks& tanks = *h.app->tanks;
   ASSERT_TRUE(tanks.isVisible());
-  EXPECT_EQ(tanks.count_label->text(), "5");
+  EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "5");
 
-  click(tanks.delete_button);  // no row selected: nothing
+  click(control<QPushButton>(tanks, "delete_button"));  // no row selected: nothing
   EXPECT_FALSE(mess().isVisible());
   select_row(tanks, "GAMMA");
-  click(tanks.delete_button);
-  EXPECT_EQ(mess().Label1->text(), "Do you want to delete this mixing tank?");
-  EXPECT_EQ(mess().Label2->text(), "GAMMA");
+  click(control<QPushButton>(tanks, "delete_button"));
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Do you want to delete this mixing tank?");
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "GAMMA");
   EXPECT_EQ(mess().action_code(), "TANK1");
-  click(mess().button5);  // NO changes nothing
-  EXPECT_EQ(tanks.count_label->text(), "5");
-  EXPECT_EQ(combo_items(calc().tanks1).size(), 5);
-  click(tanks.delete_button);
-  click(mess().button4);
-  EXPECT_EQ(tanks.count_label->text(), "4");
-  EXPECT_EQ(combo_items(calc().tanks1), (QStringList{"BETA", "DELTA", "IBC", "PILOT"}));
+  click(control<QPushButton>(mess(), "button5"));  // NO changes nothing
+  EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "5");
+  EXPECT_EQ(combo_items(control<QComboBox>(calc(), "tanks1")).size(), 5);
+  click(control<QPushButton>(tanks, "delete_button"));
+  click(control<QPushButton>(mess(), "button4"));
+  EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "4");
+  EXPECT_EQ(combo_items(control<QComboBox>(calc(), "tanks1")),
+            (QStringList{"BETA", "DELTA", "IBC", "PILOT"}));
   EXPECT_EQ(table("SELECT name FROM mixing_tanks ORDER BY name"),
             (QStringList{"BETA", "DELTA", "IBC", "PILOT"}));
 
   // The calculator keeps its chosen tank while the list changes around it.
-  calc().tanks1->setCurrentIndex(calc().tanks1->findText("IBC"));
-  click(tanks.add_button);
-  ASSERT_TRUE(tanks.entry_panel->isVisible());
-  EXPECT_EQ(tanks.panel_title->text(), "MIXING TANK");
-  EXPECT_EQ(tanks.Edit2->text(), "0");
-  QTest::keyClicks(tanks.Edit1, "alpha");
-  tanks.Edit2->selectAll();
-  QTest::keyClicks(tanks.Edit2, "12x50");  // digits only
-  EXPECT_EQ(tanks.Edit2->text(), "1250");
-  click(tanks.save_button);
-  EXPECT_FALSE(tanks.entry_panel->isVisible());
+  control<QComboBox>(calc(), "tanks1")
+      ->setCurrentIndex(control<QComboBox>(calc(), "tanks1")->findText("IBC"));
+  click(control<QPushButton>(tanks, "add_button"));
+  ASSERT_TRUE(control<QFrame>(tanks, "entry_panel")->isVisible());
+  EXPECT_EQ(control<QLabel>(tanks, "panel_title")->text(), "MIXING TANK");
+  EXPECT_EQ(control<QLineEdit>(tanks, "Edit2")->text(), "0");
+  QTest::keyClicks(control<QLineEdit>(tanks, "Edit1"), "alpha");
+  control<QLineEdit>(tanks, "Edit2")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(tanks, "Edit2"), "12x50");  // digits only
+  EXPECT_EQ(control<QLineEdit>(tanks, "Edit2")->text(), "1250");
+  click(control<QPushButton>(tanks, "save_button"));
+  EXPECT_FALSE(control<QFrame>(tanks, "entry_panel")->isVisible());
   EXPECT_EQ(tanks.names(), (QStringList{"ALPHA", "BETA", "DELTA", "IBC", "PILOT"}));
-  EXPECT_EQ(tanks.grid1->item(0, 1)->text(), "1250");
-  EXPECT_EQ(tanks.count_label->text(), "5");
-  EXPECT_EQ(combo_items(calc().tanks1).first(), "ALPHA");
-  EXPECT_EQ(calc().tanks1->currentText(), "IBC");
+  EXPECT_EQ(control<QTableWidget>(tanks, "grid1")->item(0, 1)->text(), "1250");
+  EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "5");
+  EXPECT_EQ(combo_items(control<QComboBox>(calc(), "tanks1")).first(), "ALPHA");
+  EXPECT_EQ(control<QComboBox>(calc(), "tanks1")->currentText(), "IBC");
   EXPECT_EQ(table("SELECT capacity FROM mixing_tanks WHERE name = 'ALPHA'"), QStringList{"1250"});
 
   struct Refusal {
@@ -99,20 +104,21 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
                            Refusal{"OMEGA", "0", "Maximum Weight (Kg):"},
                            Refusal{"OMEGA", "", "Maximum Weight (Kg):"}}) {
     SCOPED_TRACE(r.line2);
-    click(tanks.add_button);
-    QTest::keyClicks(tanks.Edit1, r.name);
-    tanks.Edit2->clear();
-    QTest::keyClicks(tanks.Edit2, r.capacity);
-    QTest::keyClick(tanks.Edit2, Qt::Key_Return);
+    click(control<QPushButton>(tanks, "add_button"));
+    QTest::keyClicks(control<QLineEdit>(tanks, "Edit1"), r.name);
+    control<QLineEdit>(tanks, "Edit2")->clear();
+    QTest::keyClicks(control<QLineEdit>(tanks, "Edit2"), r.capacity);
+    QTest::keyClick(control<QLineEdit>(tanks, "Edit2"), Qt::Key_Return);
     ASSERT_TRUE(mess().isVisible());
-    EXPECT_EQ(mess().Label2->text(), r.line2);
-    click(mess().button6);
-    EXPECT_TRUE(tanks.entry_panel->isVisible());  // nothing lost: the panel stays open
-    EXPECT_EQ(tanks.count_label->text(), "5");
+    EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), r.line2);
+    click(control<QPushButton>(mess(), "button6"));
+    EXPECT_TRUE(
+        control<QFrame>(tanks, "entry_panel")->isVisible());  // nothing lost: the panel stays open
+    EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "5");
     EXPECT_EQ(table("SELECT name FROM mixing_tanks").size(), 5);
   }
-  click(tanks.cancel_button);
-  EXPECT_FALSE(tanks.entry_panel->isVisible());
+  click(control<QPushButton>(tanks, "cancel_button"));
+  EXPECT_FALSE(control<QFrame>(tanks, "entry_panel")->isVisible());
 }
 
 TEST_F(SimpleLists, TheEntryPanelAndTheGridAreWorkedByKeyboard) {
@@ -120,33 +126,33 @@ TEST_F(SimpleLists, TheEntryPanelAndTheGridAreWorkedByKeyboard) {
   TInfusions& infusions = *h.app->infusions;
   calc().menu_action(MenuAction::InfusionIngredients)->trigger();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&infusions));
-  click(infusions.add_button);
-  QTest::keyClicks(infusions.ComboBox1, "mint");
-  QTest::keyClick(infusions.ComboBox1, Qt::Key_Escape);  // as CANCEL
-  EXPECT_FALSE(infusions.entry_panel->isVisible());
+  click(control<QPushButton>(infusions, "add_button"));
+  QTest::keyClicks(control<QComboBox>(infusions, "ComboBox1"), "mint");
+  QTest::keyClick(control<QComboBox>(infusions, "ComboBox1"), Qt::Key_Escape);  // as CANCEL
+  EXPECT_FALSE(control<QFrame>(infusions, "entry_panel")->isVisible());
   EXPECT_EQ(infusions.names(), QStringList{"GINGER"});
 
-  click(infusions.add_button);
-  QTest::keyClicks(infusions.ComboBox1, "mint");
-  QTest::keyClick(infusions.ComboBox1, Qt::Key_Return);  // as OK
-  EXPECT_FALSE(infusions.entry_panel->isVisible());
+  click(control<QPushButton>(infusions, "add_button"));
+  QTest::keyClicks(control<QComboBox>(infusions, "ComboBox1"), "mint");
+  QTest::keyClick(control<QComboBox>(infusions, "ComboBox1"), Qt::Key_Return);  // as OK
+  EXPECT_FALSE(control<QFrame>(infusions, "entry_panel")->isVisible());
   EXPECT_EQ(infusions.names(), (QStringList{"GINGER", "MINT"}));
   // The new entry is the selected row, and the list has the keyboard.
-  EXPECT_EQ(QApplication::focusWidget(), infusions.grid1);
-  ASSERT_EQ(infusions.grid1->selectedItems().size(), 1);
-  EXPECT_EQ(infusions.grid1->selectedItems().first()->text(), "MINT");
+  EXPECT_EQ(QApplication::focusWidget(), control<QTableWidget>(infusions, "grid1"));
+  ASSERT_EQ(control<QTableWidget>(infusions, "grid1")->selectedItems().size(), 1);
+  EXPECT_EQ(control<QTableWidget>(infusions, "grid1")->selectedItems().first()->text(), "MINT");
 
   // A list entered by Tab: the row it marks is the one "Delete selected" asks about.
   TTanks& tanks = *h.app->tanks;
   calc().menu_action(MenuAction::MixingTanks)->trigger();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&tanks));
-  tanks.delete_button->setFocus();
-  QTest::keyClick(tanks.delete_button, Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), tanks.grid1);
-  QTest::keyClick(tanks.grid1, Qt::Key_Delete);  // as "Delete selected"
+  control<QPushButton>(tanks, "delete_button")->setFocus();
+  QTest::keyClick(control<QPushButton>(tanks, "delete_button"), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), control<QTableWidget>(tanks, "grid1"));
+  QTest::keyClick(control<QTableWidget>(tanks, "grid1"), Qt::Key_Delete);  // as "Delete selected"
   ASSERT_TRUE(mess().isVisible());
-  EXPECT_EQ(mess().Label2->text(), "BETA");
-  click(mess().button5);
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "BETA");
+  click(control<QPushButton>(mess(), "button5"));
 }
 
 TEST_F(SimpleLists, DeletingASizeRemovesExactlyThatSize) {
@@ -154,42 +160,48 @@ TEST_F(SimpleLists, DeletingASizeRemovesExactlyThatSize) {
   TBottles& sizes = *h.app->bottles;
   calc().menu_action(MenuAction::BottleSizes)->trigger();
   select_row(sizes, "330");
-  click(sizes.delete_button);
-  EXPECT_EQ(mess().Label1->text(), "Do you want to delete this Bottle/Can size?");
+  click(control<QPushButton>(sizes, "delete_button"));
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "Do you want to delete this Bottle/Can size?");
   EXPECT_EQ(mess().action_code(), "SIZE1");
-  click(mess().button4);
+  click(control<QPushButton>(mess(), "button4"));
   EXPECT_EQ(sizes.names(), (QStringList{"250", "500"}));
-  EXPECT_EQ(combo_items(calc().size1), (QStringList{"250", "500"}));
-  EXPECT_EQ(sizes.count_label->text(), "2");
+  EXPECT_EQ(combo_items(control<QComboBox>(calc(), "size1")), (QStringList{"250", "500"}));
+  EXPECT_EQ(control<QLabel>(sizes, "count_label")->text(), "2");
 }
 
 TEST_F(SimpleLists, NewInfusionIngredientAndWaterTypeReachTheRecipeEditorNowAndAfterARestart) {
   start(h);
   TInfusions& infusions = *h.app->infusions;
   calc().menu_action(MenuAction::InfusionIngredients)->trigger();
-  click(infusions.add_button);
-  EXPECT_EQ(infusions.ComboBox1->currentText(), "");
-  EXPECT_EQ(combo_items(infusions.ComboBox1), (QStringList{"GINGER", "HIBISCUS", "MINT"}));
-  QTest::keyClicks(infusions.ComboBox1, "hibiscus");
-  click(infusions.save_button);
+  click(control<QPushButton>(infusions, "add_button"));
+  EXPECT_EQ(control<QComboBox>(infusions, "ComboBox1")->currentText(), "");
+  EXPECT_EQ(combo_items(control<QComboBox>(infusions, "ComboBox1")),
+            (QStringList{"GINGER", "HIBISCUS", "MINT"}));
+  QTest::keyClicks(control<QComboBox>(infusions, "ComboBox1"), "hibiscus");
+  click(control<QPushButton>(infusions, "save_button"));
   EXPECT_EQ(infusions.names(), (QStringList{"GINGER", "HIBISCUS"}));
-  EXPECT_EQ(combo_items(h.app->recipe_editor->ing_list), (QStringList{"GINGER", "HIBISCUS"}));
+  EXPECT_EQ(combo_items(control<QComboBox>(*h.app->recipe_editor, "ing_list")),
+            (QStringList{"GINGER", "HIBISCUS"}));
 
   TWater_types& water = *h.app->water_types;
   calc().menu_action(MenuAction::WaterTypes)->trigger();
-  click(water.add_button);
-  QTest::keyClicks(water.Edit1, "hard");
-  click(water.save_button);
-  EXPECT_EQ(combo_items(h.app->recipe_editor->wat_type), (QStringList{"HARD", "SOFT"}));
+  click(control<QPushButton>(water, "add_button"));
+  QTest::keyClicks(control<QLineEdit>(water, "Edit1"), "hard");
+  click(control<QPushButton>(water, "save_button"));
+  EXPECT_EQ(combo_items(control<QComboBox>(*h.app->recipe_editor, "wat_type")),
+            (QStringList{"HARD", "SOFT"}));
   select_row(water, "SOFT");
-  click(water.delete_button);
+  click(control<QPushButton>(water, "delete_button"));
   EXPECT_EQ(mess().action_code(), "WATE1");
-  click(mess().button4);
-  EXPECT_EQ(combo_items(h.app->recipe_editor->wat_type), QStringList{"HARD"});
+  click(control<QPushButton>(mess(), "button4"));
+  EXPECT_EQ(combo_items(control<QComboBox>(*h.app->recipe_editor, "wat_type")),
+            QStringList{"HARD"});
 
   AppHarness next{db};
   start(next);
-  EXPECT_EQ(combo_items(next.app->recipe_editor->ing_list), (QStringList{"GINGER", "HIBISCUS"}));
+  EXPECT_EQ(combo_items(control<QComboBox>(*next.app->recipe_editor, "ing_list")),
+            (QStringList{"GINGER", "HIBISCUS"}));
   EXPECT_EQ(next.app->water_types->names(), QStringList{"HARD"});
 }
 

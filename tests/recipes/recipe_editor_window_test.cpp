@@ -13,6 +13,7 @@
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipes.h"
 #include "store/recipe_kind.h"
+#include "window_controls.h"
 #include "window_input.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -72,49 +73,57 @@ class RecipeEditorWindow : public ::testing::Test {
   Connection& c() { return db.connection(); }
 
   void add_ingredient(const QString& name, const QString& percent) {
-    QTest::mouseClick(ed().button3, Qt::LeftButton);
-    EXPECT_TRUE(ed().Panel8->isVisible());
-    EXPECT_TRUE(ed().button7->isVisible());
-    EXPECT_FALSE(ed().button9->isVisible());
-    choose_by_keys(ed().ingredients1, name);
-    ed().ingredients2->selectAll();
-    QTest::keyClicks(ed().ingredients2, percent);
-    QTest::mouseClick(ed().button7, Qt::LeftButton);
-    EXPECT_FALSE(ed().Panel8->isVisible());
+    QTest::mouseClick(control<QPushButton>(ed(), "button3"), Qt::LeftButton);
+    EXPECT_TRUE(control<QWidget>(ed(), "Panel8")->isVisible());
+    EXPECT_TRUE(control<QPushButton>(ed(), "button7")->isVisible());
+    EXPECT_FALSE(control<QPushButton>(ed(), "button9")->isVisible());
+    choose_by_keys(control<QComboBox>(ed(), "ingredients1"), name);
+    control<QLineEdit>(ed(), "ingredients2")->selectAll();
+    QTest::keyClicks(control<QLineEdit>(ed(), "ingredients2"), percent);
+    QTest::mouseClick(control<QPushButton>(ed(), "button7"), Qt::LeftButton);
+    EXPECT_FALSE(control<QWidget>(ed(), "Panel8")->isVisible());
   }
   void click_row(int row, int column = 0) {
-    const QRect r = ed().lv1->visualRect(ed().lv1->model()->index(row, column));
-    QTest::mouseClick(ed().lv1->viewport(), Qt::LeftButton, {}, r.center());
+    const QRect r =
+        control<QTreeWidget>(ed(), "lv1")
+            ->visualRect(control<QTreeWidget>(ed(), "lv1")->model()->index(row, column));
+    QTest::mouseClick(control<QTreeWidget>(ed(), "lv1")->viewport(), Qt::LeftButton, {},
+                      r.center());
   }
   // "%" edited in place: a click on the row's "%" cell, F2, the text, Enter. (A click on
   // the cell of a row already selected opens the editor by itself a moment later.)
   void edit_percent(int row, const QString& text) {
     click_row(row, 1);
-    QTest::keyClick(ed().lv1, Qt::Key_F2);
+    QTest::keyClick(control<QTreeWidget>(ed(), "lv1"), Qt::Key_F2);
     QLineEdit* editor = nullptr;
-    QTRY_VERIFY((editor = ed().lv1->viewport()->findChild<QLineEdit*>()) != nullptr);
+    QTRY_VERIFY((editor = control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>()) !=
+                nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!ed().lv1->viewport()->findChild<QLineEdit*>());
+    QTRY_VERIFY(!control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>());
   }
   void open_from_list(const QString& folder, const QString& name) {
     calc().menu_action(MenuAction::Recipes)->trigger();
-    const int index = list().folder1->findText(folder);
+    const int index = control<QComboBox>(list(), "folder1")->findText(folder);
     ASSERT_GE(index, 0) << folder.toStdString();
-    list().folder1->setCurrentIndex(index);
-    emit list().folder1->activated(index);
+    control<QComboBox>(list(), "folder1")->setCurrentIndex(index);
+    emit control<QComboBox>(list(), "folder1")->activated(index);
     const auto row = list().list().find(name);
     ASSERT_TRUE(row) << name.toStdString();
-    const QRect r = list().grid1->visualRect(list().grid1->model()->index(*row, kNameColumn));
-    QTest::mouseClick(list().grid1->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseClick(list().button2, Qt::LeftButton);
+    const QRect r =
+        control<QTableView>(list(), "grid1")
+            ->visualRect(control<QTableView>(list(), "grid1")->model()->index(*row, kNameColumn));
+    QTest::mouseClick(control<QTableView>(list(), "grid1")->viewport(), Qt::LeftButton, {},
+                      r.center());
+    QTest::mouseClick(control<QPushButton>(list(), "button2"), Qt::LeftButton);
     ASSERT_TRUE(ed().isVisible());
   }
   QStringList row_texts() {
     QStringList out;
-    for (int i = 0; i < ed().lv1->topLevelItemCount(); ++i)
-      out << ed().lv1->topLevelItem(i)->text(0) + "|" + ed().lv1->topLevelItem(i)->text(1);
+    for (int i = 0; i < control<QTreeWidget>(ed(), "lv1")->topLevelItemCount(); ++i)
+      out << control<QTreeWidget>(ed(), "lv1")->topLevelItem(i)->text(0) + "|" +
+                 control<QTreeWidget>(ed(), "lv1")->topLevelItem(i)->text(1);
     return out;
   }
 
@@ -130,10 +139,10 @@ TEST_F(RecipeEditorWindow, AddRecipeIsRefusedBelowNpdAndOpensBlankOtherwise) {
     refused.start();
     refused.app->calculator->menu_action(MenuAction::AddRecipe)->trigger();
     EXPECT_FALSE(refused.app->recipe_editor->isVisible()) << level;
-    EXPECT_EQ(refused.app->mess->Label1->text(),
+    EXPECT_EQ(control<QLabel>(*refused.app->mess, "Label1")->text(),
               "You do not have permission to add recipes. To unlock, contact the administrator "
               "and provide your name:");
-    EXPECT_EQ(refused.app->mess->Label2->text(), "john.smith");
+    EXPECT_EQ(control<QLabel>(*refused.app->mess, "Label2")->text(), "john.smith");
   }
   start();
   // Whatever an earlier opening left, "Add recipe" shows the blank form.
@@ -141,37 +150,37 @@ TEST_F(RecipeEditorWindow, AddRecipeIsRefusedBelowNpdAndOpensBlankOtherwise) {
       "UPDATE recipes SET hot_inf = '1', hot_inf_ingr = 'FRESH MINT', "
       "infusion = 'FRESH MINT', infusion_factor = '0.2'");
   open_from_list("standard", "FRESH MINT INFUSION");
-  ASSERT_TRUE(ed().CheckBox2->isChecked());
-  ASSERT_TRUE(ed().Panel7->isVisible());
+  ASSERT_TRUE(control<QCheckBox>(ed(), "CheckBox2")->isChecked());
+  ASSERT_TRUE(control<QWidget>(ed(), "Panel7")->isVisible());
   ed().close();
   calc().menu_action(MenuAction::AddRecipe)->trigger();
   ASSERT_TRUE(ed().isVisible());
   EXPECT_EQ(ed().pos(), calc().pos());
-  EXPECT_EQ(ed().recipe_name->text(), "");
-  EXPECT_EQ(ed().Label20->text(), "Last saved: NEW RECIPE");
-  EXPECT_EQ(ed().Label26->text(), "0");
-  EXPECT_EQ(ed().Label28->text(), "0");
-  EXPECT_EQ(ed().lv1->topLevelItemCount(), 0);
-  EXPECT_EQ(ed().cb1->currentText(), "standard");
-  EXPECT_FALSE(ed().CheckBox1->isChecked());
-  EXPECT_TRUE(ed().cb_syrup->isChecked());
-  EXPECT_FALSE(ed().CheckBox2->isChecked());
-  EXPECT_FALSE(ed().Panel6->isVisible());
-  EXPECT_FALSE(ed().Panel7->isVisible());
-  EXPECT_EQ(ed().ing_list->currentIndex(), -1);
-  EXPECT_EQ(ed().ing_per->text(), "0");
-  EXPECT_EQ(ed().infusion1->currentIndex(), -1);
-  EXPECT_EQ(ed().infusion_fac1->text(), "0");
-  EXPECT_EQ(ed().yield->text(), "100");
-  EXPECT_EQ(ed().fs->currentText(), "1");
-  EXPECT_EQ(ed().sy_brix->text(), "");
-  EXPECT_EQ(ed().appby->text(), "");
-  EXPECT_TRUE(ed().button5->isEnabled());
+  EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "");
+  EXPECT_EQ(control<QLabel>(ed(), "Label20")->text(), "Last saved: NEW RECIPE");
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "0");
+  EXPECT_EQ(control<QLabel>(ed(), "Label28")->text(), "0");
+  EXPECT_EQ(control<QTreeWidget>(ed(), "lv1")->topLevelItemCount(), 0);
+  EXPECT_EQ(control<QComboBox>(ed(), "cb1")->currentText(), "standard");
+  EXPECT_FALSE(control<QCheckBox>(ed(), "CheckBox1")->isChecked());
+  EXPECT_TRUE(control<QRadioButton>(ed(), "cb_syrup")->isChecked());
+  EXPECT_FALSE(control<QCheckBox>(ed(), "CheckBox2")->isChecked());
+  EXPECT_FALSE(control<QWidget>(ed(), "Panel6")->isVisible());
+  EXPECT_FALSE(control<QWidget>(ed(), "Panel7")->isVisible());
+  EXPECT_EQ(control<QComboBox>(ed(), "ing_list")->currentIndex(), -1);
+  EXPECT_EQ(control<QLineEdit>(ed(), "ing_per")->text(), "0");
+  EXPECT_EQ(control<QComboBox>(ed(), "infusion1")->currentIndex(), -1);
+  EXPECT_EQ(control<QLineEdit>(ed(), "infusion_fac1")->text(), "0");
+  EXPECT_EQ(control<QLineEdit>(ed(), "yield")->text(), "100");
+  EXPECT_EQ(control<QComboBox>(ed(), "fs")->currentText(), "1");
+  EXPECT_EQ(control<QLineEdit>(ed(), "sy_brix")->text(), "");
+  EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "");
+  EXPECT_TRUE(control<QPushButton>(ed(), "button5")->isEnabled());
   ed().close();
 
   // "Add new" in the recipe list asks the same way.
   calc().menu_action(MenuAction::Recipes)->trigger();
-  QTest::mouseClick(list().button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(list(), "button1"), Qt::LeftButton);
   EXPECT_TRUE(ed().isVisible());
 }
 
@@ -180,69 +189,76 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   calc().menu_action(MenuAction::AddRecipe)->trigger();
   add_ingredient("SUGAR", "60");
   add_ingredient("WATER", "40");
-  EXPECT_EQ(ed().Label26->text(), "100.0000");
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "100.0000");
   edit_percent(1, "39.5");
   EXPECT_EQ(row_texts(), (QStringList{"SUGAR|60", "WATER|39.5"}));
-  EXPECT_EQ(ed().Label26->text(), "99.5000");
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "99.5000");
 
   // The name column is not edited in place.
   click_row(0, 0);
-  QTest::keyClick(ed().lv1, Qt::Key_F2);
-  EXPECT_FALSE(ed().lv1->viewport()->findChild<QLineEdit*>());
+  QTest::keyClick(control<QTreeWidget>(ed(), "lv1"), Qt::Key_F2);
+  EXPECT_FALSE(control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>());
 
   // A double click changes a row through the INGREDIENT panel.
-  const QRect first = ed().lv1->visualRect(ed().lv1->model()->index(0, 0));
-  QTest::mouseDClick(ed().lv1->viewport(), Qt::LeftButton, {}, first.center());
-  ASSERT_TRUE(ed().Panel8->isVisible());
-  EXPECT_TRUE(ed().button9->isVisible());
-  EXPECT_FALSE(ed().button7->isVisible());
-  EXPECT_EQ(ed().ingredients1->currentText(), "SUGAR");
-  EXPECT_EQ(ed().ingredients2->text(), "60");
-  ed().ingredients2->selectAll();
-  QTest::keyClicks(ed().ingredients2, "50");
-  QTest::mouseClick(ed().button9, Qt::LeftButton);
+  const QRect first = control<QTreeWidget>(ed(), "lv1")
+                          ->visualRect(control<QTreeWidget>(ed(), "lv1")->model()->index(0, 0));
+  QTest::mouseDClick(control<QTreeWidget>(ed(), "lv1")->viewport(), Qt::LeftButton, {},
+                     first.center());
+  ASSERT_TRUE(control<QWidget>(ed(), "Panel8")->isVisible());
+  EXPECT_TRUE(control<QPushButton>(ed(), "button9")->isVisible());
+  EXPECT_FALSE(control<QPushButton>(ed(), "button7")->isVisible());
+  EXPECT_EQ(control<QComboBox>(ed(), "ingredients1")->currentText(), "SUGAR");
+  EXPECT_EQ(control<QLineEdit>(ed(), "ingredients2")->text(), "60");
+  control<QLineEdit>(ed(), "ingredients2")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(ed(), "ingredients2"), "50");
+  QTest::mouseClick(control<QPushButton>(ed(), "button9"), Qt::LeftButton);
   EXPECT_EQ(row_texts(), (QStringList{"SUGAR|50", "WATER|39.5"}));
-  EXPECT_EQ(ed().Label26->text(), "89.5000");
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "89.5000");
 
   // CANCEL leaves the rows as they are.
-  QTest::mouseClick(ed().button3, Qt::LeftButton);
-  QTest::mouseClick(ed().button8, Qt::LeftButton);
-  EXPECT_EQ(ed().lv1->topLevelItemCount(), 2);
+  QTest::mouseClick(control<QPushButton>(ed(), "button3"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(ed(), "button8"), Qt::LeftButton);
+  EXPECT_EQ(control<QTreeWidget>(ed(), "lv1")->topLevelItemCount(), 2);
 
   // A "%" that is not a number names its row; the row stays and the sum keeps its value.
   edit_percent(1, "abc");
   ASSERT_TRUE(mess().isVisible());
-  EXPECT_TRUE(mess().Label1->text().contains("row 2")) << mess().Label1->text().toStdString();
+  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("row 2"))
+      << control<QLabel>(mess(), "Label1")->text().toStdString();
   EXPECT_EQ(row_texts(), (QStringList{"SUGAR|50", "WATER|abc"}));
-  EXPECT_EQ(ed().Label26->text(), "89.5000");
-  QTest::mouseClick(mess().button6, Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "89.5000");
+  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
   edit_percent(1, "10");
 
   // Delete from the context menu lowers the sum at once; with no row selected it is disabled.
   click_row(1);
-  const QRect second = ed().lv1->visualRect(ed().lv1->model()->index(1, 0));
-  QContextMenuEvent menu_event(QContextMenuEvent::Mouse, second.center(),
-                               ed().lv1->viewport()->mapToGlobal(second.center()));
-  QApplication::sendEvent(ed().lv1->viewport(), &menu_event);
-  QTRY_VERIFY(ed().PopupMenu1->isVisible());
-  EXPECT_TRUE(ed().del1->isEnabled());
-  QTest::mouseClick(ed().PopupMenu1, Qt::LeftButton, {},
-                    ed().PopupMenu1->actionGeometry(ed().del1).center());
+  const QRect second = control<QTreeWidget>(ed(), "lv1")
+                           ->visualRect(control<QTreeWidget>(ed(), "lv1")->model()->index(1, 0));
+  QContextMenuEvent menu_event(
+      QContextMenuEvent::Mouse, second.center(),
+      control<QTreeWidget>(ed(), "lv1")->viewport()->mapToGlobal(second.center()));
+  QApplication::sendEvent(control<QTreeWidget>(ed(), "lv1")->viewport(), &menu_event);
+  QTRY_VERIFY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
+  EXPECT_TRUE(control<QAction>(ed(), "del1")->isEnabled());
+  QTest::mouseClick(
+      control<QMenu>(ed(), "PopupMenu1"), Qt::LeftButton, {},
+      control<QMenu>(ed(), "PopupMenu1")->actionGeometry(control<QAction>(ed(), "del1")).center());
   EXPECT_EQ(row_texts(), QStringList{"SUGAR|50"});
-  EXPECT_EQ(ed().Label26->text(), "50.0000");
-  ed().lv1->clearSelection();
-  QApplication::sendEvent(ed().lv1->viewport(), &menu_event);
-  QTRY_VERIFY(ed().PopupMenu1->isVisible());
-  EXPECT_FALSE(ed().del1->isEnabled());
-  ed().PopupMenu1->hide();
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "50.0000");
+  control<QTreeWidget>(ed(), "lv1")->clearSelection();
+  QApplication::sendEvent(control<QTreeWidget>(ed(), "lv1")->viewport(), &menu_event);
+  QTRY_VERIFY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
+  EXPECT_FALSE(control<QAction>(ed(), "del1")->isEnabled());
+  control<QMenu>(ed(), "PopupMenu1")->hide();
 
   // A twenty-first row can be added and counts; the save refuses it by name of the limit.
   for (int i = 0; i < 20; ++i) add_ingredient("WATER", "2.5");
-  EXPECT_EQ(ed().lv1->topLevelItemCount(), 21);
-  EXPECT_EQ(ed().Label26->text(), "100.0000");
-  QTest::keyClicks(ed().recipe_name, "TOO MANY");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
-  EXPECT_TRUE(mess().Label1->text().contains("at most 20")) << mess().Label1->text().toStdString();
+  EXPECT_EQ(control<QTreeWidget>(ed(), "lv1")->topLevelItemCount(), 21);
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "100.0000");
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "TOO MANY");
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("at most 20"))
+      << control<QLabel>(mess(), "Label1")->text().toStdString();
   EXPECT_TRUE(ed().isVisible());
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'TOO MANY'"), 0);
 }
@@ -252,45 +268,47 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
 TEST_F(RecipeEditorWindow, IngredientPanelAnswersEnterAndEscape) {
   start();
   calc().menu_action(MenuAction::AddRecipe)->trigger();
-  QTest::mouseClick(ed().button3, Qt::LeftButton);
-  choose_by_keys(ed().ingredients1, "SUGAR");
-  ed().ingredients2->selectAll();
-  QTest::keyClicks(ed().ingredients2, "60");
-  QTest::keyClick(ed().ingredients2, Qt::Key_Return);
-  EXPECT_FALSE(ed().Panel8->isVisible());
+  QTest::mouseClick(control<QPushButton>(ed(), "button3"), Qt::LeftButton);
+  choose_by_keys(control<QComboBox>(ed(), "ingredients1"), "SUGAR");
+  control<QLineEdit>(ed(), "ingredients2")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(ed(), "ingredients2"), "60");
+  QTest::keyClick(control<QLineEdit>(ed(), "ingredients2"), Qt::Key_Return);
+  EXPECT_FALSE(control<QWidget>(ed(), "Panel8")->isVisible());
   EXPECT_EQ(row_texts(), QStringList{"SUGAR|60"});
-  EXPECT_EQ(ed().Label26->text(), "60.0000");
-  EXPECT_EQ(ed().focusWidget(), ed().lv1);
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "60.0000");
+  EXPECT_EQ(ed().focusWidget(), control<QTreeWidget>(ed(), "lv1"));
 
-  QTest::mouseClick(ed().button3, Qt::LeftButton);
-  choose_by_keys(ed().ingredients1, "WATER");
-  QTest::keyClick(ed().ingredients1, Qt::Key_Escape);
-  EXPECT_FALSE(ed().Panel8->isVisible());
+  QTest::mouseClick(control<QPushButton>(ed(), "button3"), Qt::LeftButton);
+  choose_by_keys(control<QComboBox>(ed(), "ingredients1"), "WATER");
+  QTest::keyClick(control<QComboBox>(ed(), "ingredients1"), Qt::Key_Escape);
+  EXPECT_FALSE(control<QWidget>(ed(), "Panel8")->isVisible());
   EXPECT_EQ(row_texts(), QStringList{"SUGAR|60"});
 
   click_row(0);
-  const QRect first = ed().lv1->visualRect(ed().lv1->model()->index(0, 0));
-  QTest::mouseDClick(ed().lv1->viewport(), Qt::LeftButton, {}, first.center());
-  ASSERT_TRUE(ed().button9->isVisible());
-  ed().ingredients2->selectAll();
-  QTest::keyClicks(ed().ingredients2, "55");
-  QTest::keyClick(ed().ingredients2, Qt::Key_Enter);
-  EXPECT_FALSE(ed().Panel8->isVisible());
+  const QRect first = control<QTreeWidget>(ed(), "lv1")
+                          ->visualRect(control<QTreeWidget>(ed(), "lv1")->model()->index(0, 0));
+  QTest::mouseDClick(control<QTreeWidget>(ed(), "lv1")->viewport(), Qt::LeftButton, {},
+                     first.center());
+  ASSERT_TRUE(control<QPushButton>(ed(), "button9")->isVisible());
+  control<QLineEdit>(ed(), "ingredients2")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(ed(), "ingredients2"), "55");
+  QTest::keyClick(control<QLineEdit>(ed(), "ingredients2"), Qt::Key_Enter);
+  EXPECT_FALSE(control<QWidget>(ed(), "Panel8")->isVisible());
   EXPECT_EQ(row_texts(), QStringList{"SUGAR|55"});
-  EXPECT_EQ(ed().Label26->text(), "55.0000");
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "55.0000");
 }
 
 TEST_F(RecipeEditorWindow, NewRecipeIsSavedOnceThenRefusedInItsFolderButNotInAnother) {
   start();
   const int syrups = count(c(), "SELECT * FROM syrups");
   calc().menu_action(MenuAction::AddRecipe)->trigger();
-  QTest::keyClicks(ed().recipe_name, "lemon test");
-  EXPECT_EQ(ed().recipe_name->text(), "LEMON TEST");
-  QTest::keyClicks(ed().cb1, "dev");  // typing does not choose a folder
-  EXPECT_EQ(ed().cb1->currentText(), "standard");
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "lemon test");
+  EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "LEMON TEST");
+  QTest::keyClicks(control<QComboBox>(ed(), "cb1"), "dev");  // typing does not choose a folder
+  EXPECT_EQ(control<QComboBox>(ed(), "cb1")->currentText(), "standard");
   add_ingredient("SUGAR", "60");
   add_ingredient("WATER", "40");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
   EXPECT_FALSE(ed().isVisible());
   const RecipeRecord r = stored(c(), "standard", "LEMON TEST");
   EXPECT_EQ(r.version, "1");
@@ -300,25 +318,25 @@ TEST_F(RecipeEditorWindow, NewRecipeIsSavedOnceThenRefusedInItsFolderButNotInAno
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE name = 'LEMON TEST' AND version = '1'"), 1);
   EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups + 1);
   // The calculator's folder is loaded again: selector and list show the new recipe.
-  EXPECT_GE(calc().recipe_list->findText("LEMON TEST"), 0);
+  EXPECT_GE(control<QComboBox>(calc(), "recipe_list")->findText("LEMON TEST"), 0);
   EXPECT_TRUE(list().list().find("LEMON TEST"));
 
   calc().menu_action(MenuAction::AddRecipe)->trigger();
-  QTest::keyClicks(ed().recipe_name, "LEMON TEST");
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "LEMON TEST");
   add_ingredient("SUGAR", "99.5");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
-  EXPECT_EQ(mess().Label1->text(),
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "The recipe name cannot be used because the same name already exists in the database.");
-  EXPECT_EQ(mess().Label2->text(), "LEMON TEST");
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "LEMON TEST");
   EXPECT_TRUE(ed().isVisible());  // the typed recipe is kept to be renamed
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'LEMON TEST'"), 1);
   EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups + 1);
 
   // Another folder, chosen from the list by keys, takes the same name; 99.5 is "wrong".
-  ed().cb1->setFocus();
-  QTest::keyClick(ed().cb1, Qt::Key_Up);
-  ASSERT_EQ(ed().cb1->currentText(), "development");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  control<QComboBox>(ed(), "cb1")->setFocus();
+  QTest::keyClick(control<QComboBox>(ed(), "cb1"), Qt::Key_Up);
+  ASSERT_EQ(control<QComboBox>(ed(), "cb1")->currentText(), "development");
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
   EXPECT_FALSE(ed().isVisible());
   EXPECT_EQ(stored(c(), "development", "LEMON TEST").percentage, "wrong");
 }
@@ -328,40 +346,43 @@ TEST_F(RecipeEditorWindow, EditedVersionFourRenamedIsSavedAsVersionFiveAfterYes)
   insert_recipe(c(), edit_recipe("OTHER", "1"));
   start();
   calc().load_folder("edit");
-  ASSERT_EQ(calc().recipe_list->currentText(), "OLD NAME");
+  ASSERT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "OLD NAME");
   open_from_list("edit", "OLD NAME");
   EXPECT_EQ(ed().pos(), list().pos());
-  EXPECT_EQ(ed().recipe_name->text(), "OLD NAME");
-  EXPECT_EQ(ed().Label28->text(), "4");
-  EXPECT_EQ(ed().Label20->text(), "Last saved: 01/02/2024 @ 10:00:00 by: anna.lee");
-  EXPECT_EQ(ed().Label26->text(), "100.0000");
-  EXPECT_EQ(ed().cb1->currentText(), "edit");
-  EXPECT_EQ(ed().fs->currentText(), "100");
-  EXPECT_EQ(ed().focusWidget(), ed().lv1);
+  EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "OLD NAME");
+  EXPECT_EQ(control<QLabel>(ed(), "Label28")->text(), "4");
+  EXPECT_EQ(control<QLabel>(ed(), "Label20")->text(),
+            "Last saved: 01/02/2024 @ 10:00:00 by: anna.lee");
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "100.0000");
+  EXPECT_EQ(control<QComboBox>(ed(), "cb1")->currentText(), "edit");
+  EXPECT_EQ(control<QComboBox>(ed(), "fs")->currentText(), "100");
+  EXPECT_EQ(ed().focusWidget(), control<QTreeWidget>(ed(), "lv1"));
 
-  ed().recipe_name->selectAll();
-  QTest::keyClicks(ed().recipe_name, "NEW NAME");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  control<QLineEdit>(ed(), "recipe_name")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "NEW NAME");
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
   ASSERT_TRUE(mess().isVisible());
-  EXPECT_EQ(mess().Label1->text(), "Do you want to save changes in this recipe?");
-  EXPECT_EQ(mess().Label2->text(), "NEW NAME");
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "Do you want to save changes in this recipe?");
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "NEW NAME");
   EXPECT_EQ(mess().action_code(), "RECIPE1");
-  QTest::mouseClick(mess().button5, Qt::LeftButton);  // NO
+  QTest::mouseClick(control<QPushButton>(mess(), "button5"), Qt::LeftButton);  // NO
   EXPECT_TRUE(ed().isVisible());
-  EXPECT_EQ(ed().recipe_name->text(), "NEW NAME");
+  EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "NEW NAME");
   EXPECT_EQ(stored(c(), "edit", "OLD NAME").version, "4");
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE folder = 'edit'"), 0);
 
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
-  QTest::mouseClick(mess().button4, Qt::LeftButton);  // YES
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);  // YES
   EXPECT_FALSE(ed().isVisible());
   EXPECT_EQ(stored(c(), "edit", "NEW NAME").version, "5");
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'OLD NAME'"), 0);
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE name = 'NEW NAME' AND version = '5'"), 1);
   EXPECT_TRUE(list().list().find("NEW NAME"));
   EXPECT_FALSE(list().list().find("OLD NAME"));
-  EXPECT_EQ(calc().recipe_list->findText("OLD NAME"), -1);
-  EXPECT_EQ(calc().recipe_list->currentText(), "NEW NAME");  // still the chosen recipe
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->findText("OLD NAME"), -1);
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(),
+            "NEW NAME");  // still the chosen recipe
 }
 
 // A saved change reaches the list and the selector in place: YES sends the save's own
@@ -373,43 +394,43 @@ TEST_F(RecipeEditorWindow, ASavedChangeReachesListAndSelectorWithoutAFolderFill)
   insert_recipe(c(), edit_recipe("PEACH", "1"));
   start();
   calc().load_folder("edit");
-  ASSERT_EQ(calc().recipe_list->currentText(), "MANGO");
-  QAbstractItemModelTester selector_tester(calc().recipe_list->model(),
+  ASSERT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
+  QAbstractItemModelTester selector_tester(control<QComboBox>(calc(), "recipe_list")->model(),
                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
-  QAbstractItemModelTester grid_tester(list().grid1->model(),
+  QAbstractItemModelTester grid_tester(control<QTableView>(list(), "grid1")->model(),
                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
   auto selector = [&] {
     QStringList names;
-    for (int i = 0; i < calc().recipe_list->count(); ++i) names << calc().recipe_list->itemText(i);
+    for (int i = 0; i < control<QComboBox>(calc(), "recipe_list")->count(); ++i) names << control<QComboBox>(calc(), "recipe_list")->itemText(i);
     return names;
   };
   auto save_with_yes = [&] {
-    QTest::mouseClick(ed().button1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
     ASSERT_EQ(mess().action_code(), "RECIPE1");
     const unsigned long long before = h.app->db().statements_sent();
-    QTest::mouseClick(mess().button4, Qt::LeftButton);  // YES
+    QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);  // YES
     EXPECT_FALSE(ed().isVisible());
     EXPECT_EQ(h.app->db().statements_sent() - before, 5u);
   };
 
   open_from_list("edit", "PEACH");
-  ed().recipe_name->selectAll();
-  QTest::keyClicks(ed().recipe_name, "APRICOT");
+  control<QLineEdit>(ed(), "recipe_name")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "APRICOT");
   save_with_yes();
   EXPECT_EQ(list().list().rows()[2].name, "APRICOT");  // where PEACH stood
-  EXPECT_EQ(list().grid1->model()->index(2, kNameColumn).data().toString(), "APRICOT");
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->index(2, kNameColumn).data().toString(), "APRICOT");
   EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO", "OTHER"}));
-  EXPECT_EQ(calc().recipe_list->currentText(), "MANGO");
-  EXPECT_EQ(calc().recipe_list->itemData(0, Qt::DisplayRole).toString(), "APRICOT");
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->itemData(0, Qt::DisplayRole).toString(), "APRICOT");
 
   open_from_list("edit", "OTHER");
-  choose_by_keys(ed().cb1, "standard");
+  choose_by_keys(control<QComboBox>(ed(), "cb1"), "standard");
   save_with_yes();
   EXPECT_FALSE(list().list().find("OTHER"));
-  EXPECT_EQ(list().Label2->text(), "2");
-  EXPECT_EQ(list().grid1->model()->rowCount(), 2);
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "2");
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->rowCount(), 2);
   EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO"}));
-  EXPECT_EQ(calc().recipe_list->currentText(), "MANGO");
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
   EXPECT_EQ(stored(c(), "standard", "OTHER").version, "2");
 }
 
@@ -418,10 +439,12 @@ TEST_F(RecipeEditorWindow, ClickDuringASaveWaitsForItsTurn) {
   start();
   open_from_list("edit", "ONCE");
   edit_percent(0, "61");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
   ASSERT_EQ(mess().action_code(), "RECIPE1");
   QSignalSpy saved(&ed(), &TRecipe_editor::recipe_saved);
-  EXPECT_EQ(runs_during_one_click(mess().button4, [&] { return int(saved.count()); }), 1);
+  EXPECT_EQ(runs_during_one_click(control<QPushButton>(mess(), "button4"),
+                                  [&] { return int(saved.count()); }),
+            1);
   EXPECT_EQ(stored(c(), "edit", "ONCE").version, "2");
 }
 
@@ -433,35 +456,36 @@ TEST_F(RecipeEditorWindow, StaleSaveIsReportedAndTheEditorKeepsItsValues) {
   auto other = db.open_another();
   other->execute("UPDATE recipes SET version = '3', ingr1_per = '55' WHERE name = 'SHARED'");
   edit_percent(0, "61");
-  ed().recipe_name->selectAll();
-  QTest::keyClicks(ed().recipe_name, "SHARED RENAMED");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
-  QTest::mouseClick(mess().button4, Qt::LeftButton);
+  control<QLineEdit>(ed(), "recipe_name")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED RENAMED");
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
   ASSERT_TRUE(mess().isVisible());
-  EXPECT_TRUE(mess().Label1->text().startsWith("Nothing was saved"));
-  EXPECT_EQ(mess().Label2->text(), "SHARED");
+  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().startsWith("Nothing was saved"));
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SHARED");
   EXPECT_TRUE(ed().isVisible());
-  EXPECT_EQ(ed().recipe_name->text(), "SHARED RENAMED");
+  EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "SHARED RENAMED");
   EXPECT_EQ(row_texts(), (QStringList{"SUGAR|61", "WATER|40"}));
   const RecipeRecord now = stored(c(), "edit", "SHARED");
   EXPECT_EQ(now.version, "3");
   EXPECT_EQ(now.ingredients[0].percentage, "55");
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE folder = 'edit'"), 0);
   EXPECT_TRUE(list().list().find("SHARED"));
-  EXPECT_FALSE(ed().pb1->isVisible());
-  QTest::mouseClick(mess().button6, Qt::LeftButton);
+  EXPECT_FALSE(control<QProgressBar>(ed(), "pb1")->isVisible());
+  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
 
   // The values can then be stored as a new recipe, under a name the folder does not hold.
-  EXPECT_EQ(ed().Label28->text(), "0");
-  EXPECT_EQ(ed().Label20->text(), "Last saved: NEW RECIPE");
-  ed().recipe_name->selectAll();
-  QTest::keyClicks(ed().recipe_name, "SHARED");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
-  EXPECT_EQ(mess().Label2->text(), "SHARED");
-  EXPECT_TRUE(mess().Label1->text().startsWith("The recipe name cannot be used"));
-  ed().recipe_name->selectAll();
-  QTest::keyClicks(ed().recipe_name, "SHARED MINE");
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(ed(), "Label28")->text(), "0");
+  EXPECT_EQ(control<QLabel>(ed(), "Label20")->text(), "Last saved: NEW RECIPE");
+  control<QLineEdit>(ed(), "recipe_name")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED");
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SHARED");
+  EXPECT_TRUE(
+      control<QLabel>(mess(), "Label1")->text().startsWith("The recipe name cannot be used"));
+  control<QLineEdit>(ed(), "recipe_name")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED MINE");
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
   EXPECT_FALSE(ed().isVisible());
   const RecipeRecord mine = stored(c(), "edit", "SHARED MINE");
   EXPECT_EQ(mine.version, "1");
@@ -499,46 +523,47 @@ TEST_F(RecipeEditorWindow, EachOpeningSetsEveryFieldAndKindsMoveTheInfusionPanel
   start();
 
   open_from_list("edit", "FULL");
-  EXPECT_TRUE(ed().CheckBox1->isChecked());
-  EXPECT_TRUE(ed().cb_infusion->isChecked());
-  EXPECT_TRUE(ed().CheckBox2->isChecked());
-  EXPECT_EQ(ed().ing_list->currentText(), "FRESH MINT");
-  EXPECT_EQ(ed().ing_per->text(), "2.5");
-  EXPECT_EQ(ed().wat_type->currentText(), "SOFTENED WATER");
-  EXPECT_TRUE(ed().Panel7->isVisible());
-  EXPECT_EQ(ed().infusion2->currentText(), "GINGER JUICE");
-  EXPECT_EQ(ed().infusion_fac2->text(), "0.02");
-  EXPECT_EQ(ed().sy_brix->text(), "60");
-  EXPECT_EQ(ed().appby->text(), "boss");
-  EXPECT_EQ(ed().info->text(), "shake");
+  EXPECT_TRUE(control<QCheckBox>(ed(), "CheckBox1")->isChecked());
+  EXPECT_TRUE(control<QRadioButton>(ed(), "cb_infusion")->isChecked());
+  EXPECT_TRUE(control<QCheckBox>(ed(), "CheckBox2")->isChecked());
+  EXPECT_EQ(control<QComboBox>(ed(), "ing_list")->currentText(), "FRESH MINT");
+  EXPECT_EQ(control<QLineEdit>(ed(), "ing_per")->text(), "2.5");
+  EXPECT_EQ(control<QComboBox>(ed(), "wat_type")->currentText(), "SOFTENED WATER");
+  EXPECT_TRUE(control<QWidget>(ed(), "Panel7")->isVisible());
+  EXPECT_EQ(control<QComboBox>(ed(), "infusion2")->currentText(), "GINGER JUICE");
+  EXPECT_EQ(control<QLineEdit>(ed(), "infusion_fac2")->text(), "0.02");
+  EXPECT_EQ(control<QLineEdit>(ed(), "sy_brix")->text(), "60");
+  EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "boss");
+  EXPECT_EQ(control<QLineEdit>(ed(), "info")->text(), "shake");
   ed().close();
 
   open_from_list("edit", "BARE");
-  EXPECT_FALSE(ed().CheckBox1->isChecked());
-  EXPECT_FALSE(ed().CheckBox2->isChecked());
-  EXPECT_EQ(ed().ing_list->currentIndex(), -1);
-  EXPECT_EQ(ed().ing_per->text(), "0");
-  EXPECT_EQ(ed().infusion2->currentIndex(), -1);
-  EXPECT_EQ(ed().infusion_fac2->text(), "0");
-  EXPECT_EQ(ed().sy_brix->text(), "");
-  EXPECT_EQ(ed().appby->text(), "");
+  EXPECT_FALSE(control<QCheckBox>(ed(), "CheckBox1")->isChecked());
+  EXPECT_FALSE(control<QCheckBox>(ed(), "CheckBox2")->isChecked());
+  EXPECT_EQ(control<QComboBox>(ed(), "ing_list")->currentIndex(), -1);
+  EXPECT_EQ(control<QLineEdit>(ed(), "ing_per")->text(), "0");
+  EXPECT_EQ(control<QComboBox>(ed(), "infusion2")->currentIndex(), -1);
+  EXPECT_EQ(control<QLineEdit>(ed(), "infusion_fac2")->text(), "0");
+  EXPECT_EQ(control<QLineEdit>(ed(), "sy_brix")->text(), "");
+  EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "");
   ed().close();
 
   // A Syrup without infusion ingredients hides the panel; "Infusion" shows it with "0".
   open_from_list("edit", "PLAIN SYRUP");
-  EXPECT_FALSE(ed().Panel7->isVisible());
-  QTest::mouseClick(ed().cb_infusion, Qt::LeftButton);
-  EXPECT_TRUE(ed().Panel7->isVisible());
-  EXPECT_FALSE(ed().CheckBox2->isVisible());  // the panel lies over the hot/cold area
-  EXPECT_EQ(ed().infusion_fac1->text(), "0");
-  choose_by_keys(ed().infusion1, "FRESH MINT");
-  QTest::mouseClick(ed().cb_blend, Qt::LeftButton);
-  EXPECT_FALSE(ed().Panel7->isVisible());
-  EXPECT_TRUE(ed().CheckBox2->isVisible());
-  QTest::mouseClick(ed().CheckBox2, Qt::LeftButton);
-  EXPECT_TRUE(ed().Panel6->isVisible());
-  QTest::mouseClick(ed().button1, Qt::LeftButton);
-  QTest::mouseClick(mess().button4, Qt::LeftButton);
+  EXPECT_FALSE(control<QWidget>(ed(), "Panel7")->isVisible());
+  QTest::mouseClick(control<QRadioButton>(ed(), "cb_infusion"), Qt::LeftButton);
+  EXPECT_TRUE(control<QWidget>(ed(), "Panel7")->isVisible());
+  EXPECT_FALSE(
+      control<QCheckBox>(ed(), "CheckBox2")->isVisible());  // the panel lies over the hot/cold area
+  EXPECT_EQ(control<QLineEdit>(ed(), "infusion_fac1")->text(), "0");
+  choose_by_keys(control<QComboBox>(ed(), "infusion1"), "FRESH MINT");
+  QTest::mouseClick(control<QRadioButton>(ed(), "cb_blend"), Qt::LeftButton);
+  EXPECT_FALSE(control<QWidget>(ed(), "Panel7")->isVisible());
+  EXPECT_TRUE(control<QCheckBox>(ed(), "CheckBox2")->isVisible());
+  QTest::mouseClick(control<QCheckBox>(ed(), "CheckBox2"), Qt::LeftButton);
+  EXPECT_TRUE(control<QWidget>(ed(), "Panel6")->isVisible());
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
   const RecipeRecord saved = stored(c(), "edit", "PLAIN SYRUP");
   EXPECT_EQ(saved.lot_category, "blend");
   EXPECT_EQ(saved.type, "Blend");
@@ -554,9 +579,9 @@ TEST_F(RecipeEditorWindow, EachOpeningSetsEveryFieldAndKindsMoveTheInfusionPanel
 TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   start();
   calc().menu_action(MenuAction::AddRecipe)->trigger();
-  QTest::mouseClick(ed().button5, Qt::LeftButton);
-  EXPECT_EQ(ed().appby->text(), "john.smith");
-  EXPECT_EQ(ed().appon->text(), "04/03/2024");
+  QTest::mouseClick(control<QPushButton>(ed(), "button5"), Qt::LeftButton);
+  EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "john.smith");
+  EXPECT_EQ(control<QLineEdit>(ed(), "appon")->text(), "04/03/2024");
   ed().close();
   TestDatabase technical_db(true);
   add_user(technical_db.connection(), "john.smith", "qa", "NOT");
@@ -564,7 +589,7 @@ TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   technical.start();
   technical.app->recipe_editor->open_recipe("standard", "ORANGE SQUASH VARNO", {});
   EXPECT_TRUE(technical.app->recipe_editor->isVisible());
-  EXPECT_FALSE(technical.app->recipe_editor->button5->isEnabled());
+  EXPECT_FALSE(control<QPushButton>(*technical.app->recipe_editor, "button5")->isEnabled());
 }
 
 TEST_F(RecipeEditorWindow, DoubleClickInTheListOpensTheRecipeUnlessTechnical) {
@@ -576,12 +601,17 @@ TEST_F(RecipeEditorWindow, DoubleClickInTheListOpensTheRecipeUnlessTechnical) {
     app.app->calculator->menu_action(MenuAction::Recipes)->trigger();
     TRecipes& recipes = *app.app->recipes;
     const int row = *recipes.list().find("GINGER SYRUP OSPRA");
-    const QRect r = recipes.grid1->visualRect(recipes.grid1->model()->index(row, kNameColumn));
-    QTest::mouseClick(recipes.grid1->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(recipes.grid1->viewport(), Qt::LeftButton, {}, r.center());
+    const QRect r =
+        control<QTableView>(recipes, "grid1")
+            ->visualRect(control<QTableView>(recipes, "grid1")->model()->index(row, kNameColumn));
+    QTest::mouseClick(control<QTableView>(recipes, "grid1")->viewport(), Qt::LeftButton, {},
+                      r.center());
+    QTest::mouseDClick(control<QTableView>(recipes, "grid1")->viewport(), Qt::LeftButton, {},
+                       r.center());
     TRecipe_editor& editor = *app.app->recipe_editor;
     EXPECT_EQ(editor.isVisible(), QString(level) == "npd") << level;
-    if (editor.isVisible()) EXPECT_EQ(editor.recipe_name->text(), "GINGER SYRUP OSPRA");
+    if (editor.isVisible())
+      EXPECT_EQ(control<QLineEdit>(editor, "recipe_name")->text(), "GINGER SYRUP OSPRA");
   }
 }
 
@@ -630,9 +660,9 @@ TEST_P(RecipeEditorRoundTrip, EveryKindWithAndWithoutInfusions) {
   for (const RecipeRecord& before : written) {
     SCOPED_TRACE(before.name.toStdString());
     ASSERT_TRUE(ed.open_recipe("edit", before.name, {}));
-    EXPECT_EQ(ed.Label26->text(), "100" + p + "0000");
-    QTest::mouseClick(ed.button1, Qt::LeftButton);
-    QTest::mouseClick(h.app->mess->button4, Qt::LeftButton);
+    EXPECT_EQ(control<QLabel>(ed, "Label26")->text(), "100" + p + "0000");
+    QTest::mouseClick(control<QPushButton>(ed, "button1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(*h.app->mess, "button4"), Qt::LeftButton);
     ASSERT_FALSE(ed.isVisible());
     RecipeRecord after = stored(db.connection(), "edit", before.name);
     EXPECT_EQ(after.version, "3");

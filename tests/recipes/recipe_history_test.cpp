@@ -15,6 +15,7 @@
 #include "recipes/TRecipe_history.h"
 #include "recipes/recipe_history.h"
 #include "recipes/recipe_save.h"
+#include "window_controls.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -149,18 +150,22 @@ class HistoryWindow : public ::testing::Test {
   TRecipe_history& w() { return *h.app->recipe_history; }
   QStringList names() {
     QStringList out;
-    for (int r = 0; r < w().grid1->model()->rowCount(); ++r)
-      out << w().grid1->model()->index(r, 0).data().toString();
+    for (int r = 0; r < control<QTableView>(w(), "grid1")->model()->rowCount(); ++r)
+      out << control<QTableView>(w(), "grid1")->model()->index(r, 0).data().toString();
     return out;
   }
   void double_click(int row) {
-    const QRect cell = w().grid1->visualRect(w().grid1->model()->index(row, 0));
-    QTest::mouseClick(w().grid1->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(w().grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = control<QTableView>(w(), "grid1")
+                           ->visualRect(control<QTableView>(w(), "grid1")->model()->index(row, 0));
+    QTest::mouseClick(control<QTableView>(w(), "grid1")->viewport(), Qt::LeftButton, {},
+                      cell.center());
+    QTest::mouseDClick(control<QTableView>(w(), "grid1")->viewport(), Qt::LeftButton, {},
+                       cell.center());
   }
   QString sheet_right(const QString& left) {
-    for (int i = 0; i < w().lv1->topLevelItemCount(); ++i)
-      if (w().lv1->topLevelItem(i)->text(0) == left) return w().lv1->topLevelItem(i)->text(1);
+    for (int i = 0; i < control<QTreeWidget>(w(), "lv1")->topLevelItemCount(); ++i)
+      if (control<QTreeWidget>(w(), "lv1")->topLevelItem(i)->text(0) == left)
+        return control<QTreeWidget>(w(), "lv1")->topLevelItem(i)->text(1);
     return "(no line)";
   }
 
@@ -176,7 +181,7 @@ TEST_F(HistoryWindow, RefusedToReadOnlyAndTechnical) {
     refused.start();
     refused.app->calculator->menu_action(MenuAction::RecipesHistory)->trigger();
     EXPECT_FALSE(refused.app->recipe_history->isVisible()) << level;
-    EXPECT_EQ(refused.app->mess->Label1->text(),
+    EXPECT_EQ(control<QLabel>(*refused.app->mess, "Label1")->text(),
               "You do not have permission to view recipes history. To unlock, contact the "
               "administrator and provide your name:");
   }
@@ -187,9 +192,10 @@ TEST_F(HistoryWindow, EmptyHistoryShowsOnlyTheHeaderlessGrid) {
   start();
   open();
   ASSERT_TRUE(w().isVisible());
-  EXPECT_EQ(w().grid1->model()->rowCount(), 0);
-  EXPECT_FALSE(w().grid1->horizontalHeader()->isVisible());
-  QTest::mouseDClick(w().grid1->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(control<QTableView>(w(), "grid1")->model()->rowCount(), 0);
+  EXPECT_FALSE(control<QTableView>(w(), "grid1")->horizontalHeader()->isVisible());
+  QTest::mouseDClick(control<QTableView>(w(), "grid1")->viewport(), Qt::LeftButton, {},
+                     QPoint(20, 20));
   EXPECT_FALSE(w().sheet_shown());
 }
 
@@ -197,16 +203,16 @@ TEST_F(HistoryWindow, SearchSheetAndTheTwoViews) {
   start();
   open();
   ASSERT_TRUE(w().isVisible());
-  EXPECT_EQ(w().focusWidget(), w().Edit1);
-  EXPECT_TRUE(w().grid1->horizontalHeader()->isVisible());
-  EXPECT_EQ(w().grid1->rowHeight(0), 50);
+  EXPECT_EQ(w().focusWidget(), control<QLineEdit>(w(), "Edit1"));
+  EXPECT_TRUE(control<QTableView>(w(), "grid1")->horizontalHeader()->isVisible());
+  EXPECT_EQ(control<QTableView>(w(), "grid1")->rowHeight(0), 50);
   // The name column takes the grid's width but the two fixed columns, at first showing and
   // after a resize.
   for (const int width : {0, 1400}) {
     if (width) w().resize(width, w().height());
-    EXPECT_EQ(w().grid1->columnWidth(kHistoryNameColumn),
-              history_name_column_width(w().grid1->viewport()->width()));
-    EXPECT_GT(w().grid1->columnWidth(kHistoryNameColumn), 400);
+    EXPECT_EQ(control<QTableView>(w(), "grid1")->columnWidth(kHistoryNameColumn),
+              history_name_column_width(control<QTableView>(w(), "grid1")->viewport()->width()));
+    EXPECT_GT(control<QTableView>(w(), "grid1")->columnWidth(kHistoryNameColumn), 400);
   }
   const QStringList all = names();
   ASSERT_EQ(all.size(), 14);
@@ -214,16 +220,16 @@ TEST_F(HistoryWindow, SearchSheetAndTheTwoViews) {
   sorted.sort();
   EXPECT_EQ(all, sorted);
 
-  QTest::keyClicks(w().Edit1, "ginger");
-  EXPECT_EQ(w().Edit1->text(), "GINGER");
+  QTest::keyClicks(control<QLineEdit>(w(), "Edit1"), "ginger");
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit1")->text(), "GINGER");
   EXPECT_EQ(names(), (QStringList{"FRESH ORG GINGER INFUSION", "GINGER EXTRACT DASKO",
                                   "GINGER SYRUP OSPRA"}));
   // All demo versions share one save time: the sheet shows the row clicked, not the first
   // row of that time.
   double_click(2);
   ASSERT_TRUE(w().sheet_shown());
-  EXPECT_FALSE(w().grid1->isVisible());
-  EXPECT_EQ(w().lv1->topLevelItem(0)->text(0), "GINGER SYRUP OSPRA");
+  EXPECT_FALSE(control<QTableView>(w(), "grid1")->isVisible());
+  EXPECT_EQ(control<QTreeWidget>(w(), "lv1")->topLevelItem(0)->text(0), "GINGER SYRUP OSPRA");
   EXPECT_EQ(sheet_right("FOLDER:"), "STANDARD");
   const RecipeRecord ospra = RecipeRecord::from_row(
       db.connection().select("SELECT * FROM history WHERE name = 'GINGER SYRUP OSPRA'"), 0);
@@ -235,8 +241,8 @@ TEST_F(HistoryWindow, SearchSheetAndTheTwoViews) {
   EXPECT_TRUE(w().isVisible());
   EXPECT_FALSE(w().sheet_shown());
   EXPECT_EQ(names().size(), 3);
-  QTest::mouseClick(w().Button1, Qt::LeftButton);
-  EXPECT_EQ(w().Edit1->text(), "");
+  QTest::mouseClick(control<QPushButton>(w(), "Button1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit1")->text(), "");
   EXPECT_EQ(names().size(), 14);
   w().close();
   EXPECT_FALSE(w().isVisible());
@@ -253,22 +259,26 @@ TEST_F(HistoryWindow, SearchSheetAndTheTwoViews) {
 TEST_F(HistoryWindow, KeyboardOpensAVersionAndGoesBack) {
   start();
   open();
-  QTest::keyClicks(w().Edit1, "ginger");
-  QTest::keyClick(w().Edit1, Qt::Key_Tab);
+  QTest::keyClicks(control<QLineEdit>(w(), "Edit1"), "ginger");
+  QTest::keyClick(control<QLineEdit>(w(), "Edit1"), Qt::Key_Tab);
   QTest::keyClick(w().focusWidget(), Qt::Key_Tab);
-  ASSERT_EQ(w().focusWidget(), w().grid1);
-  QTest::keyClick(w().grid1, Qt::Key_Down);
-  QTest::keyClick(w().grid1, Qt::Key_Down);
-  QTest::keyClick(w().grid1, Qt::Key_Return);
+  ASSERT_EQ(w().focusWidget(), control<QTableView>(w(), "grid1"));
+  QTest::keyClick(control<QTableView>(w(), "grid1"), Qt::Key_Down);
+  QTest::keyClick(control<QTableView>(w(), "grid1"), Qt::Key_Down);
+  QTest::keyClick(control<QTableView>(w(), "grid1"), Qt::Key_Return);
   ASSERT_TRUE(w().sheet_shown());
-  EXPECT_EQ(w().lv1->topLevelItem(0)->text(0),
-            w().grid1->model()->index(w().grid1->currentIndex().row(), 0).data().toString());
-  EXPECT_EQ(w().focusWidget(), w().lv1);
+  EXPECT_EQ(control<QTreeWidget>(w(), "lv1")->topLevelItem(0)->text(0),
+            control<QTableView>(w(), "grid1")
+                ->model()
+                ->index(control<QTableView>(w(), "grid1")->currentIndex().row(), 0)
+                .data()
+                .toString());
+  EXPECT_EQ(w().focusWidget(), control<QTreeWidget>(w(), "lv1"));
 
-  QTest::keyClick(w().lv1, Qt::Key_Escape);
+  QTest::keyClick(control<QTreeWidget>(w(), "lv1"), Qt::Key_Escape);
   EXPECT_FALSE(w().sheet_shown());
   EXPECT_TRUE(w().isVisible());
-  EXPECT_EQ(w().focusWidget(), w().grid1);
+  EXPECT_EQ(w().focusWidget(), control<QTableView>(w(), "grid1"));
   EXPECT_EQ(names().size(), 3);
 }
 
@@ -292,24 +302,20 @@ class HistoryComparison : public ::testing::Test {
     h->start();
   }
   TRecipe_history& w() { return *h->app->recipe_history; }
-  template <typename T>
-  T* control(const char* name) {
-    T* found = w().findChild<T*>(name);
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
   void open() {
     h->app->calculator->menu_action(MenuAction::RecipesHistory)->trigger();
     ASSERT_TRUE(w().isVisible());
   }
   void click_row(int row, Qt::KeyboardModifiers modifiers = {}) {
-    const QRect cell = w().grid1->visualRect(w().grid1->model()->index(row, 0));
-    QTest::mouseClick(w().grid1->viewport(), Qt::LeftButton, modifiers, cell.center());
+    const QRect cell = control<QTableView>(w(), "grid1")
+                           ->visualRect(control<QTableView>(w(), "grid1")->model()->index(row, 0));
+    QTest::mouseClick(control<QTableView>(w(), "grid1")->viewport(), Qt::LeftButton, modifiers,
+                      cell.center());
   }
   // caption -> "left|right|mark" of every line shown.
   std::map<QString, QString> shown() {
     std::map<QString, QString> out;
-    auto* lines = control<QTreeWidget>("compare_lines");
+    auto* lines = control<QTreeWidget>(w(), "compare_lines");
     for (int i = 0; i < lines->topLevelItemCount(); ++i) {
       const QTreeWidgetItem* item = lines->topLevelItem(i);
       out[item->text(0)] = item->text(1) + "|" + item->text(2) + "|" + item->text(3);
@@ -327,10 +333,10 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   open();
   click_row(0);
   click_row(1, Qt::ControlModifier);
-  QTest::mouseClick(control<QPushButton>("compare_button"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w(), "compare_button"), Qt::LeftButton);
   ASSERT_TRUE(w().comparison_shown());
-  EXPECT_FALSE(w().grid1->isVisible());
-  EXPECT_EQ(control<QLabel>("compare_title")->text(),
+  EXPECT_FALSE(control<QTableView>(w(), "grid1")->isVisible());
+  EXPECT_EQ(control<QLabel>(w(), "compare_title")->text(),
             "AAA CMP: version 1 and version 2, 2 changes");
   auto lines = shown();
   EXPECT_EQ(lines["SUGAR"], "60%|60%|");  // moved, not changed
@@ -339,7 +345,7 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   EXPECT_EQ(lines["Saved by:"], "anna.lee|mark.hale|");
 
   // "Only changes" by the keyboard hides the unchanged lines.
-  auto* only = control<QCheckBox>("only_changes_box");
+  auto* only = control<QCheckBox>(w(), "only_changes_box");
   only->setFocus();
   QTest::keyClick(only, Qt::Key_Space);
   lines = shown();
@@ -347,11 +353,11 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   EXPECT_EQ(lines.count("Yield:"), 0u);
   EXPECT_EQ(lines["WATER"], "40%|38%|changed");
 
-  QTest::mouseClick(control<QPushButton>("compare_print_button"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w(), "compare_print_button"), Qt::LeftButton);
   const QStringList printed = QDir(pdf.path()).entryList({"*.pdf"}, QDir::Files);
   ASSERT_EQ(printed.size(), 1);
   const QString file = pdf.filePath(printed[0]);
-  EXPECT_TRUE(control<QLabel>("compare_status")->text().startsWith("Printed 1 page into "));
+  EXPECT_TRUE(control<QLabel>(w(), "compare_status")->text().startsWith("Printed 1 page into "));
   QProcess text;
   text.start("pdftotext", {"-layout", file, "-"});
   ASSERT_TRUE(text.waitForFinished(30000));
@@ -361,7 +367,7 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   EXPECT_TRUE(page.contains("added"));
   EXPECT_FALSE(page.contains("SUGAR"));  // only the changes, as shown
 
-  QTest::mouseClick(control<QPushButton>("compare_export_button"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w(), "compare_export_button"), Qt::LeftButton);
   ASSERT_EQ(h->platform.opened.size(), 1u);
   const QString xlsx = h->platform.opened[0];
   EXPECT_TRUE(xlsx.startsWith(exports.path()));
@@ -371,41 +377,43 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
   EXPECT_TRUE(strings.contains("WATER"));
   EXPECT_TRUE(strings.contains("changed"));
-  EXPECT_EQ(h->app->mess->Label1->text(), "The comparison has been exported to a spreadsheet:");
+  EXPECT_EQ(control<QLabel>(*h->app->mess, "Label1")->text(),
+            "The comparison has been exported to a spreadsheet:");
 
   // Escape goes back to the list, the choice kept.
-  QTest::keyClick(control<QTreeWidget>("compare_lines"), Qt::Key_Escape);
+  QTest::keyClick(control<QTreeWidget>(w(), "compare_lines"), Qt::Key_Escape);
   EXPECT_FALSE(w().comparison_shown());
   EXPECT_TRUE(w().isVisible());
-  EXPECT_EQ(w().grid1->selectionModel()->selectedRows().size(), 2);
+  EXPECT_EQ(control<QTableView>(w(), "grid1")->selectionModel()->selectedRows().size(), 2);
 }
 
 TEST_F(HistoryComparison, DifferentRecipesAreRefusedAndThePreviousVersionIsFound) {
   open();
   click_row(1);
   click_row(2, Qt::ControlModifier);
-  QTest::mouseClick(control<QPushButton>("compare_button"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w(), "compare_button"), Qt::LeftButton);
   EXPECT_FALSE(w().comparison_shown());
-  EXPECT_EQ(h->app->mess->Label1->text(),
+  EXPECT_EQ(control<QLabel>(*h->app->mess, "Label1")->text(),
             comparison_refusal_different_recipes("AAA CMP", "AAA OTHER"));
 
   click_row(1);
-  QTest::mouseClick(control<QPushButton>("compare_previous_button"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w(), "compare_previous_button"), Qt::LeftButton);
   ASSERT_TRUE(w().comparison_shown());
   EXPECT_EQ(shown()["WATER"], "40%|38%|changed");
 
   // The first version of a recipe has nothing before it.
   w().close();
   click_row(0);
-  QTest::mouseClick(control<QPushButton>("compare_previous_button"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(w(), "compare_previous_button"), Qt::LeftButton);
   EXPECT_FALSE(w().comparison_shown());
-  EXPECT_EQ(h->app->mess->Label1->text(), comparison_refusal_no_previous("AAA CMP", "1"));
+  EXPECT_EQ(control<QLabel>(*h->app->mess, "Label1")->text(),
+            comparison_refusal_no_previous("AAA CMP", "1"));
 }
 
 TEST_F(HistoryComparison, TheEditorComparesItsRecipeWithThePreviousVersion) {
   TRecipe_editor& editor = *h->app->recipe_editor;
   ASSERT_TRUE(editor.open_recipe("standard", "AAA CMP", {}));
-  QTest::mouseClick(editor.compare_button, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(editor, "compare_button"), Qt::LeftButton);
   ASSERT_TRUE(w().isVisible());
   ASSERT_TRUE(w().comparison_shown());
   EXPECT_EQ(shown()["GINGER"], "|2%|added");
@@ -415,9 +423,11 @@ TEST_F(HistoryComparison, TheEditorComparesItsRecipeWithThePreviousVersion) {
 
   // A new recipe has no stored version yet.
   editor.open_new({});
-  QTest::mouseClick(editor.compare_button, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(editor, "compare_button"), Qt::LeftButton);
   EXPECT_FALSE(w().isVisible());
-  EXPECT_TRUE(h->app->mess->Label1->text().startsWith("This recipe has not been saved yet"));
+  EXPECT_TRUE(control<QLabel>(*h->app->mess, "Label1")
+                  ->text()
+                  .startsWith("This recipe has not been saved yet"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "calculator/TCalculator.h"
 #include "recipes/TRecipes.h"
 #include "recipes/recipe_images.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -32,19 +33,22 @@ class RecipesWindow : public ::testing::Test {
   TCalculator& calc() { return *h.app->calculator; }
   QStringList visible_names() {
     QStringList names;
-    const QAbstractItemModel& rows = *list().grid1->model();
+    const QAbstractItemModel& rows = *control<QTableView>(list(), "grid1")->model();
     for (int r = 0; r < rows.rowCount(); ++r) names << rows.index(r, kNameColumn).data().toString();
     return names;
   }
   void choose_folder(const QString& folder) {
-    const int index = list().folder1->findText(folder);
+    const int index = control<QComboBox>(list(), "folder1")->findText(folder);
     ASSERT_GE(index, 0);
-    list().folder1->setCurrentIndex(index);
-    emit list().folder1->activated(index);
+    control<QComboBox>(list(), "folder1")->setCurrentIndex(index);
+    emit control<QComboBox>(list(), "folder1")->activated(index);
   }
   void select_row(int row) {
-    const QRect cell = list().grid1->visualRect(list().grid1->model()->index(row, kNameColumn));
-    QTest::mouseClick(list().grid1->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell =
+        control<QTableView>(list(), "grid1")
+            ->visualRect(control<QTableView>(list(), "grid1")->model()->index(row, kNameColumn));
+    QTest::mouseClick(control<QTableView>(list(), "grid1")->viewport(), Qt::LeftButton, {},
+                      cell.center());
   }
 
   TestDatabase db{true};
@@ -53,122 +57,127 @@ class RecipesWindow : public ::testing::Test {
 
 TEST_F(RecipesWindow, ShowsTheFolderWithImageCellsAndHiddenColumns) {
   start();
-  EXPECT_EQ(list().Label2->text(), "12");
-  EXPECT_EQ(list().Label3->text(), "standard");
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "12");
+  EXPECT_EQ(control<QLabel>(list(), "Label3")->text(), "standard");
   for (int c : {kFolderColumn, kTypeColumn, kCategoryColumn})
-    EXPECT_TRUE(list().grid1->isColumnHidden(c));
-  EXPECT_FALSE(list().grid1->isColumnHidden(kBrandColumn));
+    EXPECT_TRUE(control<QTableView>(list(), "grid1")->isColumnHidden(c));
+  EXPECT_FALSE(control<QTableView>(list(), "grid1")->isColumnHidden(kBrandColumn));
   const auto trial = list().recipe_row("LEMON CORDIAL TILKE");
   ASSERT_TRUE(trial);
   EXPECT_EQ(trial->status_cell(), recipe_images::tag(recipe_images::kTrial));
   EXPECT_EQ(trial->type, "Bottling");
   const int row = *list().list().find("LEMON CORDIAL TILKE");
-  EXPECT_EQ(list().grid1->model()->index(row, kBrandColumn).data().toString(), trial->brand_cell());
-  EXPECT_EQ(list().grid1->rowHeight(row), 50);
+  EXPECT_EQ(
+      control<QTableView>(list(), "grid1")->model()->index(row, kBrandColumn).data().toString(),
+      trial->brand_cell());
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->rowHeight(row), 50);
   // The trial badge stands beside the brand image, both whole.
-  EXPECT_GE(list().grid1->columnWidth(kBrandColumn), 2 * recipe_images::kWidth);
+  EXPECT_GE(control<QTableView>(list(), "grid1")->columnWidth(kBrandColumn),
+            2 * recipe_images::kWidth);
   // The cells are painted, not shown as markup: the delegate draws the images.
-  const QImage shot = list().grid1->grab().toImage();
+  const QImage shot = control<QTableView>(list(), "grid1")->grab().toImage();
   EXPECT_FALSE(shot.isNull());
 }
 
 TEST_F(RecipesWindow, SearchIgnoresCaseAndXShowsAllAgain) {
   start();
-  QTest::keyClicks(list().Edit1, "ginger");
-  EXPECT_EQ(list().Edit1->text(), "GINGER");  // the field takes capitals
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "ginger");
+  EXPECT_EQ(control<QLineEdit>(list(), "Edit1")->text(), "GINGER");  // the field takes capitals
   EXPECT_EQ(visible_names(), (QStringList{"FRESH ORG GINGER INFUSION", "GINGER EXTRACT DASKO",
                                           "GINGER SYRUP OSPRA"}));
-  EXPECT_EQ(list().Label2->text(), "3 of 12");  // the rows the search shows
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "3 of 12");  // the rows the search shows
   // Down goes on from the search into the grid, to the first row shown.
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
-  list().Edit1->setFocus();
-  QTest::keyClick(list().Edit1, Qt::Key_Down);
-  EXPECT_TRUE(list().grid1->hasFocus());
+  control<QLineEdit>(list(), "Edit1")->setFocus();
+  QTest::keyClick(control<QLineEdit>(list(), "Edit1"), Qt::Key_Down);
+  EXPECT_TRUE(control<QTableView>(list(), "grid1")->hasFocus());
   EXPECT_EQ(list().list().rows()[list().selected_row()].name, "FRESH ORG GINGER INFUSION");
-  list().Edit1->clear();
-  EXPECT_EQ(list().Label2->text(), "12");
-  QTest::keyClicks(list().Edit1, "OrAnGe");
+  control<QLineEdit>(list(), "Edit1")->clear();
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "12");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "OrAnGe");
   EXPECT_EQ(visible_names(), QStringList{"ORANGE SQUASH VARNO"});
-  QTest::mouseClick(list().Button6, Qt::LeftButton);
-  EXPECT_EQ(list().Edit1->text(), "");
+  QTest::mouseClick(control<QPushButton>(list(), "Button6"), Qt::LeftButton);
+  EXPECT_EQ(control<QLineEdit>(list(), "Edit1")->text(), "");
   EXPECT_EQ(visible_names().size(), 12);
 }
 
 TEST_F(RecipesWindow, DeleteOneOfFiveThroughTheQuestion) {
   start();
   h.app->calculator->load_folder("five");
-  ASSERT_EQ(calc().recipe_list->count(), 5);
-  ASSERT_EQ(list().Label2->text(), "5");
+  ASSERT_EQ(control<QComboBox>(calc(), "recipe_list")->count(), 5);
+  ASSERT_EQ(control<QLabel>(list(), "Label2")->text(), "5");
   select_row(1);
-  QTest::mouseClick(list().button3, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
   TMess& m = *h.app->mess;
   ASSERT_TRUE(m.isVisible());
-  EXPECT_EQ(m.Label1->text(), "Do you want to delete this recipe?");
-  EXPECT_EQ(m.Label2->text(), "FIVE B");
+  EXPECT_EQ(control<QLabel>(m, "Label1")->text(), "Do you want to delete this recipe?");
+  EXPECT_EQ(control<QLabel>(m, "Label2")->text(), "FIVE B");
   EXPECT_EQ(m.action_code(), "RECIPED");
-  QTest::mouseClick(m.button5, Qt::LeftButton);  // NO changes nothing
-  EXPECT_EQ(list().Label2->text(), "5");
+  QTest::mouseClick(control<QPushButton>(m, "button5"), Qt::LeftButton);  // NO changes nothing
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "5");
 
-  QTest::mouseClick(list().button3, Qt::LeftButton);
-  QTest::mouseClick(m.button4, Qt::LeftButton);
-  EXPECT_EQ(list().Label2->text(), "4");
+  QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(m, "button4"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "4");
   EXPECT_EQ(visible_names(), (QStringList{"FIVE A", "FIVE C", "FIVE D", "FIVE E"}));
   EXPECT_EQ(db.connection().select("SELECT * FROM recipes WHERE folder = 'five'").size(), 4);
-  EXPECT_EQ(calc().recipe_list->count(), 4);
-  EXPECT_EQ(calc().recipe_list->findText("FIVE B"), -1);
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->count(), 4);
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->findText("FIVE B"), -1);
   EXPECT_EQ(calc().selected_recipe(), "FIVE A");
-  EXPECT_TRUE(list().grid1->isEnabled());
+  EXPECT_TRUE(control<QTableView>(list(), "grid1")->isEnabled());
 }
 
 TEST_F(RecipesWindow, DeleteWhileSearchingDeletesTheRecipeShownAndChosen) {
   start();
   h.app->calculator->load_folder("five");
   select_row(3);  // FIVE D
-  QTest::keyClicks(list().Edit1, "d");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "d");
   EXPECT_EQ(visible_names(), QStringList{"FIVE D"});
   EXPECT_EQ(list().selected_row(), 3);  // still chosen: the search shows it
-  QTest::mouseClick(list().button3, Qt::LeftButton);
-  EXPECT_EQ(h.app->mess->Label2->text(), "FIVE D");
-  QTest::mouseClick(h.app->mess->button4, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(*h.app->mess, "Label2")->text(), "FIVE D");
+  QTest::mouseClick(control<QPushButton>(*h.app->mess, "button4"), Qt::LeftButton);
   EXPECT_EQ(visible_names(), QStringList{});
-  EXPECT_EQ(list().Label2->text(), "0 of 4");
-  QTest::mouseClick(list().Button6, Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "0 of 4");
+  QTest::mouseClick(control<QPushButton>(list(), "Button6"), Qt::LeftButton);
   EXPECT_EQ(visible_names(), (QStringList{"FIVE A", "FIVE B", "FIVE C", "FIVE E"}));
-  EXPECT_EQ(calc().recipe_list->findText("FIVE D"), -1);
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->findText("FIVE D"), -1);
 }
 
 TEST_F(RecipesWindow, DeletingTheChosenRecipeChoosesAgain) {
   start();
   h.app->calculator->load_folder("five");
   select_row(0);
-  QTest::mouseClick(list().button3, Qt::LeftButton);
-  QTest::mouseClick(h.app->mess->button4, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(*h.app->mess, "button4"), Qt::LeftButton);
   EXPECT_EQ(calc().selected_recipe(), "FIVE B");
   EXPECT_EQ(calc().state().lot_category, "syrup");
 }
 
 TEST_F(RecipesWindow, FolderSelectorIgnoresTypingAndClosingReturnsToTheCalculatorsFolder) {
   start();
-  QTest::keyClicks(list().folder1, "f");
-  EXPECT_EQ(list().folder1->currentText(), "standard");
-  QTest::keyClicks(list().Edit1, "X");
+  QTest::keyClicks(control<QComboBox>(list(), "folder1"), "f");
+  EXPECT_EQ(control<QComboBox>(list(), "folder1")->currentText(), "standard");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "X");
   choose_folder("development");
-  EXPECT_EQ(list().Edit1->text(), "");  // the search is cleared
-  EXPECT_EQ(list().Label3->text(), "development");
-  EXPECT_EQ(list().Label2->text(), "2");
+  EXPECT_EQ(control<QLineEdit>(list(), "Edit1")->text(), "");  // the search is cleared
+  EXPECT_EQ(control<QLabel>(list(), "Label3")->text(), "development");
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "2");
   EXPECT_EQ(calc().current_folder(), "standard");  // the calculator keeps its folder
   list().close();
   EXPECT_FALSE(list().isVisible());
-  EXPECT_EQ(list().Label3->text(), "standard");
-  EXPECT_EQ(list().folder1->currentText(), "standard");
-  EXPECT_EQ(list().Label2->text(), "12");
+  EXPECT_EQ(control<QLabel>(list(), "Label3")->text(), "standard");
+  EXPECT_EQ(control<QComboBox>(list(), "folder1")->currentText(), "standard");
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "12");
 }
 
 TEST_F(RecipesWindow, TechnicalLevelMayOnlyLookAndSearch) {
   start("qa");
-  for (QPushButton* b : {list().button1, list().button2, list().button3})
+  for (QPushButton* b :
+       {control<QPushButton>(list(), "button1"), control<QPushButton>(list(), "button2"),
+        control<QPushButton>(list(), "button3")})
     EXPECT_FALSE(b->isEnabled());
-  QTest::keyClicks(list().Edit1, "blend");
+  QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "blend");
   EXPECT_EQ(visible_names(), (QStringList{"ELDERFLOWER BLEND FENWY", "ORG APPLE BLEND"}));
 }
 
@@ -176,11 +185,11 @@ TEST_F(RecipesWindow, EmptyFolderShowsNoHeaderRowAndZeroItems) {
   start();
   db.connection().execute("DELETE FROM recipes WHERE folder = 'development'");
   choose_folder("development");
-  EXPECT_EQ(list().Label2->text(), "0");
-  EXPECT_EQ(list().grid1->model()->rowCount(), 0);
-  EXPECT_FALSE(list().grid1->horizontalHeader()->isVisible());
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "0");
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->rowCount(), 0);
+  EXPECT_FALSE(control<QTableView>(list(), "grid1")->horizontalHeader()->isVisible());
   // Nothing selected: delete asks nothing.
-  QTest::mouseClick(list().button3, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
   EXPECT_FALSE(h.app->mess->isVisible());
 }
 

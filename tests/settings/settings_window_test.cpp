@@ -11,6 +11,7 @@
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "settings/TSettings.h"
+#include "window_controls.h"
 #include "window_input.h"
 
 namespace {
@@ -28,7 +29,7 @@ class SettingsWindow : public ::testing::Test {
   void SetUp() override {
     add_user(db.connection(), "john.smith", "admin", "NOT");
     h.start();
-    ASSERT_TRUE(h.app->startup_done()) << mess().Label2->text().toStdString();
+    ASSERT_TRUE(h.app->startup_done()) << control<QLabel>(mess(), "Label2")->text().toStdString();
     s().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s()));
   }
@@ -95,27 +96,31 @@ class SettingsWindow : public ::testing::Test {
     QTest::keyClicks(box, start);
   }
   QStringList message() {
-    return {mess().Label1->text(), mess().Label2->text(), mess().Label3->text()};
+    return {control<QLabel>(mess(), "Label1")->text(), control<QLabel>(mess(), "Label2")->text(),
+            control<QLabel>(mess(), "Label3")->text()};
   }
   void close_message() {
     ASSERT_TRUE(mess().isVisible());
-    QTest::mouseClick(mess().button6->isVisible() ? mess().button6 : mess().button2,
+    QTest::mouseClick(control<QPushButton>(mess(), "button6")->isVisible()
+                          ? control<QPushButton>(mess(), "button6")
+                          : control<QPushButton>(mess(), "button2"),
                       Qt::LeftButton);
   }
   // The tick stands on the field's line, just after its right edge.
   void expect_tick_beside(const QWidget* field) {
     QApplication::sendPostedEvents();  // the layout places the tick
-    const QWidget* tab = s().tabs->widget(0);
+    const QWidget* tab = control<QTabWidget>(s(), "tabs")->widget(0);
     const QRect f(field->mapTo(tab, QPoint(0, 0)), field->size());
-    const QRect t(s().tick->mapTo(tab, QPoint(0, 0)), s().tick->size());
+    const QRect t(control<QLabel>(s(), "tick")->mapTo(tab, QPoint(0, 0)),
+                  control<QLabel>(s(), "tick")->size());
     EXPECT_GT(t.left(), f.right()) << field->accessibleName().toStdString();
     EXPECT_LT(t.left() - f.right(), 30) << field->accessibleName().toStdString();
     EXPECT_TRUE(t.top() < f.bottom() && t.bottom() > f.top());
   }
   // The users list tab, or the syrups tab, in front.
   void show_tab(int index) {
-    s().tabs->setCurrentIndex(index);
-    QTRY_VERIFY(s().tabs->currentWidget()->isVisible());
+    control<QTabWidget>(s(), "tabs")->setCurrentIndex(index);
+    QTRY_VERIFY(control<QTabWidget>(s(), "tabs")->currentWidget()->isVisible());
   }
 
   // Stores the rows, lists every stored row as start-up does, and brings the tab to front.
@@ -131,55 +136,59 @@ class SettingsWindow : public ::testing::Test {
 
 TEST_F(SettingsWindow, EnterStoresEachFieldAndShowsTheTickBesideItForThreeSeconds) {
   const std::pair<QLineEdit*, QString UserRecord::*> fields[] = {
-      {s().Edit1, &UserRecord::d_point}, {s().Edit2, &UserRecord::scale},
-      {s().Edit3, &UserRecord::ml},      {s().Edit4, &UserRecord::mr},
-      {s().Edit5, &UserRecord::mb},      {s().Edit6, &UserRecord::mt}};
+      {control<QLineEdit>(s(), "Edit1"), &UserRecord::d_point},
+      {control<QLineEdit>(s(), "Edit2"), &UserRecord::scale},
+      {control<QLineEdit>(s(), "Edit3"), &UserRecord::ml},
+      {control<QLineEdit>(s(), "Edit4"), &UserRecord::mr},
+      {control<QLineEdit>(s(), "Edit5"), &UserRecord::mb},
+      {control<QLineEdit>(s(), "Edit6"), &UserRecord::mt}};
   for (const auto& [edit, column] : fields) {
-    const QString value = edit == s().Edit1 ? "0.000" : "1.5";
+    const QString value = edit == control<QLineEdit>(s(), "Edit1") ? "0.000" : "1.5";
     retype(edit, value);
     EXPECT_NE(row("john.smith").*column, value);  // typing alone stores nothing
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(row("john.smith").*column, value) << edit->accessibleName().toStdString();
     EXPECT_EQ(edit->text(), value);
-    ASSERT_TRUE(s().tick->isVisible());
+    ASSERT_TRUE(control<QLabel>(s(), "tick")->isVisible());
     expect_tick_beside(edit);
   }
   EXPECT_TRUE(s().Timer1.isSingleShot());
   EXPECT_EQ(s().Timer1.interval(), 3000);
-  QTRY_VERIFY_WITH_TIMEOUT(!s().tick->isVisible(), 4500);
+  QTRY_VERIFY_WITH_TIMEOUT(!control<QLabel>(s(), "tick")->isVisible(), 4500);
   EXPECT_FALSE(mess().isVisible());
 }
 
 TEST_F(SettingsWindow, AnUnusableValueIsRefusedNamingTheFieldAndNothingIsStored) {
-  retype(s().Edit2, "0");
-  QTest::keyClick(s().Edit2, Qt::Key_Return);
+  retype(control<QLineEdit>(s(), "Edit2"), "0");
+  QTest::keyClick(control<QLineEdit>(s(), "Edit2"), Qt::Key_Return);
   EXPECT_EQ(row("john.smith").scale, "1.35");
-  EXPECT_FALSE(s().tick->isVisible());
+  EXPECT_FALSE(control<QLabel>(s(), "tick")->isVisible());
   EXPECT_EQ(message(), (QStringList{"\"Print Scale:\" must be a number above 0, written with \".\" "
                                     "as decimal separator.",
                                     "\"0\"", "Nothing was stored."}));
   close_message();
-  retype(s().Edit1, "0,00");
-  QTest::keyClick(s().Edit1, Qt::Key_Return);
+  retype(control<QLineEdit>(s(), "Edit1"), "0,00");
+  QTest::keyClick(control<QLineEdit>(s(), "Edit1"), Qt::Key_Return);
   EXPECT_EQ(row("john.smith").d_point, "0.00");
-  EXPECT_TRUE(mess().Label1->text().contains("\"Rounding:\""));
+  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("\"Rounding:\""));
 }
 
 TEST_F(SettingsWindow, PrinterChoiceIsStoredOnSelection) {
-  EXPECT_TRUE(s().RadioButton2->isChecked());  // "cho" at start
-  QTest::mouseClick(s().RadioButton1, Qt::LeftButton);
+  EXPECT_TRUE(control<QRadioButton>(s(), "RadioButton2")->isChecked());  // "cho" at start
+  QTest::mouseClick(control<QRadioButton>(s(), "RadioButton1"), Qt::LeftButton);
   EXPECT_EQ(row("john.smith").def_printer, "def");
-  EXPECT_TRUE(s().tick->isVisible());
-  expect_tick_beside(s().RadioButton2);
-  s().RadioButton2->setFocus();
-  QTest::keyClick(s().RadioButton2, Qt::Key_Space);
+  EXPECT_TRUE(control<QLabel>(s(), "tick")->isVisible());
+  expect_tick_beside(control<QRadioButton>(s(), "RadioButton2"));
+  control<QRadioButton>(s(), "RadioButton2")->setFocus();
+  QTest::keyClick(control<QRadioButton>(s(), "RadioButton2"), Qt::Key_Space);
   EXPECT_EQ(row("john.smith").def_printer, "cho");
   EXPECT_FALSE(s().uses_default_printer());
   // A screen reader's toggle stores as well.
-  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s().RadioButton1);
+  QAccessibleInterface* face =
+      QAccessible::queryAccessibleInterface(control<QRadioButton>(s(), "RadioButton1"));
   ASSERT_TRUE(face && face->actionInterface());
   face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-  EXPECT_TRUE(s().RadioButton1->isChecked());
+  EXPECT_TRUE(control<QRadioButton>(s(), "RadioButton1")->isChecked());
   EXPECT_EQ(row("john.smith").def_printer, "def");
 }
 
@@ -189,41 +198,46 @@ TEST_F(SettingsWindow, RefreshReadsTheOwnRowAgainAndEndsTheProgramWhenBlocked) {
   other.execute(
       "UPDATE users_recipe SET level = 'npd', d_point = '0.0', def_printer = 'def' "
       "WHERE name = 'john.smith'");
-  QTest::mouseClick(s().button2, Qt::LeftButton);
-  EXPECT_EQ(s().Label4->text(), "NPD");
+  QTest::mouseClick(control<QPushButton>(s(), "button2"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(s(), "Label4")->text(), "NPD");
   EXPECT_EQ(h.app->level_caption(), "NPD");  // the permission gate follows at once
   EXPECT_FALSE(s().admin_tabs_visible());
-  EXPECT_EQ(s().Edit1->text(), "0.0");
-  EXPECT_TRUE(s().RadioButton1->isChecked());
-  EXPECT_FALSE(s().pb1->isVisible());
+  EXPECT_EQ(control<QLineEdit>(s(), "Edit1")->text(), "0.0");
+  EXPECT_TRUE(control<QRadioButton>(s(), "RadioButton1")->isChecked());
+  EXPECT_FALSE(control<QProgressBar>(s(), "pb1")->isVisible());
 
   other.execute("UPDATE users_recipe SET level = 'boss' WHERE name = 'john.smith'");
-  QTest::mouseClick(s().button2, Qt::LeftButton);
-  EXPECT_EQ(s().Label4->text(), "NPD");  // a code outside the four leaves the caption
+  QTest::mouseClick(control<QPushButton>(s(), "button2"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(s(), "Label4")->text(),
+            "NPD");  // a code outside the four leaves the caption
 
   other.execute(
       "UPDATE users_recipe SET level = 'admin', blocked = 'YES' WHERE name = 'john.smith'");
-  QTest::mouseClick(s().button2, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(s(), "button2"), Qt::LeftButton);
   EXPECT_EQ(message(), (QStringList{"Your permissions to use the app have been blocked. To unblock "
                                     "them, contact the administrator and provide your name:",
                                     "john.smith", "Application will now close."}));
   EXPECT_FALSE(s().isVisible());
-  QTest::mouseClick(mess().button1, Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(mess(), "button1"), Qt::LeftButton);
   EXPECT_TRUE(h.ended);
 }
 
 TEST_F(SettingsWindow, ClickDuringARefreshWaitsForItsTurn) {
   QSignalSpy read(&s(), &TSettings::level_caption_changed);
-  EXPECT_EQ(runs_during_one_click(s().button2, [&] { return int(read.count()); }), 1);
-  EXPECT_FALSE(s().pb1->isVisible());
+  EXPECT_EQ(runs_during_one_click(control<QPushButton>(s(), "button2"),
+                                  [&] { return int(read.count()); }),
+            1);
+  EXPECT_FALSE(control<QProgressBar>(s(), "pb1")->isVisible());
 }
 
 TEST_F(SettingsWindow, RefreshAfterTheOwnRowWasDeletedEmptiesTheFields) {
   db.connection().execute("DELETE FROM users_recipe WHERE name = 'john.smith'");
-  QTest::mouseClick(s().button2, Qt::LeftButton);
-  EXPECT_EQ(s().Label4->text(), "Administrator");
+  QTest::mouseClick(control<QPushButton>(s(), "button2"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(s(), "Label4")->text(), "Administrator");
   EXPECT_FALSE(s().admin_tabs_visible());
-  for (QLineEdit* e : {s().Edit1, s().Edit2, s().Edit3, s().Edit4, s().Edit5, s().Edit6})
+  for (QLineEdit* e : {control<QLineEdit>(s(), "Edit1"), control<QLineEdit>(s(), "Edit2"),
+                       control<QLineEdit>(s(), "Edit3"), control<QLineEdit>(s(), "Edit4"),
+                       control<QLineEdit>(s(), "Edit5"), control<QLineEdit>(s(), "Edit6")})
     EXPECT_EQ(e->text(), "");
   EXPECT_FALSE(mess().isVisible());
   EXPECT_FALSE(h.ended);
@@ -236,27 +250,28 @@ TEST_F(SettingsWindow, TypedRoundingCountsAtOnceAndARestartBringsBackTheStoredOn
   ASSERT_TRUE(run.app->startup_done());
   TCalculator& calc = *run.app->calculator;
   ASSERT_EQ(calc.selected_recipe(), "AAA EXAMPLE SYRUP");
-  retype(run.app->settings_window->Edit1, "0.000");  // no ENTER
-  QTest::mouseClick(calc.se1, Qt::LeftButton);
-  QTest::keyClicks(calc.se1, "1000");
-  calc.size1->setCurrentIndex(calc.size1->findText("330"));
-  QTest::mouseClick(calc.button1, Qt::LeftButton);
-  EXPECT_EQ(calc.desc1->text(), "Total volume needed: 330.000 litres.");
+  retype(control<QLineEdit>(*run.app->settings_window, "Edit1"), "0.000");  // no ENTER
+  QTest::mouseClick(control<QLineEdit>(calc, "se1"), Qt::LeftButton);
+  QTest::keyClicks(control<QLineEdit>(calc, "se1"), "1000");
+  control<QComboBox>(calc, "size1")
+      ->setCurrentIndex(control<QComboBox>(calc, "size1")->findText("330"));
+  QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(calc, "desc1")->text(), "Total volume needed: 330.000 litres.");
 
   // A pattern that cannot write a number gives a clear message, never a wrong figure.
-  retype(run.app->settings_window->Edit1, "abc");
-  QTest::mouseClick(calc.button1, Qt::LeftButton);
-  EXPECT_TRUE(run.app->mess->Label2->text().contains("\"Rounding:\""))
-      << run.app->mess->Label2->text().toStdString();
-  EXPECT_EQ(calc.desc1->text(), "Total volume needed: 330.000 litres.");
+  retype(control<QLineEdit>(*run.app->settings_window, "Edit1"), "abc");
+  QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
+  EXPECT_TRUE(control<QLabel>(*run.app->mess, "Label2")->text().contains("\"Rounding:\""))
+      << control<QLabel>(*run.app->mess, "Label2")->text().toStdString();
+  EXPECT_EQ(control<QLabel>(calc, "desc1")->text(), "Total volume needed: 330.000 litres.");
 
   AppHarness restart(db);
   restart.start();
-  EXPECT_EQ(restart.app->settings_window->Edit1->text(), "0.00");
+  EXPECT_EQ(control<QLineEdit>(*restart.app->settings_window, "Edit1")->text(), "0.00");
 }
 
 TEST_F(SettingsWindow, UsersListShowsTenColumnsOfWhichThreeAreWide) {
-  QTreeWidget* list = s().lv1a;
+  QTreeWidget* list = control<QTreeWidget>(s(), "lv1a");
   EXPECT_EQ(headers(list), (QStringList{"Username", "Access level", "SC", "ML", "MR", "MT", "MB",
                                         "DEC", "BLOCK", "PRINT"}));
   for (int c = 0; c < 10; ++c)
@@ -272,35 +287,40 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
     newcomer.platform.login = "new.person";
     newcomer.start();
     EXPECT_FALSE(newcomer.app->calculator->isVisible());
-    EXPECT_TRUE(newcomer.app->mess->Label1->text().startsWith("You do not have permission to use"));
-    QTest::mouseClick(newcomer.app->mess->button1, Qt::LeftButton);
+    EXPECT_TRUE(control<QLabel>(*newcomer.app->mess, "Label1")
+                    ->text()
+                    .startsWith("You do not have permission to use"));
+    QTest::mouseClick(control<QPushButton>(*newcomer.app->mess, "button1"), Qt::LeftButton);
     EXPECT_TRUE(newcomer.ended);
   }
   show_tab(1);
-  EXPECT_FALSE(entry(s().lv1a, "new.person"));
-  pick_from_menu(s().lv1a, s().users_menu, 1);  // "Refresh"
-  ASSERT_TRUE(entry(s().lv1a, "new.person"));
-  EXPECT_EQ(entry(s().lv1a, "new.person")->at(8), "YES");
+  EXPECT_FALSE(entry(control<QTreeWidget>(s(), "lv1a"), "new.person"));
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 1);  // "Refresh"
+  ASSERT_TRUE(entry(control<QTreeWidget>(s(), "lv1a"), "new.person"));
+  EXPECT_EQ(entry(control<QTreeWidget>(s(), "lv1a"), "new.person")->at(8), "YES");
 
-  select(s().lv1a, "new.person");
-  QTest::mouseDClick(s().lv1a->viewport(), Qt::LeftButton, {},
-                     s().lv1a->visualRect(first_named(s().lv1a, "new.person")).center());
-  ASSERT_TRUE(s().Panel1->isVisible());
-  EXPECT_FALSE(s().lv1a->isEnabled());
-  EXPECT_EQ(s().Label14->text(), "new.person");
-  EXPECT_EQ(s().ComboBox1->currentText(), "View Only");
-  EXPECT_EQ(s().ComboBox2->currentText(), "YES");
-  EXPECT_FALSE(s().ComboBox1->isEditable());
-  EXPECT_FALSE(s().ComboBox2->isEditable());
-  choose(s().ComboBox1, "N");
-  choose(s().ComboBox2, "N");
-  QTest::mouseClick(s().button1, Qt::LeftButton);
-  EXPECT_FALSE(s().Panel1->isVisible());
-  EXPECT_TRUE(s().lv1a->isEnabled());
+  select(control<QTreeWidget>(s(), "lv1a"), "new.person");
+  QTest::mouseDClick(control<QTreeWidget>(s(), "lv1a")->viewport(), Qt::LeftButton, {},
+                     control<QTreeWidget>(s(), "lv1a")
+                         ->visualRect(first_named(control<QTreeWidget>(s(), "lv1a"), "new.person"))
+                         .center());
+  ASSERT_TRUE(control<QFrame>(s(), "Panel1")->isVisible());
+  EXPECT_FALSE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
+  EXPECT_EQ(control<QLabel>(s(), "Label14")->text(), "new.person");
+  EXPECT_EQ(control<QComboBox>(s(), "ComboBox1")->currentText(), "View Only");
+  EXPECT_EQ(control<QComboBox>(s(), "ComboBox2")->currentText(), "YES");
+  EXPECT_FALSE(control<QComboBox>(s(), "ComboBox1")->isEditable());
+  EXPECT_FALSE(control<QComboBox>(s(), "ComboBox2")->isEditable());
+  choose(control<QComboBox>(s(), "ComboBox1"), "N");
+  choose(control<QComboBox>(s(), "ComboBox2"), "N");
+  QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
+  EXPECT_FALSE(control<QFrame>(s(), "Panel1")->isVisible());
+  EXPECT_TRUE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
   EXPECT_EQ(row("new.person").level, "npd");
   EXPECT_EQ(row("new.person").blocked, "NOT");
-  EXPECT_EQ(entry(s().lv1a, "new.person")->at(1), "npd");
-  EXPECT_EQ(entry(s().lv1a, "new.person")->at(8), "NOT");
+  EXPECT_EQ(entry(control<QTreeWidget>(s(), "lv1a"), "new.person")->at(1), "npd");
+  EXPECT_EQ(entry(control<QTreeWidget>(s(), "lv1a"), "new.person")->at(8), "NOT");
 
   AppHarness admitted(db);
   admitted.platform.login = "new.person";
@@ -308,85 +328,94 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
   ASSERT_TRUE(admitted.app->startup_done());
   EXPECT_TRUE(admitted.app->calculator->isVisible());
   EXPECT_EQ(admitted.app->level_caption(), "NPD");
-  EXPECT_EQ(admitted.app->settings_window->Label4->text(), "NPD");
+  EXPECT_EQ(control<QLabel>(*admitted.app->settings_window, "Label4")->text(), "NPD");
   EXPECT_FALSE(admitted.app->settings_window->admin_tabs_visible());
 }
 
 TEST_F(SettingsWindow, ViewOnlyIsStoredAsViewAndShownAsReadOnly) {
   show_tab(1);
-  select(s().lv1a, "npd.lead");
-  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user"
-  ASSERT_TRUE(s().Panel1->isVisible());
-  choose(s().ComboBox1, "V");
-  QTest::mouseClick(s().button1, Qt::LeftButton);
+  select(control<QTreeWidget>(s(), "lv1a"), "npd.lead");
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 0);  // "Edit user"
+  ASSERT_TRUE(control<QFrame>(s(), "Panel1")->isVisible());
+  choose(control<QComboBox>(s(), "ComboBox1"), "V");
+  QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
   EXPECT_EQ(row("npd.lead").level, "view");
 
   AppHarness lead(db);
   lead.platform.login = "npd.lead";
   lead.start();
-  EXPECT_EQ(lead.app->settings_window->Label4->text(), "Read Only");
+  EXPECT_EQ(control<QLabel>(*lead.app->settings_window, "Label4")->text(), "Read Only");
 }
 
 TEST_F(SettingsWindow, AdministratorCannotLowerOrDeleteTheirOwnRow) {
   show_tab(1);
-  select(s().lv1a, "john.smith");
-  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user"
-  choose(s().ComboBox1, "T");
-  QTest::mouseClick(s().button1, Qt::LeftButton);
+  select(control<QTreeWidget>(s(), "lv1a"), "john.smith");
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 0);  // "Edit user"
+  choose(control<QComboBox>(s(), "ComboBox1"), "T");
+  QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
   EXPECT_EQ(message(), (QStringList{"You cannot lower the access level of your own user.",
                                     "john.smith", "Nothing was changed."}));
   EXPECT_EQ(row("john.smith").level, "admin");
-  EXPECT_EQ(entry(s().lv1a, "john.smith")->at(1), "admin");
-  EXPECT_TRUE(s().Panel1->isVisible());  // still open to choose again or cancel
+  EXPECT_EQ(entry(control<QTreeWidget>(s(), "lv1a"), "john.smith")->at(1), "admin");
+  EXPECT_TRUE(control<QFrame>(s(), "Panel1")->isVisible());  // still open to choose again or cancel
   close_message();
-  QTest::mouseClick(s().button3, Qt::LeftButton);
-  EXPECT_FALSE(s().Panel1->isVisible());
-  EXPECT_TRUE(s().lv1a->isEnabled());
+  QTest::mouseClick(control<QPushButton>(s(), "button3"), Qt::LeftButton);
+  EXPECT_FALSE(control<QFrame>(s(), "Panel1")->isVisible());
+  EXPECT_TRUE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
 
-  select(s().lv1a, "john.smith");
-  pick_from_menu(s().lv1a, s().users_menu, 2);  // "Delete user"
-  EXPECT_EQ(mess().Label1->text(), "You cannot delete your own user.");
+  select(control<QTreeWidget>(s(), "lv1a"), "john.smith");
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 2);  // "Delete user"
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "You cannot delete your own user.");
   EXPECT_EQ(row("john.smith").name, "john.smith");
-  EXPECT_TRUE(entry(s().lv1a, "john.smith"));
+  EXPECT_TRUE(entry(control<QTreeWidget>(s(), "lv1a"), "john.smith"));
 }
 
 TEST_F(SettingsWindow, DeleteUserRemovesTheRowAndTheEntryWithoutAQuestion) {
   show_tab(1);
-  select(s().lv1a, "quality.manager");
-  pick_from_menu(s().lv1a, s().users_menu, 2);  // "Delete user"
+  select(control<QTreeWidget>(s(), "lv1a"), "quality.manager");
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 2);  // "Delete user"
   EXPECT_FALSE(mess().isVisible());
   EXPECT_EQ(row("quality.manager").name, "");
-  EXPECT_FALSE(entry(s().lv1a, "quality.manager"));
+  EXPECT_FALSE(entry(control<QTreeWidget>(s(), "lv1a"), "quality.manager"));
 }
 
 TEST_F(SettingsWindow, NothingSelectedDoesNothingAndANewCodeMustBeGivenALevel) {
   show_tab(1);
-  s().lv1a->clearSelection();
-  const int users = s().lv1a->topLevelItemCount();
-  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user"
-  pick_from_menu(s().lv1a, s().users_menu, 2);  // "Delete user"
-  EXPECT_FALSE(s().Panel1->isVisible());
-  EXPECT_TRUE(s().lv1a->isEnabled());
-  EXPECT_EQ(s().lv1a->topLevelItemCount(), users);
+  control<QTreeWidget>(s(), "lv1a")->clearSelection();
+  const int users = control<QTreeWidget>(s(), "lv1a")->topLevelItemCount();
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 0);  // "Edit user"
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 2);  // "Delete user"
+  EXPECT_FALSE(control<QFrame>(s(), "Panel1")->isVisible());
+  EXPECT_TRUE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
+  EXPECT_EQ(control<QTreeWidget>(s(), "lv1a")->topLevelItemCount(), users);
   EXPECT_FALSE(mess().isVisible());
 
   add_user(db.connection(), "odd.code", "boss", "maybe");
-  pick_from_menu(s().lv1a, s().users_menu, 1);  // "Refresh"
-  select(s().lv1a, "john.smith");
-  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user": Administrator, NOT
-  QTest::mouseClick(s().button3, Qt::LeftButton);
-  select(s().lv1a, "odd.code");
-  pick_from_menu(s().lv1a, s().users_menu, 0);
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 1);  // "Refresh"
+  select(control<QTreeWidget>(s(), "lv1a"), "john.smith");
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 0);  // "Edit user": Administrator, NOT
+  QTest::mouseClick(control<QPushButton>(s(), "button3"), Qt::LeftButton);
+  select(control<QTreeWidget>(s(), "lv1a"), "odd.code");
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"), 0);
   // The previous user's level is not shown for a code outside the list.
-  EXPECT_EQ(s().ComboBox1->currentIndex(), -1);
-  EXPECT_EQ(s().ComboBox2->currentIndex(), -1);
-  QTest::mouseClick(s().button1, Qt::LeftButton);
-  EXPECT_EQ(mess().Label1->text(), "Please choose an access level before saving.");
+  EXPECT_EQ(control<QComboBox>(s(), "ComboBox1")->currentIndex(), -1);
+  EXPECT_EQ(control<QComboBox>(s(), "ComboBox2")->currentIndex(), -1);
+  QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "Please choose an access level before saving.");
   EXPECT_EQ(row("odd.code").level, "boss");
   close_message();
-  choose(s().ComboBox1, "Te");
-  choose(s().ComboBox2, "N");
-  QTest::mouseClick(s().button1, Qt::LeftButton);
+  choose(control<QComboBox>(s(), "ComboBox1"), "Te");
+  choose(control<QComboBox>(s(), "ComboBox2"), "N");
+  QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
   EXPECT_EQ(row("odd.code").level, "qa");
   EXPECT_EQ(row("odd.code").blocked, "NOT");
 }
@@ -395,45 +424,51 @@ TEST_F(SettingsWindow, EditingASyrupSplitsItsNameAndOkStoresItAgain) {
   show_syrups({{"1234 RASPBERRY 6x275ml", "275", "6"},
                {"1234 LEMON AND LIME 24x750ml", "750", "24"},
                {"GINGER SYRUP", "", ""}});
-  EXPECT_EQ(headers(s().lv2), (QStringList{"Syrup name", "Bottle/Can Size", "Box size"}));
+  EXPECT_EQ(headers(control<QTreeView>(s(), "lv2")),
+            (QStringList{"Syrup name", "Bottle/Can Size", "Box size"}));
   for (int c = 0; c < 3; ++c)  // no caption is cut short
-    EXPECT_GE(s().lv2->header()->sectionSize(c), s().lv2->header()->sectionSizeHint(c)) << c;
+    EXPECT_GE(control<QTreeView>(s(), "lv2")->header()->sectionSize(c),
+              control<QTreeView>(s(), "lv2")->header()->sectionSizeHint(c))
+        << c;
 
-  select(s().lv2, "1234 RASPBERRY 6x275ml");
-  pick_from_menu(s().lv2, s().syrups_menu, 1);  // "Edit syrup"
-  ASSERT_TRUE(s().Panel3->isVisible());
-  EXPECT_FALSE(s().lv2->isEnabled());
-  EXPECT_EQ(s().Label29->text(), "EDIT SYRUP");
-  EXPECT_EQ((QStringList{s().Edit7->text(), s().Edit9->text(), s().edit8->currentText(),
-                         s().edit10->currentText()}),
+  select(control<QTreeView>(s(), "lv2"), "1234 RASPBERRY 6x275ml");
+  pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"),
+                 1);  // "Edit syrup"
+  ASSERT_TRUE(control<QFrame>(s(), "Panel3")->isVisible());
+  EXPECT_FALSE(control<QTreeView>(s(), "lv2")->isEnabled());
+  EXPECT_EQ(control<QLabel>(s(), "Label29")->text(), "EDIT SYRUP");
+  EXPECT_EQ((QStringList{control<QLineEdit>(s(), "Edit7")->text(),
+                         control<QLineEdit>(s(), "Edit9")->text(),
+                         control<QComboBox>(s(), "edit8")->currentText(),
+                         control<QComboBox>(s(), "edit10")->currentText()}),
             (QStringList{"1234", "RASPBERRY", "275", "6"}));
   const QStringList before = syrup_names();
-  QTest::mouseClick(s().button4, Qt::LeftButton);
-  EXPECT_FALSE(s().Panel3->isVisible());
-  EXPECT_TRUE(s().lv2->isEnabled());
+  QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
+  EXPECT_FALSE(control<QFrame>(s(), "Panel3")->isVisible());
+  EXPECT_TRUE(control<QTreeView>(s(), "lv2")->isEnabled());
   EXPECT_EQ(syrup_names(), before);
 
-  select(s().lv2, "1234 LEMON AND LIME 24x750ml");
-  pick_from_menu(s().lv2, s().syrups_menu, 1);
-  EXPECT_EQ(s().Edit9->text(), "LEMON AND LIME");
-  QTest::mouseClick(s().button5, Qt::LeftButton);  // CANCEL
-  EXPECT_TRUE(s().lv2->isEnabled());
+  select(control<QTreeView>(s(), "lv2"), "1234 LEMON AND LIME 24x750ml");
+  pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"), 1);
+  EXPECT_EQ(control<QLineEdit>(s(), "Edit9")->text(), "LEMON AND LIME");
+  QTest::mouseClick(control<QPushButton>(s(), "button5"), Qt::LeftButton);  // CANCEL
+  EXPECT_TRUE(control<QTreeView>(s(), "lv2")->isEnabled());
 
-  select(s().lv2, "GINGER SYRUP");
-  pick_from_menu(s().lv2, s().syrups_menu, 1);
-  EXPECT_EQ(s().Edit7->text(), "");
-  EXPECT_EQ(s().Edit9->text(), "GINGER SYRUP");
-  EXPECT_EQ(s().edit8->currentIndex(), -1);
-  EXPECT_FALSE(s().edit8->isEditable());
-  EXPECT_FALSE(s().edit10->isEditable());
-  choose(s().edit10, "12");
-  choose(s().edit8, "27");
-  QTest::mouseClick(s().button4, Qt::LeftButton);
+  select(control<QTreeView>(s(), "lv2"), "GINGER SYRUP");
+  pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"), 1);
+  EXPECT_EQ(control<QLineEdit>(s(), "Edit7")->text(), "");
+  EXPECT_EQ(control<QLineEdit>(s(), "Edit9")->text(), "GINGER SYRUP");
+  EXPECT_EQ(control<QComboBox>(s(), "edit8")->currentIndex(), -1);
+  EXPECT_FALSE(control<QComboBox>(s(), "edit8")->isEditable());
+  EXPECT_FALSE(control<QComboBox>(s(), "edit10")->isEditable());
+  choose(control<QComboBox>(s(), "edit10"), "12");
+  choose(control<QComboBox>(s(), "edit8"), "27");
+  QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
   EXPECT_TRUE(syrup_names().contains(" GINGER SYRUP 12x275ml"));
   EXPECT_FALSE(syrup_names().contains("GINGER SYRUP"));
-  ASSERT_TRUE(entry(s().lv2, " GINGER SYRUP 12x275ml"));
-  EXPECT_EQ(entry(s().lv2, " GINGER SYRUP 12x275ml")->at(1), "275");
-  EXPECT_EQ(entry(s().lv2, " GINGER SYRUP 12x275ml")->at(2), "12");
+  ASSERT_TRUE(entry(control<QTreeView>(s(), "lv2"), " GINGER SYRUP 12x275ml"));
+  EXPECT_EQ(entry(control<QTreeView>(s(), "lv2"), " GINGER SYRUP 12x275ml")->at(1), "275");
+  EXPECT_EQ(entry(control<QTreeView>(s(), "lv2"), " GINGER SYRUP 12x275ml")->at(2), "12");
 }
 
 TEST_F(SettingsWindow, OkWithoutAChangeStoresEveryKindOfStoredNameExactlyAsItWas) {
@@ -455,54 +490,57 @@ TEST_F(SettingsWindow, OkWithoutAChangeStoresEveryKindOfStoredNameExactlyAsItWas
   const QString all = "SELECT name, bottle, box FROM syrups ORDER BY name";
   const ResultSet before = db.connection().select(all);
   for (const SyrupRow& r : rows) {
-    select(s().lv2, r.name);
-    pick_from_menu(s().lv2, s().syrups_menu, 1);  // "Edit syrup"
-    ASSERT_TRUE(s().Panel3->isVisible()) << r.name.toStdString();
-    QTest::mouseClick(s().button4, Qt::LeftButton);
-    EXPECT_FALSE(s().Panel3->isVisible()) << r.name.toStdString();
-    ASSERT_FALSE(mess().isVisible()) << mess().Label1->text().toStdString();
+    select(control<QTreeView>(s(), "lv2"), r.name);
+    pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"),
+                   1);  // "Edit syrup"
+    ASSERT_TRUE(control<QFrame>(s(), "Panel3")->isVisible()) << r.name.toStdString();
+    QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
+    EXPECT_FALSE(control<QFrame>(s(), "Panel3")->isVisible()) << r.name.toStdString();
+    ASSERT_FALSE(mess().isVisible()) << control<QLabel>(mess(), "Label1")->text().toStdString();
   }
   const ResultSet after = db.connection().select(all);
   ASSERT_EQ(after.size(), before.size());
   for (int i = 0; i < after.size(); ++i)
     for (const char* column : {"name", "bottle", "box"})
       EXPECT_EQ(after.value(i, column), before.value(i, column)) << i << " " << column;
-  for (const SyrupRow& r : rows) EXPECT_TRUE(entry(s().lv2, r.name)) << r.name.toStdString();
+  for (const SyrupRow& r : rows)
+    EXPECT_TRUE(entry(control<QTreeView>(s(), "lv2"), r.name)) << r.name.toStdString();
 }
 
 TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) {
   show_tab(2);
-  pick_from_menu(s().lv2, s().syrups_menu, 0);  // "Add syrup"
-  ASSERT_TRUE(s().Panel3->isVisible());
-  EXPECT_TRUE(s().lv2->isEnabled());
-  EXPECT_EQ(s().Label29->text(), "ADD SYRUP");
-  QTest::keyClicks(s().Edit7, "12x345");  // digits only
-  EXPECT_EQ(s().Edit7->text(), "12345");
-  choose(s().edit8, "33");
-  choose(s().edit10, "6");
-  QTest::mouseClick(s().button4, Qt::LeftButton);  // no product name
-  EXPECT_TRUE(mess().Label1->text().contains("\"Syrup SKU:\""));
+  pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"),
+                 0);  // "Add syrup"
+  ASSERT_TRUE(control<QFrame>(s(), "Panel3")->isVisible());
+  EXPECT_TRUE(control<QTreeView>(s(), "lv2")->isEnabled());
+  EXPECT_EQ(control<QLabel>(s(), "Label29")->text(), "ADD SYRUP");
+  QTest::keyClicks(control<QLineEdit>(s(), "Edit7"), "12x345");  // digits only
+  EXPECT_EQ(control<QLineEdit>(s(), "Edit7")->text(), "12345");
+  choose(control<QComboBox>(s(), "edit8"), "33");
+  choose(control<QComboBox>(s(), "edit10"), "6");
+  QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);  // no product name
+  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("\"Syrup SKU:\""));
   close_message();
-  QTest::keyClick(s().Edit7, Qt::Key_Backspace);
-  QTest::keyClicks(s().Edit9, "   ");
-  QTest::mouseClick(s().button4, Qt::LeftButton);
-  EXPECT_TRUE(mess().Label1->text().contains("\"Product name:\""));
-  EXPECT_EQ(s().focusWidget(), s().Edit9);
+  QTest::keyClick(control<QLineEdit>(s(), "Edit7"), Qt::Key_Backspace);
+  QTest::keyClicks(control<QLineEdit>(s(), "Edit9"), "   ");
+  QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
+  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("\"Product name:\""));
+  EXPECT_EQ(s().focusWidget(), control<QLineEdit>(s(), "Edit9"));
   close_message();
-  QTest::keyClicks(s().Edit9, "APPLE ");
-  QTest::keyClicks(s().Edit7, "5");
-  QTest::mouseClick(s().button4, Qt::LeftButton);
-  EXPECT_TRUE(mess().Label1->text().contains("\"Syrup SKU:\""));
-  EXPECT_TRUE(s().Panel3->isVisible());
-  EXPECT_EQ(s().focusWidget(), s().Edit7);  // where the correction is typed
+  QTest::keyClicks(control<QLineEdit>(s(), "Edit9"), "APPLE ");
+  QTest::keyClicks(control<QLineEdit>(s(), "Edit7"), "5");
+  QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
+  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("\"Syrup SKU:\""));
+  EXPECT_TRUE(control<QFrame>(s(), "Panel3")->isVisible());
+  EXPECT_EQ(s().focusWidget(), control<QLineEdit>(s(), "Edit7"));  // where the correction is typed
   close_message();
-  QTest::keyClick(s().Edit7, Qt::Key_Backspace);
-  QTest::mouseClick(s().button4, Qt::LeftButton);
-  EXPECT_FALSE(s().Panel3->isVisible());
+  QTest::keyClick(control<QLineEdit>(s(), "Edit7"), Qt::Key_Backspace);
+  QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
+  EXPECT_FALSE(control<QFrame>(s(), "Panel3")->isVisible());
   EXPECT_TRUE(syrup_names().contains("1234 APPLE 6x330ml"));
   QStringList listed;
-  for (int i = 0; i < s().lv2->model()->rowCount(); ++i)
-    listed << s().lv2->model()->index(i, 0).data().toString();
+  for (int i = 0; i < control<QTreeView>(s(), "lv2")->model()->rowCount(); ++i)
+    listed << control<QTreeView>(s(), "lv2")->model()->index(i, 0).data().toString();
   EXPECT_TRUE(listed.contains("1234 APPLE 6x330ml"));
   QStringList sorted = listed;
   sorted.sort();
@@ -511,88 +549,94 @@ TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) 
 
 TEST_F(SettingsWindow, PanelsTakeEnterAndEscapeAndAListEntryOpensOnEnter) {
   show_tab(1);
-  select(s().lv1a, "npd.lead");
-  QTest::keyClick(s().lv1a, Qt::Key_Return);
-  ASSERT_TRUE(s().Panel1->isVisible());
-  QTest::keyClick(s().ComboBox1, Qt::Key_Escape);
-  EXPECT_FALSE(s().Panel1->isVisible());
-  EXPECT_TRUE(s().lv1a->isEnabled());
+  select(control<QTreeWidget>(s(), "lv1a"), "npd.lead");
+  QTest::keyClick(control<QTreeWidget>(s(), "lv1a"), Qt::Key_Return);
+  ASSERT_TRUE(control<QFrame>(s(), "Panel1")->isVisible());
+  QTest::keyClick(control<QComboBox>(s(), "ComboBox1"), Qt::Key_Escape);
+  EXPECT_FALSE(control<QFrame>(s(), "Panel1")->isVisible());
+  EXPECT_TRUE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
   EXPECT_EQ(row("npd.lead").level, "npd");
-  QTest::keyClick(s().lv1a, Qt::Key_Return);
-  choose(s().ComboBox1, "T");
-  s().button1->setFocus();
-  QTest::keyClick(s().button1, Qt::Key_Return);  // "SAVE" has the focus
-  EXPECT_FALSE(s().Panel1->isVisible());
+  QTest::keyClick(control<QTreeWidget>(s(), "lv1a"), Qt::Key_Return);
+  choose(control<QComboBox>(s(), "ComboBox1"), "T");
+  control<QPushButton>(s(), "button1")->setFocus();
+  QTest::keyClick(control<QPushButton>(s(), "button1"), Qt::Key_Return);  // "SAVE" has the focus
+  EXPECT_FALSE(control<QFrame>(s(), "Panel1")->isVisible());
   EXPECT_EQ(row("npd.lead").level, "qa");
 
   show_tab(2);
-  pick_from_menu(s().lv2, s().syrups_menu, 0);  // "Add syrup"
-  QTest::keyClicks(s().Edit7, "1234");
-  choose(s().edit8, "33");
-  choose(s().edit10, "6");
-  s().Edit9->setFocus();
-  QTest::keyClicks(s().Edit9, "APPLE");
-  QTest::keyClick(s().Edit9, Qt::Key_Return);
-  EXPECT_FALSE(s().Panel3->isVisible());
+  pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"),
+                 0);  // "Add syrup"
+  QTest::keyClicks(control<QLineEdit>(s(), "Edit7"), "1234");
+  choose(control<QComboBox>(s(), "edit8"), "33");
+  choose(control<QComboBox>(s(), "edit10"), "6");
+  control<QLineEdit>(s(), "Edit9")->setFocus();
+  QTest::keyClicks(control<QLineEdit>(s(), "Edit9"), "APPLE");
+  QTest::keyClick(control<QLineEdit>(s(), "Edit9"), Qt::Key_Return);
+  EXPECT_FALSE(control<QFrame>(s(), "Panel3")->isVisible());
   EXPECT_TRUE(syrup_names().contains("1234 APPLE 6x330ml"));
   // The new entry is the chosen one, so ENTER opens it.
-  EXPECT_EQ(s().lv2->currentIndex().data().toString(), "1234 APPLE 6x330ml");
-  EXPECT_TRUE(s().lv2->selectionModel()->isRowSelected(s().lv2->currentIndex().row()));
-  QTest::keyClick(s().lv2, Qt::Key_Return);
-  ASSERT_TRUE(s().Panel3->isVisible());
-  EXPECT_EQ(s().Label29->text(), "EDIT SYRUP");
-  EXPECT_EQ(s().Edit9->text(), "APPLE");
-  QTest::keyClick(s().Edit9, Qt::Key_Escape);
-  EXPECT_FALSE(s().Panel3->isVisible());
-  EXPECT_TRUE(s().lv2->isEnabled());
+  EXPECT_EQ(control<QTreeView>(s(), "lv2")->currentIndex().data().toString(), "1234 APPLE 6x330ml");
+  EXPECT_TRUE(control<QTreeView>(s(), "lv2")
+                  ->selectionModel()
+                  ->isRowSelected(control<QTreeView>(s(), "lv2")->currentIndex().row()));
+  QTest::keyClick(control<QTreeView>(s(), "lv2"), Qt::Key_Return);
+  ASSERT_TRUE(control<QFrame>(s(), "Panel3")->isVisible());
+  EXPECT_EQ(control<QLabel>(s(), "Label29")->text(), "EDIT SYRUP");
+  EXPECT_EQ(control<QLineEdit>(s(), "Edit9")->text(), "APPLE");
+  QTest::keyClick(control<QLineEdit>(s(), "Edit9"), Qt::Key_Escape);
+  EXPECT_FALSE(control<QFrame>(s(), "Panel3")->isVisible());
+  EXPECT_TRUE(control<QTreeView>(s(), "lv2")->isEnabled());
 }
 
 TEST_F(SettingsWindow, DeletingAProductRemovesEveryRowOfThatName) {
   show_syrups({{"1234 RASPBERRY 6x275ml", "275", "6"}, {"1234 RASPBERRY 6x275ml", "275", "6"}});
-  const int listed = s().lv2->model()->rowCount();
-  select(s().lv2, "1234 RASPBERRY 6x275ml");
-  pick_from_menu(s().lv2, s().syrups_menu, 2);  // "Delete syrup"
+  const int listed = control<QTreeView>(s(), "lv2")->model()->rowCount();
+  select(control<QTreeView>(s(), "lv2"), "1234 RASPBERRY 6x275ml");
+  pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"),
+                 2);  // "Delete syrup"
   EXPECT_FALSE(syrup_names().contains("1234 RASPBERRY 6x275ml"));
-  EXPECT_EQ(s().lv2->model()->rowCount(), listed - 2);
-  EXPECT_FALSE(entry(s().lv2, "1234 RASPBERRY 6x275ml"));
+  EXPECT_EQ(control<QTreeView>(s(), "lv2")->model()->rowCount(), listed - 2);
+  EXPECT_FALSE(entry(control<QTreeView>(s(), "lv2"), "1234 RASPBERRY 6x275ml"));
 
-  s().lv2->clearSelection();
-  pick_from_menu(s().lv2, s().syrups_menu, 1);  // "Edit syrup" with nothing selected
-  pick_from_menu(s().lv2, s().syrups_menu, 2);
-  EXPECT_FALSE(s().Panel3->isVisible());
-  EXPECT_TRUE(s().lv2->isEnabled());
-  EXPECT_EQ(s().lv2->model()->rowCount(), listed - 2);
+  control<QTreeView>(s(), "lv2")->clearSelection();
+  pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"),
+                 1);  // "Edit syrup" with nothing selected
+  pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"), 2);
+  EXPECT_FALSE(control<QFrame>(s(), "Panel3")->isVisible());
+  EXPECT_TRUE(control<QTreeView>(s(), "lv2")->isEnabled());
+  EXPECT_EQ(control<QTreeView>(s(), "lv2")->model()->rowCount(), listed - 2);
 }
 
 TEST_F(SettingsWindow, ADatabaseErrorIsShownAndLeavesTheWindowAsItWas) {
   show_tab(1);
-  select(s().lv1a, "npd.lead");
-  pick_from_menu(s().lv1a, s().users_menu, 0);  // "Edit user"
+  select(control<QTreeWidget>(s(), "lv1a"), "npd.lead");
+  pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
+                 0);  // "Edit user"
   db.connection().execute("RENAME TABLE users_recipe TO users_gone");
-  QTest::mouseClick(s().button1, Qt::LeftButton);
-  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
-  EXPECT_TRUE(mess().Label2->text().contains("users_recipe"))
-      << mess().Label2->text().toStdString();
-  EXPECT_TRUE(s().Panel1->isVisible());
-  EXPECT_FALSE(s().lv1a->isEnabled());
-  EXPECT_EQ(entry(s().lv1a, "npd.lead")->at(1), "npd");
+  QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
+  EXPECT_TRUE(control<QLabel>(mess(), "Label2")->text().contains("users_recipe"))
+      << control<QLabel>(mess(), "Label2")->text().toStdString();
+  EXPECT_TRUE(control<QFrame>(s(), "Panel1")->isVisible());
+  EXPECT_FALSE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
+  EXPECT_EQ(entry(control<QTreeWidget>(s(), "lv1a"), "npd.lead")->at(1), "npd");
   close_message();
-  QTest::mouseClick(s().button3, Qt::LeftButton);
-  EXPECT_TRUE(s().lv1a->isEnabled());
+  QTest::mouseClick(control<QPushButton>(s(), "button3"), Qt::LeftButton);
+  EXPECT_TRUE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
 
   show_tab(0);
-  retype(s().Edit3, "2");
-  QTest::keyClick(s().Edit3, Qt::Key_Return);
-  EXPECT_EQ(mess().Label1->text(), "Ops! Something went wrong:");
-  EXPECT_FALSE(s().tick->isVisible());
+  retype(control<QLineEdit>(s(), "Edit3"), "2");
+  QTest::keyClick(control<QLineEdit>(s(), "Edit3"), Qt::Key_Return);
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
+  EXPECT_FALSE(control<QLabel>(s(), "tick")->isVisible());
 }
 
 TEST_F(SettingsWindow, PanelsStayCentredWhenTheWindowIsResized) {
   show_tab(2);
-  pick_from_menu(s().lv2, s().syrups_menu, 0);
+  pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"), 0);
   s().resize(1400, 900);
-  QTRY_COMPARE(s().Panel3->geometry().center().x(),
-               s().Panel3->parentWidget()->rect().center().x());
+  QTRY_COMPARE(control<QFrame>(s(), "Panel3")->geometry().center().x(),
+               control<QFrame>(s(), "Panel3")->parentWidget()->rect().center().x());
 }
 
 }  // namespace

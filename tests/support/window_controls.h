@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+#include <stdexcept>
+#include <string>
+
+// A window's control, found by its object name (the name it has on the window), as the
+// tests and benchmarks reach a window whose controls are private. A name the window does
+// not have throws, which fails the test that asked.
+template <typename Control>
+Control* control(const QObject& window, const char* name) {
+  auto* found = window.findChild<Control*>(QString::fromLatin1(name));
+  if (!found)
+    throw std::runtime_error(std::string("no control ") + name + " of type " +
+                             Control::staticMetaObject.className() + " in " +
+                             window.metaObject()->className());
+  return found;
+}
