@@ -19,3 +19,4 @@ trap stop_all EXIT
 MIXWRIGHT_BUILD_DIR=$build "$root/scripts/cluster.sh" start >/dev/null ||
   echo "No cluster could be started here: the lot-save benchmark measures the single server only."
 "$build/bench/lot_save_bench"
+"$build/bench/failover_bench"

@@ -183,6 +183,16 @@ CREATE TABLE users_recipe (
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- One row (guard_row 1, made by the first change) that every change of a user's level or
+-- block and every user deletion also writes, in the same transaction: two such changes on two
+-- nodes of a cluster then meet at commit, so the rule that one unblocked administrator
+-- remains is checked again by the later one.
+CREATE TABLE users_guard (
+  `guard_row` TINYINT UNSIGNED NOT NULL,
+  `changes` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`guard_row`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 CREATE TABLE ingredients (
   `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
   `name` VARCHAR(191) NOT NULL DEFAULT '',

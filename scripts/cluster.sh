@@ -6,8 +6,11 @@
 # demo data once, creates the workstations' database user and writes an option file that
 # names all three nodes (DIR/client.cnf).
 #
-# Usage: cluster.sh start | stop | status | stop-node N | start-node N | proxy-start | proxy-stop
+# Usage: cluster.sh start | stop | status | stop-node N | start-node N
+#                   | proxy-start | proxy-stop | proxy-status | node-check N
 # The cluster lives in $MIXWRIGHT_CLUSTER_DIR (default ~/.local/share/Mixwright/cluster).
+# A node's stop waits $MIXWRIGHT_STOP_WAIT_S seconds (default 30) for a clean shutdown, then
+# ends the node's process by its pid file.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${MIXWRIGHT_BUILD_DIR:-$root/build}
@@ -15,9 +18,18 @@ dir=$(realpath -m "${MIXWRIGHT_CLUSTER_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}
 provider=/usr/lib/galera/libgalera_smm.so
 me=$(id -un)
 
+stop_wait_s=${MIXWRIGHT_STOP_WAIT_S:-30}
+
 sock() { echo "$dir/node$1/mysqld.sock"; }
-sql() { local n=$1; shift; mariadb --no-defaults --socket="$(sock "$n")" -uroot -N -B "$@"; }
-alive() { mariadb-admin --no-defaults --socket="$(sock "$1")" -uroot ping >/dev/null 2>&1; }
+# A paused node accepts on its socket and never answers: every look at a node is bounded.
+sql() {
+  local n=$1; shift
+  timeout 5 mariadb --no-defaults --connect-timeout=2 --socket="$(sock "$n")" -uroot -N -B "$@"
+}
+alive() {
+  timeout 5 mariadb-admin --no-defaults --connect-timeout=2 --socket="$(sock "$1")" -uroot \
+    ping >/dev/null 2>&1
+}
 state() { sql "$1" -e "SHOW STATUS LIKE 'wsrep_local_state_comment'" 2>/dev/null | cut -f2; }
 # The ports of node N: client, Galera replication, incremental and full state transfer.
 ports() { sed -n "${1}p" "$dir/ports"; }
@@ -36,6 +48,16 @@ choose_ports() {
     echo "$line" >>"$dir/ports"
   done
 }
+
+# How soon the other nodes give up on a node that stopped answering (killed, paused, cut
+# off): until then no commit completes anywhere. Galera's defaults (suspect after 5 s, a
+# keep-alive every second) held every workstation 5-6 s; these take about 2 s. A node that
+# sends nothing for 1.5 s (a stalled machine, a saturated link) is dropped and rejoins by
+# incremental transfer once it answers again; a node that is merely busy still sends.
+# MIXWRIGHT_CLUSTER_EVICTION replaces them (empty: Galera's defaults, for comparison).
+eviction="evs.keepalive_period=PT0.25S;evs.inactive_check_period=PT0.25S"
+eviction+=";evs.suspect_timeout=PT1.5S;evs.inactive_timeout=PT3S;evs.install_timeout=PT3S"
+eviction=${MIXWRIGHT_CLUSTER_EVICTION-$eviction}
 
 start_node() {
   local n=$1 bootstrap=${2:-}
@@ -76,7 +98,7 @@ wsrep-cluster-name=mixwright
 wsrep-node-name=node$n
 wsrep-cluster-address=gcomm://${members%,}
 wsrep-node-address=127.0.0.1:$galera
-wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$galera;ist.recv_addr=127.0.0.1:$ist;gcache.size=64M"
+wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$galera;ist.recv_addr=127.0.0.1:$ist;gcache.size=64M${eviction:+;$eviction}"
 wsrep-sst-receive-address=127.0.0.1:$sst
 wsrep-sst-method=mariabackup
 wsrep-sst-auth=root:
@@ -96,13 +118,27 @@ CNF
   return 1
 }
 
+# A clean shutdown, waited for $stop_wait_s seconds. A node that had been paused may never
+# finish it (it stops after closing its replication); it is then ended by its pid file.
 stop_node() {
-  local n=$1 pid=""
+  local n=$1 pid="" deadline
   [ -s "$dir/node$n/mysqld.pid" ] && pid=$(cat "$dir/node$n/mysqld.pid")
-  mariadb-admin --no-defaults --socket="$(sock "$n")" -uroot shutdown >/dev/null 2>&1 || true
-  if [ -n "$pid" ]; then
-    for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  fi
+  if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then pid=""; fi
+  [ -n "$pid" ] || alive "$n" || return 0
+  deadline=$((SECONDS + stop_wait_s))
+  timeout "$stop_wait_s" mariadb-admin --no-defaults --connect-timeout=2 \
+    --socket="$(sock "$n")" -uroot shutdown >/dev/null 2>&1 || true
+  [ -n "$pid" ] || return 0
+  while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null || return 0
+  echo "Cluster node $n did not shut down within $stop_wait_s s; ending its process $pid (SIGKILL)." >&2
+  kill -KILL "$pid" 2>/dev/null || true
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  echo "Cluster node $n (process $pid) is still running" >&2
+  return 1
 }
 
 # After a clean stop exactly one node may bootstrap (the last one stopped); after a crash
@@ -140,33 +176,91 @@ CNF
   )
 }
 
+# The proxy's health check, answered over HTTP on the node's check port (one socat listener
+# per node runs this for each request): 200 when the node logs in and reports itself
+# synced with the cluster and ready for statements (wsrep_local_state 4, wsrep_ready ON),
+# 503 otherwise, also when it does not answer within a second (paused, overloaded).
+node_check() {
+  local n=$1 line status=503 text
+  IFS= read -r -t 1 line || true
+  while IFS= read -r -t 1 line && [ -n "${line%$'\r'}" ]; do :; done
+  text=$(timeout 1 mariadb --no-defaults --connect-timeout=1 --socket="$(sock "$n")" -uroot -N -B \
+    -e "SHOW STATUS WHERE Variable_name IN ('wsrep_local_state', 'wsrep_ready')" 2>/dev/null |
+    tr '\t\n' '= ') || true
+  [[ $text == *"wsrep_local_state=4 "* && $text == *"wsrep_ready=ON "* ]] && status=200
+  text="node$n: ${text:-no answer}"
+  if [ $status = 200 ]; then printf 'HTTP/1.1 200 OK\r\n'; else printf 'HTTP/1.1 503 Service Unavailable\r\n'; fi
+  printf 'Content-Type: text/plain\r\nConnection: close\r\nContent-Length: %d\r\n\r\n%s\n' \
+    $((${#text} + 1)) "$text"
+}
+
+check_port() { sed -n "${1}p" "$dir/check.ports"; }
+
+checks_start() {
+  if [ ! -s "$dir/check.ports" ]; then
+    for _ in 1 2 3; do "$root/scripts/free-port.sh"; done >"$dir/check.ports"
+  fi
+  for m in 1 2 3; do
+    MIXWRIGHT_CLUSTER_DIR=$dir nohup socat "TCP-LISTEN:$(check_port "$m"),bind=127.0.0.1,reuseaddr,fork" \
+      EXEC:"bash $root/scripts/cluster.sh node-check $m" >/dev/null 2>&1 </dev/null &
+    echo $! >"$dir/check$m.pid"
+  done
+  for m in 1 2 3; do
+    for _ in $(seq 1 50); do
+      (exec 3<>"/dev/tcp/127.0.0.1/$(check_port "$m")") 2>/dev/null && break
+      sleep 0.1
+    done
+  done
+}
+
+checks_stop() {
+  local pid
+  for m in 1 2 3; do
+    [ -s "$dir/check$m.pid" ] || continue
+    pid=$(cat "$dir/check$m.pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    rm -f "$dir/check$m.pid"
+  done
+}
+
 proxy_start() {
   local port
   proxy_stop
   [ -s "$dir/proxy.port" ] || "$root/scripts/free-port.sh" >"$dir/proxy.port"
   port=$(cat "$dir/proxy.port")
+  checks_start
   {
     echo "# HAProxy in front of the cluster: one node takes every connection, the next"
-    echo "# takes over when it stops answering (a second writer node would only add"
-    echo "# commit conflicts)."
+    echo "# takes over when it is not ready (a second writer node would only add commit"
+    echo "# conflicts). A node counts as ready when its check port answers 200: it logged"
+    echo "# in and is synced with the cluster. Checked every second, every half second"
+    echo "# once in doubt; two failed checks (1 s each at most) take it out of service"
+    echo "# (2-4 s after it stalled). Eight good ones in a row (4 s) bring it back: a"
+    echo "# node resumed after a pause reports itself synced for about 3 s before it"
+    echo "# notices that the others have left it out."
     echo "global"
     echo "  daemon"
     echo "  pidfile $dir/haproxy.pid"
+    echo "  stats socket $dir/haproxy.sock mode 600"
     echo "defaults"
     echo "  mode tcp"
     echo "  timeout connect 2s"
+    echo "  timeout check 1s"
     echo "  retries 3"
     echo "  option redispatch"
     echo "  timeout client 8h"
     echo "  timeout server 8h"
     echo "listen mixwright"
     echo "  bind 127.0.0.1:$port"
-    echo "  option tcp-check"
-    echo "  default-server inter 1s fall 2 rise 2 on-marked-down shutdown-sessions"
+    echo "  option httpchk"
+    echo "  http-check send meth GET uri /"
+    echo "  http-check expect status 200"
+    echo "  default-server inter 1s fastinter 500ms downinter 1s fall 2 rise 8 on-marked-down shutdown-sessions"
     for m in 1 2 3; do
       local backup=""
       [ "$m" -gt 1 ] && backup=" backup"
-      echo "  server node$m 127.0.0.1:$(ports "$m" | cut -d' ' -f1) check$backup"
+      echo "  server node$m 127.0.0.1:$(ports "$m" | cut -d' ' -f1) check port $(check_port "$m")$backup"
     done
   } >"$dir/haproxy.cfg"
   haproxy -c -q -f "$dir/haproxy.cfg"
@@ -176,6 +270,7 @@ proxy_start() {
 }
 
 proxy_stop() {
+  checks_stop
   [ -s "$dir/haproxy.pid" ] || return 0
   local pid
   pid=$(cat "$dir/haproxy.pid")
@@ -183,6 +278,12 @@ proxy_stop() {
   # Gone before a new proxy binds the same port (both would take connections).
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   rm -f "$dir/haproxy.pid"
+}
+
+# One line per node as the proxy sees it: "node1 UP" or "node1 DOWN".
+proxy_status() {
+  echo "show servers state mixwright" | timeout 5 socat - "UNIX-CONNECT:$dir/haproxy.sock" |
+    awk '$4 ~ /^node/ { print $4, ($6 == 2 ? "UP" : "DOWN") }'
 }
 
 case "${1:-}" in
@@ -228,8 +329,10 @@ case "${1:-}" in
   start-node) start_node "$2" ;;
   proxy-start) proxy_start ;;
   proxy-stop) proxy_stop ;;
+  proxy-status) proxy_status ;;
+  node-check) node_check "$2" ;;
   *)
-    echo "usage: $0 start | stop | status | stop-node N | start-node N | proxy-start | proxy-stop" >&2
+    echo "usage: $0 start | stop | status | stop-node N | start-node N | proxy-start | proxy-stop | proxy-status | node-check N" >&2
     exit 2
     ;;
 esac

@@ -80,6 +80,24 @@ std::optional<MessageRequest> user_delete_refusal(const UserTarget& target, cons
 
 namespace {
 
+constexpr unsigned kNoSuchTable = 1146;
+
+// Every change that could remove an active administrator first writes the one guard row,
+// in the change's own transaction. On one server the row lock queues such changes; on a cluster the
+// row locks below hold on one node only, but two changes made on two nodes have both written
+// the guard row, so the later commit fails certification and runs again, deciding anew.
+// A database not yet brought to the current schema lacks the table: the row locks alone then
+// guard the change, which holds on one server.
+void write_guard_row(Connection& db) {
+  try {
+    db.execute(
+        "INSERT INTO users_guard (guard_row, changes) VALUES (1, 1) "
+        "ON DUPLICATE KEY UPDATE changes = changes + 1");
+  } catch (const DatabaseError& error) {
+    if (error.code() != kNoSuchTable) throw;
+  }
+}
+
 std::vector<UserRecord> rows_of(const ResultSet& rows) {
   std::vector<UserRecord> users;
   users.reserve(rows.size());
@@ -90,6 +108,7 @@ std::vector<UserRecord> rows_of(const ResultSet& rows) {
 // The server's own comparison decides which rows "WHERE name = :NAME" reaches, so the
 // target, the others and the acting user's row are all found with it.
 UserTarget locked_target(Connection& db, const QString& acting, const QString& name) {
+  write_guard_row(db);
   UserTarget t;
   for (const UserRecord& u : rows_of(
            db.select("SELECT * FROM users_recipe WHERE name = :NAME FOR UPDATE", {{"NAME", name}})))

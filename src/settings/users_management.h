@@ -42,8 +42,9 @@ std::vector<UserRecord> load_users(Connection& db);
 // The user's own row as "Refresh" reads it; nothing when it has been deleted meanwhile.
 std::optional<UserRecord> read_own_row(Connection& db, const QString& name);
 
-// Both run in one transaction that first locks the rows they look at, so that two
-// administrators cannot each remove the other's last colleague at the same moment.
+// Both run in one transaction that first writes the shared guard row and locks the rows
+// they look at, so that two administrators cannot each remove the other's last colleague at
+// the same moment, on one server or on two nodes of a cluster.
 UserSaveDecision save_user(Connection& db, const QString& acting, const QString& name,
                            int level_entry, int block_entry);
 std::optional<MessageRequest> delete_user(Connection& db, const QString& acting,

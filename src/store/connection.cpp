@@ -40,6 +40,15 @@ QString busy_without_answer(unsigned seconds) {
       .arg(seconds);
 }
 
+// A server that refused the link or every statement before running it (stopped, not yet
+// part of the cluster): nothing was sent that could have changed anything.
+QString stopped_answering(const QStringList& servers, const QString& server_messages) {
+  return QStringLiteral(
+             "The database server%1 %2 stopped answering (%3). Nothing was changed; please try "
+             "again in a moment.")
+      .arg(servers.size() > 1 ? "s" : "", servers.join(", "), server_messages);
+}
+
 QString lost_in_transaction(const QString& server_message) {
   return QStringLiteral(
              "The connection to the database was lost in the middle of a change (%1). None of "
@@ -162,6 +171,7 @@ void Connection::close() {
 // The server stopped answering: the next link is tried with the next server of the list.
 void Connection::drop_link() {
   const int dropped = server_index_;
+  if (mysql_) dropped_server_ = link_target();
   close();
   if (dropped >= 0) next_start_ = dropped + 1;
 }
@@ -193,6 +203,7 @@ void Connection::raise(unsigned code, const QString& message) {
   if (timed_out)
     throw DatabaseBusy(busy_without_answer(std::max(settings_.read_timeout_s, 1u)), code);
   if (broken && in_transaction_) throw TransactionLost(lost_in_transaction(message), code);
+  if (broken) throw DatabaseError(stopped_answering({dropped_server_}, message), code);
   throw_database_error(message, code);
 }
 
@@ -268,6 +279,7 @@ void Connection::connect_to(const QByteArray& host, unsigned port) {
     const unsigned code = mysql_errno(mysql_);
     const QString message = QString::fromUtf8(mysql_error(mysql_));
     attempted_server_ = server_tried(*mysql_, host, port, socket);
+    dropped_server_ = link_target();
     mysql_close(mysql_);
     mysql_ = nullptr;
     // A server that accepts and never answers (stopped, overloaded) holds the connect up
@@ -285,6 +297,7 @@ void Connection::connect_to(const QByteArray& host, unsigned port) {
     if (mysql_select_db(mysql_, db.constData()) != 0) {
       const unsigned code = mysql_errno(mysql_);
       const QString message = QString::fromUtf8(mysql_error(mysql_));
+      dropped_server_ = link_target();
       mysql_close(mysql_);
       mysql_ = nullptr;
       throw_database_error(message, code);
@@ -296,22 +309,33 @@ void Connection::open() {
   close();
   const std::vector<ServerAddress> servers = server_list();
   if (servers.empty()) {
-    connect_to(settings_.host.toUtf8(), settings_.port);
+    try {
+      connect_to(settings_.host.toUtf8(), settings_.port);
+    } catch (const DatabaseBusy&) {
+      throw;
+    } catch (const DatabaseError& error) {
+      if (!link_is_broken(error.code())) throw;
+      throw DatabaseError(stopped_answering({dropped_server_}, error.message()), error.code());
+    }
     current_server_ = settings_.socket.isEmpty() ? QString::fromUtf8(mysql_get_host_info(mysql_))
                                                  : settings_.socket;
     return;
   }
   // The first that answers, starting after the one whose link dropped.
   const int count = static_cast<int>(servers.size());
-  QStringList failures;
+  QStringList failures, stopped;
   unsigned last_code = CR_CONN_HOST_ERROR;
+  bool all_stopped = true;  // every server refused the link or its statements
   for (int step = 0; step < count; ++step) {
     const int index = (next_start_ + step) % count;
     try {
       connect_to(servers[index].host.toUtf8(), servers[index].port);
     } catch (const DatabaseError& error) {
       failures << servers[index].text() + ": " + error.message();
+      stopped << servers[index].text();
       last_code = error.code();
+      all_stopped =
+          all_stopped && link_is_broken(error.code()) && !dynamic_cast<const DatabaseBusy*>(&error);
       continue;
     }
     server_index_ = index;
@@ -326,8 +350,25 @@ void Connection::open() {
   QStringList tried;
   for (const ServerAddress& server : servers) tried << server.text();
   attempted_server_ = tried.join(QStringLiteral(", "));
+  if (all_stopped)
+    throw DatabaseError(
+        stopped_answering(stopped, count == 1 ? failures[0].section(": ", 1) : failures.join("; ")),
+        last_code);
   throw DatabaseError(QStringLiteral("No database server answered (%1)").arg(failures.join("; ")),
                       last_code);
+}
+
+QString Connection::link_target() const {
+  if (server_index_ >= 0 && !current_server_.isEmpty()) return current_server_;
+  if (!settings_.socket.isEmpty()) return settings_.socket;
+  // The option files may have named the server; the library has read them by now.
+  QString host = settings_.host;
+  unsigned port = settings_.port;
+  if (mysql_ && host.isEmpty() && mysql_->options.host) host = mysql_->options.host;
+  if (mysql_ && !port) port = mysql_->options.port;
+  return QStringLiteral("%1:%2")
+      .arg(host.isEmpty() ? QStringLiteral("localhost") : host)
+      .arg(port ? port : 3306);
 }
 
 MYSQL* Connection::link() {
@@ -398,9 +439,9 @@ std::vector<QString> Connection::run(const QString& statement, const Params& par
         try {
           return run_once(statement, params, wants_rows, sink);
         } catch (const LinkLost&) {
-          // The next server dropped the link too (on a cluster with most nodes away):
-          // the caller gets the server's message as any other refusal of the store.
-          throw DatabaseError(last_error_, last_code_);
+          // The next server dropped the link too (on a cluster with most nodes away, or
+          // behind a proxy that sent it to a node not yet ready): nothing was changed.
+          throw DatabaseError(stopped_answering({dropped_server_}, last_error_), last_code_);
         }
       }
     } catch (const ConflictError&) {

@@ -138,6 +138,8 @@ class Connection {
   [[noreturn]] void raise(unsigned code, const QString& message);
   void drop_link();
   void connect_to(const QByteArray& host, unsigned port);
+  // "host:port" (or the socket) the link uses or was trying to reach.
+  QString link_target() const;
   std::vector<ServerAddress> server_list();
 
   ConnectionSettings settings_;
@@ -161,6 +163,7 @@ class Connection {
   int last_server_index_ = -1;
   QString current_server_;
   QString attempted_server_;
+  QString dropped_server_;  // the server of the link that dropped or failed last
   std::function<void(const QString&)> server_changed_;
 };
 

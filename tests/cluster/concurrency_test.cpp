@@ -15,7 +15,11 @@
 #include "instances.h"
 #include "masterdata/ingredients.h"
 #include "recipes/recipe_save.h"
+#include "settings/users_management.h"
 #include "test_database.h"
+
+#include <QElapsedTimer>
+#include <csignal>
 
 namespace {
 
@@ -94,6 +98,10 @@ class Cluster : public ::testing::Test {
   // A test that failed half-way leaves no node stopped for the next.
   void TearDown() override {
     if (nodes.empty()) return;
+    for (int n = 1; n <= 3; ++n) {  // none left paused
+      QFile pid_file(QStringLiteral("%1/node%2/mysqld.pid").arg(nodes.dir).arg(n));
+      if (pid_file.open(QIODevice::ReadOnly)) ::kill(pid_file.readAll().trimmed().toInt(), SIGCONT);
+    }
     nodes.script({"proxy-stop"});
     nodes.script({"start-node", "1"});
     nodes.script({"start-node", "2"});
@@ -346,6 +354,129 @@ TEST_F(Cluster, TwoRenamesOnTwoNodesRewritingOneRecipeBothTakeEffect) {
   }
 }
 
+// Two administrators, each the other's only colleague, on two nodes, lower (or block) each
+// other at the same moment. The row locks each change takes hold on its own node only; the
+// guard row both changes write makes the later commit fail certification, and its re-run
+// finds the other change made and refuses.
+TEST_F(Cluster, TwoAdministratorsOnTwoNodesRemovingEachOtherAtOnceLeaveOneAdministrator) {
+  Connection first(workstation({1})), second(workstation({2}));
+  for (const char* name : {"anna", "boris"})
+    first.execute("INSERT INTO users_recipe (name, level, blocked) VALUES (:NAME, 'admin', 'NOT')",
+                  {{"NAME", name}});
+  constexpr int kAdminRounds = 30;
+  constexpr int kAdmin = 0, kNpd = 1, kBlockYes = 0, kBlockNot = 1;
+  int refused = 0;
+  for (int round = 0; round < kAdminRounds; ++round) {
+    SCOPED_TRACE(round);
+    // Both start from two unblocked administrators, as every node sees them.
+    first.execute("UPDATE users_recipe SET level = 'admin', blocked = 'NOT'");
+    for (Connection* c : {&first, &second}) c->execute("SET SESSION wsrep_sync_wait = 1");
+    ASSERT_EQ(second
+                  .select("SELECT COUNT(*) AS n FROM users_recipe WHERE level = 'admin' AND "
+                          "blocked = 'NOT'")
+                  .value(0, "n"),
+              "2");
+    for (Connection* c : {&first, &second}) c->execute("SET SESSION wsrep_sync_wait = 0");
+    const bool block = round % 2 == 1;
+    const int level = block ? kAdmin : kNpd, blocked = block ? kBlockYes : kBlockNot;
+    std::atomic<int> ready{0};
+    UserSaveDecision decisions[2];
+    auto remove_other = [&](int who, Connection& c, const char* acting, const char* other) {
+      ++ready;
+      while (ready < 2) std::this_thread::yield();
+      decisions[who] = save_user(c, acting, other, level, blocked);
+    };
+    std::thread a(remove_other, 0, std::ref(first), "anna", "boris");
+    std::thread b(remove_other, 1, std::ref(second), "boris", "anna");
+    a.join();
+    b.join();
+    refused += decisions[0].refusal.has_value() + decisions[1].refusal.has_value();
+    EXPECT_EQ(decisions[0].refusal.has_value() + decisions[1].refusal.has_value(), 1);
+    for (int n = 1; n <= 3; ++n)
+      EXPECT_EQ(node(n)
+                    ->select("SELECT COUNT(*) AS n FROM users_recipe WHERE level = 'admin' AND "
+                             "blocked = 'NOT'")
+                    .value(0, "n"),
+                "1")
+          << "node " << n;
+  }
+  std::printf("%d rounds of two administrators removing each other on two nodes: %d refused\n",
+              kAdminRounds, refused);
+}
+
+// A node's server process, paused or resumed as a stalled machine would be.
+void signal_node(const ClusterNodes& nodes, int n, int signal) {
+  QFile pid_file(QStringLiteral("%1/node%2/mysqld.pid").arg(nodes.dir).arg(n));
+  ASSERT_TRUE(pid_file.open(QIODevice::ReadOnly));
+  ASSERT_EQ(::kill(pid_file.readAll().trimmed().toInt(), signal), 0);
+}
+
+// The proxy's view of each node, from `cluster.sh proxy-status`: "node1 UP" lines.
+QString proxy_state(const ClusterNodes& nodes, int n) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("MIXWRIGHT_CLUSTER_DIR", nodes.dir);
+  p.setProcessEnvironment(env);
+  p.start("bash", {MIXWRIGHT_SOURCE_DIR "/scripts/cluster.sh", "proxy-status"});
+  p.waitForFinished(10000);
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+    if (line.startsWith(QStringLiteral("node%1 ").arg(n))) return line.section(' ', 1);
+  return {};
+}
+
+// A paused node still accepts connections; the proxy's check logs in and asks whether the
+// node is synced, so it takes the node out of service within two failed checks (at most
+// 1 s apart after the first, 1 s each): 4 s. Saves through the proxy go on meanwhile, and
+// the node comes back once it has caught up.
+TEST_F(Cluster, TheProxyTakesAPausedNodeOutOfServiceAndSavesGoOnThroughItMeanwhile) {
+  ASSERT_TRUE(nodes.script({"proxy-start"}));
+  ConnectionSettings s;
+  s.option_file = nodes.dir + "/proxy.cnf";
+  s.port = 0;
+  s.database = shared->name();
+  for (int i = 0; i < 100 && proxy_state(nodes, 1) != "UP"; ++i) QThread::msleep(100);
+  ASSERT_EQ(proxy_state(nodes, 1), "UP");
+  Connection through_proxy(s);
+  ASSERT_EQ(through_proxy.select("SELECT @@port AS p").value(0, "p"),
+            QString::number(nodes.ports[0]));
+  ASSERT_TRUE(save_lot_number(through_proxy, lot("1")).saved);
+
+  signal_node(nodes, 1, SIGSTOP);
+  QElapsedTimer paused;
+  paused.start();
+  while (proxy_state(nodes, 1) != "DOWN" && paused.elapsed() < 15000) QThread::msleep(100);
+  const qint64 out_after_ms = paused.elapsed();
+  std::printf("the proxy took the paused node out of service after %lld ms\n",
+              static_cast<long long>(out_after_ms));
+  EXPECT_LE(out_after_ms, 4000 + 500);  // the stated time, and this loop's own steps
+
+  // The link to the paused node was cut when it was marked down; the save goes to a backup
+  // node (once the cluster has left the paused node out, a second or two).
+  const LotSaveOutcome meanwhile = save_lot_number(through_proxy, lot("2"));
+  EXPECT_TRUE(meanwhile.saved) << meanwhile.message.line1.toStdString();
+  EXPECT_NE(through_proxy.select("SELECT @@port AS p").value(0, "p"),
+            QString::number(nodes.ports[0]));
+  signal_node(nodes, 1, SIGCONT);
+  through_proxy.close();
+
+  for (int i = 0; i < 600 && proxy_state(nodes, 1) != "UP"; ++i) QThread::msleep(100);
+  EXPECT_EQ(proxy_state(nodes, 1), "UP");
+  // Back in service, it has the lot saved while it was paused.
+  QString lots;
+  for (int i = 0; i < 100 && lots != "001,002"; ++i) {
+    try {
+      lots = Connection(nodes.root(1, shared->name()))
+                 .select("SELECT GROUP_CONCAT(batch ORDER BY batch) AS lots FROM batches_infusion")
+                 .value(0, "lots");
+    } catch (const DatabaseError& e) {
+      lots = e.message();
+    }
+    if (lots != "001,002") QThread::msleep(100);
+  }
+  EXPECT_EQ(lots, "001,002");
+  nodes.script({"proxy-stop"});
+}
+
 // Two workstations on two nodes recording for the same lot at the same moment both keep
 // their entries, and every entry reaches every node; two corrections of one entry at once
 // keep one, the other refused whole.
@@ -437,6 +568,40 @@ TEST_F(Cluster, WorkstationsMayConnectThroughHAProxy) {
   through_proxy.close();
   nodes.script({"proxy-stop"});
   ASSERT_TRUE(nodes.script({"start-node", "1"}));
+}
+
+// Stopping is bounded whatever state a node is in: right after a node was paused and
+// resumed, and with a node still paused (which can never shut down cleanly and is ended by
+// its pid file). Runs last: it stops the cluster, and starts it again for what follows.
+TEST_F(Cluster, StopEndsRightAfterANodeWasPausedAndResumedAndWithANodeStillPaused) {
+  auto cluster_processes_running = [&] {
+    int running = 0;
+    for (int n = 1; n <= 3; ++n) {
+      QFile pid_file(QStringLiteral("%1/node%2/mysqld.pid").arg(nodes.dir).arg(n));
+      if (pid_file.open(QIODevice::ReadOnly))
+        running += ::kill(pid_file.readAll().trimmed().toInt(), 0) == 0;
+    }
+    return running;
+  };
+  shared.reset();  // its database is dropped while the cluster runs
+  signal_node(nodes, 3, SIGSTOP);
+  QThread::msleep(4000);  // the others leave it out of the cluster
+  signal_node(nodes, 3, SIGCONT);
+  QElapsedTimer stopping;
+  stopping.start();
+  ASSERT_TRUE(nodes.script({"stop"}));
+  std::printf("stop right after a node was paused and resumed: %lld ms\n",
+              static_cast<long long>(stopping.elapsed()));
+  EXPECT_EQ(cluster_processes_running(), 0);
+
+  ASSERT_TRUE(nodes.script({"start"}));
+  signal_node(nodes, 2, SIGSTOP);
+  qputenv("MIXWRIGHT_STOP_WAIT_S", "5");
+  const bool stopped = nodes.script({"stop-node", "2"});
+  qunsetenv("MIXWRIGHT_STOP_WAIT_S");
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(cluster_processes_running(), 2);
+  ASSERT_TRUE(nodes.script({"start-node", "2"}));
 }
 
 }  // namespace

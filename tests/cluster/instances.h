@@ -60,7 +60,10 @@ struct ClusterNodes {
     env.insert("MIXWRIGHT_CLUSTER_DIR", dir);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start("bash", QStringList{MIXWRIGHT_SOURCE_DIR "/scripts/cluster.sh"} + args);
+    // A benchmark may compare with another version of the script.
+    const QString script = qEnvironmentVariable("MIXWRIGHT_CLUSTER_SCRIPT",
+                                                MIXWRIGHT_SOURCE_DIR "/scripts/cluster.sh");
+    p.start("bash", QStringList{script} + args);
     return p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   }
 };

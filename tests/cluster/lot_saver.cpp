@@ -2,9 +2,13 @@
 // own next-lot and save-lot logic, run at agreed moments so that many instances save at once.
 // Prints one line per save: "saved LOT MICROSECONDS", "refused LOT MICROSECONDS FIRST-LINE"
 // or "error MESSAGE", and "notice TEXT" when the connection moves to another server.
+// Saving until a moment (--until-ms), a saved line ends with the moment it was saved
+// ("saved LOT MICROSECONDS EPOCH-MS"), and an error line starts with it
+// ("error EPOCH-MS MESSAGE").
 //
 // lot_saver --option-file F --database D --year Y --start-ms EPOCH-MS
-//           (--rounds N --interval-ms I | --saves N)
+//           (--rounds N --interval-ms I | --saves N | --until-ms EPOCH-MS [--pause-ms P])
+//           [--read-timeout S --lock-wait S]
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,7 +30,7 @@ void sleep_until_ms(qint64 epoch_ms) {
 }
 
 // One save as the calculator makes it: the next free number, then the save.
-bool save_once(Connection& connection, const QDateTime& now, int& errors) {
+bool save_once(Connection& connection, const QDateTime& now, int& errors, bool stamped = false) {
   QElapsedTimer timer;
   timer.start();
   try {
@@ -42,7 +46,10 @@ bool save_once(Connection& connection, const QDateTime& now, int& errors) {
     save.now = now;
     const LotSaveOutcome outcome = save_lot_number(connection, save);
     const qint64 us = timer.nsecsElapsed() / 1000;
-    if (outcome.saved)
+    if (outcome.saved && stamped)
+      std::printf("saved %s %lld %lld\n", qPrintable(outcome.message.line2),
+                  static_cast<long long>(us), QDateTime::currentMSecsSinceEpoch());
+    else if (outcome.saved)
       std::printf("saved %s %lld\n", qPrintable(outcome.message.line2), static_cast<long long>(us));
     else
       std::printf("refused %s %lld %s\n", qPrintable(outcome.message.line2),
@@ -50,7 +57,11 @@ bool save_once(Connection& connection, const QDateTime& now, int& errors) {
     std::fflush(stdout);
     return outcome.saved;
   } catch (const AppError& error) {
-    std::printf("error %s\n", qPrintable(QString(error.message()).replace('\n', ' ')));
+    if (stamped)
+      std::printf("error %lld %s\n", QDateTime::currentMSecsSinceEpoch(),
+                  qPrintable(QString(error.message()).replace('\n', ' ')));
+    else
+      std::printf("error %s\n", qPrintable(QString(error.message()).replace('\n', ' ')));
     std::fflush(stdout);
     ++errors;
     return false;
@@ -70,6 +81,9 @@ int main(int argc, char** argv) {
   settings.option_file = option("--option-file");
   settings.database = option("--database");
   settings.port = 0;  // as the program: from the option file
+  if (const unsigned s = option("--read-timeout").toUInt(); s > 0)
+    settings.read_timeout_s = settings.write_timeout_s = s;
+  if (const unsigned s = option("--lock-wait").toUInt(); s > 0) settings.lock_wait_timeout_s = s;
   Connection connection(settings);
   connection.on_server_change([](const QString& notice) {
     std::printf("notice %s\n", qPrintable(notice));
@@ -82,6 +96,16 @@ int main(int argc, char** argv) {
   } catch (const AppError& error) {
     std::printf("error %s\n", qPrintable(error.message()));
     return 1;
+  }
+  if (const qint64 until = option("--until-ms").toLongLong(); until > 0) {
+    const int pause_ms = option("--pause-ms").toInt();
+    sleep_until_ms(start);
+    int errors = 0;
+    while (QDateTime::currentMSecsSinceEpoch() < until) {
+      save_once(connection, now, errors, true);
+      if (pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    }
+    return 0;
   }
   if (const int saves = option("--saves").toInt(); saves > 0) {
     sleep_until_ms(start);

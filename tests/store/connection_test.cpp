@@ -195,7 +195,7 @@ TEST_F(Store, AServerListConnectsToTheFirstThatAnswersAndMovesOnWhenTheLinkDrops
     c.select("SELECT 1");
     ADD_FAILURE() << "connected to a closed port";
   } catch (const AppError& e) {
-    EXPECT_TRUE(e.message().startsWith("No database server answered (127.0.0.1:1: "))
+    EXPECT_TRUE(e.message().startsWith("The database server 127.0.0.1:1 stopped answering ("))
         << e.message().toStdString();
   }
 }
