@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
 #include "documents/batch_sheet_printing.h"
+#include "documents/checklist.h"
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "documents/print_plan.h"
@@ -58,8 +60,12 @@ TPrint_preview::TPrint_preview(DocumentPrinter& printer, MessagePresenter& mess,
   button1 = new QPushButton("PRINT", bar);
   button1->setMinimumSize(140, 44);
   button1->setAccessibleName("Print");
+  print_status = new QLabel(bar);
+  print_status->setObjectName("print_status");
+  print_status->setTextFormat(Qt::PlainText);
+  print_status->setWordWrap(true);
   bar_layout->addWidget(CheckBox1);
-  bar_layout->addStretch();
+  bar_layout->addWidget(print_status, 1);
   bar_layout->addWidget(button1);
   layout->addWidget(bar);
 
@@ -85,6 +91,7 @@ void TPrint_preview::clear_documents() {
   hv1->clear_document();
   hv2->clear_document();
   Pagecontrol1->setTabVisible(1, false);
+  print_status->clear();  // a new run: nothing printed of it yet
   mixes_ = 1;
 }
 
@@ -138,5 +145,9 @@ void TPrint_preview::Button1Click() {
   request.checklist_checked = CheckBox1->isChecked();
   const PrintPlan plan = plan_batch_sheet_print(request, regional_);
   if (!print_batch_sheets(plan, *hv1, *hv2, printer_)) return;
+  print_status->setText(
+      printed_pages_text(plan.make_sheet_copies + plan.summary_sheet_copies,
+                         print_destination(printer_.target().pdf_folder, printer_.current_printer(),
+                                           QPrinterInfo::defaultPrinterName())));
   if (plan.print_checklist) emit checklist_requested();
 }

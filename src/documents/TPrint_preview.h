@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
@@ -53,6 +54,7 @@ class TPrint_preview : public QWidget {
   QWidget *page1, *page3;
   DocumentViewer *hv1, *hv2;
   QCheckBox* CheckBox1;
+  QLabel* print_status;  // what the last PRINT did
   QPushButton* button1;
 
   DocumentPrinter& printer_;

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+QString printed_pages_text(int pages, const QString& destination) {
+  return QStringLiteral("%1 %2 sent to %3.")
+      .arg(pages)
+      .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"), destination);
+}
+
 PrintPlan plan_batch_sheet_print(const BatchPrintRequest& request, const Regional& regional) {
   PrintPlan plan;
   plan.ask_for_printer = request.settings.select_printer_every_time;

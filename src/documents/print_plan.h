@@ -24,3 +24,6 @@ struct PrintPlan {
 
 // Throws InputError when a print setting is not a number (nothing is printed then).
 PrintPlan plan_batch_sheet_print(const BatchPrintRequest& request, const Regional& regional);
+
+// What PRINT did, for the window's status line: "4 pages sent to Office printer."
+QString printed_pages_text(int pages, const QString& destination);

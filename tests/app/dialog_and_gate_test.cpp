@@ -12,6 +12,8 @@
 #include "common/errors.h"
 #include "common/guarded.h"
 #include "masterdata/ReferenceWindows.h"
+#include "recipes/TRecipe_editor.h"
+#include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
 #include "window_controls.h"
 
@@ -113,6 +115,40 @@ TEST_F(Shell, FileExitEndsTheProgram) {
   EXPECT_EQ(exit->text(), "Exit");
   exit->trigger();
   EXPECT_TRUE(h.ended);
+}
+
+// The gate as the windows meet it: one program per level, every refused window of the table.
+TEST_F(Shell, RefusedWindowsStayClosedAtEachLevel) {
+  const QString add =
+      "You do not have permission to add recipes. To unlock, contact the "
+      "administrator and provide your name:";
+  const QString history =
+      "You do not have permission to view recipes history. To unlock, "
+      "contact the administrator and provide your name:";
+  add_user(db.connection(), "john.smith", "view", "NOT");
+  for (const char* level : {"view", "qa"}) {
+    SCOPED_TRACE(level);
+    db.connection().execute("UPDATE users_recipe SET level = :L WHERE name = 'john.smith'",
+                            {{"L", level}});
+    AppHarness h(db);
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+    const struct {
+      MenuAction action;
+      QWidget* window;
+      const QString& refusal;
+    } cases[] = {
+        {MenuAction::AddRecipe, h.app->recipe_editor.get(), add},
+        {MenuAction::RecipesHistory, h.app->recipe_history.get(), history},
+    };
+    for (const auto& c : cases) {
+      h.app->calculator->menu_action(c.action)->trigger();
+      EXPECT_FALSE(c.window->isVisible());
+      EXPECT_EQ(h.app->mess->shown_request().line1, c.refusal);
+      EXPECT_EQ(h.app->mess->shown_request().line2, "john.smith");
+      QTest::mouseClick(control<QPushButton>(*h.app->mess, "button2"), Qt::LeftButton);
+    }
+  }
 }
 
 TEST_F(Shell, YesRunsOnlyTheOperationOfItsCode) {

@@ -177,6 +177,8 @@ TEST_F(PreviewWindow, ChosenPrinterIsAskedOnceForTheSheetsAndOnceForTheChecklist
   EXPECT_EQ(chooser.asked, 2);
   EXPECT_EQ(pdfs_named("make_sheet").size(), 3);
   EXPECT_EQ(pdfs_named("summary_sheet").size(), 1);
+  EXPECT_EQ(control<QLabel>(preview(), "print_status")->text().toStdString(),
+            ("4 pages sent to the PDF folder " + pdf_folder.path() + ".").toStdString());
   const QStringList checklists = pdfs_named("checklist");
   ASSERT_EQ(checklists.size(), 1) << pdfs().join(", ").toStdString();
   EXPECT_TRUE(pdf::text(pdf_path(checklists[0]))

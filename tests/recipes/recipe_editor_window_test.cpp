@@ -131,19 +131,8 @@ class RecipeEditorWindow : public ::testing::Test {
   AppHarness h{db};
 };
 
-TEST_F(RecipeEditorWindow, AddRecipeIsRefusedBelowNpdAndOpensBlankOtherwise) {
-  for (const char* level : {"view", "qa"}) {
-    TestDatabase other(true);
-    AppHarness refused(other);
-    add_user(other.connection(), "john.smith", level, "NOT");
-    refused.start();
-    refused.app->calculator->menu_action(MenuAction::AddRecipe)->trigger();
-    EXPECT_FALSE(refused.app->recipe_editor->isVisible()) << level;
-    EXPECT_EQ(control<QLabel>(*refused.app->mess, "Label1")->text(),
-              "You do not have permission to add recipes. To unlock, contact the administrator "
-              "and provide your name:");
-    EXPECT_EQ(control<QLabel>(*refused.app->mess, "Label2")->text(), "john.smith");
-  }
+// The refusals below NPD are in the gate's window table (dialog_and_gate_test).
+TEST_F(RecipeEditorWindow, AddRecipeOpensBlank) {
   start();
   // Whatever an earlier opening left, "Add recipe" shows the blank form.
   db.connection().execute(

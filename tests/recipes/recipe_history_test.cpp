@@ -173,20 +173,6 @@ class HistoryWindow : public ::testing::Test {
   AppHarness h{db};
 };
 
-TEST_F(HistoryWindow, RefusedToReadOnlyAndTechnical) {
-  for (const char* level : {"view", "qa"}) {
-    TestDatabase other(true);
-    AppHarness refused(other);
-    add_user(other.connection(), "john.smith", level, "NOT");
-    refused.start();
-    refused.app->calculator->menu_action(MenuAction::RecipesHistory)->trigger();
-    EXPECT_FALSE(refused.app->recipe_history->isVisible()) << level;
-    EXPECT_EQ(control<QLabel>(*refused.app->mess, "Label1")->text(),
-              "You do not have permission to view recipes history. To unlock, contact the "
-              "administrator and provide your name:");
-  }
-}
-
 TEST_F(HistoryWindow, EmptyHistoryShowsOnlyTheHeaderlessGrid) {
   db.connection().execute("DELETE FROM history");
   start();
