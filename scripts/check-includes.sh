@@ -45,7 +45,7 @@ while IFS= read -r line; do
     refuse "$rel" "$target" "$folder may include only: ${allowed[$folder]:-itself}"
   fi
   base=${target##*/}
-  if [[ "$base" == T*.h ]] && [ "$folder" != app ] && [ "$folder" != main.cpp ]; then
+  if [[ "$base" == T*.h ]] && [ "$folder" != app ]; then
     refuse "$rel" "$target" "a window is included only from its own folder or app/"
   fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src" --include='*.h' --include='*.cpp')

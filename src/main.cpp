@@ -4,7 +4,6 @@
 #include "app/GuardedApplication.h"
 #include "app/LinuxPlatform.h"
 #include "app/MixwrightApp.h"
-#include "app/TMess.h"
 #include "app/app_settings.h"
 #include "app/release_signature.h"
 #include "common/program_files.h"
@@ -40,13 +39,12 @@ int main(int argc, char** argv) {
   QTimer refusal_check;
   if (qEnvironmentVariableIntValue("MIXWRIGHT_CONFIRM_REFUSAL") == 1) {
     QObject::connect(&refusal_check, &QTimer::timeout, [&app] {
-      TMess& m = *app.mess;
-      const MessageRequest& shown = m.shown_request();
-      if (!m.isVisible() || !shown.end_program) return;
-      std::printf("Mixwright: %s\n%s\n%s\n", qPrintable(shown.line1), qPrintable(shown.line2),
-                  qPrintable(shown.line3));
+      const std::optional<MessageRequest> shown = app.shown_refusal();
+      if (!shown) return;
+      std::printf("Mixwright: %s\n%s\n%s\n", qPrintable(shown->line1), qPrintable(shown->line2),
+                  qPrintable(shown->line3));
       std::fflush(stdout);
-      m.Button1Click();
+      app.confirm_refusal();
     });
     refusal_check.start(50);
   }

@@ -253,6 +253,13 @@ void MixwrightApp::report_error(const QString& message) {
   mess->show_message(error_notice(message));
 }
 
+std::optional<MessageRequest> MixwrightApp::shown_refusal() const {
+  if (!mess->isVisible() || !mess->shown_request().end_program) return std::nullopt;
+  return mess->shown_request();
+}
+
+void MixwrightApp::confirm_refusal() { mess->Button1Click(); }
+
 void MixwrightApp::run_startup() {
   // A start that fails ends the program once its message is confirmed, as a refused one
   // does: there is no window left to go on with.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -8,6 +10,7 @@
 #include "app/action_dispatch.h"
 #include "app/answer_routing.h"
 #include "app/app_settings.h"
+#include "common/message_request.h"
 #include "app/platform.h"
 #include "calculator/calculation.h"
 #include "common/access_levels.h"
@@ -61,6 +64,9 @@ class MixwrightApp : public QObject,
   void run_startup();
   // The global error handler: shows the error in the shared dialog.
   void report_error(const QString& message);
+  // The refusal that ends the program, while the shared dialog shows one; and its OK.
+  std::optional<MessageRequest> shown_refusal() const;
+  void confirm_refusal();
   // Asks for a menu action through the gate; its error is shown in the shared dialog.
   void request(MenuAction action);
 
