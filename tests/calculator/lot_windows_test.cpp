@@ -20,6 +20,7 @@
 #include "documents/document_printer.h"
 #include "test_database.h"
 #include "test_recipes.h"
+#include "window_alone.h"
 #include "window_controls.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -28,37 +29,11 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 3, 7), QTime(14, 5, 9));
 
-struct Recorder : MessagePresenter {
-  std::vector<MessageRequest> shown;
-  void show_message(const MessageRequest& r) override { shown.push_back(r); }
-  QStringList last() const {
-    return shown.empty() ? QStringList{}
-                         : QStringList{shown.back().line1, shown.back().line2, shown.back().line3};
-  }
-};
-struct FixedClock : Clock {
-  QDateTime now() const override { return kNow; }
-};
-struct User : SignedInUser {
-  QString caption = "Technical";
-  QString login_name() const override { return "floor.operator"; }
-  QString level_caption() const override { return caption; }
-};
-struct Settings : PersonalSettings {
-  QString rounding_pattern() const override { return "0.00"; }
-  PrintSettingsTexts print_settings() const override { return {"1", "1", "1", "1", "1", false}; }
-  bool uses_default_printer() const override { return true; }
-};
-struct NoDialog : PrinterChooser {
-  std::optional<QString> choose_printer(const QString&) override { return std::nullopt; }
-};
-struct Opener : FileOpener {
-  std::vector<QString> opened;
-  bool open_file(const QString& path) override {
-    opened.push_back(path);
-    return true;
-  }
-};
+using Recorder = RecordedMessages;
+using User = TestUser;
+using Settings = FixedSettings;
+using NoDialog = CancelledPrinterDialog;
+using Opener = RecordingOpener;
 
 LotSave lot_save(const QString& category, const QString& number, const QString& recipe) {
   LotSave s;
