@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "app/TMess.h"
-#include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator_window_fixture.h"
 #include "window_controls.h"
 #include "window_input.h"
 
@@ -18,11 +18,11 @@ QString description_of(QWidget* w) {
   return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
 }
 
-// What a screen reader reads from the calculator and the shared dialog.
-class AccessibleResults : public ::testing::Test {
+// What a screen reader reads from the calculator, and from the shared dialog showing the
+// calculator's message.
+class AccessibleResults : public CalculatorWindowFixture {
  protected:
-  void SetUp() override {
-    add_user(db.connection(), "john.smith", "npd", "NOT");
+  void seed(Connection& c) override {
     RecipeRecord mint = example_recipe("MINT SYRUP", "Bottling", "syrup", "60", "10",
                                        {{"SUGAR", "62.5"}, {"WATER", "37.5"}});
     mint.folder = "standard";
@@ -31,14 +31,8 @@ class AccessibleResults : public ::testing::Test {
     mint.hot_inf_ingr_perc = "5";
     mint.hot_inf_ingr = "<b>MINT</b> <img src=\"/dev/zero\">";
     mint.info = "<font color=\"#ffffff\">keep cold</font>";
-    insert_recipe(db.connection(), mint);
-    h.start();
-    ASSERT_TRUE(h.app->startup_done());
+    insert_recipe(c, mint);
   }
-  TCalculator& calc() { return *h.app->calculator; }
-
-  TestDatabase db{true};
-  AppHarness h{db};
 };
 
 TEST_F(AccessibleResults, ResultLabelsExposeTheirTextAndStoredMarkupReadsLiterally) {
@@ -68,7 +62,9 @@ TEST_F(AccessibleResults, DialogLinesFolderLabelAndDropDownsAreReadByWhatTheySho
   QTest::mouseClick(control<QLineEdit>(calc(), "b_num"), Qt::LeftButton);
   QTest::keyClicks(control<QLineEdit>(calc(), "b_num"), "55");
   QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton);
-  TMess& m = *h.app->mess;
+  ASSERT_EQ(shown().line1, "Next lot number should be:");
+  TMess m;  // the shared dialog, showing it
+  m.show_message(shown());
   ASSERT_EQ(control<QLabel>(m, "Label1")->text(), "Next lot number should be:");
   const std::pair<QLabel*, const char*> lines[] = {{control<QLabel>(m, "Label1"), "Message"},
                                                    {control<QLabel>(m, "Label2"), "Subject"},

@@ -3,9 +3,8 @@
 #include <QTest>
 #include <chrono>
 
-#include "app/TMess.h"
-#include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator_window_fixture.h"
 #include "private_server.h"
 #include "window_controls.h"
 
@@ -17,14 +16,12 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The calculator over a server of the test's own, which the test may stop (SIGSTOP) or
+// The calculator alone over a server of the test's own, which the test may stop (SIGSTOP) or
 // lock from a second session. Short timeouts (2 s to answer, 1 s lock wait).
 class BusyDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
-    add_user(db.connection(), "john.smith", "npd", "NOT");
-    h.start();
-    ASSERT_TRUE(h.app->startup_done());
+    alone.start();
     control<QComboBox>(calc(), "recipe_list")
         ->setCurrentIndex(
             control<QComboBox>(calc(), "recipe_list")->findText("ORANGE SQUASH VARNO"));
@@ -35,22 +32,21 @@ class BusyDatabase : public ::testing::Test {
   }
   void TearDown() override { server.thaw(); }
 
-  TCalculator& calc() { return *h.app->calculator; }
-  TMess& mess() { return *h.app->mess; }
+  TCalculator& calc() { return alone.window; }
   int lot_rows() {
     return db.connection().select("SELECT COUNT(*) AS n FROM batches_syrup").value(0, "n").toInt() +
            db.connection().select("SELECT COUNT(*) AS n FROM reports").value(0, "n").toInt();
   }
   void expect_busy_message() {
-    EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
-    EXPECT_TRUE(control<QLabel>(mess(), "Label2")->text().startsWith("The database is busy"))
-        << control<QLabel>(mess(), "Label2")->text().toStdString();
-    EXPECT_TRUE(control<QLabel>(mess(), "Label2")->text().contains("try again"));
+    EXPECT_EQ(alone.shown().line1, "Ops! Something went wrong:");
+    EXPECT_TRUE(alone.shown().line2.startsWith("The database is busy"))
+        << alone.shown().line2.toStdString();
+    EXPECT_TRUE(alone.shown().line2.contains("try again"));
   }
 
   PrivateServer server;
   TestDatabase db{server.settings(), true};
-  AppHarness h{db};
+  CalculatorAlone alone{db.connection()};
 };
 
 TEST_F(BusyDatabase, OkWithTheServerStoppedGivesUpWithinTheTimeoutAndWorksOnceItAnswers) {
@@ -73,18 +69,17 @@ TEST_F(BusyDatabase, ALotSavedWhileAnotherSessionLocksTheLotTableIsRefusedBusyAn
   auto other = db.open_another();
   other->execute("LOCK TABLES batches_syrup WRITE");
   QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
-  ASSERT_EQ(mess().action_code(), "LOT1");
+  ASSERT_EQ(alone.shown().action_code.value_or(""), "LOT1");
   const auto start = Clock::now();
-  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
+  alone.answer([&] { calc().lot_question_yes(); });  // YES
   EXPECT_LT(seconds_since(start), 4.0);
   expect_busy_message();
 
   other.reset();
   EXPECT_EQ(lot_rows(), 0);
   QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
-  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
-            "Lot number below has been saved to database.");
+  alone.answer([&] { calc().lot_question_yes(); });
+  EXPECT_EQ(alone.shown().line1, "Lot number below has been saved to database.");
   EXPECT_EQ(lot_rows(), 2);
 }
 

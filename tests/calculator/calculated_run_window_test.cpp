@@ -1,24 +1,30 @@
+#include <QDir>
+#include <QSignalSpy>
+#include <QProcess>
+
+#include "../documents/sheet_pdf_tools.h"
 #include "calculator_window_fixture.h"
 #include "window_controls.h"
 
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
-// The calculator over the demo data; a run is what OK worked out, whatever is typed later.
+// The calculator alone over the demo data; a run is what OK worked out, whatever is typed later.
 class CalculatedRunWindow : public CalculatorWindowFixture {
  protected:
   void save_lot_through_the_preview_question() {
     QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
-    ASSERT_EQ(mess().action_code(), "LOT1");
-    QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
+    ASSERT_EQ(shown().action_code.value_or(""), "LOT1");
+    answer([&] { calc().lot_question_yes(); });  // YES
   }
   bool refuses_until_ok() {
+    mess.shown.clear();
     control<QAction>(calc(), "Printchecklist1")->trigger();
-    const bool checklist =
-        control<QLabel>(mess(), "Label1")->text() == "There is no calculated run yet.";
-    control<QLabel>(mess(), "Label1")->clear();
+    const bool checklist = shown().line1 == "There is no calculated run yet.";
+    mess.shown.clear();
     control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
-    const bool exported =
-        control<QLabel>(mess(), "Label1")->text() == "There is no calculated run yet.";
+    const bool exported = shown().line1 == "There is no calculated run yet.";
     return checklist && exported && !control<QPushButton>(calc(), "button3")->isEnabled() &&
            !control<QAction>(calc(), "Savelotnumber1")->isEnabled() && !calc().calculated();
   }
@@ -51,7 +57,7 @@ TEST_F(CalculatedRunWindow, AnInputChangedAfterOkIsNotSavedOrPrintedUntilOkAgain
   type_into(control<QLineEdit>(calc(), "se1"), "5000");
   type_into(control<QLineEdit>(calc(), "b_num"), "900");
   press_ok();
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Next lot number should be:");
+  EXPECT_EQ(shown().line1, "Next lot number should be:");
   EXPECT_FALSE(calc().calculated());
 
   // 5000 calculated is 5000 saved, beside the litres of 5000.
@@ -59,8 +65,7 @@ TEST_F(CalculatedRunWindow, AnInputChangedAfterOkIsNotSavedOrPrintedUntilOkAgain
   press_ok();
   ASSERT_TRUE(calc().calculated());
   save_lot_through_the_preview_question();
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
-            "Lot number below has been saved to database.");
+  EXPECT_EQ(shown().line1, "Lot number below has been saved to database.");
   const ResultSet lot = db.connection().select("SELECT * FROM batches_syrup");
   ASSERT_EQ(lot.size(), 1);
   EXPECT_EQ(lot.value(0, "planned_bottles"), "5000");
@@ -77,7 +82,7 @@ TEST_F(CalculatedRunWindow, TheRecipeIsReadFromTheFolderItWasChosenIn) {
     twin.folder = folder;
     insert_recipe(db.connection(), twin);
   }
-  h.app->reference_data().reset(NameList::folders, {"standard", "other"});
+  alone.reference.reset(NameList::folders, {"standard", "other"});
   calc().load_folder("other");
   choose(control<QComboBox>(calc(), "recipe_list"), "TWIN");
   type_into(control<QLineEdit>(calc(), "se1"), "1000");
@@ -92,6 +97,104 @@ TEST_F(CalculatedRunWindow, TheRecipeIsReadFromTheFolderItWasChosenIn) {
   press_ok();
   ASSERT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItemCount(), 1);
   EXPECT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItem(0)->text(0), "SUGAR");
+}
+
+// The checklist and the spreadsheet of the calculated run, printed into the PDF folder and
+// written into the export folder.
+class CalculatedRunDocuments : public CalculatorWindowFixture {
+ protected:
+  void seed(Connection& c) override {
+    RecipeRecord r = example_recipe("EXAMPLE SYRUP", "Bottling", "syrup", "60", "10",
+                                    {{"SUGAR", "62.5"}, {"ORANGE JUICE CONCENTRATE", "37.5"}});
+    r.folder = "standard";
+    insert_recipe(c, r);
+  }
+  // 1000 bottles of 330 ml: 57.20 kg of syrup.
+  void calculate_syrup() {
+    choose(control<QComboBox>(calc(), "recipe_list"), "EXAMPLE SYRUP");
+    type_into(control<QLineEdit>(calc(), "se1"), "1000");
+    choose(control<QComboBox>(calc(), "size1"), "330");
+    press_ok();
+    ASSERT_TRUE(calc().calculated());
+  }
+  QStringList pdfs() const { return pdf::files_in(alone.pdf_folder.path()); }
+  QString pdf_path(const QString& name) const { return alone.pdf_folder.filePath(name); }
+  const QTemporaryDir& exports() const { return alone.export_folder; }
+};
+
+TEST_F(CalculatedRunDocuments, ChecklistFromThePopupPrintsAndConfirms) {
+  calculate_syrup();
+  calc().activateWindow();
+  control<QTreeWidget>(calc(), "lv1")->setFocus();
+  QTest::keyClick(control<QTreeWidget>(calc(), "lv1"), Qt::Key_P, Qt::ControlModifier);
+  // On the default printer: the printer dialog (which would cancel) is not asked.
+  const QStringList checklists = pdfs().filter("checklist");
+  ASSERT_EQ(checklists.size(), 1) << pdfs().join(", ").toStdString();
+  EXPECT_EQ(pdf::page_count(pdf_path(checklists[0])), 1);
+  const QString text = pdf::text(pdf_path(checklists[0]));
+  EXPECT_TRUE(text.contains("Ingrediens for: EXAMPLE SYRUP, B: 001 1000 330ml"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("35.75 kg")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Checked by:"));
+  EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
+                                    "the PDF folder " + alone.pdf_folder.path(), "Thank You."}));
+}
+
+TEST_F(CalculatedRunDocuments, NothingCalculatedPrintsNoChecklistAndBuildsNoSheets) {
+  calculate_syrup();
+  choose(control<QComboBox>(calc(), "recipe_list"),
+         "ORANGE SQUASH VARNO");  // the list still holds the syrup under the cover
+  QSignalSpy built(&calc(), &TCalculator::sheets_built);
+  control<QAction>(calc(), "Printchecklist1")->trigger();
+  EXPECT_TRUE(pdfs().isEmpty());
+  EXPECT_EQ(shown().line1, "There is no calculated run yet.");
+  EXPECT_TRUE(shown().close_ok);  // its OK only closes
+  EXPECT_FALSE(shown().continue_ok);
+  answer([&] { calc().build_sheets(); });
+  EXPECT_EQ(built.count(), 0);
+  control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
+  EXPECT_TRUE(QDir(exports().path()).isEmpty());
+}
+
+QString read_cells(const QString& path) {
+  QProcess python;
+  python.start("/usr/bin/python3",
+               {"-c",
+                "import sys, openpyxl\n"
+                "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                "for row in ws.iter_rows(values_only=True):\n"
+                "    print('|'.join('' if v is None else str(v) for v in row).rstrip('|'))\n",
+                path});
+  python.waitForFinished(30000);
+  return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+TEST_F(CalculatedRunDocuments, ExportWritesTheWorkbookAndOpensIt) {
+  calculate_syrup();
+  for (const bool opens : {true, false}) {
+    SCOPED_TRACE(opens);
+    alone.opener.succeeds = opens;
+    alone.opener.opened.clear();
+    for (const QString& f : QDir(exports().path()).entryList(QDir::Files))
+      QFile::remove(exports().filePath(f));
+    mess.shown.clear();
+    control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
+    const QStringList files = QDir(exports().path()).entryList({"*.xlsx"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString path = exports().filePath(files[0]);
+    ASSERT_EQ(alone.opener.opened.size(), 1u);
+    EXPECT_EQ(alone.opener.opened[0], path);
+    const QStringList rows = read_cells(path).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(rows.size(), 5);
+    EXPECT_TRUE(rows[0].startsWith("EXAMPLE SYRUP Amount of bottles: 1000 Bottle size: 330ml"));
+    EXPECT_TRUE(rows[1].startsWith("Syrup to water ratio in final product. Syrup: "));
+    EXPECT_TRUE(rows.contains("Ingredient|Weight"));
+    EXPECT_TRUE(rows.contains("SUGAR|35.75"));
+    EXPECT_TRUE(rows.contains("ORANGE JUICE CONCENTRATE|21.45"));
+    ASSERT_EQ(mess.shown.size(), 1u);
+    EXPECT_TRUE(message().contains(path)) << message().join(" / ").toStdString();
+    EXPECT_EQ(shown().line1.contains("no spreadsheet application"), !opens);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "recipes/TRecipes.h"
 
 #include <QSignalSpy>
+#include <source_location>
 #include "window_controls.h"
 
 namespace {
@@ -62,9 +63,12 @@ class CalculatorWindow : public CalculatorWindowFixture {
     }
     return out;
   }
-  QStringList message() {
-    return {control<QLabel>(mess(), "Label1")->text(), control<QLabel>(mess(), "Label2")->text(),
-            control<QLabel>(mess(), "Label3")->text()};
+  // The value editor opened as the program opens it, for the figure the calculator offered.
+  void open_offered(TValue_editor& editor, QSignalSpy& offered,
+                    std::source_location at = std::source_location::current()) {
+    ASSERT_FALSE(offered.isEmpty()) << "no figure was offered for editing at line " << at.line();
+    const QList<QVariant> figure = offered.takeLast();
+    editor.open(figure.at(0).toString(), figure.at(1).toString(), &calc());
   }
   void expect_calculated() {
     EXPECT_FALSE(control<QWidget>(calc(), "Panel5")->isVisible());
@@ -81,10 +85,12 @@ class CalculatorWindow : public CalculatorWindowFixture {
 };
 
 TEST_F(CalculatorWindow, SyrupRunThroughTheWindow) {
+  QSignalSpy loaded(&calc(), &TCalculator::folder_loaded);
   choose_folder("examples");
   EXPECT_EQ(control<QLabel>(calc(), "folder_label")->text(), "examples");
   EXPECT_FALSE(control<QComboBox>(calc(), "ComboBox3")->isVisible());
-  EXPECT_EQ(control<QLabel>(*h.app->recipes, "Label3")->text(), "examples");
+  ASSERT_EQ(loaded.count(), 1);  // what the recipes window follows
+  EXPECT_EQ(loaded.at(0).at(0).toString(), "examples");
   choose_recipe("EXAMPLE SYRUP");
   EXPECT_EQ(control<QStackedWidget>(calc(), "pc1")->currentIndex(), 0);
   EXPECT_EQ(calc().calc_mode(), "syrup");
@@ -105,7 +111,7 @@ TEST_F(CalculatorWindow, SyrupRunThroughTheWindow) {
   EXPECT_EQ(control<QSpinBox>(calc(), "mixes1")->value(), 1);
   EXPECT_EQ(control<QLabel>(calc(), "l3")->text(), "Gravity: 1.2903");
   EXPECT_FALSE(control<QLabel>(calc(), "Label8")->isVisible());
-  EXPECT_FALSE(mess().isVisible());
+  EXPECT_TRUE(mess.shown.empty());
 }
 
 TEST_F(CalculatorWindow, InfusionRunThroughTheWindow) {
@@ -149,16 +155,14 @@ TEST_F(CalculatorWindow, MissingInputKeepsTheCover) {
   choose_recipe("ORANGE SQUASH VARNO");
   type_into(control<QLineEdit>(calc(), "se1"), "");  // the click alone empties it
   press_ok();
-  EXPECT_TRUE(mess().isVisible());
   EXPECT_EQ(message(), (QStringList{"You need to fill field below:", "Number of Bottles/Cans",
                                     "Please fill required field and try again."}));
-  EXPECT_TRUE(control<QPushButton>(mess(), "button6")->isVisible());
+  EXPECT_TRUE(shown().close_ok);  // its OK only closes: no sheet follows
+  EXPECT_FALSE(shown().continue_ok);
   EXPECT_TRUE(control<QWidget>(calc(), "Panel5")->isVisible());
   EXPECT_FALSE(control<QProgressBar>(calc(), "pb1")->isVisible());
   EXPECT_FALSE(control<QPushButton>(calc(), "button3")->isEnabled());
   EXPECT_FALSE(control<QAction>(calc(), "Savelotnumber1")->isEnabled());
-  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
-  EXPECT_FALSE(h.app->print_preview->isVisible());
 }
 
 TEST_F(CalculatorWindow, LotAboveTheNextFreeOneIsRefusedBeforeCalculating) {
@@ -168,7 +172,7 @@ TEST_F(CalculatorWindow, LotAboveTheNextFreeOneIsRefusedBeforeCalculating) {
   type_into(control<QLineEdit>(calc(), "b_num"), "9");
   press_ok();
   EXPECT_EQ(message(), (QStringList{"Next lot number should be:", "008", "Please try again."}));
-  EXPECT_TRUE(control<QPushButton>(mess(), "button6")->isVisible());
+  EXPECT_TRUE(shown().close_ok);
   EXPECT_TRUE(control<QWidget>(calc(), "Panel5")->isVisible());
   EXPECT_FALSE(calc().calculated());
 
@@ -188,8 +192,9 @@ TEST_F(CalculatorWindow, PrintPreviewQuestionSavesTheLotAndGoesOnToTheSheet) {
   ASSERT_TRUE(calc().calculated());
   QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
   EXPECT_EQ(message(), (QStringList{"Do you want to save lot number?", "001", ""}));
-  EXPECT_EQ(mess().action_code(), "LOT1");
-  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
+  EXPECT_EQ(shown().action_code.value_or(""), "LOT1");
+  EXPECT_TRUE(shown().yes && shown().no);
+  answer([&] { calc().lot_question_yes(); });  // YES
 
   EXPECT_EQ(message(),
             (QStringList{"Lot number below has been saved to database.", "001", "Thank You."}));
@@ -198,18 +203,17 @@ TEST_F(CalculatorWindow, PrintPreviewQuestionSavesTheLotAndGoesOnToTheSheet) {
   ASSERT_EQ(report.size(), 1);
   EXPECT_EQ(report.value(0, "syrup_name"), "ORANGE SQUASH VARNO");
   EXPECT_EQ(report.value(0, "planned_bottles"), "1000");
-  QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
-  TPrint_preview& preview = *h.app->print_preview;
-  EXPECT_TRUE(preview.isVisible());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  EXPECT_FALSE(preview.isVisible());
+  // Its OK goes on to the sheets of the run.
+  EXPECT_TRUE(shown().continue_ok);
+  QSignalSpy built(&calc(), &TCalculator::sheets_built);
+  answer([&] { calc().build_sheets(); });
+  ASSERT_EQ(built.count(), 1);
+  EXPECT_EQ(built.at(0).at(1).toInt(), 1);  // mixes
 
   // The same lot again is refused and nothing more is written.
   QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
-  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
-            "The specified Lot number is already in the database.");
+  answer([&] { calc().lot_question_yes(); });
+  EXPECT_EQ(shown().line1, "The specified Lot number is already in the database.");
   EXPECT_EQ(lot_rows("batches_syrup", "001"), 1);
 }
 
@@ -218,7 +222,7 @@ TEST_F(CalculatorWindow, LotNumberThatIsNotANumberReachesTheErrorMessage) {
   type_into(control<QLineEdit>(calc(), "se1"), "100");
   type_into(control<QLineEdit>(calc(), "b_num"), "12A");
   press_ok();
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
+  EXPECT_EQ(shown().line1, "Ops! Something went wrong:");
   EXPECT_FALSE(calc().calculated());
   EXPECT_EQ(control<QTreeWidget>(calc(), "lv1")->topLevelItemCount(), 0);
 }
@@ -232,8 +236,10 @@ TEST_F(CalculatorWindow, HotInfusionAmountReenteredThroughItsAnchor) {
   EXPECT_TRUE(rendered(control<QLabel>(calc(), "label_inf"))
                   .contains("kg of DRIED LEMON PEEL to be used for WHOLE BATCH"));
   EXPECT_EQ(control<QLabel>(calc(), "desc4")->text(), "Please use SOFTENED WATER for infusion");
+  QSignalSpy offered(&calc(), &TCalculator::value_edit_requested);
   emit control<QLabel>(calc(), "label_inf")->linkActivated("amount");
-  TValue_editor& editor = *h.app->value_editor;
+  TValue_editor editor(calc(), mess, alone.regional);
+  open_offered(editor, offered);
   ASSERT_TRUE(editor.isVisible());
   EXPECT_EQ(control<QLabel>(editor, "Label2")->text(), "DRIED LEMON PEEL");
   EXPECT_EQ(control<QLineEdit>(editor, "Edit1")->text(), control<QLabel>(editor, "Label3")->text());
@@ -251,10 +257,9 @@ TEST_F(CalculatorWindow, NoSheetBeforeACalculation) {
   choose_recipe("ORANGE SQUASH VARNO");
   EXPECT_FALSE(control<QPushButton>(calc(), "button3")->isEnabled());
   EXPECT_FALSE(calc().calculated());
-  // A notice's continuing OK builds nothing while the run is not worked out.
-  mess().show_message(MessageRequest::notice("x", "y", "z"));
-  QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
-  EXPECT_FALSE(h.app->print_preview->isVisible());
+  QSignalSpy built(&calc(), &TCalculator::sheets_built);
+  answer([&] { calc().build_sheets(); });
+  EXPECT_EQ(built.count(), 0);
 }
 
 TEST_F(CalculatorWindow, ValueEditorScalesTheRun) {
@@ -266,11 +271,17 @@ TEST_F(CalculatorWindow, ValueEditorScalesTheRun) {
             "35.75");  // SUGAR at 62.5 % of 57.20 kg
   const QRect first = control<QTreeWidget>(calc(), "lv1")
                           ->visualItemRect(control<QTreeWidget>(calc(), "lv1")->topLevelItem(0));
-  QTest::mouseClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
-                    first.center());
-  QTest::mouseDClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
-                     first.center());
-  TValue_editor& editor = *h.app->value_editor;
+  QSignalSpy offered(&calc(), &TCalculator::value_edit_requested);
+  TValue_editor editor(calc(), mess, alone.regional);
+  // The row is chosen, then double-clicked.
+  const auto double_click_first = [&] {
+    QTest::mouseClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
+                      first.center());
+    QTest::mouseDClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
+                       first.center());
+  };
+  double_click_first();
+  open_offered(editor, offered);
   ASSERT_TRUE(editor.isVisible());
   EXPECT_EQ(control<QLabel>(editor, "Label2")->text(), "SUGAR");
   EXPECT_EQ(control<QLineEdit>(editor, "Edit1")->text(), "35.75");
@@ -291,28 +302,28 @@ TEST_F(CalculatorWindow, ValueEditorScalesTheRun) {
 
   // Escape closes the editor and leaves the run as it was; after a refusal of the typed
   // value the message's OK only closes it.
-  QTest::mouseDClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
-                     first.center());
+  double_click_first();
+  open_offered(editor, offered);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
   QTest::keyClicks(QApplication::focusWidget(), "20");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(editor.isVisible());
   EXPECT_EQ(control<QLineEdit>(calc(), "se1")->text(), "800");
-  QTest::mouseDClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
-                     first.center());
+  double_click_first();
+  open_offered(editor, offered);
+  mess.shown.clear();
   QTest::keyClicks(control<QLineEdit>(editor, "Edit1"), "abc");
   QTest::keyClick(control<QLineEdit>(editor, "Edit1"), Qt::Key_Return);
-  ASSERT_TRUE(mess().isVisible());
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text().toStdString(),
-            "SUGAR: 'abc' is not a valid floating point value");
-  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
-  EXPECT_FALSE(mess().isVisible());
-  EXPECT_FALSE(h.app->print_preview->isVisible());
+  ASSERT_EQ(mess.shown.size(), 1u);
+  EXPECT_EQ(shown().line2.toStdString(), "SUGAR: 'abc' is not a valid floating point value");
+  EXPECT_TRUE(shown().close_ok);  // its OK only closes it
+  EXPECT_FALSE(shown().continue_ok);
   EXPECT_TRUE(editor.isVisible());
   EXPECT_EQ(control<QLineEdit>(calc(), "se1")->text(), "800");
 
   // The litres anchor offers the base syrup of the 800 bottles (44.3307... x 0.8).
   calc().desc2AnchorClick("litres");
+  open_offered(editor, offered);
   EXPECT_EQ(control<QLabel>(editor, "Label2")->text(), "Litres of product");
   EXPECT_EQ(control<QLineEdit>(editor, "Edit1")->text(), "35.46");
 }
@@ -344,10 +355,12 @@ TEST_F(CalculatorWindow, FolderChoiceIgnoresTyping) {
   QTest::keyClicks(box, "d");
   EXPECT_EQ(box->currentText(), "standard");
   EXPECT_EQ(control<QLabel>(calc(), "folder_label")->text(), "standard");
+  QSignalSpy loaded(&calc(), &TCalculator::folder_loaded);
   choose(box, "development");
   EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->count(), 2);
   EXPECT_EQ(calc().selected_recipe(), "BLACKCURRANT BLEND");
-  EXPECT_EQ(control<QComboBox>(*h.app->recipes, "folder1")->currentText(), "development");
+  ASSERT_EQ(loaded.count(), 1);
+  EXPECT_EQ(loaded.at(0).at(0).toString(), "development");
 }
 
 TEST_F(CalculatorWindow, EnterMovesThroughTheRun) {
@@ -391,9 +404,9 @@ TEST_F(CalculatorWindow, HomeAndEndInTheRecipeListGoToTheFirstAndLastRecipe) {
                                        .horizontalAdvance(date.data().toString()));
 }
 
-TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {
-  calc().menu_action(MenuAction::BrixCalculator)->trigger();
-  TDomke& domke = *h.app->domke;
+TEST_F(CalculatorWindow, BrixCalculatorOverTheCalculator) {
+  TDomke domke(mess, alone.regional);
+  domke.open(&calc());
   ASSERT_TRUE(domke.isVisible());
   EXPECT_EQ(control<QLineEdit>(domke, "Edit1")->text(), "1");
   EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.0039");
@@ -409,7 +422,7 @@ TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
   EXPECT_EQ(control<QLabel>(domke, "Label6")->text(), "Please provide correct BRIX value.");
   EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.3209");
-  EXPECT_FALSE(mess().isVisible());
+  EXPECT_TRUE(mess.shown.empty());
   QTest::keyClicks(QApplication::focusWidget(), "12");
   EXPECT_EQ(control<QLineEdit>(domke, "Edit1")->text(), "12");
   EXPECT_EQ(control<QLabel>(domke, "Label6")->text(), "");
@@ -417,14 +430,14 @@ TEST_F(CalculatorWindow, BrixCalculatorFromTheMenu) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(domke.isVisible());
   // Opening again starts from 1.
-  calc().menu_action(MenuAction::BrixCalculator)->trigger();
+  domke.open(&calc());
   EXPECT_EQ(control<QLineEdit>(domke, "Edit1")->text(), "1");
   EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.0039");
 }
 
-// A click that arrives while OK or the sheet build is busy waits for it: the handler never
-// lets the event loop run inside itself.
-TEST_F(CalculatorWindow, ClickDuringOkOrTheSheetBuildWaitsForItsTurn) {
+// A click that arrives while OK is busy waits for it: the handler never lets the event
+// loop run inside itself.
+TEST_F(CalculatorWindow, ClickDuringOkWaitsForItsTurn) {
   choose_recipe("ORANGE SQUASH VARNO");
   type_into(control<QLineEdit>(calc(), "se1"), "1000");
   QSignalSpy refills(control<QTreeWidget>(calc(), "lv1")->model(), &QAbstractItemModel::modelReset);
@@ -435,8 +448,54 @@ TEST_F(CalculatorWindow, ClickDuringOkOrTheSheetBuildWaitsForItsTurn) {
   expect_calculated();
   QCoreApplication::processEvents();
   EXPECT_EQ(refills.count(), 2);  // the second click, after the first
+}
 
-  // NO to the lot question builds the sheets, its busy bar showing meanwhile.
+// The calculator inside the program: the dialog's answers reach the calculator's intents and
+// the preview, and the menu and the folder choice reach their windows.
+class CalculatorWiring : public CalculatorInTheProgram {
+ protected:
+  void calculate_orange() {
+    choose(control<QComboBox>(calc(), "recipe_list"), "ORANGE SQUASH VARNO");
+    type_into(control<QLineEdit>(calc(), "se1"), "1000");
+    press_ok();
+    ASSERT_TRUE(calc().calculated());
+  }
+};
+
+TEST_F(CalculatorWiring, TheSavedLotsOkBuildsTheSheetsAndThePreviewClosesOnEscape) {
+  calculate_orange();
+  QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
+  ASSERT_EQ(mess().action_code(), "LOT1");
+  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);  // YES
+  ASSERT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "Lot number below has been saved to database.");
+  QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
+  TPrint_preview& preview = *h.app->print_preview;
+  EXPECT_TRUE(preview.isVisible());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(preview.isVisible());
+}
+
+TEST_F(CalculatorWiring, AnOkBuildsNothingWhileTheRunIsNotWorkedOutOrWhenItOnlyCloses) {
+  choose(control<QComboBox>(calc(), "recipe_list"), "ORANGE SQUASH VARNO");
+  // A notice's continuing OK builds nothing while the run is not worked out.
+  mess().show_message(MessageRequest::notice("x", "y", "z"));
+  QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
+  EXPECT_FALSE(h.app->print_preview->isVisible());
+  // A missing input's OK only closes.
+  type_into(control<QLineEdit>(calc(), "se1"), "");
+  press_ok();
+  ASSERT_TRUE(control<QPushButton>(mess(), "button6")->isVisible());
+  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
+  EXPECT_FALSE(mess().isVisible());
+  EXPECT_FALSE(h.app->print_preview->isVisible());
+}
+
+// NO to the lot question builds the sheets, the dialog's busy bar showing meanwhile; a
+// click queued meanwhile waits for its turn.
+TEST_F(CalculatorWiring, ClickDuringTheSheetBuildWaitsForItsTurn) {
+  calculate_orange();
   QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
   ASSERT_EQ(mess().action_code(), "LOT1");
   QSignalSpy built(&calc(), &TCalculator::sheets_built);
@@ -445,6 +504,16 @@ TEST_F(CalculatorWindow, ClickDuringOkOrTheSheetBuildWaitsForItsTurn) {
             1);
   EXPECT_FALSE(control<QProgressBar>(mess(), "pb1")->isVisible());
   EXPECT_TRUE(h.app->print_preview->isVisible());
+}
+
+TEST_F(CalculatorWiring, TheMenuOpensTheBrixCalculatorAndTheRecipesWindowFollowsTheFolder) {
+  calc().menu_action(MenuAction::BrixCalculator)->trigger();
+  EXPECT_TRUE(h.app->domke->isVisible());
+  h.app->domke->hide();
+  QTest::mouseClick(control<QLabel>(calc(), "folder_label"), Qt::LeftButton);
+  choose(control<QComboBox>(calc(), "ComboBox3"), "development");
+  EXPECT_EQ(control<QComboBox>(*h.app->recipes, "folder1")->currentText(), "development");
+  EXPECT_EQ(control<QLabel>(*h.app->recipes, "Label3")->text(), "development");
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
 }
 
 // The wiring: the calculator offers the saved lot's run, and the gate refuses Read Only.
-class RecordAfterSavedLot : public CalculatorWindowFixture {
+class RecordAfterSavedLot : public CalculatorInTheProgram {
  protected:
   void save_a_lot() {
     choose(control<QComboBox>(calc(), "recipe_list"), "ORANGE SQUASH VARNO");

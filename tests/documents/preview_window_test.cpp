@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,10 +9,13 @@
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "documents/TPrint_preview.h"
+#include "documents/batch_sheet.h"
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "settings/TSettings.h"
 #include "sheet_pdf_tools.h"
+#include "test_database.h"
+#include "window_alone.h"
 #include "window_controls.h"
 #include "window_input.h"
 
@@ -31,6 +34,175 @@ struct ScriptedChooser : PrinterChooser {
   int asked = 0;
 };
 
+// 1000 bottles of 330 ml of the example syrup (57.20 kg), in three mixes of a 20 litre tank.
+SheetInputs syrup_run() {
+  SheetInputs run;
+  run.recipe_name = "EXAMPLE SYRUP";
+  run.active_page = InputPage::bottles;
+  run.rows = {{"SUGAR", "35.75", "62.50"}, {"ORANGE JUICE CONCENTRATE", "21.45", "37.50"}};
+  run.mixes = 3;
+  run.bottles_text = "1000";
+  run.size_text = "330";
+  run.lot_number_text = "001";
+  run.tank = "TANK 20";
+  run.results.efficiency = 100;
+  run.results.batch_kg = 57.2;
+  run.results.batch_litres = 44.33;
+  run.results.fill_count = 1000;
+  run.results.packed_litres = 330;
+  run.results.tank_capacity = 20;
+  run.results.rounding_pattern = "0.00";
+  return run;
+}
+
+// 1000 kg of the example blend in two mixes of a 600 litre tank.
+SheetInputs blend_run() {
+  SheetInputs run;
+  run.recipe_name = "EXAMPLE BLEND";
+  run.active_page = InputPage::quantity;
+  run.rows = {{"ELDERFLOWER INFUSION", "900.00", "90.00"}, {"SUGAR", "100.00", "10.00"}};
+  run.mixes = 2;
+  run.lot_number_text = "001";
+  run.tank = "TANK 600";
+  run.results.efficiency = 100;
+  run.results.batch_kg = 1000;
+  run.results.batch_litres = 957.67;
+  run.results.tank_capacity = 600;
+  run.results.rounding_pattern = "0.00";
+  return run;
+}
+
+// The print preview alone, given the sheets the calculator builds for a run, printing into
+// a PDF folder on the default printer; its messages are kept, in order.
+class PreviewWindow : public ::testing::Test {
+ protected:
+  void show(SheetInputs run) {
+    run.program_folder = program_folder.path() + "/";
+    preview.load_documents(
+        build_batch_sheets(db.connection(), run, QDateTime(QDate(2024, 3, 4), QTime(9, 30)),
+                           regional),
+        run.mixes);
+    preview.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  }
+  // The user chooses a printer at every print.
+  void choosing_a_printer() {
+    settings.default_printer = false;
+    settings.print.select_printer_every_time = true;
+  }
+  void press_print() { QTest::mouseClick(control<QPushButton>(preview, "button1"), Qt::LeftButton); }
+  QStringList pdfs() const { return pdf::files_in(pdf_folder.path()); }
+  QString pdf_path(const QString& name) const { return pdf_folder.filePath(name); }
+  QStringList pdfs_named(const QString& part) const { return pdfs().filter(part); }
+
+  TestDatabase db;
+  QTemporaryDir pdf_folder, program_folder;
+  ScriptedChooser chooser;
+  DocumentPrinter printer{PrintTarget{pdf_folder.path()}, chooser};
+  RecordedMessages mess;
+  FixedSettings settings;
+  Regional regional = Regional::c_locale();
+  TPrint_preview preview{printer, mess, regional, settings};
+  QSignalSpy checklist_asked{&preview, &TPrint_preview::checklist_requested};
+};
+
+TEST_F(PreviewWindow, SyrupOfThreeMixesPrintsThreeMakeSheetsAndOneSummaryOnTheDefaultPrinter) {
+  show(syrup_run());
+  ASSERT_TRUE(preview.isVisible());
+  EXPECT_EQ(preview.size(), QSize(1010, 720));
+  EXPECT_TRUE(preview.summary_tab_visible());
+  const QString make = control<DocumentViewer>(preview, "hv1")->toPlainText();
+  EXPECT_TRUE(make.contains("EXAMPLE SYRUP"));
+  EXPECT_TRUE(make.contains("11.92")) << make.toStdString();  // 35.75 kg of sugar / 3 mixes
+  EXPECT_TRUE(make.contains("TANK 20"));
+  EXPECT_TRUE(control<DocumentViewer>(preview, "hv2")->toPlainText().contains("EXAMPLE SYRUP"));
+  preview.grab().save(QDir::tempPath() + "/mixwright-preview-syrup.png");
+  control<QTabWidget>(preview, "Pagecontrol1")->setCurrentIndex(1);
+  EXPECT_TRUE(control<DocumentViewer>(preview, "hv2")->hasFocus() || !preview.isActiveWindow());
+  preview.grab().save(QDir::tempPath() + "/mixwright-preview-summary.png");
+  // Both sheets fit the viewer's width, the summary beside its vertical scroll bar.
+  EXPECT_TRUE(control<DocumentViewer>(preview, "hv2")->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(control<DocumentViewer>(preview, "hv2")->horizontalScrollBar()->isVisible());
+  control<QTabWidget>(preview, "Pagecontrol1")->setCurrentIndex(0);
+  EXPECT_FALSE(control<DocumentViewer>(preview, "hv1")->horizontalScrollBar()->isVisible());
+
+  press_print();
+  EXPECT_EQ(chooser.asked, 0);
+  const QStringList makes = pdfs_named("make_sheet"), summaries = pdfs_named("summary_sheet");
+  ASSERT_EQ(makes.size(), 3) << pdfs().join(", ").toStdString();
+  ASSERT_EQ(summaries.size(), 1);
+  EXPECT_EQ(pdfs().size(), 4);  // no checklist: the box is unchecked
+  EXPECT_EQ(checklist_asked.count(), 0);
+  for (const QString& file : pdfs()) {
+    SCOPED_TRACE(file.toStdString());
+    EXPECT_EQ(pdf::page_count(pdf_path(file)), 1);
+    EXPECT_LT(pdf::page_size(pdf_path(file)).first, pdf::page_size(pdf_path(file)).second);
+  }
+  EXPECT_TRUE(pdf::text(pdf_path(makes[0])).contains("11.92"));
+  EXPECT_TRUE(pdf::text(pdf_path(summaries[0])).contains("EXAMPLE SYRUP"));
+  EXPECT_TRUE(mess.shown.empty());
+
+  // Escape closes the preview.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(preview.isVisible());
+}
+
+TEST_F(PreviewWindow, BlendOfTwoMixesHasNoSummaryAndPrintsTwoMakeSheets) {
+  show(syrup_run());
+  control<QTabWidget>(preview, "Pagecontrol1")->setCurrentIndex(1);
+  show(blend_run());
+  EXPECT_FALSE(preview.summary_tab_visible());
+  EXPECT_EQ(control<QTabWidget>(preview, "Pagecontrol1")->currentIndex(), 0);
+  EXPECT_FALSE(control<DocumentViewer>(preview, "hv2")->has_document());
+  EXPECT_TRUE(control<DocumentViewer>(preview, "hv1")->toPlainText().contains("EXAMPLE BLEND"));
+  press_print();
+  EXPECT_EQ(pdfs_named("make_sheet").size(), 2) << pdfs().join(", ").toStdString();
+  EXPECT_EQ(pdfs().size(), 2);
+}
+
+TEST_F(PreviewWindow, ChosenPrinterIsAskedOnceForTheSheetsAndTheTickedChecklistIsAskedFor) {
+  choosing_a_printer();
+  show(syrup_run());
+  QTest::mouseClick(control<QCheckBox>(preview, "CheckBox1"), Qt::LeftButton);
+  ASSERT_TRUE(control<QCheckBox>(preview, "CheckBox1")->isChecked());
+  press_print();
+  EXPECT_EQ(chooser.asked, 1);
+  EXPECT_EQ(pdfs_named("make_sheet").size(), 3);
+  EXPECT_EQ(pdfs_named("summary_sheet").size(), 1);
+  EXPECT_EQ(control<QLabel>(preview, "print_status")->text().toStdString(),
+            ("4 pages sent to the PDF folder " + pdf_folder.path() + ".").toStdString());
+  EXPECT_EQ(checklist_asked.count(), 1);  // the calculator prints it
+  EXPECT_EQ(printer.current_printer(), "Office printer");
+  EXPECT_TRUE(control<QCheckBox>(preview, "CheckBox1")->isChecked());  // kept for the next print
+}
+
+TEST_F(PreviewWindow, CancelledPrinterChoicePrintsNothingNotEvenTheChecklist) {
+  choosing_a_printer();
+  show(syrup_run());
+  QTest::mouseClick(control<QCheckBox>(preview, "CheckBox1"), Qt::LeftButton);
+  chooser.cancel = true;
+  press_print();
+  EXPECT_EQ(chooser.asked, 1);
+  EXPECT_TRUE(pdfs().isEmpty()) << pdfs().join(", ").toStdString();
+  EXPECT_EQ(checklist_asked.count(), 0);
+  EXPECT_TRUE(mess.shown.empty());
+}
+
+TEST_F(PreviewWindow, PrintSettingThatIsNotANumberStopsThePrintWithTheErrorMessage) {
+  choosing_a_printer();
+  settings.print.scale = "abc";  // as typed in the settings window
+  show(syrup_run());
+  press_print();
+  ASSERT_EQ(mess.shown.size(), 1u);
+  EXPECT_EQ(mess.last().value(0), "Ops! Something went wrong:");
+  EXPECT_TRUE(mess.last().value(1).contains("Print Scale")) << mess.last().value(1).toStdString();
+  EXPECT_EQ(chooser.asked, 0);
+  EXPECT_TRUE(pdfs().isEmpty());
+  EXPECT_EQ(checklist_asked.count(), 0);
+  EXPECT_TRUE(preview.isVisible());
+}
+
 void add_recipe(Connection& c, const QString& name, const QString& type, const QString& category,
                 const QString& brix, const QString& final_brix,
                 std::vector<RecipeIngredient> ingredients) {
@@ -46,7 +218,9 @@ AppSettings settings_for(const QTemporaryDir& pdfs, const QTemporaryDir& exports
   return s;
 }
 
-class PreviewWindow : public ::testing::Test {
+// The preview inside the program: the calculator's run reaches it through the dialog's
+// answers, and its checklist goes back to the calculator.
+class PreviewInTheProgram : public ::testing::Test {
  protected:
   void start(const QString& printer_choice) {
     add_user(db.connection(), "john.smith", "npd", "NOT", printer_choice);
@@ -112,122 +286,34 @@ class PreviewWindow : public ::testing::Test {
   AppHarness h{db, settings_for(pdf_folder, export_folder)};
 };
 
-TEST_F(PreviewWindow, SyrupOfThreeMixesPrintsThreeMakeSheetsAndOneSummaryOnTheDefaultPrinter) {
+TEST_F(PreviewInTheProgram, TheRunReachesThePreviewAnErrorsOkBuildsItAgainAndAFailedBuildEmptiesIt) {
   start("def");
   calculate_syrup();
   open_preview();
   ASSERT_TRUE(preview().isVisible());
   EXPECT_FALSE(mess().isVisible());
-  EXPECT_EQ(preview().size(), QSize(1010, 720));
-  EXPECT_TRUE(preview().summary_tab_visible());
   const QString make = control<DocumentViewer>(preview(), "hv1")->toPlainText();
   EXPECT_TRUE(make.contains("EXAMPLE SYRUP"));
   EXPECT_TRUE(make.contains("11.92")) << make.toStdString();  // 35.75 kg of sugar / 3 mixes
   EXPECT_TRUE(make.contains("TANK 20"));
-  EXPECT_TRUE(control<DocumentViewer>(preview(), "hv2")->toPlainText().contains("EXAMPLE SYRUP"));
-  preview().grab().save(QDir::tempPath() + "/mixwright-preview-syrup.png");
-  control<QTabWidget>(preview(), "Pagecontrol1")->setCurrentIndex(1);
-  EXPECT_TRUE(control<DocumentViewer>(preview(), "hv2")->hasFocus() || !preview().isActiveWindow());
-  preview().grab().save(QDir::tempPath() + "/mixwright-preview-summary.png");
-  // Both sheets fit the viewer's width, the summary beside its vertical scroll bar.
-  EXPECT_TRUE(control<DocumentViewer>(preview(), "hv2")->verticalScrollBar()->isVisible());
-  EXPECT_FALSE(control<DocumentViewer>(preview(), "hv2")->horizontalScrollBar()->isVisible());
-  control<QTabWidget>(preview(), "Pagecontrol1")->setCurrentIndex(0);
-  EXPECT_FALSE(control<DocumentViewer>(preview(), "hv1")->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(preview().mixes(), 3);
 
-  press_print();
-  EXPECT_EQ(chooser.asked, 0);
-  const QStringList makes = pdfs_named("make_sheet"), summaries = pdfs_named("summary_sheet");
-  ASSERT_EQ(makes.size(), 3) << pdfs().join(", ").toStdString();
-  ASSERT_EQ(summaries.size(), 1);
-  EXPECT_EQ(pdfs().size(), 4);  // no checklist: the box is unchecked
-  for (const QString& file : pdfs()) {
-    SCOPED_TRACE(file.toStdString());
-    EXPECT_EQ(pdf::page_count(pdf_path(file)), 1);
-    EXPECT_LT(pdf::page_size(pdf_path(file)).first, pdf::page_size(pdf_path(file)).second);
-  }
-  EXPECT_TRUE(pdf::text(pdf_path(makes[0])).contains("11.92"));
-  EXPECT_TRUE(pdf::text(pdf_path(summaries[0])).contains("EXAMPLE SYRUP"));
-  EXPECT_FALSE(mess().isVisible());
-}
-
-TEST_F(PreviewWindow, BlendOfTwoMixesHasNoSummaryAndPrintsTwoMakeSheets) {
-  start("def");
-  calculate_syrup();
-  open_preview();
-  control<QTabWidget>(preview(), "Pagecontrol1")->setCurrentIndex(1);
-  calculate_blend();
-  open_preview();
-  EXPECT_FALSE(preview().summary_tab_visible());
-  EXPECT_EQ(control<QTabWidget>(preview(), "Pagecontrol1")->currentIndex(), 0);
-  EXPECT_FALSE(control<DocumentViewer>(preview(), "hv2")->has_document());
-  EXPECT_TRUE(control<DocumentViewer>(preview(), "hv1")->toPlainText().contains("EXAMPLE BLEND"));
-  press_print();
-  EXPECT_EQ(pdfs_named("make_sheet").size(), 2) << pdfs().join(", ").toStdString();
-  EXPECT_EQ(pdfs().size(), 2);
-}
-
-TEST_F(PreviewWindow, ChosenPrinterIsAskedOnceForTheSheetsAndOnceForTheChecklist) {
-  start("cho");
-  calculate_syrup();
-  open_preview();
-  QTest::mouseClick(control<QCheckBox>(preview(), "CheckBox1"), Qt::LeftButton);
-  ASSERT_TRUE(control<QCheckBox>(preview(), "CheckBox1")->isChecked());
-  press_print();
-  EXPECT_EQ(chooser.asked, 2);
-  EXPECT_EQ(pdfs_named("make_sheet").size(), 3);
-  EXPECT_EQ(pdfs_named("summary_sheet").size(), 1);
-  EXPECT_EQ(control<QLabel>(preview(), "print_status")->text().toStdString(),
-            ("4 pages sent to the PDF folder " + pdf_folder.path() + ".").toStdString());
-  const QStringList checklists = pdfs_named("checklist");
-  ASSERT_EQ(checklists.size(), 1) << pdfs().join(", ").toStdString();
-  EXPECT_TRUE(pdf::text(pdf_path(checklists[0]))
-                  .contains("Ingrediens for: EXAMPLE SYRUP, B: 001 1000 330ml"));
-  EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
-                                    "the PDF folder " + pdf_folder.path(), "Thank You."}));
-  EXPECT_EQ(h.app->printer().current_printer(), "Office printer");
-  EXPECT_TRUE(control<QCheckBox>(preview(), "CheckBox1")->isChecked());  // kept for the next print
-}
-
-TEST_F(PreviewWindow, CancelledPrinterChoicePrintsNothingNotEvenTheChecklist) {
-  start("cho");
-  calculate_syrup();
-  open_preview();
-  QTest::mouseClick(control<QCheckBox>(preview(), "CheckBox1"), Qt::LeftButton);
-  chooser.cancel = true;
-  press_print();
-  EXPECT_EQ(chooser.asked, 1);
-  EXPECT_TRUE(pdfs().isEmpty()) << pdfs().join(", ").toStdString();
-  EXPECT_FALSE(mess().isVisible());
-}
-
-TEST_F(PreviewWindow, PrintSettingThatIsNotANumberStopsThePrintWithTheErrorMessage) {
-  start("cho");
-  calculate_syrup();
+  // The error of a print: its OK builds the sheets again; the preview stays usable.
   h.app->settings_window->show();
   QLineEdit* scale = control<QLineEdit>(*h.app->settings_window, "Edit2");
   QTest::mouseDClick(scale, Qt::LeftButton);
   scale->selectAll();
   QTest::keyClicks(scale, "abc");
   ASSERT_EQ(h.app->settings_window->print_scale_text(), "abc");
-  open_preview();
   press_print();
   EXPECT_TRUE(mess().isVisible());
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
   EXPECT_TRUE(control<QLabel>(mess(), "Label2")->text().contains("Print Scale"))
       << control<QLabel>(mess(), "Label2")->text().toStdString();
-  EXPECT_EQ(chooser.asked, 0);
-  EXPECT_TRUE(pdfs().isEmpty());
-  // The error's OK rebuilds the sheets; the preview stays usable.
   QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
   EXPECT_TRUE(preview().isVisible());
-}
+  EXPECT_TRUE(control<DocumentViewer>(preview(), "hv1")->has_document());
 
-TEST_F(PreviewWindow, FailedBuildLeavesBothViewersEmptyAndReportsTheError) {
-  start("def");
-  calculate_syrup();
-  open_preview();
-  ASSERT_TRUE(control<DocumentViewer>(preview(), "hv1")->has_document());
+  // A build that fails leaves both viewers empty and reports the error.
   preview().hide();
   db.connection().execute("DELETE FROM templates_recipe");
   open_preview();
@@ -237,78 +323,20 @@ TEST_F(PreviewWindow, FailedBuildLeavesBothViewersEmptyAndReportsTheError) {
   EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
 }
 
-TEST_F(PreviewWindow, ChecklistFromThePopupPrintsAndConfirms) {
-  start("def");
+TEST_F(PreviewInTheProgram, TheTickedChecklistIsPrintedByTheCalculatorOnTheChosenPrinter) {
+  start("cho");
   calculate_syrup();
-  calc().activateWindow();
-  control<QTreeWidget>(calc(), "lv1")->setFocus();
-  QTest::keyClick(control<QTreeWidget>(calc(), "lv1"), Qt::Key_P, Qt::ControlModifier);
+  open_preview();
+  QTest::mouseClick(control<QCheckBox>(preview(), "CheckBox1"), Qt::LeftButton);
+  press_print();
+  EXPECT_EQ(chooser.asked, 2);  // once for the sheets, once for the checklist
   const QStringList checklists = pdfs_named("checklist");
   ASSERT_EQ(checklists.size(), 1) << pdfs().join(", ").toStdString();
-  EXPECT_EQ(pdf::page_count(pdf_path(checklists[0])), 1);
-  const QString text = pdf::text(pdf_path(checklists[0]));
-  EXPECT_TRUE(text.contains("Ingrediens for: EXAMPLE SYRUP, B: 001 1000 330ml"))
-      << text.toStdString();
-  EXPECT_TRUE(text.contains("35.75 kg")) << text.toStdString();
-  EXPECT_TRUE(text.contains("Checked by:"));
+  EXPECT_TRUE(pdf::text(pdf_path(checklists[0]))
+                  .contains("Ingrediens for: EXAMPLE SYRUP, B: 001 1000 330ml"));
   EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
                                     "the PDF folder " + pdf_folder.path(), "Thank You."}));
-  EXPECT_EQ(chooser.asked, 0);
-}
-
-TEST_F(PreviewWindow, NothingCalculatedPrintsNoChecklistAndOpensNoPreview) {
-  start("def");
-  calculate_syrup();
-  choose_recipe("EXAMPLE BLEND");  // the list still holds the syrup under the cover
-  control<QAction>(calc(), "Printchecklist1")->trigger();
-  EXPECT_TRUE(pdfs().isEmpty());
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "There is no calculated run yet.");
-  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
-  EXPECT_FALSE(preview().isVisible());
-  control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
-  EXPECT_TRUE(QDir(export_folder.path()).isEmpty());
-}
-
-QString read_cells(const QString& path) {
-  QProcess python;
-  python.start("/usr/bin/python3",
-               {"-c",
-                "import sys, openpyxl\n"
-                "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                "for row in ws.iter_rows(values_only=True):\n"
-                "    print('|'.join('' if v is None else str(v) for v in row).rstrip('|'))\n",
-                path});
-  python.waitForFinished(30000);
-  return QString::fromUtf8(python.readAllStandardOutput());
-}
-
-TEST_F(PreviewWindow, ExportWritesTheWorkbookAndOpensIt) {
-  start("def");
-  calculate_syrup();
-  for (const bool opens : {true, false}) {
-    SCOPED_TRACE(opens);
-    h.platform.open_succeeds = opens;
-    h.platform.opened.clear();
-    for (const QString& f : QDir(export_folder.path()).entryList(QDir::Files))
-      QFile::remove(export_folder.filePath(f));
-    control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
-    const QStringList files = QDir(export_folder.path()).entryList({"*.xlsx"}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const QString path = export_folder.filePath(files[0]);
-    ASSERT_EQ(h.platform.opened.size(), 1u);
-    EXPECT_EQ(h.platform.opened[0], path);
-    const QStringList rows = read_cells(path).split('\n', Qt::SkipEmptyParts);
-    ASSERT_GE(rows.size(), 5);
-    EXPECT_TRUE(rows[0].startsWith("EXAMPLE SYRUP Amount of bottles: 1000 Bottle size: 330ml"));
-    EXPECT_TRUE(rows[1].startsWith("Syrup to water ratio in final product. Syrup: "));
-    EXPECT_TRUE(rows.contains("Ingredient|Weight"));
-    EXPECT_TRUE(rows.contains("SUGAR|35.75"));
-    EXPECT_TRUE(rows.contains("ORANGE JUICE CONCENTRATE|21.45"));
-    EXPECT_TRUE(mess().isVisible());
-    EXPECT_TRUE(message().contains(path)) << message().join(" / ").toStdString();
-    EXPECT_EQ(control<QLabel>(mess(), "Label1")->text().contains("no spreadsheet application"),
-              !opens);
-  }
+  EXPECT_EQ(h.app->printer().current_printer(), "Office printer");
 }
 
 }  // namespace

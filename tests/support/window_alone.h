@@ -51,11 +51,12 @@ struct CancelledPrinterDialog : PrinterChooser {
   std::optional<QString> choose_printer(const QString&) override { return std::nullopt; }
 };
 
-// Keeps the files a window asks to open; every open succeeds.
+// Keeps the files a window asks to open; every open succeeds unless told otherwise.
 struct RecordingOpener : FileOpener {
   std::vector<QString> opened;
+  bool succeeds = true;
   bool open_file(const QString& path) override {
     opened.push_back(path);
-    return true;
+    return succeeds;
   }
 };
