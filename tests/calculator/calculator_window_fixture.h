@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 #include <functional>
 
 #include "app/TMess.h"
@@ -20,6 +19,7 @@
 #include "common/reference_data.h"
 #include "documents/document_printer.h"
 #include "recipes/recipe_list.h"
+#include "shared_lists.h"
 #include "test_database.h"
 #include "window_alone.h"
 #include "window_controls.h"
@@ -38,19 +38,9 @@ struct CalculatorAlone {
   explicit CalculatorAlone(Connection& db) : db(db) {}
   // What start-up gives the window: the lists, the "standard" folder, the window shown.
   void start() {
-    // The small lists' windows sort their rows by name.
-    const ReferenceLists lists = load_reference_lists(db);
-    QStringList sizes = lists.sizes;
-    std::stable_sort(sizes.begin(), sizes.end());
-    for (const auto& [name, capacity] : lists.tanks) tanks.rows.push_back({name, capacity});
-    std::stable_sort(tanks.rows.begin(), tanks.rows.end(),
-                     [](const TankRow& a, const TankRow& b) { return a.name < b.name; });
-    QStringList tank_names;
-    for (const TankRow& t : tanks.rows) tank_names << t.name;
-    reference.reset(NameList::folders, lists.folders);
-    reference.reset(NameList::ingredients, lists.ingredients);
-    reference.reset(NameList::sizes, sizes);
-    reference.reset(NameList::tanks, tank_names);
+    fill_shared_lists(db, reference);
+    for (const auto& [name, capacity] : load_reference_lists(db).tanks)
+      tanks.rows.push_back({name, capacity});
     window.load_folder("standard");
     window.showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
