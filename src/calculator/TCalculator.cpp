@@ -164,7 +164,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->setShowGrid(false);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setWordWrap(false);  // a date on one line, sized by set_recipes
+  view->setWordWrap(false);  // a date on one line, sized by choose_first_recipe
   view->setColumnWidth(1, 160);
   recipe_list->setView(view);
   recipe_list->setMaxVisibleItems(30);
