@@ -18,7 +18,7 @@
 #include "common/guarded.h"
 #include "common/reference_data.h"
 #include "documents/document_printer.h"
-#include "recipes/recipe_list.h"
+#include "recipes/recipe_index.h"
 #include "shared_lists.h"
 #include "test_database.h"
 #include "window_alone.h"
@@ -57,7 +57,7 @@ struct CalculatorAlone {
   FixedClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 30))};
   FixedSettings settings;
   ListedTanks tanks;
-  RecipeList recipes;
+  RecipeIndex recipes{db};  // the current folder's recipes, the recipes window's too
   ReferenceData reference;
   CancelledPrinterDialog no_dialog;
   DocumentPrinter printer{PrintTarget{pdf_folder.path()}, no_dialog};

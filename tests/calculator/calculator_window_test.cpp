@@ -85,7 +85,7 @@ class CalculatorWindow : public CalculatorWindowFixture {
 };
 
 TEST_F(CalculatorWindow, SyrupRunThroughTheWindow) {
-  QSignalSpy loaded(&calc(), &TCalculator::folder_loaded);
+  QSignalSpy loaded(&alone.recipes, &RecipeIndex::current_folder_filled);
   choose_folder("examples");
   EXPECT_EQ(control<QLabel>(calc(), "folder_label")->text(), "examples");
   EXPECT_FALSE(control<QComboBox>(calc(), "ComboBox3")->isVisible());
@@ -355,7 +355,7 @@ TEST_F(CalculatorWindow, FolderChoiceIgnoresTyping) {
   QTest::keyClicks(box, "d");
   EXPECT_EQ(box->currentText(), "standard");
   EXPECT_EQ(control<QLabel>(calc(), "folder_label")->text(), "standard");
-  QSignalSpy loaded(&calc(), &TCalculator::folder_loaded);
+  QSignalSpy loaded(&alone.recipes, &RecipeIndex::current_folder_filled);
   choose(box, "development");
   EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->count(), 2);
   EXPECT_EQ(calc().selected_recipe(), "BLACKCURRANT BLEND");
