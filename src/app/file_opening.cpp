@@ -38,6 +38,10 @@ std::vector<OpenCommand> spreadsheet_open_commands(const QString& file,
 namespace {
 
 constexpr int kPollMs = 50;
+// Runs the program and writes its exit code into the file named first. Once the watch is
+// over that file's folder is gone, and the late write fails quietly.
+constexpr char kWrapper[] =
+    "status=$1; shift; \"$@\"; code=$?; { echo $code >\"$status\"; } 2>/dev/null";
 
 // One opening, from the first command to the outcome; a child of the caller's context,
 // so it ends (and never answers) with it.
@@ -45,7 +49,9 @@ class OpeningRun : public QObject {
  public:
   OpeningRun(std::vector<OpenCommand> commands, int watch_ms,
              std::function<void(const FileOpening&)> done, QObject* context)
-      : QObject(context), commands_(std::move(commands)), watch_ms_(watch_ms),
+      : QObject(context),
+        commands_(std::move(commands)),
+        watch_ms_(watch_ms),
         done_(std::move(done)) {
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &OpeningRun::poll);
@@ -59,14 +65,11 @@ class OpeningRun : public QObject {
       name_ = QFileInfo(command.program).fileName();
       status_dir_ = std::make_unique<QTemporaryDir>();
       if (!status_dir_->isValid()) {
-        finish({false, QStringLiteral("no folder for the status of %1").arg(name_)});
+        finish({false, QStringLiteral("%1 could not be watched: no temporary folder").arg(name_)});
         return;
       }
-      // The shell waits for the program and writes its exit code. Once the watch is over
-      // the folder is gone and the late write fails quietly.
-      QStringList arguments = {
-          "-c", "status=$1; shift; \"$@\"; code=$?; { echo $code >\"$status\"; } 2>/dev/null",
-          "sh", status_dir_->filePath("status"), command.program};
+      QStringList arguments = {"-c", kWrapper, "sh", status_dir_->filePath("status"),
+                               command.program};
       arguments += command.arguments;
       if (QProcess::startDetached("/bin/sh", arguments)) {
         watched_.start();

@@ -265,8 +265,8 @@ void TPallet_cards::print_next_card() {
   if (!printed) {
     // The error stands in the dialog; as before, the counter stays where it was.
     if (run_->printed() > 0)
-      print_status->setText(printed_pages_text(static_cast<int>(run_->printed()),
-                                               services_.printer.destination()));
+      print_status->setText(
+          printed_pages_text(static_cast<int>(run_->printed()), services_.printer.destination()));
     end_printing();
     return;
   }

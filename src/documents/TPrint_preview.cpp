@@ -143,8 +143,7 @@ void TPrint_preview::Button1Click() {
   request.checklist_checked = CheckBox1->isChecked();
   const PrintPlan plan = plan_batch_sheet_print(request, regional_);
   if (!print_batch_sheets(plan, *hv1, *hv2, printer_)) return;
-  print_status->setText(
-      printed_pages_text(plan.make_sheet_copies + plan.summary_sheet_copies,
-                         printer_.destination()));
+  print_status->setText(printed_pages_text(plan.make_sheet_copies + plan.summary_sheet_copies,
+                                           printer_.destination()));
   if (plan.print_checklist) emit checklist_requested();
 }

@@ -143,8 +143,8 @@ int print_checklist(const Checklist& checklist, QPrinter& printer, const QDateTi
   return page_count;
 }
 
-std::optional<int> print_checklist_with_choice(const Checklist& checklist,
-                                               DocumentPrinter& printer, bool use_default_printer,
+std::optional<int> print_checklist_with_choice(const Checklist& checklist, DocumentPrinter& printer,
+                                               bool use_default_printer,
                                                const QDateTime& printed_at,
                                                const Regional& regional) {
   if (use_default_printer)

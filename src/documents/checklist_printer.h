@@ -24,5 +24,6 @@ class DocumentPrinter;
 // printer, or after the printer setup dialog. Returns the number of pages printed, or
 // nothing when the dialog was cancelled: nothing was printed.
 std::optional<int> print_checklist_with_choice(const Checklist& checklist, DocumentPrinter& printer,
-                                 bool use_default_printer, const QDateTime& printed_at,
-                                 const Regional& regional);
+                                               bool use_default_printer,
+                                               const QDateTime& printed_at,
+                                               const Regional& regional);

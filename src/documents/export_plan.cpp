@@ -104,8 +104,9 @@ MessageRequest export_message(const QString& what, const QString& path,
         QDir::toNativeSeparators(file.path()),
         QStringLiteral("Save %1 under a name of your own to keep it.").arg(file.fileName()));
   }
-  QString why = QStringLiteral("The spreadsheet has been written, but no spreadsheet application "
-                               "could open it");
+  QString why = QStringLiteral(
+      "The spreadsheet has been written, but no spreadsheet application "
+      "could open it");
   why += opening.failure.isEmpty() ? QStringLiteral(".") : ": " + opening.failure + '.';
   return MessageRequest::plain(why, QStringLiteral("The file is at:"),
                                QDir::toNativeSeparators(path));

@@ -74,5 +74,4 @@ QString export_file_name(const QString& recipe_name, const QDateTime& moment);
 // The notice (OK only closes) once the written file's opening has ended. Opened: `what`
 // ("The run", "The comparison") has been exported into the file's folder, and the file is
 // to be saved under a name of one's own. Not opened: why not, and where the file is.
-MessageRequest export_message(const QString& what, const QString& path,
-                              const FileOpening& opening);
+MessageRequest export_message(const QString& what, const QString& path, const FileOpening& opening);

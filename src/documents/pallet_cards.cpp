@@ -206,7 +206,8 @@ QString pallet_print_status(const PalletPrintOutcome& outcome, const QString& de
   if (!outcome.cancelled) return status;
   const QString& first = outcome.plan.next_from_text;  // the cards offered again
   const QString& last = outcome.plan.next_to_text;
-  return status + (first == last ? QStringLiteral(" Cancelled: card %1 was not printed.").arg(first)
-                                 : QStringLiteral(" Cancelled: cards %1 to %2 were not printed.")
-                                       .arg(first, last));
+  return status +
+         (first == last
+              ? QStringLiteral(" Cancelled: card %1 was not printed.").arg(first)
+              : QStringLiteral(" Cancelled: cards %1 to %2 were not printed.").arg(first, last));
 }

@@ -37,8 +37,8 @@ class StandIns {
 };
 
 // Waits for the outcome of an opening started with `context`.
-FileOpening outcome_of(const std::function<void(QObject*, std::function<void(const FileOpening&)>)>&
-                           start) {
+FileOpening outcome_of(
+    const std::function<void(QObject*, std::function<void(const FileOpening&)>)>& start) {
   QObject context;
   std::optional<FileOpening> outcome;
   start(&context, [&](const FileOpening& o) { outcome = o; });
@@ -71,7 +71,11 @@ TEST(SpreadsheetOpening, TriesTheOpenersThenTheSpreadsheetProgramsUntilOneOpensT
        true,
        "",
        {"xdg-open " + file, "libreoffice --calc " + file}},
-      {"no opener: the Calc starter", {{"localc", 0}, {"gnumeric", 0}}, true, "", {"localc " + file}},
+      {"no opener: the Calc starter",
+       {{"localc", 0}, {"gnumeric", 0}},
+       true,
+       "",
+       {"localc " + file}},
       {"both openers fail: another spreadsheet program",
        {{"xdg-open", 4}, {"gio", 2}, {"gnumeric", 0}},
        true,
@@ -132,7 +136,7 @@ TEST(SpreadsheetOpening, AProgramStillRunningAfterTheWatchHasOpenedTheFile) {
                                  context, std::move(done));
     });
     EXPECT_TRUE(outcome.opened);
-    EXPECT_EQ(s.calls().size(), 1);  // nothing else was started
+    QTRY_COMPARE(s.calls().size(), 1);  // nothing else was started
   }
 }
 

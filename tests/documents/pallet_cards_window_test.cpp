@@ -273,9 +273,10 @@ TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCard
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().printing(); }, 20000));
   EXPECT_LT(jobs(), 10);
   const QString next = QString::number(46 + jobs() - 5);
-  EXPECT_EQ(status(), printed_pages_text(jobs() - 5, "the PDF folder " + folder.path()) +
-                          (next == "50" ? " Cancelled: card 50 was not printed."
-                                        : " Cancelled: cards " + next + " to 50 were not printed."));
+  EXPECT_EQ(status(),
+            printed_pages_text(jobs() - 5, "the PDF folder " + folder.path()) +
+                (next == "50" ? " Cancelled: card 50 was not printed."
+                              : " Cancelled: cards " + next + " to 50 were not printed."));
   EXPECT_EQ(stored(kOrange), next);
   EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), next);
   EXPECT_EQ(control<QLineEdit>(w(), "Edit6")->text(), "50");

@@ -316,9 +316,10 @@ TEST_F(PreviewWindow, ExportWritesTheWorkbookAndOpensIt) {
     const QStringList expected =
         opens ? QStringList{"The run has been exported to a spreadsheet in:", export_folder.path(),
                             "Save " + name + " under a name of your own to keep it."}
-              : QStringList{"The spreadsheet has been written, but no spreadsheet application "
-                            "could open it.",
-                            "The file is at:", path};
+              : QStringList{
+                    "The spreadsheet has been written, but no spreadsheet application "
+                    "could open it.",
+                    "The file is at:", path};
     EXPECT_EQ(message(), expected);
   }
 }
