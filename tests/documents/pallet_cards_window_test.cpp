@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <tuple>
 
-#include "app/TMess.h"
-#include "app_harness.h"
-#include "calculator/TCalculator.h"
 #include "documents/TPallet_cards.h"
 #include "documents/document_printer.h"
 #include "documents/print_plan.h"
-#include "settings/TSettings.h"
 #include "sheet_pdf_tools.h"
+#include "test_database.h"
+#include "window_alone.h"
 #include "window_controls.h"
 #include "window_input.h"
 
@@ -31,23 +31,29 @@ struct ScriptedChooser : PrinterChooser {
   }
 };
 
-AppSettings printing_to(const QString& folder) {
-  AppSettings settings;
-  settings.print_pdf_folder = folder;
-  return settings;
-}
-
+// The pallet-card window alone over the three products of the demo data, printing into a
+// PDF folder; its messages are kept, in order.
 class PalletCardsWindow : public ::testing::Test {
  protected:
-  // floor.operator prints on the default printer; npd.lead chooses a printer every time.
-  void start_as(const QString& login) {
-    h.platform.login = login;
-    h.start();
-    ASSERT_TRUE(h.app->startup_done());
-    h.app->calculator->menu_action(MenuAction::PalletCards)->trigger();
+  void SetUp() override {
+    for (const auto& [product, format, last] : std::vector<std::tuple<QString, QString, QString>>{
+             {kOrange, "OSV/yyyy/", "41"},
+             {"LEMON CORDIAL TILKE 6x500ml", "LCT-YYYY-", "1"},
+             {"ELDERFLOWER BLEND FENWY DRUMS", "EBF yyyy ", "120"}})
+      db.connection().execute(
+          "INSERT INTO pallet_cards (product, batch_format, last_numb) VALUES (:P, :F, :L)",
+          {{"P", product}, {"F", format}, {"L", last}});
+    QFile::copy(QStringLiteral(MIXWRIGHT_SOURCE_DIR "/assets/lgo.jpg"), program_folder() + "lgo.jpg");
+  }
+  // The user prints on the default printer, or chooses a printer every time.
+  void open_window(bool default_printer = true) {
+    settings.default_printer = default_printer;
+    settings.print.select_printer_every_time = !default_printer;
+    win.open();
     ASSERT_TRUE(w().isVisible());
   }
-  TPallet_cards& w() { return *h.app->pallet_cards; }
+  QString program_folder() const { return program.path() + "/"; }
+  TPallet_cards& w() { return win; }
 
   void choose_product(const QString& product) {
     QComboBox* box = control<QComboBox>(w(), "ComboBox1");
@@ -80,17 +86,29 @@ class PalletCardsWindow : public ::testing::Test {
     return files;
   }
   QString status() { return control<QLabel>(w(), "print_status")->text(); }
-  QString error_shown() {
-    return h.app->mess->isVisible() ? control<QLabel>(*h.app->mess, "Label2")->text() : QString();
-  }
+  QString error_shown() { return mess.shown.empty() ? QString() : mess.shown.back().line2; }
 
-  TestDatabase db{true};
-  QTemporaryDir folder;
-  AppHarness h{db, printing_to(folder.path())};
+  TestDatabase db;
+  QTemporaryDir folder, program;
+  RecordedMessages mess;
+  CancelledPrinterDialog no_dialog;
+  DocumentPrinter printer{PrintTarget{folder.path()}, no_dialog};
+  FixedSettings settings;
+  FixedClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 30))};
+  Regional regional = Regional::c_locale();
+  TPallet_cards win{{
+      .db = db.connection(),
+      .mess = mess,
+      .printer = printer,
+      .settings = settings,
+      .clock = clock,
+      .regional = regional,
+      .program_folder = program_folder(),
+  }};
 };
 
 TEST_F(PalletCardsWindow, MenuOpensTheResetWindowWithEveryFieldNamed) {
-  start_as("floor.operator");
+  open_window();
   TPallet_cards& win = w();
   EXPECT_EQ(win.windowTitle(), "Pallet cards");
   EXPECT_TRUE(win.isMaximized());
@@ -108,7 +126,7 @@ TEST_F(PalletCardsWindow, MenuOpensTheResetWindowWithEveryFieldNamed) {
   EXPECT_EQ(control<QLineEdit>(win, "Edit5")->text(), "");
   EXPECT_EQ(control<QLineEdit>(win, "Edit6")->text(), "");
   // The logo comes in quotes with the program folder; the card still waits for its number.
-  EXPECT_TRUE(win.card_template().contains('"' + h.platform.program_folder() + "lgo.jpg\""));
+  EXPECT_TRUE(win.card_template().contains('"' + program_folder() + "lgo.jpg\""));
   const QString shown = control<DocumentViewer>(win, "hv1")->toPlainText();
   EXPECT_TRUE(shown.contains("#pn")) << shown.toStdString();
   EXPECT_TRUE(shown.contains("840 kg"));
@@ -127,7 +145,7 @@ TEST_F(PalletCardsWindow, MenuOpensTheResetWindowWithEveryFieldNamed) {
 }
 
 TEST_F(PalletCardsWindow, OfferedRangePrintsTwoLandscapeCardsStoresTheCounterAndOffersOneCard) {
-  start_as("floor.operator");
+  open_window();
   choose_product(kOrange);
   EXPECT_EQ(control<QComboBox>(w(), "ComboBox1")->currentText(), kOrange);
   EXPECT_EQ(control<QLineEdit>(w(), "Edit1")->text(), "OSV/2024/");
@@ -167,7 +185,7 @@ TEST_F(PalletCardsWindow, OfferedRangePrintsTwoLandscapeCardsStoresTheCounterAnd
 }
 
 TEST_F(PalletCardsWindow, DrumWeightsTypedRefreshCountAndTotal) {
-  start_as("floor.operator");
+  open_window();
   retype(control<QLineEdit>(w(), "Edit7"), "0");
   EXPECT_EQ(control<QLabel>(w(), "Label10")->text(), "630");
   const QString shown = control<DocumentViewer>(w(), "hv1")->toPlainText();
@@ -189,7 +207,7 @@ TEST_F(PalletCardsWindow, DrumWeightsTypedRefreshCountAndTotal) {
 }
 
 TEST_F(PalletCardsWindow, EmptyDrumWeightIsReportedAndTheCardStays) {
-  start_as("floor.operator");
+  open_window();
   const QString before = control<DocumentViewer>(w(), "hv1")->toPlainText();
   control<QLineEdit>(w(), "Edit4")->setFocus();
   control<QLineEdit>(w(), "Edit4")->selectAll();
@@ -210,7 +228,7 @@ struct RangeCase {
 };
 
 TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
-  start_as("npd.lead");
+  open_window(false);
   for (const RangeCase& c : std::vector<RangeCase>{
            {"50", "45", QString("Office"), 0, "46", "No card printed."},
            {"41", "42", std::nullopt, 0, "43", "No card printed."},  // the dialog cancelled
@@ -220,8 +238,7 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
     QTemporaryDir jobs;
     ScriptedChooser chooser;
     chooser.answer = c.dialog_answer;
-    DocumentPrinter& printer = h.app->printer();
-    printer.set_chooser(chooser);
+        printer.set_chooser(chooser);
     printer.set_target(PrintTarget{jobs.path()});
     const std::size_t before = printer.printed_jobs().size();
     choose_product(kOrange);
@@ -247,9 +264,8 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
 // A range prints one card per turn of the event loop: PRINT pressed again meanwhile starts
 // nothing, and Cancel stops between cards, the rest offered again.
 TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCards) {
-  start_as("floor.operator");
-  DocumentPrinter& printer = h.app->printer();
-  const auto jobs = [&] { return int(printer.printed_jobs().size()); };
+  open_window();
+    const auto jobs = [&] { return int(printer.printed_jobs().size()); };
   choose_product(kOrange);
   retype(control<QLineEdit>(w(), "Edit6"), "45");  // 41 to 45
   EXPECT_EQ(runs_during_one_click(control<QPushButton>(w(), "button2"), jobs, true), 0);
@@ -283,19 +299,19 @@ TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCard
 }
 
 TEST_F(PalletCardsWindow, UnreadableRangeOrPrintSettingIsReportedAndStoresNothing) {
-  start_as("floor.operator");
+  open_window();
   print();  // nothing chosen: "From:" and "To:" are empty
   EXPECT_EQ(error_shown(), "\"From:\" is empty: enter a whole pallet number.");
-  h.app->mess->hide();
+  mess.shown.clear();
 
   choose_product(kOrange);
   control<QLineEdit>(w(), "Edit6")->clear();
   print();
   EXPECT_EQ(error_shown(), "\"To:\" is empty: enter a whole pallet number.");
-  h.app->mess->hide();
+  mess.shown.clear();
 
   control<QLineEdit>(w(), "Edit6")->setText("42");
-  retype(control<QLineEdit>(*h.app->settings_window, "Edit2"), "1,x");
+  settings.print.scale = "1,x";  // as typed in the settings window
   print();
   EXPECT_TRUE(error_shown().contains("Print Scale")) << error_shown().toStdString();
   EXPECT_TRUE(pdfs().isEmpty());
@@ -304,11 +320,11 @@ TEST_F(PalletCardsWindow, UnreadableRangeOrPrintSettingIsReportedAndStoresNothin
 }
 
 TEST_F(PalletCardsWindow, MarginsAndScaleComeFromTheUsersSettings) {
-  start_as("floor.operator");
+  open_window();
   choose_product(kOrange);
   retype(control<QLineEdit>(w(), "Edit6"), "41");
-  retype(control<QLineEdit>(*h.app->settings_window, "Edit3"), "4");  // "Margin Left:"
-  retype(control<QLineEdit>(*h.app->settings_window, "Edit2"), "1");  // "Print Scale:"
+  settings.print.margin_left = "4";
+  settings.print.scale = "1";
   print();
   ASSERT_EQ(pdfs().size(), 1);
   const auto box = pdf::word_box(pdfs()[0], "Product");

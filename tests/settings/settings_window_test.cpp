@@ -10,7 +10,11 @@
 #include "app/TMess.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "common/access_levels.h"
 #include "settings/TSettings.h"
+#include "settings/users_management.h"
+#include "test_database.h"
+#include "window_alone.h"
 #include "window_controls.h"
 #include "window_input.h"
 
@@ -24,18 +28,35 @@ void add_first_recipe(Connection& c) {
   insert_recipe(c, r);
 }
 
+void retype(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+}
+
+// The settings window alone over the demo data, given what start-up gives it for
+// john.smith (Administrator); its messages are kept, in order.
 class SettingsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     add_user(db.connection(), "john.smith", "admin", "NOT");
-    h.start();
-    ASSERT_TRUE(h.app->startup_done()) << control<QLabel>(mess(), "Label2")->text().toStdString();
-    s().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s()));
+    open_as(w, "john.smith");
+  }
+  // What start-up gives the window for the signed-in user, then the window shown.
+  void open_as(TSettings& window, const QString& login) {
+    const std::optional<UserRecord> user = read_own_row(db.connection(), login);
+    ASSERT_TRUE(user) << login.toStdString();
+    window.show_user(*user, caption_for_level_code(user->level).value_or("Administrator"));
+    window.set_admin_tabs_visible(user->level == "admin");
+    window.set_uses_default_printer(user->def_printer == "def");
+    window.set_users(load_users(db.connection()));
+    window.set_syrups(load_syrups(db.connection()));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
 
-  TSettings& s() { return *h.app->settings_window; }
-  TMess& mess() { return *h.app->mess; }
+  TSettings& s() { return w; }
   UserRecord row(const QString& name) {
     const ResultSet rows =
         db.connection().select("SELECT * FROM users_recipe WHERE name = :N", {{"N", name}});
@@ -46,12 +67,6 @@ class SettingsWindow : public ::testing::Test {
     const ResultSet rows = db.connection().select("SELECT name FROM syrups ORDER BY name");
     for (int i = 0; i < rows.size(); ++i) names << rows.value(i, "name");
     return names;
-  }
-  static void retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
   }
   // Opens the list's context menu from the keyboard and picks the entry by keys.
   static void pick_from_menu(QAbstractItemView* list, QMenu* menu, int entry) {
@@ -95,16 +110,11 @@ class SettingsWindow : public ::testing::Test {
     box->setFocus();
     QTest::keyClicks(box, start);
   }
-  QStringList message() {
-    return {control<QLabel>(mess(), "Label1")->text(), control<QLabel>(mess(), "Label2")->text(),
-            control<QLabel>(mess(), "Label3")->text()};
-  }
+  QStringList message() { return mess.last(); }
+  // The message shown is dealt with: the next check sees only what comes after it.
   void close_message() {
-    ASSERT_TRUE(mess().isVisible());
-    QTest::mouseClick(control<QPushButton>(mess(), "button6")->isVisible()
-                          ? control<QPushButton>(mess(), "button6")
-                          : control<QPushButton>(mess(), "button2"),
-                      Qt::LeftButton);
+    ASSERT_FALSE(mess.shown.empty());
+    mess.shown.clear();
   }
   // The tick stands on the field's line, just after its right edge.
   void expect_tick_beside(const QWidget* field) {
@@ -131,7 +141,9 @@ class SettingsWindow : public ::testing::Test {
   }
 
   TestDatabase db{true};
-  AppHarness h{db};
+  RecordedMessages mess;
+  Regional regional = Regional::c_locale();
+  TSettings w{db.connection(), mess, regional};
 };
 
 TEST_F(SettingsWindow, EnterStoresEachFieldAndShowsTheTickBesideItForThreeSeconds) {
@@ -155,7 +167,7 @@ TEST_F(SettingsWindow, EnterStoresEachFieldAndShowsTheTickBesideItForThreeSecond
   EXPECT_TRUE(s().Timer1.isSingleShot());
   EXPECT_EQ(s().Timer1.interval(), 3000);
   QTRY_VERIFY_WITH_TIMEOUT(!control<QLabel>(s(), "tick")->isVisible(), 4500);
-  EXPECT_FALSE(mess().isVisible());
+  EXPECT_TRUE(mess.shown.empty());
 }
 
 TEST_F(SettingsWindow, AnUnusableValueIsRefusedNamingTheFieldAndNothingIsStored) {
@@ -170,7 +182,7 @@ TEST_F(SettingsWindow, AnUnusableValueIsRefusedNamingTheFieldAndNothingIsStored)
   retype(control<QLineEdit>(s(), "Edit1"), "0,00");
   QTest::keyClick(control<QLineEdit>(s(), "Edit1"), Qt::Key_Return);
   EXPECT_EQ(row("john.smith").d_point, "0.00");
-  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("\"Rounding:\""));
+  EXPECT_TRUE(mess.last().value(0).contains("\"Rounding:\""));
 }
 
 TEST_F(SettingsWindow, PrinterChoiceIsStoredOnSelection) {
@@ -193,6 +205,7 @@ TEST_F(SettingsWindow, PrinterChoiceIsStoredOnSelection) {
 }
 
 TEST_F(SettingsWindow, RefreshReadsTheOwnRowAgainAndEndsTheProgramWhenBlocked) {
+  QSignalSpy caption(&s(), &TSettings::level_caption_changed);
   Connection& other = db.connection();
   add_user(other, "second.admin", "admin", "NOT");
   other.execute(
@@ -200,7 +213,8 @@ TEST_F(SettingsWindow, RefreshReadsTheOwnRowAgainAndEndsTheProgramWhenBlocked) {
       "WHERE name = 'john.smith'");
   QTest::mouseClick(control<QPushButton>(s(), "button2"), Qt::LeftButton);
   EXPECT_EQ(control<QLabel>(s(), "Label4")->text(), "NPD");
-  EXPECT_EQ(h.app->level_caption(), "NPD");  // the permission gate follows at once
+  ASSERT_EQ(caption.count(), 1);  // what the permission gate follows
+  EXPECT_EQ(caption.takeFirst().at(0).toString(), "NPD");
   EXPECT_FALSE(s().admin_tabs_visible());
   EXPECT_EQ(control<QLineEdit>(s(), "Edit1")->text(), "0.0");
   EXPECT_TRUE(control<QRadioButton>(s(), "RadioButton1")->isChecked());
@@ -210,6 +224,7 @@ TEST_F(SettingsWindow, RefreshReadsTheOwnRowAgainAndEndsTheProgramWhenBlocked) {
   QTest::mouseClick(control<QPushButton>(s(), "button2"), Qt::LeftButton);
   EXPECT_EQ(control<QLabel>(s(), "Label4")->text(),
             "NPD");  // a code outside the four leaves the caption
+  EXPECT_EQ(caption.count(), 0);
 
   other.execute(
       "UPDATE users_recipe SET level = 'admin', blocked = 'YES' WHERE name = 'john.smith'");
@@ -217,9 +232,8 @@ TEST_F(SettingsWindow, RefreshReadsTheOwnRowAgainAndEndsTheProgramWhenBlocked) {
   EXPECT_EQ(message(), (QStringList{"Your permissions to use the app have been blocked. To unblock "
                                     "them, contact the administrator and provide your name:",
                                     "john.smith", "Application will now close."}));
+  EXPECT_TRUE(mess.shown.back().end_program);  // its OK ends the program
   EXPECT_FALSE(s().isVisible());
-  QTest::mouseClick(control<QPushButton>(mess(), "button1"), Qt::LeftButton);
-  EXPECT_TRUE(h.ended);
 }
 
 TEST_F(SettingsWindow, ClickDuringARefreshWaitsForItsTurn) {
@@ -239,35 +253,7 @@ TEST_F(SettingsWindow, RefreshAfterTheOwnRowWasDeletedEmptiesTheFields) {
                        control<QLineEdit>(s(), "Edit3"), control<QLineEdit>(s(), "Edit4"),
                        control<QLineEdit>(s(), "Edit5"), control<QLineEdit>(s(), "Edit6")})
     EXPECT_EQ(e->text(), "");
-  EXPECT_FALSE(mess().isVisible());
-  EXPECT_FALSE(h.ended);
-}
-
-TEST_F(SettingsWindow, TypedRoundingCountsAtOnceAndARestartBringsBackTheStoredOne) {
-  add_first_recipe(db.connection());
-  AppHarness run(db);
-  run.start();
-  ASSERT_TRUE(run.app->startup_done());
-  TCalculator& calc = *run.app->calculator;
-  ASSERT_EQ(calc.selected_recipe(), "AAA EXAMPLE SYRUP");
-  retype(control<QLineEdit>(*run.app->settings_window, "Edit1"), "0.000");  // no ENTER
-  QTest::mouseClick(control<QLineEdit>(calc, "se1"), Qt::LeftButton);
-  QTest::keyClicks(control<QLineEdit>(calc, "se1"), "1000");
-  control<QComboBox>(calc, "size1")
-      ->setCurrentIndex(control<QComboBox>(calc, "size1")->findText("330"));
-  QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(calc, "desc1")->text(), "Total volume needed: 330.000 litres.");
-
-  // A pattern that cannot write a number gives a clear message, never a wrong figure.
-  retype(control<QLineEdit>(*run.app->settings_window, "Edit1"), "abc");
-  QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
-  EXPECT_TRUE(control<QLabel>(*run.app->mess, "Label2")->text().contains("\"Rounding:\""))
-      << control<QLabel>(*run.app->mess, "Label2")->text().toStdString();
-  EXPECT_EQ(control<QLabel>(calc, "desc1")->text(), "Total volume needed: 330.000 litres.");
-
-  AppHarness restart(db);
-  restart.start();
-  EXPECT_EQ(control<QLineEdit>(*restart.app->settings_window, "Edit1")->text(), "0.00");
+  EXPECT_TRUE(mess.shown.empty());  // nothing ends the program
 }
 
 TEST_F(SettingsWindow, UsersListShowsTenColumnsOfWhichThreeAreWide) {
@@ -282,6 +268,8 @@ TEST_F(SettingsWindow, UsersListShowsTenColumnsOfWhichThreeAreWide) {
 }
 
 TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCalculator) {
+  // The newcomer's start and the admitted one are the program's; the administrator's
+  // window is this test's own.
   {
     AppHarness newcomer(db);
     newcomer.platform.login = "new.person";
@@ -330,9 +318,19 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
   EXPECT_EQ(admitted.app->level_caption(), "NPD");
   EXPECT_EQ(control<QLabel>(*admitted.app->settings_window, "Label4")->text(), "NPD");
   EXPECT_FALSE(admitted.app->settings_window->admin_tabs_visible());
+
+  // A level refreshed in the program's settings window reaches its permission gate at once.
+  db.connection().execute("UPDATE users_recipe SET level = 'view' WHERE name = 'new.person'");
+  QTest::mouseClick(control<QPushButton>(*admitted.app->settings_window, "button2"),
+                    Qt::LeftButton);
+  EXPECT_EQ(admitted.app->level_caption(), "Read Only");
 }
 
 TEST_F(SettingsWindow, ViewOnlyIsStoredAsViewAndShownAsReadOnly) {
+  TSettings lead(db.connection(), mess, regional);  // npd.lead's, at another workstation
+  open_as(lead, "npd.lead");
+  ASSERT_EQ(control<QLabel>(lead, "Label4")->text(), "NPD");
+  s().activateWindow();
   show_tab(1);
   select(control<QTreeWidget>(s(), "lv1a"), "npd.lead");
   pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
@@ -342,10 +340,8 @@ TEST_F(SettingsWindow, ViewOnlyIsStoredAsViewAndShownAsReadOnly) {
   QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
   EXPECT_EQ(row("npd.lead").level, "view");
 
-  AppHarness lead(db);
-  lead.platform.login = "npd.lead";
-  lead.start();
-  EXPECT_EQ(control<QLabel>(*lead.app->settings_window, "Label4")->text(), "Read Only");
+  QTest::mouseClick(control<QPushButton>(lead, "button2"), Qt::LeftButton);  // "Refresh"
+  EXPECT_EQ(control<QLabel>(lead, "Label4")->text(), "Read Only");
 }
 
 TEST_F(SettingsWindow, AdministratorCannotLowerOrDeleteTheirOwnRow) {
@@ -368,7 +364,7 @@ TEST_F(SettingsWindow, AdministratorCannotLowerOrDeleteTheirOwnRow) {
   select(control<QTreeWidget>(s(), "lv1a"), "john.smith");
   pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
                  2);  // "Delete user"
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "You cannot delete your own user.");
+  EXPECT_EQ(mess.last().value(0), "You cannot delete your own user.");
   EXPECT_EQ(row("john.smith").name, "john.smith");
   EXPECT_TRUE(entry(control<QTreeWidget>(s(), "lv1a"), "john.smith"));
 }
@@ -378,7 +374,7 @@ TEST_F(SettingsWindow, DeleteUserRemovesTheRowAndTheEntryWithoutAQuestion) {
   select(control<QTreeWidget>(s(), "lv1a"), "quality.manager");
   pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
                  2);  // "Delete user"
-  EXPECT_FALSE(mess().isVisible());
+  EXPECT_TRUE(mess.shown.empty());
   EXPECT_EQ(row("quality.manager").name, "");
   EXPECT_FALSE(entry(control<QTreeWidget>(s(), "lv1a"), "quality.manager"));
 }
@@ -394,7 +390,7 @@ TEST_F(SettingsWindow, NothingSelectedDoesNothingAndANewCodeMustBeGivenALevel) {
   EXPECT_FALSE(control<QFrame>(s(), "Panel1")->isVisible());
   EXPECT_TRUE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
   EXPECT_EQ(control<QTreeWidget>(s(), "lv1a")->topLevelItemCount(), users);
-  EXPECT_FALSE(mess().isVisible());
+  EXPECT_TRUE(mess.shown.empty());
 
   add_user(db.connection(), "odd.code", "boss", "maybe");
   pick_from_menu(control<QTreeWidget>(s(), "lv1a"), control<QMenu>(s(), "users_menu"),
@@ -409,7 +405,7 @@ TEST_F(SettingsWindow, NothingSelectedDoesNothingAndANewCodeMustBeGivenALevel) {
   EXPECT_EQ(control<QComboBox>(s(), "ComboBox1")->currentIndex(), -1);
   EXPECT_EQ(control<QComboBox>(s(), "ComboBox2")->currentIndex(), -1);
   QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+  EXPECT_EQ(mess.last().value(0),
             "Please choose an access level before saving.");
   EXPECT_EQ(row("odd.code").level, "boss");
   close_message();
@@ -496,7 +492,7 @@ TEST_F(SettingsWindow, OkWithoutAChangeStoresEveryKindOfStoredNameExactlyAsItWas
     ASSERT_TRUE(control<QFrame>(s(), "Panel3")->isVisible()) << r.name.toStdString();
     QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
     EXPECT_FALSE(control<QFrame>(s(), "Panel3")->isVisible()) << r.name.toStdString();
-    ASSERT_FALSE(mess().isVisible()) << control<QLabel>(mess(), "Label1")->text().toStdString();
+    ASSERT_TRUE(mess.shown.empty()) << mess.last().value(0).toStdString();
   }
   const ResultSet after = db.connection().select(all);
   ASSERT_EQ(after.size(), before.size());
@@ -519,18 +515,18 @@ TEST_F(SettingsWindow, AddSyrupComposesTheNameAndRefusesAStockCodeOfFiveDigits) 
   choose(control<QComboBox>(s(), "edit8"), "33");
   choose(control<QComboBox>(s(), "edit10"), "6");
   QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);  // no product name
-  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("\"Syrup SKU:\""));
+  EXPECT_TRUE(mess.last().value(0).contains("\"Syrup SKU:\""));
   close_message();
   QTest::keyClick(control<QLineEdit>(s(), "Edit7"), Qt::Key_Backspace);
   QTest::keyClicks(control<QLineEdit>(s(), "Edit9"), "   ");
   QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
-  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("\"Product name:\""));
+  EXPECT_TRUE(mess.last().value(0).contains("\"Product name:\""));
   EXPECT_EQ(s().focusWidget(), control<QLineEdit>(s(), "Edit9"));
   close_message();
   QTest::keyClicks(control<QLineEdit>(s(), "Edit9"), "APPLE ");
   QTest::keyClicks(control<QLineEdit>(s(), "Edit7"), "5");
   QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
-  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("\"Syrup SKU:\""));
+  EXPECT_TRUE(mess.last().value(0).contains("\"Syrup SKU:\""));
   EXPECT_TRUE(control<QFrame>(s(), "Panel3")->isVisible());
   EXPECT_EQ(s().focusWidget(), control<QLineEdit>(s(), "Edit7"));  // where the correction is typed
   close_message();
@@ -614,9 +610,9 @@ TEST_F(SettingsWindow, ADatabaseErrorIsShownAndLeavesTheWindowAsItWas) {
                  0);  // "Edit user"
   db.connection().execute("RENAME TABLE users_recipe TO users_gone");
   QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
-  EXPECT_TRUE(control<QLabel>(mess(), "Label2")->text().contains("users_recipe"))
-      << control<QLabel>(mess(), "Label2")->text().toStdString();
+  EXPECT_EQ(mess.last().value(0), "Ops! Something went wrong:");
+  EXPECT_TRUE(mess.last().value(1).contains("users_recipe"))
+      << mess.last().value(1).toStdString();
   EXPECT_TRUE(control<QFrame>(s(), "Panel1")->isVisible());
   EXPECT_FALSE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
   EXPECT_EQ(entry(control<QTreeWidget>(s(), "lv1a"), "npd.lead")->at(1), "npd");
@@ -627,7 +623,7 @@ TEST_F(SettingsWindow, ADatabaseErrorIsShownAndLeavesTheWindowAsItWas) {
   show_tab(0);
   retype(control<QLineEdit>(s(), "Edit3"), "2");
   QTest::keyClick(control<QLineEdit>(s(), "Edit3"), Qt::Key_Return);
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
+  EXPECT_EQ(mess.last().value(0), "Ops! Something went wrong:");
   EXPECT_FALSE(control<QLabel>(s(), "tick")->isVisible());
 }
 
@@ -637,6 +633,37 @@ TEST_F(SettingsWindow, PanelsStayCentredWhenTheWindowIsResized) {
   s().resize(1400, 900);
   QTRY_COMPARE(control<QFrame>(s(), "Panel3")->geometry().center().x(),
                control<QFrame>(s(), "Panel3")->parentWidget()->rect().center().x());
+}
+
+// The settings window inside the program: the calculator reads what is typed at once, and
+// the next start reads what was stored.
+TEST(SettingsInTheProgram, TypedRoundingCountsAtOnceAndARestartBringsBackTheStoredOne) {
+  TestDatabase db{true};
+  add_user(db.connection(), "john.smith", "admin", "NOT");
+  add_first_recipe(db.connection());
+  AppHarness run(db);
+  run.start();
+  ASSERT_TRUE(run.app->startup_done());
+  TCalculator& calc = *run.app->calculator;
+  ASSERT_EQ(calc.selected_recipe(), "AAA EXAMPLE SYRUP");
+  retype(control<QLineEdit>(*run.app->settings_window, "Edit1"), "0.000");  // no ENTER
+  QTest::mouseClick(control<QLineEdit>(calc, "se1"), Qt::LeftButton);
+  QTest::keyClicks(control<QLineEdit>(calc, "se1"), "1000");
+  control<QComboBox>(calc, "size1")
+      ->setCurrentIndex(control<QComboBox>(calc, "size1")->findText("330"));
+  QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
+  EXPECT_EQ(control<QLabel>(calc, "desc1")->text(), "Total volume needed: 330.000 litres.");
+
+  // A pattern that cannot write a number gives a clear message, never a wrong figure.
+  retype(control<QLineEdit>(*run.app->settings_window, "Edit1"), "abc");
+  QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
+  EXPECT_TRUE(control<QLabel>(*run.app->mess, "Label2")->text().contains("\"Rounding:\""))
+      << control<QLabel>(*run.app->mess, "Label2")->text().toStdString();
+  EXPECT_EQ(control<QLabel>(calc, "desc1")->text(), "Total volume needed: 330.000 litres.");
+
+  AppHarness restart(db);
+  restart.start();
+  EXPECT_EQ(control<QLineEdit>(*restart.app->settings_window, "Edit1")->text(), "0.00");
 }
 
 }  // namespace
