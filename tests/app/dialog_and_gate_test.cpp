@@ -15,28 +15,10 @@
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
+#include "routed_dialog.h"
 #include "window_controls.h"
 
 namespace {
-
-// The shared dialog alone, its answers routed as the application routes them, over a
-// dispatch of its own and a batch-sheet build the test supplies.
-struct RoutedDialog {
-  explicit RoutedDialog(std::function<bool()> build)
-      : routing({.dispatch = dispatch,
-                 .build_sheets = std::move(build),
-                 .end_program = [this] { ended = true; },
-                 .notice_closed = [] {},
-                 .dialog_busy = [this](bool busy) { m.set_busy(busy); }}) {
-    QObject::connect(&m, &TMess::answered, [this](const MessageAnswer& answer) {
-      run_guarded(m, [&] { routing.route(answer); });
-    });
-  }
-  ActionDispatch dispatch;
-  TMess m;
-  AnswerRouting routing;
-  bool ended = false;
-};
 
 TEST(Gate, RightsByCaption) {
   using A = MenuAction;

@@ -5,11 +5,8 @@
 #include <QTest>
 #include <map>
 
-#include "app/TMess.h"
-#include "app_harness.h"
-#include "calculator/TCalculator.h"
-#include "masterdata/ReferenceWindows.h"
-#include "recipes/TRecipe_editor.h"
+#include "reference_windows_alone.h"
+#include "routed_dialog.h"
 #include "window_controls.h"
 #include "window_input.h"
 
@@ -48,16 +45,13 @@ class MasterData : public ::testing::Test {
     tea.hot_inf_ingr = "SUGAR";
     insert_recipe(c, tea);
   }
-  void start(const QString& level = "admin") {
-    add_user(db.connection(), "john.smith", level, "NOT");
-    h.start();
-    ASSERT_TRUE(h.app->startup_done());
-  }
-  void open(MenuAction action) { h.app->calculator->menu_action(action)->trigger(); }
-  TIngredients& list() { return *h.app->ingredients; }
-  TIngredient_editor& editor() { return *h.app->ingredient_editor; }
-  TMess& mess() { return *h.app->mess; }
-  TRecipe_editor& recipe_editor() { return *h.app->recipe_editor; }
+  // The shared lists read from the tables, as at start-up: after what a test adds.
+  void start() { w.load(); }
+  // "Ingredients" from the menu, at a level that may change the list or not.
+  void open_list(bool may_change = true) { list().open_for(may_change); }
+  TIngredients& list() { return w.ingredients; }
+  TIngredient_editor& editor() { return w.ingredient_editor; }
+  TRecipe_editor& recipe_editor() { return w.recipe_editor; }
   QStringList shown_names() {
     QStringList out;
     for (int r = 0; r < control<QTableView>(list(), "grid1")->model()->rowCount(); ++r)
@@ -78,8 +72,10 @@ class MasterData : public ::testing::Test {
     FAIL() << "no row " << name.toStdString();
   }
   void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-  void yes() { click(control<QPushButton>(mess(), "button4")); }
-  void no() { click(control<QPushButton>(mess(), "button5")); }
+  void yes() { w.yes(); }
+  // NO only closes the dialog: nothing runs.
+  void no() {}
+  const MessageRequest& last() const { return w.last(); }
   void retype(QLineEdit* field, const QString& text) {
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
@@ -92,12 +88,12 @@ class MasterData : public ::testing::Test {
   }
 
   TestDatabase db;
-  AppHarness h{db};
+  ReferenceWindowsAlone w{db.connection()};
 };
 
 TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
   start();
-  open(MenuAction::Ingredients);
+  open_list();
   ASSERT_TRUE(list().isVisible());
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
   EXPECT_EQ(list().focusWidget(), control<QLineEdit>(list(), "Edit1"));
@@ -132,16 +128,16 @@ TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
         control<QPushButton>(list(), "button4")})
     click(b);
   click(control<QPushButton>(list(), "Button6"));
-  EXPECT_FALSE(mess().isVisible());
+  EXPECT_EQ(w.shown(), 0);
   EXPECT_FALSE(editor().isVisible());
   EXPECT_FALSE(list().showing_found_recipes());
 
   click_name("GINGER");
   click(control<QPushButton>(list(), "button3"));
-  ASSERT_TRUE(mess().isVisible());
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Do you want to delete this ingredient?");
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "GINGER");
-  EXPECT_EQ(mess().action_code(), "INGREDIENTD");
+  ASSERT_EQ(w.shown(), 1);
+  EXPECT_EQ(last().line1, "Do you want to delete this ingredient?");
+  EXPECT_EQ(last().line2, "GINGER");
+  EXPECT_EQ(w.last_code(), "INGREDIENTD");
   no();
   EXPECT_EQ(rows_named("GINGER"), 1);
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
@@ -176,7 +172,7 @@ TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
                          control<QComboBox>(recipe_editor(), "infusion1"),
                          control<QComboBox>(recipe_editor(), "infusion2"),
                          control<QComboBox>(recipe_editor(), "infusion3"),
-                         control<QComboBox>(*h.app->infusions, "ComboBox1")}) {
+                         control<QComboBox>(w.infusions, "ComboBox1")}) {
     const QStringList offered = combo_items(box);
     EXPECT_EQ(offered.indexOf("SODA") + 1, offered.indexOf("SUGAR"));
   }
@@ -185,25 +181,25 @@ TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
   click(control<QPushButton>(list(), "button1"));
   QTest::keyClicks(control<QLineEdit>(editor(), "i_name"), "water");
   click(control<QPushButton>(editor(), "button3"));
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+  EXPECT_EQ(last().line1,
             "The ingredient name cannot be used because the same name already exists in the "
             "database. Please enter a different name and try again.");
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "WATER");
+  EXPECT_EQ(last().line2, "WATER");
   EXPECT_EQ(rows_named("WATER"), 1);
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
   EXPECT_TRUE(editor().isVisible());
-  click(control<QPushButton>(mess(), "button2"));
 
   // An empty name is refused the same way.
   retype(control<QLineEdit>(editor(), "i_name"), "");
   click(control<QPushButton>(editor(), "button3"));
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "Ingredient name:");
+  EXPECT_EQ(last().line2, "Ingredient name:");
   EXPECT_EQ(db.connection().select("SELECT * FROM ingredients").size(), 120);
 }
 
+// The menu's "Add ingredient" asks the list for its editor and leaves the list closed.
 TEST_F(MasterData, AddIngredientFromTheCalculatorOpensTheEditorOnly) {
-  start("npd");
-  open(MenuAction::AddIngredient);
+  start();
+  list().add_new();
   EXPECT_TRUE(editor().isVisible());
   EXPECT_FALSE(list().isVisible());
   control<QCheckBox>(editor(), "cb1")->setChecked(false);
@@ -213,13 +209,13 @@ TEST_F(MasterData, AddIngredientFromTheCalculatorOpensTheEditorOnly) {
   // The editor stays with the same values; SAVE again finds the name taken.
   EXPECT_TRUE(editor().isVisible());
   click(control<QPushButton>(editor(), "button3"));
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SALT");
+  EXPECT_EQ(last().line2, "SALT");
   EXPECT_EQ(rows_named("SALT"), 1);
 }
 
 TEST_F(MasterData, UnchangedSaveAsksWithAnEmptyThirdLineAndRewritesTheRow) {
   start();
-  open(MenuAction::Ingredients);
+  open_list();
   click_name("SUGAR");
   QTest::mouseDClick(control<QTableView>(list(), "grid1")->viewport(), Qt::LeftButton, {},
                      control<QTableView>(list(), "grid1")
@@ -231,19 +227,18 @@ TEST_F(MasterData, UnchangedSaveAsksWithAnEmptyThirdLineAndRewritesTheRow) {
   EXPECT_FALSE(control<QCheckBox>(editor(), "cb_alerg")->isChecked());
   retype(control<QLineEdit>(editor(), "i_comment"), "keep dry");
   click(control<QPushButton>(editor(), "button3"));
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+  EXPECT_EQ(last().line1,
             "Do you want to save changes in this ingredient?");
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SUGAR");
-  EXPECT_EQ(control<QLabel>(mess(), "Label3")->text(), "");
-  EXPECT_EQ(mess().action_code(), "INGREDIENT1");
+  EXPECT_EQ(last().line2, "SUGAR");
+  EXPECT_EQ(last().line3, "");
+  EXPECT_EQ(w.last_code(), "INGREDIENT1");
   no();
   EXPECT_TRUE(editor().isVisible());
   EXPECT_EQ(
       db.connection().select("SELECT info3 FROM ingredients WHERE name = 'SUGAR'").value(0, 0),
       "NOTE");
   click(control<QPushButton>(editor(), "button3"));
-  yes();
-  EXPECT_FALSE(editor().isVisible());
+  yes();  // the application's YES then closes the editor (the wiring test shows it)
   const ResultSet sugar = db.connection().select("SELECT * FROM ingredients WHERE name = 'SUGAR'");
   ASSERT_EQ(sugar.size(), 1);
   EXPECT_EQ(sugar.value(0, "info3"), "KEEP DRY");
@@ -257,7 +252,7 @@ TEST_F(MasterData, StoredMixedCaseTextsStayAsStoredUntilTheirFieldIsEdited) {
   db.connection().execute("DELETE FROM ingredients WHERE name = 'SUGAR'");
   ASSERT_EQ(insert_ingredient(db.connection(), stored), IngredientWrite::Done);
   start();
-  open(MenuAction::Ingredients);
+  open_list();
   click_name("SUGAR");
   click(control<QPushButton>(list(), "button2"));
   EXPECT_EQ(control<QLineEdit>(editor(), "i_batch")->text(), "Lot: see sack label");
@@ -279,7 +274,7 @@ TEST_F(MasterData, StoredMixedCaseTextsStayAsStoredUntilTheirFieldIsEdited) {
 
 TEST_F(MasterData, NamesAreTrimmedAndABlankOrTooLongNameWritesNothing) {
   start();
-  open(MenuAction::AddIngredient);
+  list().add_new();
   control<QCheckBox>(editor(), "cb1")->setChecked(false);
   const int before = db.connection().select("SELECT * FROM ingredients").size();
   struct Refused {
@@ -290,14 +285,12 @@ TEST_F(MasterData, NamesAreTrimmedAndABlankOrTooLongNameWritesNothing) {
                                    "\"Ingredient name:\" is too long: it "
                                    "holds at most 191 characters"}}) {
     retype(control<QLineEdit>(editor(), "i_name"), r.typed);
+    const int shown = w.shown();
     click(control<QPushButton>(editor(), "button3"));
-    ASSERT_TRUE(mess().isVisible());
-    EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains(r.line) ||
-                control<QLabel>(mess(), "Label2")->text() == r.line)
-        << control<QLabel>(mess(), "Label1")->text().toStdString();
-    click(mess().isVisible() && control<QPushButton>(mess(), "button6")->isVisible()
-              ? control<QPushButton>(mess(), "button6")
-              : control<QPushButton>(mess(), "button2"));
+    ASSERT_EQ(w.shown(), shown + 1);
+    EXPECT_TRUE(last().line1.contains(r.line) || last().line2 == r.line)
+        << last().line1.toStdString();
+    EXPECT_FALSE(last().yes);
     EXPECT_EQ(db.connection().select("SELECT * FROM ingredients").size(), before);
   }
   retype(control<QLineEdit>(editor(), "i_name"), "  SALT  ");
@@ -312,12 +305,12 @@ TEST_F(MasterData, ARenameOntoANameTakenSinceTheQuestionIsRefusedNamingBoth) {
   Connection& c = db.connection();
   c.execute("DELETE FROM ingredients WHERE name = 'CANE SUGAR'");
   start();
-  open(MenuAction::Ingredients);
+  open_list();
   click_name("SUGAR");
   click(control<QPushButton>(list(), "button2"));
   retype(control<QLineEdit>(editor(), "i_name"), "CANE SUGAR");
   click(control<QPushButton>(editor(), "button3"));
-  ASSERT_EQ(mess().action_code(), "INGREDIENT2");
+  ASSERT_EQ(w.last_code(), "INGREDIENT2");
   // Another workstation creates the name while the question is open.
   ASSERT_EQ(insert_ingredient(*db.open_another(), {"CANE SUGAR", "", "0", "", "", ""}),
             IngredientWrite::Done);
@@ -325,8 +318,8 @@ TEST_F(MasterData, ARenameOntoANameTakenSinceTheQuestionIsRefusedNamingBoth) {
       first_column(c, "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) FROM recipes ORDER BY id");
   yes();
   EXPECT_TRUE(
-      control<QLabel>(mess(), "Label1")->text().contains("SUGAR cannot be renamed to CANE SUGAR"))
-      << control<QLabel>(mess(), "Label1")->text().toStdString();
+      last().line1.contains("SUGAR cannot be renamed to CANE SUGAR"))
+      << last().line1.toStdString();
   EXPECT_EQ(rows_named("SUGAR"), 1);
   EXPECT_EQ(rows_named("CANE SUGAR"), 1);
   EXPECT_EQ(
@@ -340,14 +333,18 @@ TEST_F(MasterData, ARenameOntoANameTakenSinceTheQuestionIsRefusedNamingBoth) {
 TEST_F(MasterData, ClickDuringARenameWaitsForItsTurn) {
   db.connection().execute("DELETE FROM ingredients WHERE name = 'CANE SUGAR'");
   start();
-  open(MenuAction::Ingredients);
+  open_list();
   click_name("SUGAR");
   click(control<QPushButton>(list(), "button2"));
   retype(control<QLineEdit>(editor(), "i_name"), "cane sugar");
   click(control<QPushButton>(editor(), "button3"));
-  ASSERT_EQ(mess().action_code(), "INGREDIENT2");
-  QSignalSpy renamed(&h.app->reference_data(), &ReferenceData::name_renamed);
-  EXPECT_EQ(runs_during_one_click(control<QPushButton>(mess(), "button4"),
+  ASSERT_EQ(w.last_code(), "INGREDIENT2");
+  // The question in the real dialog, its YES running the rename.
+  RoutedDialog dialog;
+  dialog.dispatch.add("INGREDIENT2", [this] { editor().rename_confirmed(); });
+  dialog.m.show_message(last());
+  QSignalSpy renamed(&w.lists, &ReferenceData::name_renamed);
+  EXPECT_EQ(runs_during_one_click(control<QPushButton>(dialog.m, "button4"),
                                   [&] { return int(renamed.count()); }),
             1);
   EXPECT_EQ(shown_names().count("CANE SUGAR"), 1);
@@ -358,22 +355,20 @@ TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
   db.connection().execute(
       "INSERT INTO history (name, ingr2, hot_inf_ingr) VALUES ('TWICE', 'SUGAR', 'SUGAR')");
   start();
-  open(MenuAction::Ingredients);
+  open_list();
   click_name("SUGAR");
   click(control<QPushButton>(list(), "button2"));
   retype(control<QLineEdit>(editor(), "i_name"),
          "water");  // taken: refused before anything is written
   click(control<QPushButton>(editor(), "button3"));
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "WATER");
-  EXPECT_FALSE(control<QPushButton>(mess(), "button4")->isVisible());
-  click(control<QPushButton>(mess(), "button2"));
+  EXPECT_EQ(last().line2, "WATER");
+  EXPECT_FALSE(last().yes);
   retype(control<QLineEdit>(editor(), "i_name"), "cane sugar");
   click(control<QPushButton>(editor(), "button3"));
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "CANE SUGAR");
-  EXPECT_EQ(control<QLabel>(mess(), "Label3")->text(), "This will update all recipes.");
-  EXPECT_EQ(mess().action_code(), "INGREDIENT2");
+  EXPECT_EQ(last().line2, "CANE SUGAR");
+  EXPECT_EQ(last().line3, "This will update all recipes.");
+  EXPECT_EQ(w.last_code(), "INGREDIENT2");
   yes();
-  EXPECT_FALSE(editor().isVisible());
 
   Connection& c = db.connection();
   const ResultSet twice = c.select("SELECT * FROM recipes WHERE name = 'TWICE'");
@@ -392,14 +387,14 @@ TEST_F(MasterData, RenameReachesEveryRecipeColumnAndEveryList) {
   EXPECT_TRUE(shown_names().contains("CANE SUGAR"));
   EXPECT_EQ(list().selected_name(), "CANE SUGAR");
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "119");  // one name for another
-  EXPECT_EQ(h.app->infusions->names(), (QStringList{"CANE SUGAR", "GINGER"}));
+  EXPECT_EQ(w.infusions.names(), (QStringList{"CANE SUGAR", "GINGER"}));
   EXPECT_EQ(combo_items(control<QComboBox>(recipe_editor(), "ing_list")),
             (QStringList{"CANE SUGAR", "GINGER"}));
   for (QComboBox* box : {control<QComboBox>(recipe_editor(), "ingredients1"),
                          control<QComboBox>(recipe_editor(), "infusion1"),
                          control<QComboBox>(recipe_editor(), "infusion2"),
                          control<QComboBox>(recipe_editor(), "infusion3"),
-                         control<QComboBox>(*h.app->infusions, "ComboBox1")}) {
+                         control<QComboBox>(w.infusions, "ComboBox1")}) {
     EXPECT_TRUE(combo_items(box).contains("CANE SUGAR"));
     EXPECT_FALSE(combo_items(box).contains("SUGAR"));
   }
@@ -411,7 +406,7 @@ TEST_F(MasterData, AnOpenRecipeKeepsItsChoicesWhenListsChangeAndFollowsARename) 
   TRecipe_editor& re = recipe_editor();
   ASSERT_TRUE(re.open_recipe("teas", "HIBISCUS TEA", {}));
   ASSERT_EQ(control<QComboBox>(re, "infusion1")->currentText(), "GINGER");
-  open(MenuAction::AddIngredient);
+  list().add_new();
   QTest::keyClicks(control<QLineEdit>(editor(), "i_name"), "ALOE");
   click(control<QPushButton>(editor(), "button3"));
   EXPECT_TRUE(combo_items(control<QComboBox>(re, "infusion1")).contains("ALOE"));
@@ -421,7 +416,7 @@ TEST_F(MasterData, AnOpenRecipeKeepsItsChoicesWhenListsChangeAndFollowsARename) 
   EXPECT_EQ(control<QComboBox>(re, "ing_list")->currentText(), "SUGAR");
 
   ASSERT_TRUE(re.open_recipe("standard", "TWICE", {}));
-  open(MenuAction::Ingredients);
+  open_list();
   click_name("SUGAR");
   click(control<QPushButton>(list(), "button2"));
   retype(control<QLineEdit>(editor(), "i_name"), "CANE SUGAR");
@@ -446,14 +441,14 @@ TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
       first_column(c,
                    "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) "
                    "FROM recipes ORDER BY id");
-  open(MenuAction::Ingredients);
+  open_list();
   click_name("SUGAR");
   click(control<QPushButton>(list(), "button2"));
   retype(control<QLineEdit>(editor(), "i_name"), "BROWN SUGAR");
   click(control<QPushButton>(editor(), "button3"));
   yes();
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Ops! Something went wrong:");
-  EXPECT_NE(control<QLabel>(mess(), "Label2")->text().indexOf("infusion list refused"), -1);
+  EXPECT_EQ(last().line1, "Ops! Something went wrong:");
+  EXPECT_NE(last().line2.indexOf("infusion list refused"), -1);
   EXPECT_TRUE(editor().isVisible());
   EXPECT_EQ(control<QLineEdit>(editor(), "i_name")->text(), "BROWN SUGAR");
   EXPECT_FALSE(control<QProgressBar>(editor(), "pb1")->isVisible());
@@ -464,13 +459,13 @@ TEST_F(MasterData, AFailedRenameLeavesTheRowsTheListsAndTheEditorAsTheyWere) {
   EXPECT_EQ(rows_named("BROWN SUGAR"), 0);
   EXPECT_TRUE(shown_names().contains("SUGAR"));
   EXPECT_FALSE(shown_names().contains("BROWN SUGAR"));
-  EXPECT_EQ(h.app->infusions->names(), (QStringList{"GINGER", "SUGAR"}));
+  EXPECT_EQ(w.infusions.names(), (QStringList{"GINGER", "SUGAR"}));
   EXPECT_TRUE(combo_items(control<QComboBox>(recipe_editor(), "ingredients1")).contains("SUGAR"));
 }
 
 TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToTheList) {
   start();
-  open(MenuAction::Ingredients);
+  open_list();
   click_name("HIBISCUS");  // only the third infusion ingredient of a trial recipe
   click(control<QPushButton>(list(), "button4"));
   ASSERT_TRUE(list().showing_found_recipes());
@@ -497,8 +492,11 @@ TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToThe
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0][0].value<FoundRecipe>(),
             (FoundRecipe{"HIBISCUS TEA", "infusion", "TRIAL", "teas"}));
-  // The recipe editor opens it over this window, every field from the stored row.
+  // The recipe editor opens it over this window, every field from the stored row (the
+  // application's routing of the request is in the wiring test).
+  EXPECT_EQ(opened[0][1].toRect(), list().geometry());
   TRecipe_editor& re = recipe_editor();
+  ASSERT_TRUE(re.open_recipe("teas", "HIBISCUS TEA", opened[0][1].toRect()));
   ASSERT_TRUE(re.isVisible());
   EXPECT_EQ(re.geometry().topLeft(), list().geometry().topLeft());
   EXPECT_EQ(control<QLineEdit>(re, "recipe_name")->text(), "HIBISCUS TEA");
@@ -537,7 +535,7 @@ TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToThe
 
 TEST_F(MasterData, TheIngredientListAndTheFoundRecipesAreWorkedByKeyboard) {
   start();
-  open(MenuAction::Ingredients);
+  open_list();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
   QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "sug");
   // Tab past "X" into the list: the row it marks is the selected one.
@@ -549,9 +547,9 @@ TEST_F(MasterData, TheIngredientListAndTheFoundRecipesAreWorkedByKeyboard) {
   EXPECT_EQ(list().selected_name(), "SUGAR");
   QTest::keyClick(control<QTableView>(list(), "grid1"),
                   Qt::Key_Delete);  // asks as "Delete selected" does
-  ASSERT_TRUE(mess().isVisible());
-  EXPECT_EQ(mess().action_code(), "INGREDIENTD");
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SUGAR");
+  ASSERT_EQ(w.shown(), 1);
+  EXPECT_EQ(w.last_code(), "INGREDIENTD");
+  EXPECT_EQ(last().line2, "SUGAR");
   no();
 
   list().activateWindow();
@@ -564,7 +562,7 @@ TEST_F(MasterData, TheIngredientListAndTheFoundRecipesAreWorkedByKeyboard) {
   QTest::keyClicks(control<QLineEdit>(editor(), "i_comment"), "unsaved");
   QTest::keyClick(control<QLineEdit>(editor(), "i_comment"), Qt::Key_Escape);  // as CANCEL
   EXPECT_FALSE(editor().isVisible());
-  EXPECT_FALSE(mess().isVisible());
+  EXPECT_EQ(w.shown(), 1);
   EXPECT_EQ(
       db.connection().select("SELECT info3 FROM ingredients WHERE name = 'SUGAR'").value(0, 0),
       "NOTE");
@@ -580,7 +578,6 @@ TEST_F(MasterData, TheIngredientListAndTheFoundRecipesAreWorkedByKeyboard) {
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0][0].value<FoundRecipe>().name,
             control<QTreeWidget>(list(), "lv1")->topLevelItem(0)->text(0));
-  recipe_editor().hide();
   list().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
   QTest::keyClick(control<QTreeWidget>(list(), "lv1"),
@@ -592,8 +589,8 @@ TEST_F(MasterData, TheIngredientListAndTheFoundRecipesAreWorkedByKeyboard) {
 }
 
 TEST_F(MasterData, TechnicalUsersOnlySearch) {
-  start("qa");
-  open(MenuAction::Ingredients);
+  start();
+  open_list(false);
   for (QPushButton* b :
        {control<QPushButton>(list(), "button1"), control<QPushButton>(list(), "button2"),
         control<QPushButton>(list(), "button3"), control<QPushButton>(list(), "button4")})
@@ -608,7 +605,7 @@ TEST_F(MasterData, TechnicalUsersOnlySearch) {
   for (const auto key : {Qt::Key_Return, Qt::Key_Delete})
     QTest::keyClick(control<QTableView>(list(), "grid1"), key);
   EXPECT_FALSE(editor().isVisible());
-  EXPECT_FALSE(mess().isVisible());
+  EXPECT_EQ(w.shown(), 0);
   QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "water");
   EXPECT_EQ(shown_names(), QStringList{"WATER"});
 }

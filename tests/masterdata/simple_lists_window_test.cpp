@@ -3,11 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/TMess.h"
-#include "app_harness.h"
-#include "calculator/TCalculator.h"
-#include "masterdata/ReferenceWindows.h"
-#include "recipes/TRecipe_editor.h"
+#include "reference_windows_alone.h"
 #include "window_controls.h"
 
 namespace {
@@ -16,7 +12,6 @@ class SimpleLists : public ::testing::Test {
  protected:
   void SetUp() override {
     Connection& c = db.connection();
-    add_user(c, "john.smith", "admin", "NOT");
     for (const char* t : {"BETA", "DELTA", "GAMMA", "IBC", "PILOT"})
       c.execute("INSERT INTO mixing_tanks (name, capacity) VALUES (:N, '1000')", {{"N", t}});
     c.execute("INSERT INTO bottle_sizes (name) VALUES ('250'), ('330'), ('500')");
@@ -27,13 +22,13 @@ class SimpleLists : public ::testing::Test {
           "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
           "VALUES (:N, '', '0', '', '', '')",
           {{"N", i}});
+    w.load();
   }
-  void start(AppHarness& harness) {
-    harness.start();
-    ASSERT_TRUE(harness.app->startup_done());
-  }
-  TCalculator& calc() { return *h.app->calculator; }
-  TMess& mess() { return *h.app->mess; }
+  // A list opened from the menu.
+  void open(SimpleListWindow& list) { ReferenceWindowsAlone::open(list); }
+  const MessageRequest& last() const { return w.last(); }
+  // What the calculator's drop-downs follow.
+  QStringList shared(NameList list) const { return w.lists.names(list); }
   void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
   void select_row(SimpleListWindow& w, const QString& name) {
     for (int r = 0; r < control<QTableWidget>(w, "grid1")->rowCount(); ++r)
@@ -49,37 +44,34 @@ class SimpleLists : public ::testing::Test {
   QStringList table(const QString& statement) { return first_column(db.connection(), statement); }
 
   TestDatabase db;
-  AppHarness h{db};
+  ReferenceWindowsAlone w{db.connection()};
 };
 
-TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
-  start(h);
-  calc().menu_action(MenuAction::MixingTanks)->trigger();
-  TTanks& tanks = *h.app->tanks;
+TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheSharedListInStep) {
+  TTanks& tanks = w.tanks;
+  open(tanks);
   ASSERT_TRUE(tanks.isVisible());
   EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "5");
 
   click(control<QPushButton>(tanks, "delete_button"));  // no row selected: nothing
-  EXPECT_FALSE(mess().isVisible());
+  EXPECT_EQ(w.shown(), 0);
   select_row(tanks, "GAMMA");
   click(control<QPushButton>(tanks, "delete_button"));
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), "Do you want to delete this mixing tank?");
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "GAMMA");
-  EXPECT_EQ(mess().action_code(), "TANK1");
-  click(control<QPushButton>(mess(), "button5"));  // NO changes nothing
+  EXPECT_EQ(last().line1, "Do you want to delete this mixing tank?");
+  EXPECT_EQ(last().line2, "GAMMA");
+  EXPECT_EQ(w.last_code(), "TANK1");
+  // NO changes nothing.
   EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "5");
-  EXPECT_EQ(combo_items(control<QComboBox>(calc(), "tanks1")).size(), 5);
+  EXPECT_EQ(shared(NameList::tanks).size(), 5);
   click(control<QPushButton>(tanks, "delete_button"));
-  click(control<QPushButton>(mess(), "button4"));
+  w.yes();
   EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "4");
-  EXPECT_EQ(combo_items(control<QComboBox>(calc(), "tanks1")),
-            (QStringList{"BETA", "DELTA", "IBC", "PILOT"}));
+  EXPECT_EQ(shared(NameList::tanks), (QStringList{"BETA", "DELTA", "IBC", "PILOT"}));
   EXPECT_EQ(table("SELECT name FROM mixing_tanks ORDER BY name"),
             (QStringList{"BETA", "DELTA", "IBC", "PILOT"}));
 
-  // The calculator keeps its chosen tank while the list changes around it.
-  control<QComboBox>(calc(), "tanks1")
-      ->setCurrentIndex(control<QComboBox>(calc(), "tanks1")->findText("IBC"));
+  // (The calculator keeps its chosen tank while the list changes around it: the wiring
+  // test.)
   click(control<QPushButton>(tanks, "add_button"));
   ASSERT_TRUE(control<QFrame>(tanks, "entry_panel")->isVisible());
   EXPECT_EQ(control<QLabel>(tanks, "panel_title")->text(), "MIXING TANK");
@@ -93,13 +85,15 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
   EXPECT_EQ(tanks.names(), (QStringList{"ALPHA", "BETA", "DELTA", "IBC", "PILOT"}));
   EXPECT_EQ(control<QTableWidget>(tanks, "grid1")->item(0, 1)->text(), "1250");
   EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "5");
-  EXPECT_EQ(combo_items(control<QComboBox>(calc(), "tanks1")).first(), "ALPHA");
-  EXPECT_EQ(control<QComboBox>(calc(), "tanks1")->currentText(), "IBC");
+  EXPECT_EQ(shared(NameList::tanks).first(), "ALPHA");
+  // What the calculations look a tank up in.
+  EXPECT_EQ(tanks.tanks().front(), (std::pair<QString, QString>{"ALPHA", "1250"}));
   EXPECT_EQ(table("SELECT capacity FROM mixing_tanks WHERE name = 'ALPHA'"), QStringList{"1250"});
 
   struct Refusal {
     const char *name, *capacity, *line2;
   };
+  int shown = w.shown();
   for (const Refusal& r : {Refusal{"", "500", "Mixing tank name:"}, Refusal{"BETA", "500", "BETA"},
                            Refusal{"OMEGA", "", "Maximum Weight (Kg):"}}) {
     SCOPED_TRACE(r.line2);
@@ -108,9 +102,8 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
     control<QLineEdit>(tanks, "Edit2")->clear();
     QTest::keyClicks(control<QLineEdit>(tanks, "Edit2"), r.capacity);
     QTest::keyClick(control<QLineEdit>(tanks, "Edit2"), Qt::Key_Return);
-    ASSERT_TRUE(mess().isVisible());
-    EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), r.line2);
-    click(control<QPushButton>(mess(), "button6"));
+    ASSERT_EQ(w.shown(), ++shown);
+    EXPECT_EQ(last().line2, r.line2);
     EXPECT_TRUE(
         control<QFrame>(tanks, "entry_panel")->isVisible());  // nothing lost: the panel stays open
     EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "5");
@@ -121,55 +114,53 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheCalculatorInStep) {
 }
 
 TEST_F(SimpleLists, EveryListTrimsTheNameAndRefusesABlankOrListedOneWritingNothing) {
-  start(h);
   struct Member {
     SimpleListWindow* window;
-    MenuAction action;
     const char *table, *listed;
   };
   const Member members[] = {
-      {h.app->tanks.get(), MenuAction::MixingTanks, "mixing_tanks", "BETA"},
-      {h.app->bottles.get(), MenuAction::BottleSizes, "bottle_sizes", "330"},
-      {h.app->infusions.get(), MenuAction::InfusionIngredients, "hot_infusion", "GINGER"},
-      {h.app->water_types.get(), MenuAction::WaterTypes, "water_types", "SOFT"},
+      {&w.tanks, "mixing_tanks", "BETA"},
+      {&w.bottles, "bottle_sizes", "330"},
+      {&w.infusions, "hot_infusion", "GINGER"},
+      {&w.water_types, "water_types", "SOFT"},
   };
   for (const Member& m : members) {
-    SimpleListWindow& w = *m.window;
-    SCOPED_TRACE(w.member().title.toStdString());
-    calc().menu_action(m.action)->trigger();
+    SimpleListWindow& list = *m.window;
+    SCOPED_TRACE(list.member().title.toStdString());
+    open(list);
     const QString names = QStringLiteral("SELECT name FROM %1 ORDER BY name").arg(m.table);
     const QStringList before = table(names);
     auto save = [&](const QString& typed) {
-      click(control<QPushButton>(w, "add_button"));
-      QWidget* field = w.member().name_from_ingredients
-                           ? static_cast<QWidget*>(control<QComboBox>(w, "ComboBox1"))
-                           : control<QLineEdit>(w, "Edit1");
+      click(control<QPushButton>(list, "add_button"));
+      QWidget* field = list.member().name_from_ingredients
+                           ? static_cast<QWidget*>(control<QComboBox>(list, "ComboBox1"))
+                           : control<QLineEdit>(list, "Edit1");
       QTest::keyClicks(field, typed);
-      click(control<QPushButton>(w, "save_button"));
+      click(control<QPushButton>(list, "save_button"));
     };
     for (const QString& refused : {QStringLiteral("   "), QStringLiteral(" %1 ").arg(m.listed)}) {
+      const int shown = w.shown();
       save(refused);
-      ASSERT_TRUE(mess().isVisible());
-      EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(),
-                refused.trimmed().isEmpty() ? w.member().name_caption : QString(m.listed));
-      click(control<QPushButton>(mess(), "button6"));
-      EXPECT_TRUE(control<QFrame>(w, "entry_panel")->isVisible());
+      ASSERT_EQ(w.shown(), shown + 1);
+      EXPECT_EQ(last().line2,
+                refused.trimmed().isEmpty() ? list.member().name_caption : QString(m.listed));
+      EXPECT_TRUE(control<QFrame>(list, "entry_panel")->isVisible());
       EXPECT_EQ(table(names), before);
-      click(control<QPushButton>(w, "cancel_button"));
+      click(control<QPushButton>(list, "cancel_button"));
     }
+    const int shown = w.shown();
     save("  NEW ONE  ");  // a tank keeps the capacity the panel starts with, 0
-    EXPECT_FALSE(mess().isVisible()) << control<QLabel>(mess(), "Label1")->text().toStdString();
-    EXPECT_FALSE(control<QFrame>(w, "entry_panel")->isVisible());
+    EXPECT_EQ(w.shown(), shown) << last().line1.toStdString();
+    EXPECT_FALSE(control<QFrame>(list, "entry_panel")->isVisible());
     EXPECT_TRUE(table(names).contains("NEW ONE"));
-    EXPECT_TRUE(w.names().contains("NEW ONE"));
+    EXPECT_TRUE(list.names().contains("NEW ONE"));
   }
   EXPECT_EQ(table("SELECT capacity FROM mixing_tanks WHERE name = 'NEW ONE'"), QStringList{"0"});
 }
 
 TEST_F(SimpleLists, TheEntryPanelAndTheGridAreWorkedByKeyboard) {
-  start(h);
-  TInfusions& infusions = *h.app->infusions;
-  calc().menu_action(MenuAction::InfusionIngredients)->trigger();
+  TInfusions& infusions = w.infusions;
+  open(infusions);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&infusions));
   click(control<QPushButton>(infusions, "add_button"));
   QTest::keyClicks(control<QComboBox>(infusions, "ComboBox1"), "mint");
@@ -188,37 +179,34 @@ TEST_F(SimpleLists, TheEntryPanelAndTheGridAreWorkedByKeyboard) {
   EXPECT_EQ(control<QTableWidget>(infusions, "grid1")->selectedItems().first()->text(), "MINT");
 
   // A list entered by Tab: the row it marks is the one "Delete selected" asks about.
-  TTanks& tanks = *h.app->tanks;
-  calc().menu_action(MenuAction::MixingTanks)->trigger();
+  TTanks& tanks = w.tanks;
+  open(tanks);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&tanks));
   control<QPushButton>(tanks, "delete_button")->setFocus();
   QTest::keyClick(control<QPushButton>(tanks, "delete_button"), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), control<QTableWidget>(tanks, "grid1"));
   QTest::keyClick(control<QTableWidget>(tanks, "grid1"), Qt::Key_Delete);  // as "Delete selected"
-  ASSERT_TRUE(mess().isVisible());
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "BETA");
-  click(control<QPushButton>(mess(), "button5"));
+  ASSERT_EQ(w.shown(), 1);
+  EXPECT_EQ(last().line2, "BETA");
 }
 
 TEST_F(SimpleLists, DeletingASizeRemovesExactlyThatSize) {
-  start(h);
-  TBottles& sizes = *h.app->bottles;
-  calc().menu_action(MenuAction::BottleSizes)->trigger();
+  TBottles& sizes = w.bottles;
+  open(sizes);
   select_row(sizes, "330");
   click(control<QPushButton>(sizes, "delete_button"));
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
-            "Do you want to delete this Bottle/Can size?");
-  EXPECT_EQ(mess().action_code(), "SIZE1");
-  click(control<QPushButton>(mess(), "button4"));
+  EXPECT_EQ(last().line1, "Do you want to delete this Bottle/Can size?");
+  EXPECT_EQ(w.last_code(), "SIZE1");
+  w.yes();
   EXPECT_EQ(sizes.names(), (QStringList{"250", "500"}));
-  EXPECT_EQ(combo_items(control<QComboBox>(calc(), "size1")), (QStringList{"250", "500"}));
+  EXPECT_EQ(shared(NameList::sizes), (QStringList{"250", "500"}));
   EXPECT_EQ(control<QLabel>(sizes, "count_label")->text(), "2");
 }
 
-TEST_F(SimpleLists, NewInfusionIngredientAndWaterTypeReachTheRecipeEditorNowAndAfterARestart) {
-  start(h);
-  TInfusions& infusions = *h.app->infusions;
-  calc().menu_action(MenuAction::InfusionIngredients)->trigger();
+// What start-up reads again after a restart is the wiring test's.
+TEST_F(SimpleLists, NewInfusionIngredientAndWaterTypeReachTheRecipeEditorAndTheirTables) {
+  TInfusions& infusions = w.infusions;
+  open(infusions);
   click(control<QPushButton>(infusions, "add_button"));
   EXPECT_EQ(control<QComboBox>(infusions, "ComboBox1")->currentText(), "");
   EXPECT_EQ(combo_items(control<QComboBox>(infusions, "ComboBox1")),
@@ -226,28 +214,24 @@ TEST_F(SimpleLists, NewInfusionIngredientAndWaterTypeReachTheRecipeEditorNowAndA
   QTest::keyClicks(control<QComboBox>(infusions, "ComboBox1"), "hibiscus");
   click(control<QPushButton>(infusions, "save_button"));
   EXPECT_EQ(infusions.names(), (QStringList{"GINGER", "HIBISCUS"}));
-  EXPECT_EQ(combo_items(control<QComboBox>(*h.app->recipe_editor, "ing_list")),
+  EXPECT_EQ(combo_items(control<QComboBox>(w.recipe_editor, "ing_list")),
             (QStringList{"GINGER", "HIBISCUS"}));
 
-  TWater_types& water = *h.app->water_types;
-  calc().menu_action(MenuAction::WaterTypes)->trigger();
+  TWater_types& water = w.water_types;
+  open(water);
   click(control<QPushButton>(water, "add_button"));
   QTest::keyClicks(control<QLineEdit>(water, "Edit1"), "hard");
   click(control<QPushButton>(water, "save_button"));
-  EXPECT_EQ(combo_items(control<QComboBox>(*h.app->recipe_editor, "wat_type")),
+  EXPECT_EQ(combo_items(control<QComboBox>(w.recipe_editor, "wat_type")),
             (QStringList{"HARD", "SOFT"}));
   select_row(water, "SOFT");
   click(control<QPushButton>(water, "delete_button"));
-  EXPECT_EQ(mess().action_code(), "WATE1");
-  click(control<QPushButton>(mess(), "button4"));
-  EXPECT_EQ(combo_items(control<QComboBox>(*h.app->recipe_editor, "wat_type")),
-            QStringList{"HARD"});
-
-  AppHarness next{db};
-  start(next);
-  EXPECT_EQ(combo_items(control<QComboBox>(*next.app->recipe_editor, "ing_list")),
+  EXPECT_EQ(w.last_code(), "WATE1");
+  w.yes();
+  EXPECT_EQ(combo_items(control<QComboBox>(w.recipe_editor, "wat_type")), QStringList{"HARD"});
+  EXPECT_EQ(table("SELECT name FROM hot_infusion ORDER BY name"),
             (QStringList{"GINGER", "HIBISCUS"}));
-  EXPECT_EQ(next.app->water_types->names(), QStringList{"HARD"});
+  EXPECT_EQ(table("SELECT name FROM water_types"), QStringList{"HARD"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/TSplashscreen.h"
 #include "fake_platform.h"
 #include "test_database.h"
+#include "window_controls.h"
 
 // The program's whole object graph over a test database and a fake platform, the way
 // main() builds it. Every handler shows its own errors: one that reaches the event loop's
@@ -53,11 +54,4 @@ inline void add_user(Connection& db, const QString& name, const QString& level,
       "def_printer) "
       "VALUES (:N, :L, '1.35', '1', '1', '1', '1', '0.00', :B, :P)",
       {{"N", name}, {"L", level}, {"B", blocked}, {"P", printer}});
-}
-
-// The entries of a drop-down, top to bottom.
-inline QStringList combo_items(const QComboBox* box) {
-  QStringList out;
-  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-  return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QComboBox>
 #include <QObject>
+#include <QStringList>
 #include <stdexcept>
 #include <string>
 
@@ -15,4 +17,11 @@ Control* control(const QObject& window, const char* name) {
                              Control::staticMetaObject.className() + " in " +
                              window.metaObject()->className());
   return found;
+}
+
+// The entries of a drop-down, top to bottom.
+inline QStringList combo_items(const QComboBox* box) {
+  QStringList out;
+  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+  return out;
 }
