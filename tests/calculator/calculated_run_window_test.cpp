@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QProcess>
 
@@ -138,6 +140,8 @@ TEST_F(CalculatedRunDocuments, ChecklistFromThePopupPrintsAndConfirms) {
   EXPECT_TRUE(text.contains("Checked by:"));
   EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
                                     "the PDF folder " + alone.pdf_folder.path(), "Thank You."}));
+  EXPECT_EQ(calc().statusBar()->currentMessage(),
+            "1 page sent to the PDF folder " + alone.pdf_folder.path() + ".");
 }
 
 TEST_F(CalculatedRunDocuments, NothingCalculatedPrintsNoChecklistAndBuildsNoSheets) {
@@ -173,7 +177,7 @@ TEST_F(CalculatedRunDocuments, ExportWritesTheWorkbookAndOpensIt) {
   calculate_syrup();
   for (const bool opens : {true, false}) {
     SCOPED_TRACE(opens);
-    alone.opener.succeeds = opens;
+    alone.opener.outcome = {opens, {}};
     alone.opener.opened.clear();
     for (const QString& f : QDir(exports().path()).entryList(QDir::Files))
       QFile::remove(exports().filePath(f));
@@ -191,9 +195,61 @@ TEST_F(CalculatedRunDocuments, ExportWritesTheWorkbookAndOpensIt) {
     EXPECT_TRUE(rows.contains("Ingredient|Weight"));
     EXPECT_TRUE(rows.contains("SUGAR|35.75"));
     EXPECT_TRUE(rows.contains("ORANGE JUICE CONCENTRATE|21.45"));
-    ASSERT_EQ(mess.shown.size(), 1u);
-    EXPECT_TRUE(message().contains(path)) << message().join(" / ").toStdString();
-    EXPECT_EQ(shown().line1.contains("no spreadsheet application"), !opens);
+    // The notice comes with the outcome of the opening.
+    QTRY_COMPARE(mess.shown.size(), 1u);
+    const QString name = QFileInfo(path).fileName();
+    const QStringList expected =
+        opens ? QStringList{"The run has been exported to a spreadsheet in:", exports().path(),
+                            "Save " + name + " under a name of your own to keep it."}
+              : QStringList{
+                    "The spreadsheet has been written, but no spreadsheet application "
+                    "could open it.",
+                    "The file is at:", path};
+    EXPECT_EQ(message(), expected);
+  }
+}
+
+// The spreadsheet program on the workstation's path, as a stand-in script: one that ends
+// with an error at once is reported instead of success; one that runs on has the file.
+TEST_F(CalculatedRunDocuments, ExportSaysWhetherTheSpreadsheetProgramStartedOrFailed) {
+  calculate_syrup();
+  QTemporaryDir programs;
+  alone.opener.programs = programs.path();
+  alone.opener.watch_ms = 600;
+  struct Case {
+    const char* script;
+    const char* line1;
+    bool names_the_folder;
+  } cases[] = {
+      {"exit 1",
+       "The spreadsheet has been written, but no spreadsheet application could open it: "
+       "libreoffice ended with exit code 1.",
+       false},
+      {"sleep 3", "The run has been exported to a spreadsheet in:", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    QFile script(programs.filePath("libreoffice"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    mess.shown.clear();
+    for (const QString& f : QDir(exports().path()).entryList(QDir::Files))
+      QFile::remove(exports().filePath(f));
+
+    control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
+    // The handler has returned: the window waits for the outcome, it does not block.
+    const QStringList files = QDir(exports().path()).entryList({"*.xlsx"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(mess.shown.empty());
+    EXPECT_EQ(calc().statusBar()->currentMessage(),
+              "Opening " + files[0] + " in the spreadsheet application...");
+
+    QTRY_VERIFY_WITH_TIMEOUT(!mess.shown.empty(), 10000);
+    EXPECT_EQ(message()[0], c.line1);
+    EXPECT_EQ(message()[1], c.names_the_folder ? exports().path() : "The file is at:");
+    EXPECT_EQ(calc().statusBar()->currentMessage(), "");
   }
 }
 

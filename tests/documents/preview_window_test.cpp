@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -336,6 +337,8 @@ TEST_F(PreviewInTheProgram, TheTickedChecklistIsPrintedByTheCalculatorOnTheChose
                   .contains("Ingrediens for: EXAMPLE SYRUP, B: 001 1000 330ml"));
   EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
                                     "the PDF folder " + pdf_folder.path(), "Thank You."}));
+  EXPECT_EQ(calc().statusBar()->currentMessage(),
+            "1 page sent to the PDF folder " + pdf_folder.path() + ".");
   EXPECT_EQ(h.app->printer().current_printer(), "Office printer");
 }
 

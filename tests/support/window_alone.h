@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
+#include "app/file_opening.h"
 #include "common/clock.h"
 #include "common/file_opener.h"
 #include "common/message_request.h"
@@ -51,12 +53,22 @@ struct CancelledPrinterDialog : PrinterChooser {
   std::optional<QString> choose_printer(const QString&) override { return std::nullopt; }
 };
 
-// Keeps the files a window asks to open; every open succeeds unless told otherwise.
+// Keeps the files a window asks to open. Each opening ends as `outcome` says, on the next
+// turn of the event loop; with a folder of `programs`, the file is opened as the
+// workstation opens it with that folder as the PATH.
 struct RecordingOpener : FileOpener {
   std::vector<QString> opened;
-  bool succeeds = true;
-  bool open_file(const QString& path) override {
+  FileOpening outcome{true, {}};
+  QString programs;
+  int watch_ms = kOpeningWatchMs;
+  void open_file(const QString& path, QObject* context,
+                 std::function<void(const FileOpening&)> done) override {
     opened.push_back(path);
-    return succeeds;
+    if (!programs.isEmpty()) {
+      open_with_first_that_works(spreadsheet_open_commands(path, programs), watch_ms, context,
+                                 std::move(done));
+      return;
+    }
+    QTimer::singleShot(0, context, [done, o = outcome] { done(o); });
   }
 };
