@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QString>
 #include <cstdio>
 #include <utility>
@@ -47,6 +49,20 @@ inline bool startup_finished(const MixwrightApp& app) {
   if (app.startup_done()) return true;
   std::fprintf(stderr, "start-up did not finish\n");
   return false;
+}
+
+// Starts as the program does, the start-up timer shortened, and waits until it has fired
+// and its sequence has run; false, with a line on stderr, when it did not reach the calculator.
+inline bool start_and_wait(MixwrightApp& app) {
+  QSignalSpy due(app.splash.get(), &TSplashscreen::startup_due);
+  app.splash->Timer1.setInterval(1);
+  app.start();
+  if (!QTest::qWaitFor([&] { return due.count() > 0; }, 10000)) {
+    std::fprintf(stderr, "the start-up timer never fired\n");
+    return false;
+  }
+  QCoreApplication::processEvents();
+  return startup_finished(app);
 }
 
 inline const char* const kBenchWords[] = {"ORANGE", "LEMON", "GINGER", "APPLE",

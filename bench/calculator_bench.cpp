@@ -64,7 +64,11 @@ int main(int argc, char** argv) {
   }
 
   list.show();
-  QTest::qWait(20);
+  if (!QTest::qWaitForWindowExposed(&list)) {
+    std::fprintf(stderr, "the recipe list was never shown\n");
+    return 1;
+  }
+  QCoreApplication::processEvents();
   {
     // Typing "GINGER APPLE" one key at a time, each key filtering all rows and the
     // grid repainting before the next.

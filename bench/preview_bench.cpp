@@ -52,10 +52,7 @@ int main(int argc, char** argv) {
   FakePlatform& platform = bench.platform;
   bool failed = false;
   print_errors(qapp, &failed);
-  app.splash->Timer1.setInterval(1);
-  app.start();
-  QTest::qWait(50);
-  if (!startup_finished(app)) return 1;
+  if (!start_and_wait(app)) return 1;
   TCalculator& calc = *app.calculator;
   TPrint_preview& preview = *app.print_preview;
   Connection& c = app.db();

@@ -97,7 +97,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   });
   mess->centre_on(calculator.get());
   settings_window = std::make_unique<TSettings>(db_, *mess, regional_);
-  recipes = std::make_unique<TRecipes>(db_, *mess, recipe_index_, reference_);
+  recipes = std::make_unique<TRecipes>(*mess, recipe_index_, reference_);
   ingredients = std::make_unique<TIngredients>(db_, *mess, reference_);
   tanks = std::make_unique<TTanks>(db_, *mess, reference_);
   bottles = std::make_unique<TBottles>(db_, *mess, reference_);
@@ -159,7 +159,7 @@ void MixwrightApp::connect_windows() {
             });
           });
   connect(recipe_editor.get(), &TRecipe_editor::recipe_saved, this,
-          [this](const SavedRecipe& saved) { guarded([&] { recipe_saved(saved); }); });
+          [this](const SavedRecipe& saved) { guarded([&] { recipe_index_.take_saved(saved); }); });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
   connect_master_data();
   connect(mess.get(), &TMess::answered, this,
@@ -173,7 +173,6 @@ void MixwrightApp::connect_windows() {
   for (const GateRule& rule : gate_rules())
     connect(calculator->menu_action(rule.action), &QAction::triggered, this,
             [this, action = rule.action] { request(action); });
-  connect(calculator.get(), &TCalculator::folder_loaded, recipes.get(), &TRecipes::show_index);
   connect(calculator.get(), &TCalculator::record_ingredient_lots_requested, this,
           [this] { request(MenuAction::RecordIngredientLots); });
   connect(calculator.get(), &TCalculator::value_edit_requested, this,
@@ -191,10 +190,6 @@ void MixwrightApp::connect_windows() {
           });
   connect(print_preview.get(), &TPrint_preview::checklist_requested, this,
           [this] { guarded([this] { calculator->print_checklist(); }); });
-  connect(recipes.get(), &TRecipes::recipe_deleted, this,
-          [this](const QString& name) { guarded([&] { calculator->remove_recipe(name); }); });
-  connect(recipes.get(), &TRecipes::closing, this,
-          [this] { guarded([this] { recipes->show_folder(calculator->current_folder()); }); });
 }
 
 MixwrightApp::~MixwrightApp() = default;
@@ -408,19 +403,6 @@ bool MixwrightApp::set_logo_from(const QString& path) {
   calculator->set_logo(logo);
   splash->set_logo(logo);
   return true;
-}
-
-void MixwrightApp::recipe_saved(const SavedRecipe& saved) {
-  // Only a recipe that joins the calculator's folder (a new one, one moved in) changes what
-  // its selector holds beyond one entry: the folder is loaded again. Any other save reaches
-  // the list and the selector in place, whatever the folder's size.
-  const QString folder = calculator->current_folder();
-  if (saved.joins(folder)) {
-    calculator->load_folder(folder);
-    return;
-  }
-  recipes->recipe_saved(saved);
-  calculator->recipe_saved(saved);
 }
 
 void MixwrightApp::Timer2Timer() { ask_for_release(); }

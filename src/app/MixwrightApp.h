@@ -10,15 +10,15 @@
 #include "app/action_dispatch.h"
 #include "app/answer_routing.h"
 #include "app/app_settings.h"
-#include "common/message_request.h"
 #include "app/platform.h"
 #include "calculator/calculation.h"
 #include "common/access_levels.h"
+#include "common/message_request.h"
 #include "common/personal_settings.h"
 #include "common/reference_data.h"
 #include "common/regional.h"
 #include "common/signed_in_user.h"
-#include "recipes/recipe_list.h"
+#include "recipes/recipe_index.h"
 #include "store/connection.h"
 
 class TSplashscreen;
@@ -42,11 +42,11 @@ class TLot_ingredients;
 class TLot_trace;
 class DocumentPrinter;
 class PrinterChooser;
-struct SavedRecipe;
 
-// The application: owns the one connection and the recipe index, creates the seventeen
-// windows once and connects them by their intents; runs the start-up sequence and the
-// permission gate of the calculator's menus. It reads the settings and tanks windows'
+// The application: owns the one connection, the shared name lists and the recipe index
+// (the current folder's recipes, which the calculator and the recipe list follow), creates
+// the seventeen windows once and connects them by their intents; runs the start-up sequence
+// and the permission gate of the calculator's menus. It reads the settings and tanks windows'
 // values for the others through their typed accessors, never through their controls.
 class MixwrightApp : public QObject,
                      public SignedInUser,
@@ -80,7 +80,8 @@ class MixwrightApp : public QObject,
   ActionDispatch& dispatch() { return dispatch_; }
   // The one printer of the program: every window that prints shares its choice.
   DocumentPrinter& printer() { return *printer_; }
-  const RecipeList& recipe_index() const { return recipe_index_; }
+  // The current folder's recipes, which the calculator's selector and the recipe list follow.
+  RecipeIndex& recipe_index() { return recipe_index_; }
   // The shared name lists (ingredients, small lists, folders) every window follows.
   ReferenceData& reference_data() { return reference_; }
 
@@ -130,8 +131,6 @@ class MixwrightApp : public QObject,
   PrintSettingsTexts print_settings() const override;
   bool uses_default_printer() const override;
   std::vector<TankRow> tank_rows() const override;
-  // The selector and the recipe list follow a saved recipe.
-  void recipe_saved(const SavedRecipe& saved);
 
   PlatformServices& platform_;
   AppSettings settings_;
@@ -140,7 +139,7 @@ class MixwrightApp : public QObject,
   Connection db_;
   ActionDispatch dispatch_;
   ReferenceData reference_;
-  RecipeList recipe_index_;  // the current folder's recipes, shared by calculator and list
+  RecipeIndex recipe_index_{db_};
   std::unique_ptr<PrinterChooser> print_dialog_;
   std::unique_ptr<DocumentPrinter> printer_;
   std::unique_ptr<AnswerRouting> answers_;  // the shared dialog's answers, to their windows

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -20,6 +21,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "calculator/blend_calculation.h"
 #include "calculator/infusion_calculation.h"
@@ -62,65 +64,20 @@ void fill_sorted(QComboBox* box, QStringList entries) {
   box->setCurrentIndex(entries.isEmpty() ? -1 : std::max(kept, 0));
 }
 
-// The selector's rows: the name, then the save date small, bold and centred. One record
-// per recipe, no item objects, so a folder of thousands fills at once.
-class RecipeChoiceModel : public QAbstractTableModel {
+// The selector's rows as the recipe index holds them, the save date small and bold.
+class ChoiceLook : public QIdentityProxyModel {
  public:
-  explicit RecipeChoiceModel(QObject* parent) : QAbstractTableModel(parent) {
+  explicit ChoiceLook(QAbstractItemModel& choices, QObject* parent) : QIdentityProxyModel(parent) {
     saved_font_.setBold(true);
     saved_font_.setPointSizeF(saved_font_.pointSizeF() * 0.85);
-  }
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : static_cast<int>(choices_.size());
-  }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : 2;
+    setSourceModel(&choices);
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const RecipeChoice& choice = choices_[index.row()];
-    const bool saved = index.column() == 1;
-    switch (role) {
-      case Qt::DisplayRole:
-      case Qt::EditRole:
-        return saved ? choice.saved_on : choice.name;
-      case Qt::TextAlignmentRole:
-        if (saved) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
-        break;
-      case Qt::FontRole:
-        if (saved) return saved_font_;
-        break;
-    }
-    return {};
-  }
-  const std::vector<RecipeChoice>& choices() const { return choices_; }
-  void set(std::vector<RecipeChoice> choices) {
-    beginResetModel();
-    choices_ = std::move(choices);
-    endResetModel();
-  }
-  // In place, as the selector's current entry follows its row: one entry renamed and
-  // moved to where sorting puts it, or one entry removed.
-  void rename(const QString& old_name, const RecipeChoice& renamed) {
-    const std::optional<ChoiceMove> move = recipe_choice_rename(choices_, old_name, renamed.name);
-    if (!move) return;
-    const bool moves = move->from != move->to;
-    // Qt counts a move's destination in the rows before the move.
-    if (moves)
-      beginMoveRows({}, move->from, move->from, {},
-                    move->to > move->from ? move->to + 1 : move->to);
-    rename_recipe_choice(choices_, old_name, renamed);
-    if (moves) endMoveRows();
-    emit dataChanged(index(move->to, 0), index(move->to, 1));
-  }
-  void remove(int row) {
-    beginRemoveRows({}, row, row);
-    choices_.erase(choices_.begin() + row);
-    endRemoveRows();
+    if (role == Qt::FontRole && index.column() == 1) return saved_font_;
+    return QIdentityProxyModel::data(index, role);
   }
 
  private:
-  std::vector<RecipeChoice> choices_;
   QFont saved_font_;
 };
 
@@ -197,7 +154,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
 
   Label13 = new QLabel("Select &recipe:", top_bar_);
   recipe_list = new QComboBox(top_bar_);
-  recipe_list->setModel(new RecipeChoiceModel(recipe_list));
+  recipe_list->setModel(new ChoiceLook(services_.recipes.choice_model(), recipe_list));
   // Sized by a typical name, not by measuring every recipe of a large folder.
   recipe_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   recipe_list->setMinimumContentsLength(24);
@@ -207,7 +164,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->setShowGrid(false);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view->setWordWrap(false);  // a date on one line, sized by set_recipes
+  view->setWordWrap(false);  // a date on one line, sized by choose_first_recipe
   view->setColumnWidth(1, 160);
   recipe_list->setView(view);
   recipe_list->setMaxVisibleItems(30);
@@ -369,6 +326,20 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
 
   connect(recipe_list, qOverload<int>(&QComboBox::activated), this,
           guarded_slot(services_.mess, this, &TCalculator::recipe_listChange));
+  // The selector follows the recipe index: a fill of the current folder, and the chosen
+  // entry removed in place (deleted, or saved into another folder).
+  connect(&services_.recipes, &RecipeIndex::current_folder_filled, this,
+          guarded_slot(services_.mess, this, &TCalculator::current_folder_filled));
+  const QAbstractItemModel& choices = services_.recipes.choice_model();
+  connect(&choices, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex&, int first, int last) {
+            const int chosen = recipe_list->currentIndex();
+            chosen_leaving_ = chosen >= first && chosen <= last;
+          });
+  connect(&choices, &QAbstractItemModel::rowsRemoved, this, [this] {
+    if (std::exchange(chosen_leaving_, false))
+      run_guarded(services_.mess, [this] { choose_first_recipe(); });
+  });
   connect(ComboBox3, qOverload<int>(&QComboBox::activated), this,
           guarded_slot(services_.mess, this, &TCalculator::ComboBox3Select));
   connect(button1, &QPushButton::clicked, this,
@@ -556,18 +527,17 @@ void TCalculator::resizeEvent(QResizeEvent* event) {
 }
 
 void TCalculator::load_folder(const QString& folder) {
-  RecipeListFill filled = FillRecipeList(services_.db, folder);
-  services_.recipes = std::move(filled.list);
-  emit folder_loaded(folder);
-  show_folder(folder);
-  ComboBox3->hide();
-  set_recipes(std::move(filled.choices));
+  services_.recipes.load_current_folder(folder);  // followed by current_folder_filled
 }
 
-void TCalculator::set_recipes(std::vector<RecipeChoice> recipes) {
-  const bool none = recipes.empty();
-  static_cast<RecipeChoiceModel*>(recipe_list->model())->set(std::move(recipes));
-  if (none) {
+void TCalculator::current_folder_filled(const QString& folder) {
+  show_folder(folder);
+  ComboBox3->hide();
+  choose_first_recipe();
+}
+
+void TCalculator::choose_first_recipe() {
+  if (recipe_list->count() == 0) {
     recipe_list->setCurrentIndex(-1);
     Panel5->show();
     state_.calculated.reset();
@@ -584,44 +554,6 @@ void TCalculator::set_recipes(std::vector<RecipeChoice> recipes) {
   }
   recipe_list->setCurrentIndex(0);
   recipe_listChange();
-}
-
-void TCalculator::remove_recipe(const QString& name) {
-  auto* model = static_cast<RecipeChoiceModel*>(recipe_list->model());
-  std::vector<RecipeChoice> choices = model->choices();
-  const QString selected = selected_recipe();
-  remove_recipe_choice(choices, name);
-  const auto still = std::find_if(choices.begin(), choices.end(),
-                                  [&](const RecipeChoice& c) { return c.name == selected; });
-  if (still == choices.end()) {
-    // The chosen recipe is gone: choose again, as after a folder load.
-    set_recipes(std::move(choices));
-    return;
-  }
-  const int index = static_cast<int>(still - choices.begin());
-  const QSignalBlocker quiet(recipe_list);
-  model->set(std::move(choices));
-  recipe_list->setCurrentIndex(index);
-}
-
-void TCalculator::recipe_saved(const SavedRecipe& saved) {
-  auto* model = static_cast<RecipeChoiceModel*>(recipe_list->model());
-  const QString folder = current_folder();
-  if (saved.changed_in(folder)) {
-    // The chosen entry stays chosen, whether it is the saved one or another.
-    const QSignalBlocker quiet(recipe_list);
-    model->rename(saved.old_name, RecipeChoice{saved.name(), saved.saved_on});
-    return;
-  }
-  if (!saved.leaves(folder)) return;
-  const std::optional<int> row = find_recipe_choice(model->choices(), saved.old_name);
-  if (!row) return;
-  if (*row == recipe_list->currentIndex()) {
-    remove_recipe(saved.old_name);  // chooses again
-    return;
-  }
-  const QSignalBlocker quiet(recipe_list);
-  model->remove(*row);
 }
 
 QString TCalculator::selected_recipe() const {
@@ -702,8 +634,9 @@ void TCalculator::recipe_listChange() {
   state_.calculated.reset();
   forget_saved_lot();
 
-  const std::optional<int> row = services_.recipes.find(selected_recipe());
-  const RecipeListRow* listed = row ? &services_.recipes.rows()[*row] : nullptr;
+  const RecipeList& recipes = services_.recipes.list();
+  const std::optional<int> row = recipes.find(selected_recipe());
+  const RecipeListRow* listed = row ? &recipes.rows()[*row] : nullptr;
   // A recipe missing from the list has no category: OK then reports the unknown lot table.
   state_.lot_category = listed ? listed->category : QString();
   const QString type = listed ? listed->type : QString();

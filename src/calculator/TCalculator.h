@@ -30,7 +30,7 @@
 #include "common/regional.h"
 #include "documents/batch_sheet.h"
 #include "documents/calculated_run.h"
-#include "recipes/recipe_list.h"
+#include "recipes/recipe_index.h"
 #include "store/connection.h"
 
 class DocumentPrinter;
@@ -43,7 +43,7 @@ struct CalculatorServices {
   const Clock& clock;
   const PersonalSettings& settings;  // rounding and the printer choice
   const TankList& tanks;
-  RecipeList& recipes;         // the program's index of the current folder, shared with the list
+  RecipeIndex& recipes;        // the program's index of the current folder, shared with the list
   const ReferenceData& lists;  // the folders, sizes and tanks offered
   DocumentPrinter& printer;    // the program's one printer
   FileOpener& files;           // the desktop's application for an exported file
@@ -75,18 +75,11 @@ class TCalculator : public QMainWindow, public RescaleTarget {
 
   QAction* menu_action(MenuAction action) const { return menu_actions_.at(action); }
 
-  // Folder load: refills the recipe index and the selector for the folder (announcing
-  // it by folder_loaded), selects the first recipe and runs the recipe selection.
+  // Folder load: the recipe index reads the folder into the list and the selector; the
+  // window follows its current_folder_filled, selecting the first recipe and running the
+  // recipe selection. The selector follows the index's other changes in place: an entry
+  // renamed stays chosen, and when the chosen entry leaves the first one is chosen again.
   void load_folder(const QString& folder);
-  // The selector's entries, already sorted; selects the first and runs the recipe
-  // selection. An empty list selects nothing.
-  void set_recipes(std::vector<RecipeChoice> recipes);
-  // A deleted recipe leaves the selector.
-  void remove_recipe(const QString& name);
-  // A saved recipe, in place: a change in this folder renames its entry (new name and save
-  // time, sorted where it belongs), a move to another folder removes it; the chosen recipe
-  // stays chosen unless it left. One that joins this folder needs load_folder.
-  void recipe_saved(const SavedRecipe& saved);
   QString selected_recipe() const;
   QString current_folder() const { return state_.folder; }
   const CalculatorState& state() const { return state_; }
@@ -122,8 +115,6 @@ class TCalculator : public QMainWindow, public RescaleTarget {
  signals:
   void recipe_selected(const QString& name);
   void close_requested();
-  // The recipe index now holds another fill of `folder`.
-  void folder_loaded(const QString& folder);
   // A figure of the run was chosen to be re-entered: the value editor's business.
   void value_edit_requested(const QString& caption, const QString& value);
   // A build of the batch sheets begins: the sheets shown so far are gone, even if it fails.
@@ -217,6 +208,10 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_tanks(const QStringList& tanks);
   // The folder label shows the folder and tells it on the accessibility bus.
   void show_folder(const QString& folder);
+  // The index filled the current folder again: its label, its first recipe chosen.
+  void current_folder_filled(const QString& folder);
+  // Selects the first entry and runs the recipe selection; an empty list selects nothing.
+  void choose_first_recipe();
   void forget_saved_lot();
 
   std::map<MenuAction, QAction*> menu_actions_;
@@ -224,4 +219,5 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   CalculatorServices services_;
   RunResults run_results_;
   CalculatorState state_;
+  bool chosen_leaving_ = false;  // the chosen entry is being removed from the selector
 };

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "common/guarded.h"
-#include "widgets/capitals_as_typed.h"
 #include "recipes/recipe_images_resources.h"
+#include "widgets/capitals_as_typed.h"
 #include "widgets/control_names.h"
 #include "widgets/screen_fit.h"
 
@@ -60,13 +60,15 @@ class HtmlCellDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index,
-                   const ReferenceData& lists)
-    : db_(db), mess_(mess), list_(index) {
+TRecipes::TRecipes(MessagePresenter& mess, RecipeIndex& index, const ReferenceData& lists)
+    : mess_(mess), index_(index) {
   connect(&lists, &ReferenceData::list_reset, this,
           [this](NameList list, const QStringList& names) {
-            if (list == NameList::folders) set_folders(names, list_.folder());
+            if (list == NameList::folders) set_folders(names, this->list().folder());
           });
+  connect(&index_, &RecipeIndex::list_filled, this, &TRecipes::show_list);
+  connect(&index_, &RecipeIndex::listed_changed, this, &TRecipes::show_count);
+  connect(&index_, &RecipeIndex::listed_removed, this, &TRecipes::show_count);
   register_recipe_images();
   setWindowTitle("Recipes");
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -87,8 +89,7 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index,
   left->addWidget(search_label);
   left->addLayout(search_row);
 
-  model_ = new RecipeListModel(list_, this);
-  filter_ = new RecipeListFilter(*model_, this);
+  filter_ = new RecipeListFilter(index_.list_model(), this);
   grid1 = new QTableView(this);
   grid1->setModel(filter_);
   // The name takes whatever the fixed image columns leave, at any window size.
@@ -163,24 +164,7 @@ TRecipes::TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index,
                  {Label3, "Label3"}});
 }
 
-void TRecipes::fill(const QString& folder) {
-  list_ = FillRecipeList(db_, folder).list;
-  show_index();
-}
-
-void TRecipes::recipe_saved(const SavedRecipe& saved) {
-  if (model_->recipe_saved(saved).kind == ListedSave::NeedsFill) {
-    fill(list_.folder());
-    return;
-  }
-  Label2->setText(shown_count_text(filter_->rowCount(), list_.count()));
-}
-
-void TRecipes::show_folder(const QString& folder) {
-  if (list_.folder() == folder) return;
-  Edit1->clear();
-  fill(folder);
-}
+void TRecipes::fill(const QString& folder) { index_.list_folder(folder); }
 
 void TRecipes::open_for(bool changes_allowed) {
   for (QPushButton* b : {button1, button2, button3}) b->setEnabled(changes_allowed);
@@ -188,14 +172,17 @@ void TRecipes::open_for(bool changes_allowed) {
   Edit1->setFocus();
 }
 
-void TRecipes::show_index() {
-  model_->reload();
-  grid1->horizontalHeader()->setVisible(list_.fixed_header_row());
+void TRecipes::show_list() {
+  grid1->horizontalHeader()->setVisible(list().fixed_header_row());
   size_columns();
-  Label2->setText(list_.count_text());
-  Label3->setText(list_.folder_text());
-  const int index = folder1->findText(list_.folder());
+  Label2->setText(list().count_text());
+  Label3->setText(list().folder_text());
+  const int index = folder1->findText(list().folder());
   if (index >= 0) folder1->setCurrentIndex(index);
+}
+
+void TRecipes::show_count() {
+  Label2->setText(shown_count_text(filter_->rowCount(), list().count()));
 }
 
 void TRecipes::set_folders(const QStringList& folders, const QString& current) {
@@ -207,7 +194,7 @@ void TRecipes::set_folders(const QStringList& folders, const QString& current) {
 }
 
 std::optional<RecipeListRow> TRecipes::recipe_row(const QString& name) const {
-  if (const auto row = list_.find(name)) return list_.rows()[*row];
+  if (const auto row = list().find(name)) return list().rows()[*row];
   return std::nullopt;
 }
 
@@ -223,7 +210,7 @@ void TRecipes::Edit1Change() {
   filter_->set_search(Edit1->text());
   const int shown = filter_->shown_row(chosen);
   if (shown >= 0) grid1->selectRow(shown);
-  Label2->setText(shown_count_text(filter_->rowCount(), list_.count()));
+  show_count();
 }
 
 void TRecipes::Button6Click() {
@@ -232,31 +219,25 @@ void TRecipes::Button6Click() {
 }
 
 void TRecipes::button2Click() {
-  if (const auto request = recipe_edit_request(list_, selected_row(), button2->isEnabled()))
-    emit edit_recipe_requested(list_.folder(), request->name, geometry());
+  if (const auto request = recipe_edit_request(list(), selected_row(), button2->isEnabled()))
+    emit edit_recipe_requested(list().folder(), request->name, geometry());
 }
 
 void TRecipes::button3Click() {
-  if (const auto question = recipe_delete_question(list_, selected_row()))
+  if (const auto question = recipe_delete_question(list(), selected_row()))
     mess_.show_message(*question);
 }
 
 void TRecipes::confirm_delete() {
   const int row = selected_row();
   grid1->setEnabled(false);
-  std::optional<QString> deleted;
   try {
-    deleted = delete_recipe(db_, list_, row);
+    index_.delete_listed(row);  // the count follows listed_removed
   } catch (...) {
     grid1->setEnabled(true);
     throw;
   }
-  if (deleted) {
-    model_->remove_list_row(row);
-    emit recipe_deleted(*deleted);
-  }
   grid1->setEnabled(true);
-  Label2->setText(shown_count_text(filter_->rowCount(), list_.count()));
 }
 
 void TRecipes::folder1Select(int index) {
@@ -266,7 +247,12 @@ void TRecipes::folder1Select(int index) {
 }
 
 void TRecipes::closeEvent(QCloseEvent* event) {
-  emit closing();
+  // The list goes back to the calculator's folder, so that both show the same one.
+  run_guarded(mess_, [this] {
+    if (list().folder() == index_.current_folder()) return;
+    Edit1->clear();
+    fill(index_.current_folder());
+  });
   QWidget::closeEvent(event);
 }
 

@@ -12,36 +12,29 @@
 
 #include "common/message_request.h"
 #include "common/reference_data.h"
+#include "recipes/recipe_index.h"
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_list_model.h"
-#include "store/connection.h"
 
-// The recipes of one folder: the grid shows the program's recipe index, the one the
-// calculator reads a recipe's type and lot category from.
+// The recipes of one folder: the grid shows the program's recipe index (RecipeIndex), the
+// one the calculator reads a recipe's type and lot category from, and follows its changes.
 class TRecipes : public QWidget {
   Q_OBJECT
  public:
   // `index` is the program's recipe index, owned by the application.
   // The folder choice follows the shared folder list.
-  TRecipes(Connection& db, MessagePresenter& mess, RecipeList& index, const ReferenceData& lists);
+  TRecipes(MessagePresenter& mess, RecipeIndex& index, const ReferenceData& lists);
 
   // Reads the folder's recipes into the index (one statement) and shows them. On a
   // database error the list shown before stays and the error is thrown.
   void fill(const QString& folder);
-  // Shows the index as it is now (after another window refilled it), `folder1` on its folder.
-  void show_index();
-  // A saved recipe reaches the list in place (a changed row, a row moved out); only one
-  // that joins the listed folder fills it again.
-  void recipe_saved(const SavedRecipe& saved);
-  // Brings the list back to `folder` unless it shows that folder already.
-  void show_folder(const QString& folder);
   // Opened from the menu: the change buttons as the level allows, an empty search.
   void open_for(bool changes_allowed);
   void set_folders(const QStringList& folders, const QString& current);
 
   // The listed row of a recipe by name (first match), or nothing.
   std::optional<RecipeListRow> recipe_row(const QString& name) const;
-  const RecipeList& list() const { return list_; }
+  const RecipeList& list() const { return index_.list(); }
   // The grid's rows: the listed recipes the search leaves.
   const RecipeListFilter& shown() const { return *filter_; }
   // The selected recipe row (recipe rows only), or -1.
@@ -62,12 +55,6 @@ class TRecipes : public QWidget {
   // YES to "RECIPED": deletes the selected recipe.
   void confirm_delete();
 
- signals:
-  // A recipe was deleted from the listed folder.
-  void recipe_deleted(const QString& name);
-  // The window is being closed (its list goes back to the calculator's folder).
-  void closing();
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -83,10 +70,12 @@ class TRecipes : public QWidget {
   QLabel *Label2, *Label3;  // count, folder
 
   void size_columns();
+  // The index holds another fill: the grid, its header row, the labels and the folder choice
+  // show it.
+  void show_list();
+  void show_count();
 
-  Connection& db_;
   MessagePresenter& mess_;
-  RecipeList& list_;
-  RecipeListModel* model_;
+  RecipeIndex& index_;
   RecipeListFilter* filter_;  // the grid's model
 };

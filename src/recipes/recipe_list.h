@@ -12,8 +12,8 @@
 
 // The recipe list of one folder: what the grid of the Recipes window shows, and the
 // program's in-memory index of the current folder's recipes (the calculator reads a
-// recipe's type and lot category from it). Built by FillRecipeList, changed in place
-// only by a delete and by a saved change.
+// recipe's type and lot category from it), held by RecipeIndex. Built by FillRecipeList,
+// changed in place only by a delete and by a saved change.
 
 // Grid columns. Row indexes in this API count recipe rows only: rows()[0] is the first
 // recipe, whether the grid shows its header as a row of its own or as a header view.
@@ -226,10 +226,10 @@ inline const QString kRecipeDeleteAction = QStringLiteral("RECIPED");
 std::optional<MessageRequest> recipe_delete_question(const RecipeList& list, int row);
 
 // YES to "RECIPED": runs "DELETE FROM recipes WHERE name = :NAM and folder = :FOL" with the
-// row's name and the row's folder (the listed folder); returns the deleted name (for
-// remove_recipe_choice), or nullopt and sends nothing when the row is not valid. The list
-// is left as it is: its row goes through the grid's model (RecipeListModel::remove_list_row),
-// which must tell its views before the row is gone. A database error is thrown. The
+// row's name and the row's folder (the listed folder); returns the deleted name, or nullopt
+// and sends nothing when the row is not valid. The list is left as it is: its row goes
+// through the grid's model (RecipeListModel::remove_list_row, run by RecipeIndex), which
+// must tell its views before the row is gone. A database error is thrown. The
 // recipe's versions in `history` are not touched.
 std::optional<QString> delete_recipe(Connection& connection, const RecipeList& list, int row);
 

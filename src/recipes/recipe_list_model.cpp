@@ -27,6 +27,12 @@ QVariant RecipeListModel::headerData(int section, Qt::Orientation orientation, i
   return {};
 }
 
+void RecipeListModel::replace(RecipeList list) {
+  beginResetModel();
+  list_ = std::move(list);
+  endResetModel();
+}
+
 void RecipeListModel::reload() {
   beginResetModel();
   endResetModel();

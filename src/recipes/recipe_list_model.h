@@ -12,7 +12,7 @@
 // markup, which the window's delegate paints. The search is RecipeListFilter over it.
 class RecipeListModel : public QAbstractTableModel {
  public:
-  // The model changes `list` in place only where it removes a row or is told of a save.
+  // The model changes `list` only where it takes a fill, removes a row or is told of a save.
   explicit RecipeListModel(RecipeList& list, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -22,7 +22,9 @@ class RecipeListModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
 
   const RecipeList& list() const { return list_; }
-  // The list was filled again.
+  // The list takes another fill, the views told before and after.
+  void replace(RecipeList list);
+  // The list was filled again in place.
   void reload();
   // The list changes in place: a row goes (removed here, after the views are told), a
   // row's cells were changed.
