@@ -69,9 +69,10 @@ struct Npd : TestUser {
   }
 };
 
-// The recipe editor alone over the demo data and the shared lists read from it. What the
-// application does with a request or a save (the list, the calculator's selector) is in
-// tests/app/window_wiring_test.cpp; a dialog's YES is the intent it runs.
+// The recipe editor alone over the demo data and the shared lists read from it. The saves it
+// tells of reach the list and the selector through the recipe index (its own tests and
+// tests/app/window_wiring_test.cpp, which also has the requests that open it); a dialog's
+// YES is the intent it runs.
 class RecipeEditorWindow : public ::testing::Test {
  protected:
   RecipeEditorWindow() {
@@ -316,8 +317,8 @@ TEST_F(RecipeEditorWindow, NewRecipeIsSavedOnceThenRefusedInItsFolderButNotInAno
   EXPECT_EQ(r.saved_on, "04/03/2024 @ 09:30:00");
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE name = 'LEMON TEST' AND version = '1'"), 1);
   EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups + 1);
-  // The save is told as a new recipe of its folder: the application loads the calculator's
-  // folder again and selector and list show it (the wiring test).
+  // The save is told as a new recipe of its folder: the calculator's folder is loaded again
+  // and selector and list show it (the wiring test).
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_TRUE(saves[0].joins("standard"));
   EXPECT_EQ(saves[0].name(), "LEMON TEST");

@@ -15,9 +15,9 @@
 
 namespace {
 
-// The recipe list alone over the demo data and a folder of five, the index its own. What
-// the calculator does with a deletion and the list's return to the calculator's folder are
-// the application's (tests/app/window_wiring_test.cpp).
+// The recipe list alone over the demo data and a folder of five, with the recipe index it
+// shows and the calculator's selector follows. What the calculator itself does with a
+// deletion is in tests/app/window_wiring_test.cpp.
 class RecipesWindow : public ::testing::Test {
  protected:
   // Opened from the menu at a level that may change recipes, or not.
@@ -31,7 +31,7 @@ class RecipesWindow : public ::testing::Test {
       insert_recipe(db.connection(), five);
     }
     fill_shared_lists(db.connection(), lists);
-    recipes.fill("standard");  // the folder start-up loads
+    index.load_current_folder("standard");  // the folder start-up loads
     recipes.setGeometry(0, 0, 1000, 700);
     recipes.show();
     recipes.open_for(may_change);
@@ -40,6 +40,12 @@ class RecipesWindow : public ::testing::Test {
   TRecipes& list() { return recipes; }
   int shown() const { return static_cast<int>(mess.shown.size()); }
   const MessageRequest& last() const { return mess.shown.back(); }
+  // The entries of the calculator's selector.
+  QStringList selector() const {
+    QStringList names;
+    for (const RecipeChoice& c : index.choices()) names << c.name;
+    return names;
+  }
   // YES to "Do you want to delete this recipe?".
   void yes() {
     ASSERT_EQ(last().action_code, "RECIPED");
@@ -68,9 +74,9 @@ class RecipesWindow : public ::testing::Test {
   TestDatabase db{true};
   RecordedMessages mess;
   ReferenceData lists;
-  RecipeList index;
-  TRecipes recipes{db.connection(), mess, index, lists};
-  QSignalSpy deleted{&recipes, &TRecipes::recipe_deleted};
+  RecipeIndex index{db.connection()};
+  TRecipes recipes{mess, index, lists};
+  QSignalSpy deleted{&index, &RecipeIndex::listed_removed};
 };
 
 TEST_F(RecipesWindow, ShowsTheFolderWithImageCellsAndHiddenColumns) {
@@ -119,10 +125,10 @@ TEST_F(RecipesWindow, SearchIgnoresCaseAndXShowsAllAgain) {
   EXPECT_EQ(visible_names().size(), 12);
 }
 
-// The calculator's selector follows the deletion it is told of (the wiring test).
 TEST_F(RecipesWindow, DeleteOneOfFiveThroughTheQuestion) {
   start();
-  list().fill("five");
+  index.load_current_folder("five");  // the calculator's choice
+  ASSERT_EQ(selector().size(), 5);
   ASSERT_EQ(control<QLabel>(list(), "Label2")->text(), "5");
   select_row(1);
   QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
@@ -139,14 +145,14 @@ TEST_F(RecipesWindow, DeleteOneOfFiveThroughTheQuestion) {
   EXPECT_EQ(visible_names(), (QStringList{"FIVE A", "FIVE C", "FIVE D", "FIVE E"}));
   EXPECT_EQ(db.connection().select("SELECT * FROM recipes WHERE folder = 'five'").size(), 4);
   ASSERT_EQ(deleted.size(), 1);
-  EXPECT_EQ(deleted[0][0].toString(), "FIVE B");
-  EXPECT_EQ(index.count(), 4);
+  EXPECT_EQ(deleted[0][1].toString(), "FIVE B");
+  EXPECT_EQ(selector(), (QStringList{"FIVE A", "FIVE C", "FIVE D", "FIVE E"}));
   EXPECT_TRUE(control<QTableView>(list(), "grid1")->isEnabled());
 }
 
 TEST_F(RecipesWindow, DeleteWhileSearchingDeletesTheRecipeShownAndChosen) {
   start();
-  list().fill("five");
+  index.load_current_folder("five");
   select_row(3);  // FIVE D
   QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "d");
   EXPECT_EQ(visible_names(), QStringList{"FIVE D"});
@@ -158,8 +164,7 @@ TEST_F(RecipesWindow, DeleteWhileSearchingDeletesTheRecipeShownAndChosen) {
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "0 of 4");
   QTest::mouseClick(control<QPushButton>(list(), "Button6"), Qt::LeftButton);
   EXPECT_EQ(visible_names(), (QStringList{"FIVE A", "FIVE B", "FIVE C", "FIVE E"}));
-  ASSERT_EQ(deleted.size(), 1);
-  EXPECT_EQ(deleted[0][0].toString(), "FIVE D");
+  EXPECT_EQ(selector().indexOf("FIVE D"), -1);
 }
 
 TEST_F(RecipesWindow, FolderSelectorIgnoresTypingAndClosingReturnsToTheCalculatorsFolder) {
@@ -171,13 +176,10 @@ TEST_F(RecipesWindow, FolderSelectorIgnoresTypingAndClosingReturnsToTheCalculato
   EXPECT_EQ(control<QLineEdit>(list(), "Edit1")->text(), "");  // the search is cleared
   EXPECT_EQ(control<QLabel>(list(), "Label3")->text(), "development");
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "2");
-  // Closing tells the application, which brings the list back to the calculator's folder
-  // (the wiring test).
-  QSignalSpy closing(&list(), &TRecipes::closing);
+  EXPECT_EQ(index.current_folder(), "standard");  // the calculator keeps its folder
+  EXPECT_EQ(selector().size(), 12);
   list().close();
   EXPECT_FALSE(list().isVisible());
-  ASSERT_EQ(closing.size(), 1);
-  list().show_folder("standard");
   EXPECT_EQ(control<QLabel>(list(), "Label3")->text(), "standard");
   EXPECT_EQ(control<QComboBox>(list(), "folder1")->currentText(), "standard");
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "12");
