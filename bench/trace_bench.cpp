@@ -35,7 +35,7 @@ struct Bencher : SignedInUser, PersonalSettings, FileOpener, MessagePresenter, P
   QString rounding_pattern() const override { return "0.00"; }
   PrintSettingsTexts print_settings() const override { return {"1", "1", "1", "1", "1", false}; }
   bool uses_default_printer() const override { return true; }
-  bool open_file(const QString&) override { return true; }
+  void open_file(const QString&, QObject*, std::function<void(const FileOpening&)>) override {}
   void show_message(const MessageRequest& m) override {
     std::printf("message: %s %s\n", qPrintable(m.line1), qPrintable(m.line2));
   }

@@ -160,9 +160,10 @@ void LinuxPlatform::program_started() {
 
 bool LinuxPlatform::start_program(const QString& path) { return QProcess::startDetached(path, {}); }
 
-bool LinuxPlatform::open_file(const QString& path) {
+void LinuxPlatform::open_file(const QString& path, QObject* context,
+                              std::function<void(const FileOpening&)> done) {
   // Only spreadsheets are opened: when the desktop's opener is missing or fails, a
   // spreadsheet program found on the machine is started instead.
-  return open_with_first_that_works(spreadsheet_open_commands(path, qEnvironmentVariable("PATH")),
-                                    3000);
+  open_with_first_that_works(spreadsheet_open_commands(path, qEnvironmentVariable("PATH")),
+                             kOpeningWatchMs, context, std::move(done));
 }

@@ -41,7 +41,8 @@ class LinuxPlatform : public PlatformServices {
   void perform_update(QObject* context, std::function<void(const QString&)> done) override;
   void program_started() override;
   bool start_program(const QString& path) override;
-  bool open_file(const QString& path) override;
+  void open_file(const QString& path, QObject* context,
+                 std::function<void(const FileOpening&)> done) override;
 
  private:
   // One download that answers through `done` (nothing when it failed or broke off).

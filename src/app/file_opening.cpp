@@ -2,71 +2,125 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
+#include <memory>
 
 std::vector<OpenCommand> spreadsheet_open_commands(const QString& file,
                                                    const QString& search_path) {
   struct Known {
     const char* program;
     QStringList arguments_before_file;
-    bool desktop_opener;
   };
   const Known known[] = {
-      {"xdg-open", {}, true},
-      {"gio", {"open"}, true},
-      {"libreoffice", {"--calc"}, false},
-      {"localc", {}, false},
-      {"soffice", {"--calc"}, false},
-      {"gnumeric", {}, false},
-      {"onlyoffice-desktopeditors", {}, false},
-      {"calligrasheets", {}, false},
+      {"xdg-open", {}},
+      {"gio", {"open"}},
+      {"libreoffice", {"--calc"}},
+      {"localc", {}},
+      {"soffice", {"--calc"}},
+      {"gnumeric", {}},
+      {"onlyoffice-desktopeditors", {}},
+      {"calligrasheets", {}},
   };
   const QStringList folders = search_path.split(':', Qt::SkipEmptyParts);
   std::vector<OpenCommand> commands;
   for (const Known& k : known) {
     const QString path = QStandardPaths::findExecutable(QString::fromLatin1(k.program), folders);
     if (path.isEmpty()) continue;
-    commands.push_back({path, k.arguments_before_file + QStringList{file}, k.desktop_opener});
+    commands.push_back({path, k.arguments_before_file + QStringList{file}});
   }
   return commands;
 }
 
 namespace {
 
-// Runs a desktop opener detached (so that an application it runs in the foreground
-// outlives this program) and reads its exit code from a file its shell writes.
-bool desktop_opener_succeeds(const OpenCommand& command, int wait_ms) {
-  QTemporaryDir dir;
-  if (!dir.isValid()) return false;
-  const QString status_file = dir.filePath("status");
-  QStringList arguments = {"-c", "status=$1; shift; \"$@\"; echo $? >\"$status\"", "sh",
-                           status_file, command.program};
-  arguments += command.arguments;
-  if (!QProcess::startDetached("/bin/sh", arguments)) return false;
-  QElapsedTimer waited;
-  waited.start();
-  while (waited.elapsed() < wait_ms) {
-    QFile status(status_file);
-    if (status.open(QIODevice::ReadOnly)) {
-      const QByteArray code = status.readAll().trimmed();
-      if (!code.isEmpty()) return code == "0";
-    }
-    QThread::msleep(20);
+constexpr int kPollMs = 50;
+// Runs the program and writes its exit code into the file named first. Once the watch is
+// over that file's folder is gone, and the late write fails quietly.
+constexpr char kWrapper[] =
+    "status=$1; shift; \"$@\"; code=$?; { echo $code >\"$status\"; } 2>/dev/null";
+
+// One opening, from the first command to the outcome; a child of the caller's context,
+// so it ends (and never answers) with it.
+class OpeningRun : public QObject {
+ public:
+  OpeningRun(std::vector<OpenCommand> commands, int watch_ms,
+             std::function<void(const FileOpening&)> done, QObject* context)
+      : QObject(context),
+        commands_(std::move(commands)),
+        watch_ms_(watch_ms),
+        done_(std::move(done)) {
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, &OpeningRun::poll);
+    QTimer::singleShot(0, this, &OpeningRun::start_next);
   }
-  dir.setAutoRemove(false);  // the opener still runs and writes its status there later
-  return true;
-}
+
+ private:
+  void start_next() {
+    while (next_ < commands_.size()) {
+      const OpenCommand& command = commands_[next_++];
+      name_ = QFileInfo(command.program).fileName();
+      status_dir_ = std::make_unique<QTemporaryDir>();
+      if (!status_dir_->isValid()) {
+        finish({false, QStringLiteral("%1 could not be watched: no temporary folder").arg(name_)});
+        return;
+      }
+      QStringList arguments = {"-c", kWrapper, "sh", status_dir_->filePath("status"),
+                               command.program};
+      arguments += command.arguments;
+      if (QProcess::startDetached("/bin/sh", arguments)) {
+        watched_.start();
+        poll_.start();
+        return;
+      }
+      last_failure_ = QStringLiteral("%1 could not be started").arg(name_);
+    }
+    finish({false, last_failure_});
+  }
+
+  void poll() {
+    QFile status(status_dir_->filePath("status"));
+    const QByteArray code =
+        status.open(QIODevice::ReadOnly) ? status.readAll().trimmed() : QByteArray();
+    if (code.isEmpty()) {  // not ended yet (or the shell is still writing)
+      if (watched_.elapsed() >= watch_ms_) finish({true, {}});
+      return;
+    }
+    poll_.stop();
+    if (code == "0") {
+      finish({true, {}});
+      return;
+    }
+    last_failure_ =
+        QStringLiteral("%1 ended with exit code %2").arg(name_, QString::fromLatin1(code));
+    start_next();
+  }
+
+  void finish(const FileOpening& outcome) {
+    poll_.stop();
+    status_dir_.reset();
+    const auto done = std::move(done_);
+    deleteLater();
+    if (done) done(outcome);
+  }
+
+  std::vector<OpenCommand> commands_;
+  std::size_t next_ = 0;
+  int watch_ms_;
+  std::function<void(const FileOpening&)> done_;
+  QString name_;
+  QString last_failure_;
+  std::unique_ptr<QTemporaryDir> status_dir_;
+  QElapsedTimer watched_;
+  QTimer poll_;
+};
 
 }  // namespace
 
-bool open_with_first_that_works(const std::vector<OpenCommand>& commands, int opener_wait_ms) {
-  for (const OpenCommand& c : commands) {
-    const bool opened = c.reports_by_exit_code ? desktop_opener_succeeds(c, opener_wait_ms)
-                                               : QProcess::startDetached(c.program, c.arguments);
-    if (opened) return true;
-  }
-  return false;
+void open_with_first_that_works(std::vector<OpenCommand> commands, int watch_ms, QObject* context,
+                                std::function<void(const FileOpening&)> done) {
+  new OpeningRun(std::move(commands), watch_ms, std::move(done), context);
 }

@@ -46,6 +46,7 @@ class PlatformServices : public Clock, public FileOpener {
   virtual void program_started() {}
   // Starts another program without waiting; false when it could not be started.
   virtual bool start_program(const QString& path) = 0;
-  // Opens a file in the desktop's application for its kind; false when none opened it.
-  bool open_file(const QString& path) override = 0;
+  // Opens a file in the desktop's application for its kind, answering through `done`.
+  void open_file(const QString& path, QObject* context,
+                 std::function<void(const FileOpening&)> done) override = 0;
 };

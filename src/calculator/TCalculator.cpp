@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPrinterInfo>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QSet>
@@ -34,6 +34,7 @@
 #include "documents/checklist_printer.h"
 #include "documents/document_printer.h"
 #include "documents/export_xlsx.h"
+#include "documents/print_plan.h"
 #include "recipes/recipe_save.h"
 #include "widgets/control_names.h"
 #include "widgets/look.h"
@@ -900,13 +901,13 @@ void TCalculator::print_checklist() {
   if (!has_calculated_run()) return;
   const Checklist checklist = build_checklist(*state_.calculated, services_.regional);
   const bool on_default = services_.settings.uses_default_printer();
-  if (!print_checklist_with_choice(checklist, services_.printer, on_default, now(),
-                                   services_.regional))
-    return;
-  // Named where the job went: the PDF folder, the chosen printer or the default one.
-  services_.mess.show_message(checklist_printed_message(
-      print_destination(services_.printer.target().pdf_folder, services_.printer.current_printer(),
-                        QPrinterInfo::defaultPrinterName())));
+  const std::optional<int> pages = print_checklist_with_choice(
+      checklist, services_.printer, on_default, now(), services_.regional);
+  if (!pages) return;
+  // Both name where the job went: the PDF folder, the chosen printer or the default one.
+  const QString destination = services_.printer.destination();
+  show_status(printed_pages_text(*pages, destination));
+  services_.mess.show_message(checklist_printed_message(destination));
 }
 
 void TCalculator::Exporttoxls1Click() {
@@ -921,9 +922,16 @@ void TCalculator::Exporttoxls1Click() {
     throw;
   }
   QApplication::restoreOverrideCursor();
-  const bool opened = services_.files.open_file(path);
-  services_.mess.show_message(opened ? export_opened_message(path)
-                                     : export_not_opened_message(path));
+  // The notice comes once the spreadsheet program has shown the file or failed (a few
+  // seconds at most); meanwhile the status line says what is going on.
+  const QString file_name = QFileInfo(path).fileName();
+  show_status(QStringLiteral("Opening %1 in the spreadsheet application...").arg(file_name));
+  services_.files.open_file(path, this, [this, path, file_name](const FileOpening& opening) {
+    run_guarded(services_.mess, [&] {
+      if (statusBar()->currentMessage().contains(file_name)) show_status(QString());
+      services_.mess.show_message(export_message(QStringLiteral("The run"), path, opening));
+    });
+  });
 }
 
 bool TCalculator::eventFilter(QObject* watched, QEvent* event) {

@@ -273,11 +273,11 @@ void TLot_trace::export_report() {
                        .arg(folder.isEmpty() ? QStringLiteral("(none set)") : folder));
   const QString path = QDir(folder).absoluteFilePath(recall_report_file_name(*state_.report));
   write_export_xlsx(recall_report_export_plan(*state_.report, services_.regional), path);
-  const bool opened = services_.files.open_file(path);
-  services_.mess.show_message(
-      opened ? MessageRequest::plain("The recall report has been exported to a spreadsheet:", path,
-                                     "Save it under a name of your own to keep it.")
-             : MessageRequest::plain(
-                   "The recall report has been written, but no spreadsheet application opened it:",
-                   path, "Open the file from that folder."));
+  // The notice comes once the spreadsheet program has shown the file or failed.
+  services_.files.open_file(path, this, [this, path](const FileOpening& opening) {
+    run_guarded(services_.mess, [&] {
+      services_.mess.show_message(
+          export_message(QStringLiteral("The recall report"), path, opening));
+    });
+  });
 }

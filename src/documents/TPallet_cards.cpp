@@ -15,6 +15,7 @@
 #include "common/guarded.h"
 #include "documents/document_printer.h"
 #include "documents/pallet_cards.h"
+#include "documents/print_plan.h"
 #include "store/connection.h"
 #include "widgets/control_names.h"
 #include "widgets/screen_fit.h"
@@ -101,6 +102,11 @@ TPallet_cards::TPallet_cards(PalletCardServices services) : services_(std::move(
   button2->setStyleSheet("font-weight: bold; font-size: 14pt;");
   Button3 = new QPushButton("Refresh", this);
   Button3->hide();
+  // Its text is its accessible name, so a screen reader hears each change.
+  print_status = new QLabel(this);
+  print_status->setTextFormat(Qt::PlainText);
+  print_status->setWordWrap(true);
+  print_status->setAccessibleDescription("What the last PRINT did");
 
   auto* panel = new QWidget(this);
   panel->setFixedWidth(340);
@@ -127,6 +133,7 @@ TPallet_cards::TPallet_cards(PalletCardServices services) : services_(std::move(
   add_row("&To:", Edit6);
   form->setRowStretch(row++, 1);
   form->addWidget(button2, row++, 0, 1, 2);
+  form->addWidget(print_status, row++, 0, 1, 2);
   form->addWidget(Button3, row++, 0, 1, 2);
 
   auto* layout = new QHBoxLayout(this);
@@ -157,6 +164,7 @@ TPallet_cards::TPallet_cards(PalletCardServices services) : services_(std::move(
                  {Edit6, "Edit6"},
                  {Label10, "Label10"},
                  {button2, "button2"},
+                 {print_status, "print_status"},
                  {Button3, "Button3"}});
 }
 
@@ -182,6 +190,7 @@ void TPallet_cards::open() {
     Edit5->clear();
     Edit6->clear();
   }
+  print_status->clear();
   Button3Click();
   showMaximized();
   raise();
@@ -216,6 +225,7 @@ void TPallet_cards::Button2Click() {
                                          ? PalletPrinterChoice::select_every_time
                                          : PalletPrinterChoice::default_printer;
   if (run_) return;  // a range is printing: its cards come first
+  print_status->clear();
   auto card_printer = std::make_unique<ViewerCardPrinter>(*hv1, services_.printer, choice);
   auto run = std::make_unique<PalletPrintRun>(services_.db, ComboBox1->currentText(), Edit5->text(),
                                               Edit6->text(), filled_card_, choice, *card_printer);
@@ -254,6 +264,9 @@ void TPallet_cards::print_next_card() {
   });
   if (!printed) {
     // The error stands in the dialog; as before, the counter stays where it was.
+    if (run_->printed() > 0)
+      print_status->setText(
+          printed_pages_text(static_cast<int>(run_->printed()), services_.printer.destination()));
     end_printing();
     return;
   }
@@ -274,6 +287,7 @@ void TPallet_cards::finish_printing() {
     throw;
   }
   end_printing();
+  print_status->setText(pallet_print_status(outcome, services_.printer.destination()));
   // Changing "From:" refreshes, so the window shows the filled card again.
   Edit5->setText(outcome.plan.next_from_text);
   Edit6->setText(outcome.plan.next_to_text);

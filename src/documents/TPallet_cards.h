@@ -67,6 +67,7 @@ class TPallet_cards : public QWidget {
   QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit7, *Edit8, *Edit5, *Edit6;
   QLabel* Label10;
   QPushButton* button2;  // PRINT
+  QLabel* print_status;  // what the last PRINT did
   QPushButton* Button3;  // hidden: carries the refresh
 
   void print_next_card();

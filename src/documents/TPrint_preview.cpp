@@ -3,14 +3,12 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include "common/guarded.h"
 #include "documents/batch_sheet_printing.h"
-#include "documents/checklist.h"
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "documents/print_plan.h"
@@ -145,9 +143,7 @@ void TPrint_preview::Button1Click() {
   request.checklist_checked = CheckBox1->isChecked();
   const PrintPlan plan = plan_batch_sheet_print(request, regional_);
   if (!print_batch_sheets(plan, *hv1, *hv2, printer_)) return;
-  print_status->setText(
-      printed_pages_text(plan.make_sheet_copies + plan.summary_sheet_copies,
-                         print_destination(printer_.target().pdf_folder, printer_.current_printer(),
-                                           QPrinterInfo::defaultPrinterName())));
+  print_status->setText(printed_pages_text(plan.make_sheet_copies + plan.summary_sheet_copies,
+                                           printer_.destination()));
   if (plan.print_checklist) emit checklist_requested();
 }

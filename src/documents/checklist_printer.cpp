@@ -143,14 +143,14 @@ int print_checklist(const Checklist& checklist, QPrinter& printer, const QDateTi
   return page_count;
 }
 
-bool print_checklist_with_choice(const Checklist& checklist, DocumentPrinter& printer,
-                                 bool use_default_printer, const QDateTime& printed_at,
-                                 const Regional& regional) {
+std::optional<int> print_checklist_with_choice(const Checklist& checklist, DocumentPrinter& printer,
+                                               bool use_default_printer,
+                                               const QDateTime& printed_at,
+                                               const Regional& regional) {
   if (use_default_printer)
     printer.use_default_printer();
   else if (!printer.choose_printer())
-    return false;
+    return std::nullopt;
   const std::unique_ptr<QPrinter> job = printer.printer_for_job(checklist.job_name);
-  print_checklist(checklist, *job, printed_at, regional);
-  return true;
+  return print_checklist(checklist, *job, printed_at, regional);
 }

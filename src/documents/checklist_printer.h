@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <optional>
 
 #include "common/regional.h"
 #include "documents/checklist.h"
@@ -20,8 +21,9 @@ int print_checklist(const Checklist& checklist, QPrinter& printer, const QDateTi
 class DocumentPrinter;
 
 // The checklist action's printing on the program's printer: at once on the default
-// printer, or after the printer setup dialog. Returns false when the dialog was
-// cancelled: nothing was printed.
-bool print_checklist_with_choice(const Checklist& checklist, DocumentPrinter& printer,
-                                 bool use_default_printer, const QDateTime& printed_at,
-                                 const Regional& regional);
+// printer, or after the printer setup dialog. Returns the number of pages printed, or
+// nothing when the dialog was cancelled: nothing was printed.
+std::optional<int> print_checklist_with_choice(const Checklist& checklist, DocumentPrinter& printer,
+                                               bool use_default_printer,
+                                               const QDateTime& printed_at,
+                                               const Regional& regional);

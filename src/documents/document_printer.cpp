@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include "common/errors.h"
+#include "documents/checklist.h"
 
 namespace {
 
@@ -91,6 +92,10 @@ void PrintJob::finish() {
 
 DocumentPrinter::DocumentPrinter(PrintTarget target, PrinterChooser& chooser)
     : target_(std::move(target)), chooser_(&chooser) {}
+
+QString DocumentPrinter::destination() const {
+  return print_destination(target_.pdf_folder, printer_name_, QPrinterInfo::defaultPrinterName());
+}
 
 bool DocumentPrinter::choose_printer() {
   const std::optional<QString> chosen = chooser_->choose_printer(printer_name_);

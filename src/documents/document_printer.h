@@ -93,6 +93,9 @@ class DocumentPrinter {
   bool choose_printer();
   // Empty while the default printer is current.
   const QString& current_printer() const { return printer_name_; }
+  // Where the next job goes, as the user reads it: the PDF folder, the chosen printer or
+  // the default printer (by its name when the system gives one).
+  QString destination() const;
 
   void set_orientation(PageOrientation orientation) { orientation_ = orientation; }
   PageOrientation orientation() const { return orientation_; }

@@ -1,6 +1,8 @@
 #include "documents/export_plan.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextBoundaryFinder>
 
 #include "common/formats.h"
@@ -93,14 +95,19 @@ QString export_file_name(const QString& recipe_name, const QDateTime& moment) {
   return QStringLiteral("Mixwright - %1 - %2.xlsx").arg(safe, stamp);
 }
 
-MessageRequest export_opened_message(const QString& path) {
-  return MessageRequest::plain(QStringLiteral("The run has been exported to a spreadsheet:"), path,
-                               QStringLiteral("Save it under a name of your own to keep it."));
-}
-
-MessageRequest export_not_opened_message(const QString& path) {
-  return MessageRequest::plain(
-      QStringLiteral(
-          "The spreadsheet has been written, but no spreadsheet application could open it."),
-      QStringLiteral("The file is at:"), path);
+MessageRequest export_message(const QString& what, const QString& path,
+                              const FileOpening& opening) {
+  if (opening.opened) {
+    const QFileInfo file(path);
+    return MessageRequest::plain(
+        what + QStringLiteral(" has been exported to a spreadsheet in:"),
+        QDir::toNativeSeparators(file.path()),
+        QStringLiteral("Save %1 under a name of your own to keep it.").arg(file.fileName()));
+  }
+  QString why = QStringLiteral(
+      "The spreadsheet has been written, but no spreadsheet application "
+      "could open it");
+  why += opening.failure.isEmpty() ? QStringLiteral(".") : ": " + opening.failure + '.';
+  return MessageRequest::plain(why, QStringLiteral("The file is at:"),
+                               QDir::toNativeSeparators(path));
 }

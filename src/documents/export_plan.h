@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/file_opener.h"
 #include "common/message_request.h"
 #include "common/regional.h"
 #include "documents/calculated_run.h"
@@ -70,7 +71,7 @@ ExportPlan export_plan(const CalculatedRun& run, const Regional& regional);
 constexpr qsizetype kMaxFileNameBytes = 255;
 QString export_file_name(const QString& recipe_name, const QDateTime& moment);
 
-// The notice (OK only closes) after the file is written: opened in the desktop's
-// spreadsheet application, or left at its path when no application opened it.
-MessageRequest export_opened_message(const QString& path);
-MessageRequest export_not_opened_message(const QString& path);
+// The notice (OK only closes) once the written file's opening has ended. Opened: `what`
+// ("The run", "The comparison") has been exported into the file's folder, and the file is
+// to be saved under a name of one's own. Not opened: why not, and where the file is.
+MessageRequest export_message(const QString& what, const QString& path, const FileOpening& opening);

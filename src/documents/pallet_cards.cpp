@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/formats.h"
+#include "documents/print_plan.h"
 #include "store/connection.h"
 
 #include <algorithm>
@@ -195,4 +196,18 @@ PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& pro
     run.print_next();
   }
   return run.finish();
+}
+
+QString pallet_print_status(const PalletPrintOutcome& outcome, const QString& destination) {
+  const QString status =
+      outcome.cards_printed == 0
+          ? QStringLiteral("No card printed.")
+          : printed_pages_text(static_cast<int>(outcome.cards_printed), destination);
+  if (!outcome.cancelled) return status;
+  const QString& first = outcome.plan.next_from_text;  // the cards offered again
+  const QString& last = outcome.plan.next_to_text;
+  return status +
+         (first == last
+              ? QStringLiteral(" Cancelled: card %1 was not printed.").arg(first)
+              : QStringLiteral(" Cancelled: cards %1 to %2 were not printed.").arg(first, last));
 }

@@ -137,6 +137,11 @@ class PalletPrintRun {
   bool stored_ = false;
 };
 
+// What PRINT did, for the window's status line (every card is one page): "2 pages sent to
+// Office printer.", after a cancel also which cards were not printed, and "No card
+// printed." when none was.
+QString pallet_print_status(const PalletPrintOutcome& outcome, const QString& destination);
+
 // Writes the product's next pallet number.
 void store_next_pallet_number(Connection& connection, const QString& product,
                               long long next_number);

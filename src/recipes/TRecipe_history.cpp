@@ -316,9 +316,12 @@ void TRecipe_history::export_comparison() {
       comparison_export_plan(c, view_.only_changes), services_.export_folder,
       QStringLiteral("%1 versions %2 and %3").arg(c.name, c.left_version, c.right_version),
       services_.clock.now());
-  const bool opened = services_.files.open_file(path);
-  mess_.show_message(opened ? comparison_exported_message(path)
-                            : comparison_export_not_opened_message(path));
+  // The notice comes once the spreadsheet program has shown the file or failed.
+  services_.files.open_file(path, this, [this, path](const FileOpening& opening) {
+    run_guarded(mess_, [&] {
+      mess_.show_message(export_message(QStringLiteral("The comparison"), path, opening));
+    });
+  });
 }
 
 void TRecipe_history::open(const QRect& geometry) {

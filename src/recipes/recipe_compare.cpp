@@ -298,19 +298,6 @@ ExportPlan comparison_export_plan(const RecipeComparison& comparison, bool only_
   return plan;
 }
 
-MessageRequest comparison_exported_message(const QString& path) {
-  return MessageRequest::plain(QStringLiteral("The comparison has been exported to a spreadsheet:"),
-                               path,
-                               QStringLiteral("Save it under a name of your own to keep it."));
-}
-
-MessageRequest comparison_export_not_opened_message(const QString& path) {
-  return MessageRequest::plain(
-      QStringLiteral(
-          "The comparison has been written, but no spreadsheet application could open it."),
-      QStringLiteral("The file is at:"), path);
-}
-
 ComparisonChoice choose_versions(const std::vector<HistoryEntry>& chosen,
                                  const std::vector<HistoryEntry>& listed, bool with_previous) {
   ComparisonChoice choice;

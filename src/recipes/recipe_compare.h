@@ -58,10 +58,6 @@ QString comparison_html(const RecipeComparison& comparison, bool only_changes);
 // in row 3, one row per shown line from row 4 (headings bold). Every value as text.
 ExportPlan comparison_export_plan(const RecipeComparison& comparison, bool only_changes);
 
-// The notice (OK only closes) after the spreadsheet is written.
-MessageRequest comparison_exported_message(const QString& path);
-MessageRequest comparison_export_not_opened_message(const QString& path);
-
 // Which two versions a "Compare" (two chosen) or "Compare with previous" (one chosen, and
 // the one saved before it in the list) takes: the keys, the earlier first, or a refusal.
 struct ComparisonChoice {

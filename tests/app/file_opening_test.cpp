@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "app/LinuxPlatform.h"
 #include "app/file_opening.h"
@@ -34,49 +36,80 @@ class StandIns {
   QTemporaryDir bin, logs;
 };
 
-// Opens through the program's platform with `bin` as the whole PATH.
-bool open_with_path(const QString& path_variable, const QString& file) {
-  const QByteArray saved = qgetenv("PATH");
-  qputenv("PATH", path_variable.toLocal8Bit());
-  const bool opened = LinuxPlatform(UpdateSetup{}).open_file(file);
-  qputenv("PATH", saved);
-  return opened;
+// Waits for the outcome of an opening started with `context`.
+FileOpening outcome_of(
+    const std::function<void(QObject*, std::function<void(const FileOpening&)>)>& start) {
+  QObject context;
+  std::optional<FileOpening> outcome;
+  start(&context, [&](const FileOpening& o) { outcome = o; });
+  EXPECT_FALSE(outcome) << "answered before the call returned";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+  return outcome.value_or(FileOpening{false, "no answer"});
 }
 
-TEST(SpreadsheetOpening, FallsBackFromTheDesktopOpenerToASpreadsheetProgram) {
+// Opens through the program's platform with `bin` as the whole PATH.
+FileOpening open_with_path(const QString& path_variable, const QString& file) {
+  return outcome_of([&](QObject* context, auto done) {
+    const QByteArray saved = qgetenv("PATH");
+    qputenv("PATH", path_variable.toLocal8Bit());
+    LinuxPlatform(UpdateSetup{}).open_file(file, context, std::move(done));
+    qputenv("PATH", saved);
+  });
+}
+
+TEST(SpreadsheetOpening, TriesTheOpenersThenTheSpreadsheetProgramsUntilOneOpensTheFile) {
   const QString file = QStringLiteral("/tmp/run 2024.xlsx");
   struct Case {
     const char* name;
     std::vector<std::pair<QString, int>> programs;  // stand-ins and their exit codes
     bool opened;
+    QString failure;
     QStringList calls;  // in the order made
   } cases[] = {
       {"the opener fails: LibreOffice Calc before the others",
        {{"xdg-open", 3}, {"gnumeric", 0}, {"libreoffice", 0}},
        true,
+       "",
        {"xdg-open " + file, "libreoffice --calc " + file}},
-      {"no opener: the Calc starter", {{"localc", 0}, {"gnumeric", 0}}, true, {"localc " + file}},
+      {"no opener: the Calc starter",
+       {{"localc", 0}, {"gnumeric", 0}},
+       true,
+       "",
+       {"localc " + file}},
       {"both openers fail: another spreadsheet program",
        {{"xdg-open", 4}, {"gio", 2}, {"gnumeric", 0}},
        true,
+       "",
        {"xdg-open " + file, "gio open " + file, "gnumeric " + file}},
       {"the opener opens it: nothing else is started",
        {{"xdg-open", 0}, {"libreoffice", 0}},
        true,
+       "",
        {"xdg-open " + file}},
+      {"a spreadsheet program that fails at its start: the next one",
+       {{"libreoffice", 1}, {"gnumeric", 0}},
+       true,
+       "",
+       {"libreoffice --calc " + file, "gnumeric " + file}},
+      {"every program fails: the last one is named",
+       {{"xdg-open", 4}, {"libreoffice", 1}},
+       false,
+       "libreoffice ended with exit code 1",
+       {"xdg-open " + file, "libreoffice --calc " + file}},
       {"the opener fails and there is no spreadsheet program",
        {{"xdg-open", 3}},
        false,
+       "xdg-open ended with exit code 3",
        {"xdg-open " + file}},
-      {"nothing at all", {}, false, {}},
+      {"nothing at all", {}, false, "", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StandIns s;
     for (const auto& [name, code] : c.programs) s.add(name, code);
-    EXPECT_EQ(open_with_path(s.bin.path(), file), c.opened);
-    // A spreadsheet program is started without waiting: wait for its note.
-    QTRY_COMPARE(s.calls().size(), c.calls.size());
+    const FileOpening outcome = open_with_path(s.bin.path(), file);
+    EXPECT_EQ(outcome.opened, c.opened);
+    EXPECT_EQ(outcome.failure, c.failure);
     EXPECT_EQ(s.calls(), c.calls);
   }
 }
@@ -85,20 +118,40 @@ TEST(SpreadsheetOpening, LibreOfficeIsPreferredWhereverItIsOnThePath) {
   StandIns first, second;
   first.add("localc", 0);
   second.add("libreoffice", 0);
-  // LibreOffice is preferred wherever it is on the path.
-  EXPECT_TRUE(open_with_path(first.bin.path() + ":" + second.bin.path(), "/tmp/a.xlsx"));
-  QTRY_COMPARE(second.calls(), QStringList{"libreoffice --calc /tmp/a.xlsx"});
+  EXPECT_TRUE(open_with_path(first.bin.path() + ":" + second.bin.path(), "/tmp/a.xlsx").opened);
+  EXPECT_EQ(second.calls(), QStringList{"libreoffice --calc /tmp/a.xlsx"});
   EXPECT_TRUE(first.calls().isEmpty());
 }
 
-// A bare xdg-open runs the application in the foreground and ends only with it.
-TEST(SpreadsheetOpening, AnOpenerStillRunningAfterTheWaitHasOpenedTheFile) {
+// A spreadsheet program runs on while it shows the file, and so does a bare xdg-open,
+// which runs the application in the foreground: still running after the watch is opened.
+TEST(SpreadsheetOpening, AProgramStillRunningAfterTheWatchHasOpenedTheFile) {
+  for (const QString& program : {QStringLiteral("xdg-open"), QStringLiteral("libreoffice")}) {
+    SCOPED_TRACE(program.toStdString());
+    StandIns s;
+    s.add(program, 1, "sleep 2");
+    s.add("gnumeric", 0);
+    const FileOpening outcome = outcome_of([&](QObject* context, auto done) {
+      open_with_first_that_works(spreadsheet_open_commands("/tmp/a.xlsx", s.bin.path()), 200,
+                                 context, std::move(done));
+    });
+    EXPECT_TRUE(outcome.opened);
+    QTRY_COMPARE(s.calls().size(), 1);  // nothing else was started
+  }
+}
+
+TEST(SpreadsheetOpening, NoAnswerOnceTheAskingWindowIsGone) {
   StandIns s;
-  s.add("xdg-open", 1, "sleep 2");
-  s.add("libreoffice", 0);
-  const QString path = s.bin.path();
-  EXPECT_TRUE(open_with_first_that_works(spreadsheet_open_commands("/tmp/a.xlsx", path), 200));
-  QTRY_COMPARE(s.calls(), QStringList{"xdg-open /tmp/a.xlsx"});
+  s.add("libreoffice", 1, "sleep 0.3");
+  bool answered = false;
+  {
+    QObject context;
+    open_with_first_that_works(spreadsheet_open_commands("/tmp/a.xlsx", s.bin.path()), 2000,
+                               &context, [&](const FileOpening&) { answered = true; });
+    QTRY_COMPARE(s.calls().size(), 1);
+  }
+  QTest::qWait(600);  // the program has ended with its error meanwhile
+  EXPECT_FALSE(answered);
 }
 
 }  // namespace

@@ -275,6 +275,8 @@ TEST_F(TraceWindow, AForwardTraceIsPrintedAsOneReportAndExportedWithTheSameRows)
 
   QTest::mouseClick(find<QPushButton>(trace, "export1"), Qt::LeftButton);
   ASSERT_EQ(opener.opened.size(), 1u);
+  QTRY_COMPARE(mess.last().first(),
+               QString("The recall report has been exported to a spreadsheet in:"));
   QProcess python;
   python.start("/usr/bin/python3",
                {"-c",

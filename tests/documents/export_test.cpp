@@ -156,13 +156,28 @@ TEST(ExportPlan, ALongNameIsShortenedByWholeCharactersToFitAFileName) {
   }
 }
 
-TEST(ExportPlan, MessagesNameThePath) {
-  const MessageRequest opened = export_opened_message("/tmp/x.xlsx");
-  EXPECT_EQ(opened.line2, "/tmp/x.xlsx");
-  const MessageRequest missing = export_not_opened_message("/tmp/x.xlsx");
-  EXPECT_TRUE(missing.line1.contains("no spreadsheet application"));
-  EXPECT_EQ(missing.line3, "/tmp/x.xlsx");
-  EXPECT_TRUE(opened.close_ok && missing.close_ok);
+TEST(ExportPlan, MessageNamesTheFileOrWhyNothingOpenedIt) {
+  const QString path = "/home/op/Exports/Mixwright - COLA - 2025-03-07 140509.xlsx";
+  struct Case {
+    FileOpening opening;
+    QStringList lines;
+  } cases[] = {
+      {{true, {}},
+       {"The comparison has been exported to a spreadsheet in:", "/home/op/Exports",
+        "Save Mixwright - COLA - 2025-03-07 140509.xlsx under a name of your own to keep it."}},
+      {{false, {}},
+       {"The spreadsheet has been written, but no spreadsheet application could open it.",
+        "The file is at:", path}},
+      {{false, "libreoffice ended with exit code 1"},
+       {"The spreadsheet has been written, but no spreadsheet application could open it: "
+        "libreoffice ended with exit code 1.",
+        "The file is at:", path}},
+  };
+  for (const Case& c : cases) {
+    const MessageRequest m = export_message("The comparison", path, c.opening);
+    EXPECT_EQ((QStringList{m.line1, m.line2, m.line3}), c.lines);
+    EXPECT_TRUE(m.close_ok);
+  }
 }
 
 // Reads the workbook back with openpyxl: every cell of A1:F8 with text, size, bold, fill.

@@ -199,6 +199,29 @@ TEST_F(PalletCards, TemplateFromTheDatabaseWithTheLogoInQuotes) {
             "#pn</p>");
 }
 
+TEST(PalletCardRules, StatusSaysWhatWentWhereAndWhatACancelLeftOut) {
+  struct Case {
+    long long printed;
+    bool cancelled;
+    const char *next_from, *next_to;
+    const char* status;
+  } cases[] = {
+      {2, false, "43", "43", "2 pages sent to Office."},
+      {0, false, "43", "43", "No card printed."},
+      {3, true, "44", "45", "3 pages sent to Office. Cancelled: cards 44 to 45 were not printed."},
+      {1, true, "45", "45", "1 page sent to Office. Cancelled: card 45 was not printed."},
+      {0, true, "41", "45", "No card printed. Cancelled: cards 41 to 45 were not printed."},
+  };
+  for (const Case& c : cases) {
+    PalletPrintOutcome outcome;
+    outcome.cards_printed = c.printed;
+    outcome.cancelled = c.cancelled;
+    outcome.plan.next_from_text = c.next_from;
+    outcome.plan.next_to_text = c.next_to;
+    EXPECT_EQ(pallet_print_status(outcome, "Office").toStdString(), c.status);
+  }
+}
+
 TEST(PalletCardRules, BatchNumberTakesTheYearInEveryLetterCase) {
   const std::vector<std::tuple<QString, int, QString>> cases = {
       {"EF/yyyy/A", 2025, "EF/2025/A"},

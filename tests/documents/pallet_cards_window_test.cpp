@@ -9,6 +9,7 @@
 
 #include "documents/TPallet_cards.h"
 #include "documents/document_printer.h"
+#include "documents/print_plan.h"
 #include "sheet_pdf_tools.h"
 #include "test_database.h"
 #include "window_alone.h"
@@ -84,6 +85,7 @@ class PalletCardsWindow : public ::testing::Test {
     for (const QString& f : pdf::files_in(folder.path())) files << folder.filePath(f);
     return files;
   }
+  QString status() { return control<QLabel>(w(), "print_status")->text(); }
   QString error_shown() { return mess.shown.empty() ? QString() : mess.shown.back().line2; }
 
   TestDatabase db;
@@ -168,6 +170,7 @@ TEST_F(PalletCardsWindow, OfferedRangePrintsTwoLandscapeCardsStoresTheCounterAnd
     EXPECT_EQ(pdf::image_count(files[i]), 1);  // the logo
   }
   EXPECT_FALSE(pdf::text(files[0]).contains("42"));
+  EXPECT_EQ(status(), "2 pages sent to the PDF folder " + folder.path() + ".");
   EXPECT_EQ(stored(kOrange), "43");
   EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), "43");
   EXPECT_EQ(control<QLineEdit>(w(), "Edit6")->text(), "43");
@@ -176,6 +179,7 @@ TEST_F(PalletCardsWindow, OfferedRangePrintsTwoLandscapeCardsStoresTheCounterAnd
 
   print();
   EXPECT_EQ(pdfs().size(), 3);
+  EXPECT_EQ(status(), "1 page sent to the PDF folder " + folder.path() + ".");
   EXPECT_TRUE(pdf::text(pdfs().last()).contains("43"));
   EXPECT_EQ(stored(kOrange), "44");
 }
@@ -220,14 +224,15 @@ struct RangeCase {
   std::optional<QString> dialog_answer;
   int cards;
   const char* stored;
+  const char* status;  // %1: the PDF folder
 };
 
 TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
   open_window(false);
   for (const RangeCase& c : std::vector<RangeCase>{
-           {"50", "45", QString("Office"), 0, "46"},
-           {"41", "42", std::nullopt, 0, "43"},  // the printer dialog cancelled
-           {"7", "9", QString("Office"), 3, "10"},
+           {"50", "45", QString("Office"), 0, "46", "No card printed."},
+           {"41", "42", std::nullopt, 0, "43", "No card printed."},  // the dialog cancelled
+           {"7", "9", QString("Office"), 3, "10", "3 pages sent to the PDF folder %1."},
        }) {
     SCOPED_TRACE(std::string(c.from) + " to " + c.to);
     QTemporaryDir jobs;
@@ -245,6 +250,7 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
     EXPECT_EQ(static_cast<int>(printer.printed_jobs().size() - before), c.cards);
     for (std::size_t j = before; j < printer.printed_jobs().size(); ++j)
       EXPECT_EQ(printer.printed_jobs()[j].printer, "Office");
+    EXPECT_EQ(status(), QString(c.status).arg(jobs.path()));
     EXPECT_EQ(stored(kOrange), c.stored);
     EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), c.stored);
     EXPECT_EQ(control<QLineEdit>(w(), "Edit6")->text(), c.stored);
@@ -267,6 +273,7 @@ TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCard
   EXPECT_FALSE(control<QPushButton>(w(), "button2")->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().printing(); }, 20000));
   EXPECT_EQ(jobs(), 5);  // the queued PRINT found the button locked
+  EXPECT_EQ(status(), "5 pages sent to the PDF folder " + folder.path() + ".");
   EXPECT_EQ(stored(kOrange), "46");
   EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), "46");
   EXPECT_TRUE(control<QPushButton>(w(), "button2")->isEnabled());
@@ -282,6 +289,10 @@ TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCard
   ASSERT_TRUE(QTest::qWaitFor([&] { return !w().printing(); }, 20000));
   EXPECT_LT(jobs(), 10);
   const QString next = QString::number(46 + jobs() - 5);
+  EXPECT_EQ(status(),
+            printed_pages_text(jobs() - 5, "the PDF folder " + folder.path()) +
+                (next == "50" ? " Cancelled: card 50 was not printed."
+                              : " Cancelled: cards " + next + " to 50 were not printed."));
   EXPECT_EQ(stored(kOrange), next);
   EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), next);
   EXPECT_EQ(control<QLineEdit>(w(), "Edit6")->text(), "50");

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,6 +186,8 @@ TEST_F(PreviewWindow, ChosenPrinterIsAskedOnceForTheSheetsAndOnceForTheChecklist
                   .contains("Ingrediens for: EXAMPLE SYRUP, B: 001 1000 330ml"));
   EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
                                     "the PDF folder " + pdf_folder.path(), "Thank You."}));
+  EXPECT_EQ(calc().statusBar()->currentMessage(),
+            "1 page sent to the PDF folder " + pdf_folder.path() + ".");
   EXPECT_EQ(h.app->printer().current_printer(), "Office printer");
   EXPECT_TRUE(control<QCheckBox>(preview(), "CheckBox1")->isChecked());  // kept for the next print
 }
@@ -253,6 +256,8 @@ TEST_F(PreviewWindow, ChecklistFromThePopupPrintsAndConfirms) {
   EXPECT_TRUE(text.contains("Checked by:"));
   EXPECT_EQ(message(), (QStringList{"Checklist has been printed on:",
                                     "the PDF folder " + pdf_folder.path(), "Thank You."}));
+  EXPECT_EQ(calc().statusBar()->currentMessage(),
+            "1 page sent to the PDF folder " + pdf_folder.path() + ".");
   EXPECT_EQ(chooser.asked, 0);
 }
 
@@ -287,8 +292,9 @@ TEST_F(PreviewWindow, ExportWritesTheWorkbookAndOpensIt) {
   calculate_syrup();
   for (const bool opens : {true, false}) {
     SCOPED_TRACE(opens);
-    h.platform.open_succeeds = opens;
+    h.platform.opening = {opens, {}};
     h.platform.opened.clear();
+    mess().hide();
     for (const QString& f : QDir(export_folder.path()).entryList(QDir::Files))
       QFile::remove(export_folder.filePath(f));
     control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
@@ -304,10 +310,62 @@ TEST_F(PreviewWindow, ExportWritesTheWorkbookAndOpensIt) {
     EXPECT_TRUE(rows.contains("Ingredient|Weight"));
     EXPECT_TRUE(rows.contains("SUGAR|35.75"));
     EXPECT_TRUE(rows.contains("ORANGE JUICE CONCENTRATE|21.45"));
-    EXPECT_TRUE(mess().isVisible());
-    EXPECT_TRUE(message().contains(path)) << message().join(" / ").toStdString();
-    EXPECT_EQ(control<QLabel>(mess(), "Label1")->text().contains("no spreadsheet application"),
-              !opens);
+    // The notice comes with the outcome of the opening.
+    QTRY_VERIFY(mess().isVisible());
+    const QString name = QFileInfo(path).fileName();
+    const QStringList expected =
+        opens ? QStringList{"The run has been exported to a spreadsheet in:", export_folder.path(),
+                            "Save " + name + " under a name of your own to keep it."}
+              : QStringList{
+                    "The spreadsheet has been written, but no spreadsheet application "
+                    "could open it.",
+                    "The file is at:", path};
+    EXPECT_EQ(message(), expected);
+  }
+}
+
+// The spreadsheet program on the workstation's path, as a stand-in script: one that ends
+// with an error at once is reported instead of success; one that runs on has the file.
+TEST_F(PreviewWindow, ExportSaysWhetherTheSpreadsheetProgramStartedOrFailed) {
+  start("def");
+  calculate_syrup();
+  QTemporaryDir programs;
+  h.platform.spreadsheet_programs = programs.path();
+  h.platform.opening_watch_ms = 600;
+  struct Case {
+    const char* script;
+    const char* line1;
+    bool names_the_folder;
+  } cases[] = {
+      {"exit 1",
+       "The spreadsheet has been written, but no spreadsheet application could open it: "
+       "libreoffice ended with exit code 1.",
+       false},
+      {"sleep 3", "The run has been exported to a spreadsheet in:", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    QFile script(programs.filePath("libreoffice"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    mess().hide();
+    for (const QString& f : QDir(export_folder.path()).entryList(QDir::Files))
+      QFile::remove(export_folder.filePath(f));
+
+    control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
+    // The handler has returned: the window waits for the outcome, it does not block.
+    const QStringList files = QDir(export_folder.path()).entryList({"*.xlsx"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_FALSE(mess().isVisible());
+    EXPECT_EQ(calc().statusBar()->currentMessage(),
+              "Opening " + files[0] + " in the spreadsheet application...");
+
+    QTRY_VERIFY_WITH_TIMEOUT(mess().isVisible(), 10000);
+    EXPECT_EQ(message()[0], c.line1);
+    EXPECT_EQ(message()[1], c.names_the_folder ? export_folder.path() : "The file is at:");
+    EXPECT_EQ(calc().statusBar()->currentMessage(), "");
   }
 }
 

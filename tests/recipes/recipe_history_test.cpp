@@ -363,8 +363,8 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
   EXPECT_TRUE(strings.contains("WATER"));
   EXPECT_TRUE(strings.contains("changed"));
-  EXPECT_EQ(last().line1,
-            "The comparison has been exported to a spreadsheet:");
+  QTRY_COMPARE(mess.shown.empty() ? QString() : last().line1,
+               QString("The comparison has been exported to a spreadsheet in:"));
 
   // Escape goes back to the list, the choice kept.
   QTest::keyClick(control<QTreeWidget>(w(), "compare_lines"), Qt::Key_Escape);

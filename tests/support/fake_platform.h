@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <map>
 
+#include "app/file_opening.h"
 #include "app/platform.h"
 
 // The operating system as a test wants it: a chosen login, screen and clock, a program
@@ -48,9 +49,17 @@ class FakePlatform : public PlatformServices {
     return true;
   }
 
-  bool open_file(const QString& path) override {
+  // Answers on the next turn of the event loop with `opening`; with a folder of
+  // `spreadsheet_programs`, opens as the workstation does with that folder as the PATH.
+  void open_file(const QString& path, QObject* context,
+                 std::function<void(const FileOpening&)> done) override {
     opened.push_back(path);
-    return open_succeeds;
+    if (!spreadsheet_programs.isEmpty()) {
+      open_with_first_that_works(spreadsheet_open_commands(path, spreadsheet_programs),
+                                 opening_watch_ms, context, std::move(done));
+      return;
+    }
+    QTimer::singleShot(0, context, [done, outcome = opening] { done(outcome); });
   }
 
   QString login = QStringLiteral("john.smith");
@@ -58,7 +67,9 @@ class FakePlatform : public PlatformServices {
   QString version = QStringLiteral("3.1.0.7");
   QDateTime clock{QDate(2024, 3, 4), QTime(9, 30)};
   std::vector<QString> fetched, started, opened;
-  bool open_succeeds = true;
+  FileOpening opening{true, {}};  // how the next opening ends
+  QString spreadsheet_programs;
+  int opening_watch_ms = kOpeningWatchMs;
   bool newer_release = false;
   bool release_answers = true;
   QString update_outcome;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -51,11 +52,13 @@ struct CancelledPrinterDialog : PrinterChooser {
   std::optional<QString> choose_printer(const QString&) override { return std::nullopt; }
 };
 
-// Keeps the files a window asks to open; every open succeeds.
+// Keeps the files a window asks to open; every open succeeds, on the next turn of the
+// event loop.
 struct RecordingOpener : FileOpener {
   std::vector<QString> opened;
-  bool open_file(const QString& path) override {
+  void open_file(const QString& path, QObject* context,
+                 std::function<void(const FileOpening&)> done) override {
     opened.push_back(path);
-    return true;
+    QTimer::singleShot(0, context, [done] { done({true, {}}); });
   }
 };
