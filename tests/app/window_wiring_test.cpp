@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 #include "app/TMess.h"
@@ -7,6 +8,9 @@
 #include "calculator/TCalculator.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
+#include "recipes/TRecipe_history.h"
+#include "recipes/TRecipes.h"
+#include "recipes/recipe_save.h"
 #include "window_controls.h"
 
 // The application's part between windows, each built alone in its own folder's tests: the
@@ -212,6 +216,236 @@ TEST_F(MasterDataWiring, TheCalculatorFollowsTheSmallListsAndARestartReadsThem) 
   EXPECT_EQ(next.app->water_types->names(), QStringList{"HARD"});
   EXPECT_EQ(combo_items(control<QComboBox>(*next.app->calculator, "tanks1")),
             (QStringList{"ALPHA", "IBC", "PILOT"}));
+}
+
+// The demo data with john.smith (NPD): the recipe windows as the application joins them.
+class RecipeWiring : public ::testing::Test {
+ protected:
+  void SetUp() override { add_user(c(), "john.smith", "npd", "NOT"); }
+  void start() {
+    h.start();
+    ASSERT_TRUE(h.app->startup_done());
+  }
+  Connection& c() { return db.connection(); }
+  TCalculator& calc() { return *h.app->calculator; }
+  TMess& mess() { return *h.app->mess; }
+  TRecipes& list() { return *h.app->recipes; }
+  TRecipe_editor& ed() { return *h.app->recipe_editor; }
+  void yes() { click(control<QPushButton>(mess(), "button4")); }
+  QStringList selector() { return combo_items(control<QComboBox>(calc(), "recipe_list")); }
+  void choose_folder(const QString& folder) {
+    QComboBox* folders = control<QComboBox>(list(), "folder1");
+    const int index = folders->findText(folder);
+    ASSERT_GE(index, 0) << folder.toStdString();
+    folders->setCurrentIndex(index);
+    emit folders->activated(index);
+  }
+  void click_row(const QString& name, bool twice = false) {
+    const auto row = list().list().find(name);
+    ASSERT_TRUE(row) << name.toStdString();
+    auto* grid = control<QTableView>(list(), "grid1");
+    const QPoint at = grid->visualRect(grid->model()->index(*row, kNameColumn)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+  }
+  // "Edit selected" in the recipe list, on `folder`.
+  void open_from_list(const QString& folder, const QString& name) {
+    calc().menu_action(MenuAction::Recipes)->trigger();
+    choose_folder(folder);
+    click_row(name);
+    click(control<QPushButton>(list(), "button2"));
+    ASSERT_TRUE(ed().isVisible());
+  }
+  void save_with_yes() {
+    click(control<QPushButton>(ed(), "button1"));
+    ASSERT_EQ(mess().action_code(), "RECIPE1");
+    yes();
+    ASSERT_FALSE(ed().isVisible());
+  }
+  RecipeRecord stored(const QString& folder, const QString& name) {
+    const ResultSet rows = c().select("SELECT * FROM recipes WHERE folder = :F AND name = :N",
+                                      {{"F", folder}, {"N", name}});
+    EXPECT_EQ(rows.size(), 1) << name.toStdString();
+    return rows.empty() ? RecipeRecord{} : RecipeRecord::from_row(rows, 0);
+  }
+
+  TestDatabase db{true};
+  AppHarness h{db};
+};
+
+// A recipe of the "edit" folder as the editor writes it.
+RecipeRecord edit_recipe(const QString& name, const QString& version) {
+  RecipeRecord r = example_recipe(name, "Bottling", "syrup", "60", "11",
+                                  {{"SUGAR", "60"}, {"WATER", "40"}});
+  r.folder = "edit";
+  r.version = version;
+  r.saved_on = "01/02/2024 @ 10:00:00";
+  r.saved_by = "anna.lee";
+  return r;
+}
+
+TEST_F(RecipeWiring, TheMenuAndTheListOpenTheEditorOverTheirWindow) {
+  start();
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ASSERT_TRUE(ed().isVisible());
+  EXPECT_EQ(ed().pos(), calc().pos());
+  EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "");
+  ed().close();
+  calc().menu_action(MenuAction::Recipes)->trigger();
+  click(control<QPushButton>(list(), "button1"));  // "Add new" asks the same way
+  EXPECT_TRUE(ed().isVisible());
+  ed().close();
+  // A double click opens the recipe over the list.
+  click_row("GINGER SYRUP OSPRA", true);
+  ASSERT_TRUE(ed().isVisible());
+  EXPECT_EQ(ed().pos(), list().pos());
+  EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "GINGER SYRUP OSPRA");
+}
+
+// A saved change reaches the list and the selector in place: YES sends the save's own
+// statements (BEGIN, the duplicate check of a new name or folder, the update, the history
+// row, COMMIT) and no folder fill, for a change where it stands and for a move.
+TEST_F(RecipeWiring, ASavedChangeReachesListAndSelectorWithoutAFolderFill) {
+  insert_recipe(c(), edit_recipe("MANGO", "1"));
+  insert_recipe(c(), edit_recipe("OTHER", "1"));
+  insert_recipe(c(), edit_recipe("PEACH", "1"));
+  start();
+  calc().load_folder("edit");
+  ASSERT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
+  QAbstractItemModelTester selector_tester(control<QComboBox>(calc(), "recipe_list")->model(),
+                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester grid_tester(control<QTableView>(list(), "grid1")->model(),
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
+  auto counted_save = [&] {
+    click(control<QPushButton>(ed(), "button1"));
+    ASSERT_EQ(mess().action_code(), "RECIPE1");
+    const unsigned long long before = h.app->db().statements_sent();
+    yes();
+    EXPECT_FALSE(ed().isVisible());
+    EXPECT_EQ(h.app->db().statements_sent() - before, 5u);
+  };
+
+  open_from_list("edit", "PEACH");
+  retype(control<QLineEdit>(ed(), "recipe_name"), "APRICOT");
+  counted_save();
+  EXPECT_EQ(list().list().rows()[2].name, "APRICOT");  // where PEACH stood
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->index(2, kNameColumn).data().toString(),
+            "APRICOT");
+  EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO", "OTHER"}));
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->itemData(0, Qt::DisplayRole).toString(),
+            "APRICOT");
+
+  open_from_list("edit", "OTHER");
+  QComboBox* folder = control<QComboBox>(ed(), "cb1");
+  folder->setFocus();
+  QTest::keyClick(folder, Qt::Key_Home);
+  while (folder->currentText() != "standard" && folder->currentIndex() + 1 < folder->count())
+    QTest::keyClick(folder, Qt::Key_Down);
+  ASSERT_EQ(folder->currentText(), "standard");
+  counted_save();
+  EXPECT_FALSE(list().list().find("OTHER"));
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "2");
+  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->rowCount(), 2);
+  EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO"}));
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
+  EXPECT_EQ(stored("standard", "OTHER").version, "2");
+}
+
+// A new recipe of the calculator's folder loads the folder again; a renamed or re-kinded
+// one is followed in place, the chosen recipe kept.
+TEST_F(RecipeWiring, SavesOfTheEditorReachTheCalculatorsFolder) {
+  insert_recipe(c(), edit_recipe("OLD NAME", "4"));
+  insert_recipe(c(), edit_recipe("PLAIN SYRUP", "1"));
+  start();
+  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "LEMON TEST");
+  click(control<QPushButton>(ed(), "button3"));  // "Add ingredient"
+  QComboBox* ingredient = control<QComboBox>(ed(), "ingredients1");
+  ingredient->setCurrentIndex(ingredient->findText("SUGAR"));
+  retype(control<QLineEdit>(ed(), "ingredients2"), "100");
+  click(control<QPushButton>(ed(), "button7"));
+  click(control<QPushButton>(ed(), "button1"));
+  ASSERT_FALSE(ed().isVisible());
+  EXPECT_GE(control<QComboBox>(calc(), "recipe_list")->findText("LEMON TEST"), 0);
+  EXPECT_TRUE(list().list().find("LEMON TEST"));
+
+  calc().load_folder("edit");
+  ASSERT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "OLD NAME");
+  open_from_list("edit", "OLD NAME");
+  retype(control<QLineEdit>(ed(), "recipe_name"), "NEW NAME");
+  save_with_yes();
+  EXPECT_TRUE(list().list().find("NEW NAME"));
+  EXPECT_FALSE(list().list().find("OLD NAME"));
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->findText("OLD NAME"), -1);
+  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(),
+            "NEW NAME");  // still the chosen recipe
+
+  // The calculator reads the new kind from the list at once.
+  open_from_list("edit", "PLAIN SYRUP");
+  QTest::mouseClick(control<QRadioButton>(ed(), "cb_blend"), Qt::LeftButton);
+  save_with_yes();
+  EXPECT_EQ(list().recipe_row("PLAIN SYRUP")->category, "blend");
+}
+
+// The list's deletion reaches the calculator, which chooses again when its recipe went;
+// the list follows the calculator's folder and returns to it when closed.
+TEST_F(RecipeWiring, TheListAndTheCalculatorKeepOneFolder) {
+  RecipeRecord five;
+  five.folder = "five";
+  five.type = "Bottling";
+  five.lot_category = "syrup";
+  for (const char* name : {"FIVE A", "FIVE B", "FIVE C", "FIVE D", "FIVE E"}) {
+    five.name = name;
+    insert_recipe(c(), five);
+  }
+  start();
+  calc().menu_action(MenuAction::Recipes)->trigger();
+  calc().load_folder("five");
+  ASSERT_EQ(selector().size(), 5);
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "5");
+  EXPECT_EQ(control<QLabel>(list(), "Label3")->text(), "five");
+
+  click_row("FIVE C");
+  click(control<QPushButton>(list(), "button3"));
+  ASSERT_EQ(mess().action_code(), "RECIPED");
+  click(control<QPushButton>(mess(), "button5"));  // NO changes nothing
+  EXPECT_EQ(selector().size(), 5);
+  click(control<QPushButton>(list(), "button3"));
+  yes();
+  EXPECT_EQ(selector(), (QStringList{"FIVE A", "FIVE B", "FIVE D", "FIVE E"}));
+  EXPECT_EQ(calc().selected_recipe(), "FIVE A");
+  click_row("FIVE A");
+  click(control<QPushButton>(list(), "button3"));
+  yes();
+  EXPECT_EQ(calc().selected_recipe(), "FIVE B");
+  EXPECT_EQ(calc().state().lot_category, "syrup");
+
+  choose_folder("development");
+  EXPECT_EQ(calc().current_folder(), "five");  // the calculator keeps its folder
+  list().close();
+  EXPECT_EQ(control<QLabel>(list(), "Label3")->text(), "five");
+  EXPECT_EQ(control<QComboBox>(list(), "folder1")->currentText(), "five");
+  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "3");
+}
+
+// The editor's "Compare with previous" opens the history's comparison.
+TEST_F(RecipeWiring, TheEditorComparesItsRecipeWithThePreviousVersion) {
+  RecipeRecord v1 = edit_recipe("AAA CMP", "1");
+  v1.folder = "standard";
+  RecipeRecord v2 = v1;
+  v2.version = "2";
+  v2.ingredients = {{"WATER", "38"}, {"SUGAR", "60"}, {"GINGER", "2"}};
+  c().execute(insert_history_statement(), v1.to_params());
+  c().execute(insert_history_statement(), v2.to_params());
+  insert_recipe(c(), v2);
+  start();
+  ASSERT_TRUE(ed().open_recipe("standard", "AAA CMP", {}));
+  click(control<QPushButton>(ed(), "compare_button"));
+  TRecipe_history& history = *h.app->recipe_history;
+  ASSERT_TRUE(history.isVisible());
+  ASSERT_TRUE(history.comparison_shown());
+  EXPECT_EQ(history.comparison()->name, "AAA CMP");
 }
 
 }  // namespace

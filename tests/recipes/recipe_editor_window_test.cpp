@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModelTester>
-
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/TMess.h"
-#include "app_harness.h"
-#include "calculator/TCalculator.h"
+#include "common/guarded.h"
 #include "recipes/TRecipe_editor.h"
-#include "recipes/TRecipes.h"
+#include "routed_dialog.h"
+#include "shared_lists.h"
 #include "store/recipe_kind.h"
+#include "test_database.h"
+#include "window_alone.h"
 #include "window_controls.h"
 #include "window_input.h"
 
@@ -59,18 +58,41 @@ void choose_by_keys(QComboBox* box, const QString& text) {
   EXPECT_EQ(box->currentText(), text);
 }
 
+// Where the window that opens the editor stands: the editor opens over it.
+const QRect kOver(20, 30, 1000, 700);
+
+// john.smith, an NPD user, on the day the saves are stamped with.
+struct Npd : TestUser {
+  Npd() {
+    login = QStringLiteral("john.smith");
+    caption = QStringLiteral("NPD");
+  }
+};
+
+// The recipe editor alone over the demo data and the shared lists read from it. The saves it
+// tells of reach the list and the selector through the recipe index (its own tests and
+// tests/app/window_wiring_test.cpp, which also has the requests that open it); a dialog's
+// YES is the intent it runs.
 class RecipeEditorWindow : public ::testing::Test {
  protected:
-  void start(const QString& level = "npd") {
-    add_user(db.connection(), "john.smith", level, "NOT");
-    h.start();
-    ASSERT_TRUE(h.app->startup_done());
+  RecipeEditorWindow() {
+    QObject::connect(&editor, &TRecipe_editor::recipe_saved,
+                     [this](const SavedRecipe& s) { saves.push_back(s); });
   }
-  TRecipe_editor& ed() { return *h.app->recipe_editor; }
-  TRecipes& list() { return *h.app->recipes; }
-  TCalculator& calc() { return *h.app->calculator; }
-  TMess& mess() { return *h.app->mess; }
+  // The shared lists as start-up reads them: after what a test adds.
+  void start() { fill_shared_lists(c(), lists); }
+  TRecipe_editor& ed() { return editor; }
   Connection& c() { return db.connection(); }
+  const MessageRequest& last() const { return mess.shown.back(); }
+  int shown() const { return static_cast<int>(mess.shown.size()); }
+  QString last_code() const {
+    return mess.shown.empty() ? QString() : mess.shown.back().action_code.value_or(QString());
+  }
+  // YES to "Do you want to save changes in this recipe?".
+  void yes() {
+    ASSERT_EQ(last_code(), "RECIPE1");
+    run_guarded(mess, [this] { editor.confirm_update(); });
+  }
 
   void add_ingredient(const QString& name, const QString& percent) {
     QTest::mouseClick(control<QPushButton>(ed(), "button3"), Qt::LeftButton);
@@ -103,20 +125,9 @@ class RecipeEditorWindow : public ::testing::Test {
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(!control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>());
   }
+  // "Edit selected" in the recipe list: the application opens the recipe over the list.
   void open_from_list(const QString& folder, const QString& name) {
-    calc().menu_action(MenuAction::Recipes)->trigger();
-    const int index = control<QComboBox>(list(), "folder1")->findText(folder);
-    ASSERT_GE(index, 0) << folder.toStdString();
-    control<QComboBox>(list(), "folder1")->setCurrentIndex(index);
-    emit control<QComboBox>(list(), "folder1")->activated(index);
-    const auto row = list().list().find(name);
-    ASSERT_TRUE(row) << name.toStdString();
-    const QRect r =
-        control<QTableView>(list(), "grid1")
-            ->visualRect(control<QTableView>(list(), "grid1")->model()->index(*row, kNameColumn));
-    QTest::mouseClick(control<QTableView>(list(), "grid1")->viewport(), Qt::LeftButton, {},
-                      r.center());
-    QTest::mouseClick(control<QPushButton>(list(), "button2"), Qt::LeftButton);
+    ASSERT_TRUE(ed().open_recipe(folder, name, kOver)) << name.toStdString();
     ASSERT_TRUE(ed().isVisible());
   }
   QStringList row_texts() {
@@ -128,7 +139,13 @@ class RecipeEditorWindow : public ::testing::Test {
   }
 
   TestDatabase db{true};
-  AppHarness h{db};
+  RecordedMessages mess;
+  ReferenceData lists;
+  FixedClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 30))};
+  Npd user;
+  Regional regional = Regional::c_locale();
+  TRecipe_editor editor{{db.connection(), mess, regional, clock, user, lists}};
+  std::vector<SavedRecipe> saves;  // what the editor told of its saves
 };
 
 // The refusals below NPD are in the gate's window table (dialog_and_gate_test).
@@ -142,9 +159,9 @@ TEST_F(RecipeEditorWindow, AddRecipeOpensBlank) {
   ASSERT_TRUE(control<QCheckBox>(ed(), "CheckBox2")->isChecked());
   ASSERT_TRUE(control<QWidget>(ed(), "Panel7")->isVisible());
   ed().close();
-  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ed().open_new(kOver);
   ASSERT_TRUE(ed().isVisible());
-  EXPECT_EQ(ed().pos(), calc().pos());
+  EXPECT_EQ(ed().geometry().topLeft(), kOver.topLeft());
   EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "");
   EXPECT_EQ(control<QLabel>(ed(), "Label20")->text(), "Last saved: NEW RECIPE");
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "0");
@@ -165,17 +182,12 @@ TEST_F(RecipeEditorWindow, AddRecipeOpensBlank) {
   EXPECT_EQ(control<QLineEdit>(ed(), "sy_brix")->text(), "");
   EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "");
   EXPECT_TRUE(control<QPushButton>(ed(), "button5")->isEnabled());
-  ed().close();
-
-  // "Add new" in the recipe list asks the same way.
-  calc().menu_action(MenuAction::Recipes)->trigger();
-  QTest::mouseClick(control<QPushButton>(list(), "button1"), Qt::LeftButton);
-  EXPECT_TRUE(ed().isVisible());
+  // (The menu and the list's "Add new" reach this through the application: the wiring test.)
 }
 
 TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   start();
-  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ed().open_new(kOver);
   add_ingredient("SUGAR", "60");
   add_ingredient("WATER", "40");
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "100.0000");
@@ -211,12 +223,11 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
 
   // A "%" that is not a number names its row; the row stays and the sum keeps its value.
   edit_percent(1, "abc");
-  ASSERT_TRUE(mess().isVisible());
-  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("row 2"))
-      << control<QLabel>(mess(), "Label1")->text().toStdString();
+  ASSERT_EQ(shown(), 1);
+  EXPECT_TRUE(last().line1.contains("row 2"))
+      << last().line1.toStdString();
   EXPECT_EQ(row_texts(), (QStringList{"SUGAR|50", "WATER|abc"}));
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "89.5000");
-  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
   edit_percent(1, "10");
 
   // Delete from the context menu lowers the sum at once; with no row selected it is disabled.
@@ -246,8 +257,8 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "100.0000");
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "TOO MANY");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().contains("at most 20"))
-      << control<QLabel>(mess(), "Label1")->text().toStdString();
+  EXPECT_TRUE(last().line1.contains("at most 20"))
+      << last().line1.toStdString();
   EXPECT_TRUE(ed().isVisible());
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'TOO MANY'"), 0);
 }
@@ -256,7 +267,7 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
 // changed) from either field, Escape is CANCEL; the focus goes back to the rows.
 TEST_F(RecipeEditorWindow, IngredientPanelAnswersEnterAndEscape) {
   start();
-  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ed().open_new(kOver);
   QTest::mouseClick(control<QPushButton>(ed(), "button3"), Qt::LeftButton);
   choose_by_keys(control<QComboBox>(ed(), "ingredients1"), "SUGAR");
   control<QLineEdit>(ed(), "ingredients2")->selectAll();
@@ -290,7 +301,7 @@ TEST_F(RecipeEditorWindow, IngredientPanelAnswersEnterAndEscape) {
 TEST_F(RecipeEditorWindow, NewRecipeIsSavedOnceThenRefusedInItsFolderButNotInAnother) {
   start();
   const int syrups = count(c(), "SELECT * FROM syrups");
-  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ed().open_new(kOver);
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "lemon test");
   EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "LEMON TEST");
   QTest::keyClicks(control<QComboBox>(ed(), "cb1"), "dev");  // typing does not choose a folder
@@ -306,17 +317,19 @@ TEST_F(RecipeEditorWindow, NewRecipeIsSavedOnceThenRefusedInItsFolderButNotInAno
   EXPECT_EQ(r.saved_on, "04/03/2024 @ 09:30:00");
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE name = 'LEMON TEST' AND version = '1'"), 1);
   EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups + 1);
-  // The calculator's folder is loaded again: selector and list show the new recipe.
-  EXPECT_GE(control<QComboBox>(calc(), "recipe_list")->findText("LEMON TEST"), 0);
-  EXPECT_TRUE(list().list().find("LEMON TEST"));
+  // The save is told as a new recipe of its folder: the calculator's folder is loaded again
+  // and selector and list show it (the wiring test).
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_TRUE(saves[0].joins("standard"));
+  EXPECT_EQ(saves[0].name(), "LEMON TEST");
 
-  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ed().open_new(kOver);
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "LEMON TEST");
   add_ingredient("SUGAR", "99.5");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+  EXPECT_EQ(last().line1,
             "The recipe name cannot be used because the same name already exists in the database.");
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "LEMON TEST");
+  EXPECT_EQ(last().line2, "LEMON TEST");
   EXPECT_TRUE(ed().isVisible());  // the typed recipe is kept to be renamed
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'LEMON TEST'"), 1);
   EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups + 1);
@@ -334,7 +347,7 @@ TEST_F(RecipeEditorWindow, ANameIsTrimmedAndSaveWithoutOneOrWithOneTooLongKeepsT
   start();
   const int recipes = count(c(), "SELECT * FROM recipes");
   const int syrups = count(c(), "SELECT * FROM syrups");
-  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ed().open_new(kOver);
   add_ingredient("SUGAR", "60");
   struct Refused {
     QString typed, line1;
@@ -347,13 +360,13 @@ TEST_F(RecipeEditorWindow, ANameIsTrimmedAndSaveWithoutOneOrWithOneTooLongKeepsT
             "\"Recipe name:\" is too long: it holds at most 191 characters, and this has 192."}}) {
     control<QLineEdit>(ed(), "recipe_name")->clear();
     QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), r.typed);
+    const int before = shown();
     QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-    ASSERT_TRUE(mess().isVisible());
-    EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(), r.line1);
+    ASSERT_EQ(shown(), before + 1);
+    EXPECT_EQ(last().line1, r.line1);
     if (r.typed.trimmed().isEmpty())
-      EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "Recipe name:");
-    QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
-    EXPECT_TRUE(ed().isVisible());
+      EXPECT_EQ(last().line2, "Recipe name:");
+      EXPECT_TRUE(ed().isVisible());
     EXPECT_EQ(row_texts(), QStringList{"SUGAR|60"});  // the values stay
     EXPECT_EQ(count(c(), "SELECT * FROM recipes"), recipes);
     EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups);
@@ -367,12 +380,12 @@ TEST_F(RecipeEditorWindow, ANameIsTrimmedAndSaveWithoutOneOrWithOneTooLongKeepsT
   EXPECT_EQ(first_column(c(), "SELECT name FROM syrups WHERE name LIKE '%LIME SYRUP TEST%'"),
             QStringList{"LIME SYRUP TEST"});
   // A demo recipe's name with a blank before it is the same name: refused in its folder.
-  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ed().open_new(kOver);
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), " GINGER SYRUP OSPRA");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+  EXPECT_EQ(last().line1,
             "The recipe name cannot be used because the same name already exists in the database.");
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "GINGER SYRUP OSPRA");
+  EXPECT_EQ(last().line2, "GINGER SYRUP OSPRA");
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name LIKE '%GINGER SYRUP OSPRA%'"), 1);
 }
 
@@ -380,10 +393,8 @@ TEST_F(RecipeEditorWindow, EditedVersionFourRenamedIsSavedAsVersionFiveAfterYes)
   insert_recipe(c(), edit_recipe("OLD NAME", "4"));
   insert_recipe(c(), edit_recipe("OTHER", "1"));
   start();
-  calc().load_folder("edit");
-  ASSERT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "OLD NAME");
   open_from_list("edit", "OLD NAME");
-  EXPECT_EQ(ed().pos(), list().pos());
+  EXPECT_EQ(ed().geometry().topLeft(), kOver.topLeft());
   EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "OLD NAME");
   EXPECT_EQ(control<QLabel>(ed(), "Label28")->text(), "4");
   EXPECT_EQ(control<QLabel>(ed(), "Label20")->text(),
@@ -396,80 +407,29 @@ TEST_F(RecipeEditorWindow, EditedVersionFourRenamedIsSavedAsVersionFiveAfterYes)
   control<QLineEdit>(ed(), "recipe_name")->selectAll();
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "NEW NAME");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  ASSERT_TRUE(mess().isVisible());
-  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
-            "Do you want to save changes in this recipe?");
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "NEW NAME");
-  EXPECT_EQ(mess().action_code(), "RECIPE1");
-  QTest::mouseClick(control<QPushButton>(mess(), "button5"), Qt::LeftButton);  // NO
+  ASSERT_EQ(shown(), 1);
+  EXPECT_EQ(last().line1, "Do you want to save changes in this recipe?");
+  EXPECT_EQ(last().line2, "NEW NAME");
+  EXPECT_EQ(last_code(), "RECIPE1");
+  // NO: nothing runs
   EXPECT_TRUE(ed().isVisible());
   EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "NEW NAME");
   EXPECT_EQ(stored(c(), "edit", "OLD NAME").version, "4");
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE folder = 'edit'"), 0);
 
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);  // YES
+  yes();
   EXPECT_FALSE(ed().isVisible());
   EXPECT_EQ(stored(c(), "edit", "NEW NAME").version, "5");
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'OLD NAME'"), 0);
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE name = 'NEW NAME' AND version = '5'"), 1);
-  EXPECT_TRUE(list().list().find("NEW NAME"));
-  EXPECT_FALSE(list().list().find("OLD NAME"));
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->findText("OLD NAME"), -1);
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(),
-            "NEW NAME");  // still the chosen recipe
-}
-
-// A saved change reaches the list and the selector in place: YES sends the save's own
-// statements (BEGIN, the duplicate check of a new name or folder, the update, the history
-// row, COMMIT) and no folder fill, for a change where it stands and for a move.
-TEST_F(RecipeEditorWindow, ASavedChangeReachesListAndSelectorWithoutAFolderFill) {
-  insert_recipe(c(), edit_recipe("MANGO", "1"));
-  insert_recipe(c(), edit_recipe("OTHER", "1"));
-  insert_recipe(c(), edit_recipe("PEACH", "1"));
-  start();
-  calc().load_folder("edit");
-  ASSERT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
-  QAbstractItemModelTester selector_tester(control<QComboBox>(calc(), "recipe_list")->model(),
-                                           QAbstractItemModelTester::FailureReportingMode::Fatal);
-  QAbstractItemModelTester grid_tester(control<QTableView>(list(), "grid1")->model(),
-                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
-  auto selector = [&] {
-    QStringList names;
-    for (int i = 0; i < control<QComboBox>(calc(), "recipe_list")->count(); ++i)
-      names << control<QComboBox>(calc(), "recipe_list")->itemText(i);
-    return names;
-  };
-  auto save_with_yes = [&] {
-    QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-    ASSERT_EQ(mess().action_code(), "RECIPE1");
-    const unsigned long long before = h.app->db().statements_sent();
-    QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);  // YES
-    EXPECT_FALSE(ed().isVisible());
-    EXPECT_EQ(h.app->db().statements_sent() - before, 5u);
-  };
-
-  open_from_list("edit", "PEACH");
-  control<QLineEdit>(ed(), "recipe_name")->selectAll();
-  QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "APRICOT");
-  save_with_yes();
-  EXPECT_EQ(list().list().rows()[2].name, "APRICOT");  // where PEACH stood
-  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->index(2, kNameColumn).data().toString(),
-            "APRICOT");
-  EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO", "OTHER"}));
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->itemData(0, Qt::DisplayRole).toString(),
-            "APRICOT");
-
-  open_from_list("edit", "OTHER");
-  choose_by_keys(control<QComboBox>(ed(), "cb1"), "standard");
-  save_with_yes();
-  EXPECT_FALSE(list().list().find("OTHER"));
-  EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "2");
-  EXPECT_EQ(control<QTableView>(list(), "grid1")->model()->rowCount(), 2);
-  EXPECT_EQ(selector(), (QStringList{"APRICOT", "MANGO"}));
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->currentText(), "MANGO");
-  EXPECT_EQ(stored(c(), "standard", "OTHER").version, "2");
+  // Told as the rename of a recipe of its folder: list and selector follow it in place
+  // (the wiring test).
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_FALSE(saves[0].is_new);
+  EXPECT_EQ(saves[0].old_name, "OLD NAME");
+  EXPECT_EQ(saves[0].name(), "NEW NAME");
+  EXPECT_FALSE(saves[0].joins("edit"));
 }
 
 TEST_F(RecipeEditorWindow, ClickDuringASaveWaitsForItsTurn) {
@@ -478,10 +438,13 @@ TEST_F(RecipeEditorWindow, ClickDuringASaveWaitsForItsTurn) {
   open_from_list("edit", "ONCE");
   edit_percent(0, "61");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  ASSERT_EQ(mess().action_code(), "RECIPE1");
-  QSignalSpy saved(&ed(), &TRecipe_editor::recipe_saved);
-  EXPECT_EQ(runs_during_one_click(control<QPushButton>(mess(), "button4"),
-                                  [&] { return int(saved.count()); }),
+  ASSERT_EQ(last_code(), "RECIPE1");
+  // The question in the real dialog, its YES running the update.
+  RoutedDialog dialog;
+  dialog.dispatch.add("RECIPE1", [this] { ed().confirm_update(); });
+  dialog.m.show_message(last());
+  EXPECT_EQ(runs_during_one_click(control<QPushButton>(dialog.m, "button4"),
+                                  [&] { return int(saves.size()); }),
             1);
   EXPECT_EQ(stored(c(), "edit", "ONCE").version, "2");
 }
@@ -497,10 +460,10 @@ TEST_F(RecipeEditorWindow, StaleSaveIsReportedAndTheEditorKeepsItsValues) {
   control<QLineEdit>(ed(), "recipe_name")->selectAll();
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED RENAMED");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
-  ASSERT_TRUE(mess().isVisible());
-  EXPECT_TRUE(control<QLabel>(mess(), "Label1")->text().startsWith("Nothing was saved"));
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SHARED");
+  yes();
+  ASSERT_EQ(shown(), 2);
+  EXPECT_TRUE(last().line1.startsWith("Nothing was saved"));
+  EXPECT_EQ(last().line2, "SHARED");
   EXPECT_TRUE(ed().isVisible());
   EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "SHARED RENAMED");
   EXPECT_EQ(row_texts(), (QStringList{"SUGAR|61", "WATER|40"}));
@@ -508,9 +471,8 @@ TEST_F(RecipeEditorWindow, StaleSaveIsReportedAndTheEditorKeepsItsValues) {
   EXPECT_EQ(now.version, "3");
   EXPECT_EQ(now.ingredients[0].percentage, "55");
   EXPECT_EQ(count(c(), "SELECT * FROM history WHERE folder = 'edit'"), 0);
-  EXPECT_TRUE(list().list().find("SHARED"));
+  EXPECT_TRUE(saves.empty());  // nothing for the list to follow
   EXPECT_FALSE(control<QProgressBar>(ed(), "pb1")->isVisible());
-  QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
 
   // The values can then be stored as a new recipe, under a name the folder does not hold.
   EXPECT_EQ(control<QLabel>(ed(), "Label28")->text(), "0");
@@ -518,9 +480,9 @@ TEST_F(RecipeEditorWindow, StaleSaveIsReportedAndTheEditorKeepsItsValues) {
   control<QLineEdit>(ed(), "recipe_name")->selectAll();
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(mess(), "Label2")->text(), "SHARED");
+  EXPECT_EQ(last().line2, "SHARED");
   EXPECT_TRUE(
-      control<QLabel>(mess(), "Label1")->text().startsWith("The recipe name cannot be used"));
+      last().line1.startsWith("The recipe name cannot be used"));
   control<QLineEdit>(ed(), "recipe_name")->selectAll();
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED MINE");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
@@ -601,7 +563,7 @@ TEST_F(RecipeEditorWindow, EachOpeningSetsEveryFieldAndKindsMoveTheInfusionPanel
   QTest::mouseClick(control<QCheckBox>(ed(), "CheckBox2"), Qt::LeftButton);
   EXPECT_TRUE(control<QWidget>(ed(), "Panel6")->isVisible());
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  QTest::mouseClick(control<QPushButton>(mess(), "button4"), Qt::LeftButton);
+  yes();
   const RecipeRecord saved = stored(c(), "edit", "PLAIN SYRUP");
   EXPECT_EQ(saved.lot_category, "blend");
   EXPECT_EQ(saved.type, "Blend");
@@ -610,47 +572,47 @@ TEST_F(RecipeEditorWindow, EachOpeningSetsEveryFieldAndKindsMoveTheInfusionPanel
        {&saved.infusion, &saved.infusion2, &saved.infusion3, &saved.infusion_factor,
         &saved.infusion_factor2, &saved.infusion_factor3})
     EXPECT_EQ(*v, "");
-  // The calculator reads the new kind from the list at once.
-  EXPECT_EQ(list().recipe_row("PLAIN SYRUP")->category, "blend");
+  // Told with its new kind, which the calculator reads from the list at once.
+  ASSERT_EQ(saves.size(), 1u);
+  EXPECT_EQ(saves[0].row.category, "blend");
 }
 
 TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   start();
-  calc().menu_action(MenuAction::AddRecipe)->trigger();
+  ed().open_new(kOver);
   QTest::mouseClick(control<QPushButton>(ed(), "button5"), Qt::LeftButton);
   EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "john.smith");
   EXPECT_EQ(control<QLineEdit>(ed(), "appon")->text(), "04/03/2024");
   ed().close();
-  TestDatabase technical_db(true);
-  add_user(technical_db.connection(), "john.smith", "qa", "NOT");
-  AppHarness technical(technical_db);
-  technical.start();
-  technical.app->recipe_editor->open_recipe("standard", "ORANGE SQUASH VARNO", {});
-  EXPECT_TRUE(technical.app->recipe_editor->isVisible());
-  EXPECT_FALSE(control<QPushButton>(*technical.app->recipe_editor, "button5")->isEnabled());
+  // Only NPD and the administrator approve, whatever the window was opened for.
+  for (const auto& [caption, approves] :
+       {std::pair{"NPD", true}, {"Administrator", true}, {"Technical", false}}) {
+    user.caption = caption;
+    ASSERT_TRUE(ed().open_recipe("standard", "ORANGE SQUASH VARNO", kOver));
+    EXPECT_TRUE(ed().isVisible());
+    EXPECT_EQ(control<QPushButton>(ed(), "button5")->isEnabled(), approves) << caption;
+    ed().close();
+  }
 }
 
-TEST_F(RecipeEditorWindow, DoubleClickInTheListOpensTheRecipeUnlessTechnical) {
-  for (const char* level : {"npd", "qa"}) {
-    TestDatabase base(true);
-    add_user(base.connection(), "john.smith", level, "NOT");
-    AppHarness app(base);
-    app.start();
-    app.app->calculator->menu_action(MenuAction::Recipes)->trigger();
-    TRecipes& recipes = *app.app->recipes;
-    const int row = *recipes.list().find("GINGER SYRUP OSPRA");
-    const QRect r =
-        control<QTableView>(recipes, "grid1")
-            ->visualRect(control<QTableView>(recipes, "grid1")->model()->index(row, kNameColumn));
-    QTest::mouseClick(control<QTableView>(recipes, "grid1")->viewport(), Qt::LeftButton, {},
-                      r.center());
-    QTest::mouseDClick(control<QTableView>(recipes, "grid1")->viewport(), Qt::LeftButton, {},
-                       r.center());
-    TRecipe_editor& editor = *app.app->recipe_editor;
-    EXPECT_EQ(editor.isVisible(), QString(level) == "npd") << level;
-    if (editor.isVisible())
-      EXPECT_EQ(control<QLineEdit>(editor, "recipe_name")->text(), "GINGER SYRUP OSPRA");
-  }
+// "Compare with previous" asks for the stored version it was opened on; a new recipe has
+// none yet. (The application opens the history on the request: the wiring test.)
+TEST_F(RecipeEditorWindow, CompareWithPreviousAsksForTheOpenedVersion) {
+  insert_recipe(c(), edit_recipe("CMP", "4"));
+  start();
+  QSignalSpy asked(&ed(), &TRecipe_editor::compare_with_previous_requested);
+  open_from_list("edit", "CMP");
+  QTest::mouseClick(control<QPushButton>(ed(), "compare_button"), Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0][0].toString(), "edit");
+  EXPECT_EQ(asked[0][1].toString(), "CMP");
+  EXPECT_EQ(asked[0][2].toString(), "4");
+  EXPECT_EQ(asked[0][3].toRect(), ed().geometry());
+
+  ed().open_new(kOver);
+  QTest::mouseClick(control<QPushButton>(ed(), "compare_button"), Qt::LeftButton);
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_TRUE(last().line1.startsWith("This recipe has not been saved yet"));
 }
 
 // Opened and saved unchanged through the window, every kind reads back as stored, apart
@@ -662,7 +624,6 @@ TEST_P(RecipeEditorRoundTrip, EveryKindWithAndWithoutInfusions) {
   Regional regional;
   regional.decimal_separator = GetParam();
   TestDatabase db(true);
-  add_user(db.connection(), "john.smith", "admin", "NOT");
   std::vector<RecipeRecord> written;
   for (const RecipeKind& kind : recipe_kinds())
     for (const bool extras : {false, true}) {
@@ -692,15 +653,19 @@ TEST_P(RecipeEditorRoundTrip, EveryKindWithAndWithoutInfusions) {
       insert_recipe(db.connection(), r);
       written.push_back(r);
     }
-  AppHarness h(db, {}, regional);
-  h.start();
-  TRecipe_editor& ed = *h.app->recipe_editor;
+  RecordedMessages mess;
+  ReferenceData lists;
+  fill_shared_lists(db.connection(), lists);
+  FixedClock clock;
+  Npd user;
+  TRecipe_editor ed({db.connection(), mess, regional, clock, user, lists});
   for (const RecipeRecord& before : written) {
     SCOPED_TRACE(before.name.toStdString());
     ASSERT_TRUE(ed.open_recipe("edit", before.name, {}));
     EXPECT_EQ(control<QLabel>(ed, "Label26")->text(), "100" + p + "0000");
     QTest::mouseClick(control<QPushButton>(ed, "button1"), Qt::LeftButton);
-    QTest::mouseClick(control<QPushButton>(*h.app->mess, "button4"), Qt::LeftButton);
+    ASSERT_EQ(mess.shown.back().action_code, "RECIPE1");
+    run_guarded(mess, [&] { ed.confirm_update(); });  // YES
     ASSERT_FALSE(ed.isVisible());
     RecipeRecord after = stored(db.connection(), "edit", before.name);
     EXPECT_EQ(after.version, "3");

@@ -8,13 +8,12 @@
 #include <QTest>
 #include <map>
 
-#include "app/TMess.h"
-#include "app_harness.h"
-#include "calculator/TCalculator.h"
-#include "recipes/TRecipe_editor.h"
+#include "documents/document_printer.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/recipe_history.h"
 #include "recipes/recipe_save.h"
+#include "test_database.h"
+#include "window_alone.h"
 #include "window_controls.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -139,15 +138,32 @@ TEST(HistoryFilter, AnyCellIgnoringCase) {
             Qt::AlignCenter);
 }
 
-class HistoryWindow : public ::testing::Test {
+// The history window alone, printing into a folder and exporting into another. The menu's
+// level check before it opens is the gate's (tests/app).
+class HistoryWindowAlone : public ::testing::Test {
  protected:
-  void start(const QString& level = "npd") {
-    add_user(db.connection(), "john.smith", level, "NOT");
-    h.start();
-    ASSERT_TRUE(h.app->startup_done());
-  }
-  void open() { h.app->calculator->menu_action(MenuAction::RecipesHistory)->trigger(); }
-  TRecipe_history& w() { return *h.app->recipe_history; }
+  explicit HistoryWindowAlone(bool with_demo_data) : db(with_demo_data) {}
+  void open() { history.open(QRect(0, 0, 1200, 760)); }
+  TRecipe_history& w() { return history; }
+  const MessageRequest& last() const { return mess.shown.back(); }
+
+  TestDatabase db;
+  QTemporaryDir pdf, exports;
+  RecordedMessages mess;
+  FixedClock clock;
+  FixedSettings settings;
+  Regional regional = Regional::c_locale();
+  CancelledPrinterDialog no_dialog;
+  DocumentPrinter printer{PrintTarget{pdf.path()}, no_dialog};
+  RecordingOpener opener;
+  TRecipe_history history{{db.connection(), mess, regional, clock, settings, printer, opener,
+                           exports.path()}};
+};
+
+// Over the demo data's fourteen versions.
+class HistoryWindow : public HistoryWindowAlone {
+ protected:
+  HistoryWindow() : HistoryWindowAlone(true) {}
   QStringList names() {
     QStringList out;
     for (int r = 0; r < control<QTableView>(w(), "grid1")->model()->rowCount(); ++r)
@@ -168,14 +184,10 @@ class HistoryWindow : public ::testing::Test {
         return control<QTreeWidget>(w(), "lv1")->topLevelItem(i)->text(1);
     return "(no line)";
   }
-
-  TestDatabase db{true};
-  AppHarness h{db};
 };
 
 TEST_F(HistoryWindow, EmptyHistoryShowsOnlyTheHeaderlessGrid) {
   db.connection().execute("DELETE FROM history");
-  start();
   open();
   ASSERT_TRUE(w().isVisible());
   EXPECT_EQ(control<QTableView>(w(), "grid1")->model()->rowCount(), 0);
@@ -186,7 +198,6 @@ TEST_F(HistoryWindow, EmptyHistoryShowsOnlyTheHeaderlessGrid) {
 }
 
 TEST_F(HistoryWindow, SearchSheetAndTheTwoViews) {
-  start();
   open();
   ASSERT_TRUE(w().isVisible());
   EXPECT_EQ(w().focusWidget(), control<QLineEdit>(w(), "Edit1"));
@@ -243,7 +254,6 @@ TEST_F(HistoryWindow, SearchSheetAndTheTwoViews) {
 // A keyboard user reaches the list from the search, opens a version with Enter and goes
 // back with Escape, landing on the list again.
 TEST_F(HistoryWindow, KeyboardOpensAVersionAndGoesBack) {
-  start();
   open();
   QTest::keyClicks(control<QLineEdit>(w(), "Edit1"), "ginger");
   QTest::keyClick(control<QLineEdit>(w(), "Edit1"), Qt::Key_Tab);
@@ -268,14 +278,11 @@ TEST_F(HistoryWindow, KeyboardOpensAVersionAndGoesBack) {
   EXPECT_EQ(names().size(), 3);
 }
 
-// Two versions of one recipe side by side from the list, and from the editor.
-class HistoryComparison : public ::testing::Test {
+// Two versions of one recipe side by side, over those alone. (From the editor, through the
+// application: the wiring test.)
+class HistoryComparison : public HistoryWindowAlone {
  protected:
-  HistoryComparison() {
-    settings.print_pdf_folder = pdf.path();
-    settings.export_folder = exports.path();
-    h = std::make_unique<AppHarness>(db, settings);
-    add_user(db.connection(), "john.smith", "npd", "NOT", "def");
+  HistoryComparison() : HistoryWindowAlone(false) {
     RecipeRecord v1 = version("AAA CMP", "1", "01/03/2024 @ 09:00:00");
     v1.ingredients = {{"SUGAR", "60"}, {"WATER", "40"}};
     RecipeRecord v2 = version("AAA CMP", "2", "02/03/2024 @ 09:00:00");
@@ -285,11 +292,9 @@ class HistoryComparison : public ::testing::Test {
     insert_history(db.connection(), v2);
     insert_history(db.connection(), version("AAA OTHER", "1", "03/03/2024 @ 09:00:00"));
     insert_recipe(db.connection(), v2);
-    h->start();
   }
-  TRecipe_history& w() { return *h->app->recipe_history; }
   void open() {
-    h->app->calculator->menu_action(MenuAction::RecipesHistory)->trigger();
+    HistoryWindowAlone::open();
     ASSERT_TRUE(w().isVisible());
   }
   void click_row(int row, Qt::KeyboardModifiers modifiers = {}) {
@@ -308,11 +313,6 @@ class HistoryComparison : public ::testing::Test {
     }
     return out;
   }
-
-  QTemporaryDir pdf, exports;
-  AppSettings settings;
-  TestDatabase db{true};
-  std::unique_ptr<AppHarness> h;
 };
 
 TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExported) {
@@ -354,8 +354,8 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   EXPECT_FALSE(page.contains("SUGAR"));  // only the changes, as shown
 
   QTest::mouseClick(control<QPushButton>(w(), "compare_export_button"), Qt::LeftButton);
-  ASSERT_EQ(h->platform.opened.size(), 1u);
-  const QString xlsx = h->platform.opened[0];
+  ASSERT_EQ(opener.opened.size(), 1u);
+  const QString xlsx = opener.opened[0];
   EXPECT_TRUE(xlsx.startsWith(exports.path()));
   QProcess unzip;
   unzip.start("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
@@ -363,7 +363,7 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
   EXPECT_TRUE(strings.contains("WATER"));
   EXPECT_TRUE(strings.contains("changed"));
-  QTRY_COMPARE(control<QLabel>(*h->app->mess, "Label1")->text(),
+  QTRY_COMPARE(mess.shown.empty() ? QString() : last().line1,
                QString("The comparison has been exported to a spreadsheet in:"));
 
   // Escape goes back to the list, the choice kept.
@@ -379,7 +379,7 @@ TEST_F(HistoryComparison, DifferentRecipesAreRefusedAndThePreviousVersionIsFound
   click_row(2, Qt::ControlModifier);
   QTest::mouseClick(control<QPushButton>(w(), "compare_button"), Qt::LeftButton);
   EXPECT_FALSE(w().comparison_shown());
-  EXPECT_EQ(control<QLabel>(*h->app->mess, "Label1")->text(),
+  EXPECT_EQ(last().line1,
             comparison_refusal_different_recipes("AAA CMP", "AAA OTHER"));
 
   click_row(1);
@@ -392,28 +392,19 @@ TEST_F(HistoryComparison, DifferentRecipesAreRefusedAndThePreviousVersionIsFound
   click_row(0);
   QTest::mouseClick(control<QPushButton>(w(), "compare_previous_button"), Qt::LeftButton);
   EXPECT_FALSE(w().comparison_shown());
-  EXPECT_EQ(control<QLabel>(*h->app->mess, "Label1")->text(),
+  EXPECT_EQ(last().line1,
             comparison_refusal_no_previous("AAA CMP", "1"));
 }
 
-TEST_F(HistoryComparison, TheEditorComparesItsRecipeWithThePreviousVersion) {
-  TRecipe_editor& editor = *h->app->recipe_editor;
-  ASSERT_TRUE(editor.open_recipe("standard", "AAA CMP", {}));
-  QTest::mouseClick(control<QPushButton>(editor, "compare_button"), Qt::LeftButton);
+// What the editor's "Compare with previous" asks for: the stored version and the one
+// saved before it, the window opened for that alone.
+TEST_F(HistoryComparison, ComparingWithThePreviousVersionOpensForThatAlone) {
+  w().compare_with_previous("standard", "AAA CMP", "2", QRect(10, 10, 1200, 760));
   ASSERT_TRUE(w().isVisible());
   ASSERT_TRUE(w().comparison_shown());
   EXPECT_EQ(shown()["GINGER"], "|2%|added");
-  // Opened for the comparison alone: closing it hides the window.
   w().close();
   EXPECT_FALSE(w().isVisible());
-
-  // A new recipe has no stored version yet.
-  editor.open_new({});
-  QTest::mouseClick(control<QPushButton>(editor, "compare_button"), Qt::LeftButton);
-  EXPECT_FALSE(w().isVisible());
-  EXPECT_TRUE(control<QLabel>(*h->app->mess, "Label1")
-                  ->text()
-                  .startsWith("This recipe has not been saved yet"));
 }
 
 }  // namespace

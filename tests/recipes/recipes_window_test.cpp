@@ -3,19 +3,25 @@
 #include <QHeaderView>
 #include <QTest>
 
-#include "app/TMess.h"
-#include "app_harness.h"
-#include "calculator/TCalculator.h"
+#include <QSignalSpy>
+
+#include "common/guarded.h"
 #include "recipes/TRecipes.h"
 #include "recipes/recipe_images.h"
+#include "shared_lists.h"
+#include "test_database.h"
+#include "window_alone.h"
 #include "window_controls.h"
 
 namespace {
 
+// The recipe list alone over the demo data and a folder of five, with the recipe index it
+// shows and the calculator's selector follows. What the calculator itself does with a
+// deletion is in tests/app/window_wiring_test.cpp.
 class RecipesWindow : public ::testing::Test {
  protected:
-  void start(const QString& level = "npd") {
-    add_user(db.connection(), "john.smith", level, "NOT");
+  // Opened from the menu at a level that may change recipes, or not.
+  void start(bool may_change = true) {
     RecipeRecord five;
     five.folder = "five";
     five.type = "Bottling";
@@ -24,13 +30,27 @@ class RecipesWindow : public ::testing::Test {
       five.name = name;
       insert_recipe(db.connection(), five);
     }
-    h.start();
-    ASSERT_TRUE(h.app->startup_done());
-    h.app->calculator->menu_action(MenuAction::Recipes)->trigger();
+    fill_shared_lists(db.connection(), lists);
+    index.load_current_folder("standard");  // the folder start-up loads
+    recipes.setGeometry(0, 0, 1000, 700);
+    recipes.show();
+    recipes.open_for(may_change);
     ASSERT_TRUE(list().isVisible());
   }
-  TRecipes& list() { return *h.app->recipes; }
-  TCalculator& calc() { return *h.app->calculator; }
+  TRecipes& list() { return recipes; }
+  int shown() const { return static_cast<int>(mess.shown.size()); }
+  const MessageRequest& last() const { return mess.shown.back(); }
+  // The entries of the calculator's selector.
+  QStringList selector() const {
+    QStringList names;
+    for (const RecipeChoice& c : index.choices()) names << c.name;
+    return names;
+  }
+  // YES to "Do you want to delete this recipe?".
+  void yes() {
+    ASSERT_EQ(last().action_code, "RECIPED");
+    run_guarded(mess, [this] { recipes.confirm_delete(); });
+  }
   QStringList visible_names() {
     QStringList names;
     const QAbstractItemModel& rows = *control<QTableView>(list(), "grid1")->model();
@@ -52,7 +72,11 @@ class RecipesWindow : public ::testing::Test {
   }
 
   TestDatabase db{true};
-  AppHarness h{db};
+  RecordedMessages mess;
+  ReferenceData lists;
+  RecipeIndex index{db.connection()};
+  TRecipes recipes{mess, index, lists};
+  QSignalSpy deleted{&index, &RecipeIndex::listed_removed};
 };
 
 TEST_F(RecipesWindow, ShowsTheFolderWithImageCellsAndHiddenColumns) {
@@ -103,55 +127,44 @@ TEST_F(RecipesWindow, SearchIgnoresCaseAndXShowsAllAgain) {
 
 TEST_F(RecipesWindow, DeleteOneOfFiveThroughTheQuestion) {
   start();
-  h.app->calculator->load_folder("five");
-  ASSERT_EQ(control<QComboBox>(calc(), "recipe_list")->count(), 5);
+  index.load_current_folder("five");  // the calculator's choice
+  ASSERT_EQ(selector().size(), 5);
   ASSERT_EQ(control<QLabel>(list(), "Label2")->text(), "5");
   select_row(1);
   QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
-  TMess& m = *h.app->mess;
-  ASSERT_TRUE(m.isVisible());
-  EXPECT_EQ(control<QLabel>(m, "Label1")->text(), "Do you want to delete this recipe?");
-  EXPECT_EQ(control<QLabel>(m, "Label2")->text(), "FIVE B");
-  EXPECT_EQ(m.action_code(), "RECIPED");
-  QTest::mouseClick(control<QPushButton>(m, "button5"), Qt::LeftButton);  // NO changes nothing
+  ASSERT_EQ(shown(), 1);
+  EXPECT_EQ(last().line1, "Do you want to delete this recipe?");
+  EXPECT_EQ(last().line2, "FIVE B");
+  EXPECT_EQ(last().action_code, "RECIPED");
+  // NO changes nothing.
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "5");
 
   QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
-  QTest::mouseClick(control<QPushButton>(m, "button4"), Qt::LeftButton);
+  yes();
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "4");
   EXPECT_EQ(visible_names(), (QStringList{"FIVE A", "FIVE C", "FIVE D", "FIVE E"}));
   EXPECT_EQ(db.connection().select("SELECT * FROM recipes WHERE folder = 'five'").size(), 4);
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->count(), 4);
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->findText("FIVE B"), -1);
-  EXPECT_EQ(calc().selected_recipe(), "FIVE A");
+  ASSERT_EQ(deleted.size(), 1);
+  EXPECT_EQ(deleted[0][1].toString(), "FIVE B");
+  EXPECT_EQ(selector(), (QStringList{"FIVE A", "FIVE C", "FIVE D", "FIVE E"}));
   EXPECT_TRUE(control<QTableView>(list(), "grid1")->isEnabled());
 }
 
 TEST_F(RecipesWindow, DeleteWhileSearchingDeletesTheRecipeShownAndChosen) {
   start();
-  h.app->calculator->load_folder("five");
+  index.load_current_folder("five");
   select_row(3);  // FIVE D
   QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "d");
   EXPECT_EQ(visible_names(), QStringList{"FIVE D"});
   EXPECT_EQ(list().selected_row(), 3);  // still chosen: the search shows it
   QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
-  EXPECT_EQ(control<QLabel>(*h.app->mess, "Label2")->text(), "FIVE D");
-  QTest::mouseClick(control<QPushButton>(*h.app->mess, "button4"), Qt::LeftButton);
+  EXPECT_EQ(last().line2, "FIVE D");
+  yes();
   EXPECT_EQ(visible_names(), QStringList{});
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "0 of 4");
   QTest::mouseClick(control<QPushButton>(list(), "Button6"), Qt::LeftButton);
   EXPECT_EQ(visible_names(), (QStringList{"FIVE A", "FIVE B", "FIVE C", "FIVE E"}));
-  EXPECT_EQ(control<QComboBox>(calc(), "recipe_list")->findText("FIVE D"), -1);
-}
-
-TEST_F(RecipesWindow, DeletingTheChosenRecipeChoosesAgain) {
-  start();
-  h.app->calculator->load_folder("five");
-  select_row(0);
-  QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
-  QTest::mouseClick(control<QPushButton>(*h.app->mess, "button4"), Qt::LeftButton);
-  EXPECT_EQ(calc().selected_recipe(), "FIVE B");
-  EXPECT_EQ(calc().state().lot_category, "syrup");
+  EXPECT_EQ(selector().indexOf("FIVE D"), -1);
 }
 
 TEST_F(RecipesWindow, FolderSelectorIgnoresTypingAndClosingReturnsToTheCalculatorsFolder) {
@@ -163,7 +176,8 @@ TEST_F(RecipesWindow, FolderSelectorIgnoresTypingAndClosingReturnsToTheCalculato
   EXPECT_EQ(control<QLineEdit>(list(), "Edit1")->text(), "");  // the search is cleared
   EXPECT_EQ(control<QLabel>(list(), "Label3")->text(), "development");
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "2");
-  EXPECT_EQ(calc().current_folder(), "standard");  // the calculator keeps its folder
+  EXPECT_EQ(index.current_folder(), "standard");  // the calculator keeps its folder
+  EXPECT_EQ(selector().size(), 12);
   list().close();
   EXPECT_FALSE(list().isVisible());
   EXPECT_EQ(control<QLabel>(list(), "Label3")->text(), "standard");
@@ -172,7 +186,7 @@ TEST_F(RecipesWindow, FolderSelectorIgnoresTypingAndClosingReturnsToTheCalculato
 }
 
 TEST_F(RecipesWindow, TechnicalLevelMayOnlyLookAndSearch) {
-  start("qa");
+  start(false);
   for (QPushButton* b :
        {control<QPushButton>(list(), "button1"), control<QPushButton>(list(), "button2"),
         control<QPushButton>(list(), "button3")})
@@ -190,7 +204,28 @@ TEST_F(RecipesWindow, EmptyFolderShowsNoHeaderRowAndZeroItems) {
   EXPECT_FALSE(control<QTableView>(list(), "grid1")->horizontalHeader()->isVisible());
   // Nothing selected: delete asks nothing.
   QTest::mouseClick(control<QPushButton>(list(), "button3"), Qt::LeftButton);
-  EXPECT_FALSE(h.app->mess->isVisible());
+  EXPECT_EQ(shown(), 0);
+}
+
+// A double click asks for the recipe as "Edit selected" does, unless the level only looks.
+TEST_F(RecipesWindow, DoubleClickAsksForTheRecipeUnlessChangesAreBarred) {
+  for (const bool may_change : {true, false}) {
+    SCOPED_TRACE(may_change);
+    start(may_change);
+    QSignalSpy asked(&list(), &TRecipes::edit_recipe_requested);
+    const int row = *list().list().find("GINGER SYRUP OSPRA");
+    auto* grid = control<QTableView>(list(), "grid1");
+    const QPoint at = grid->visualRect(grid->model()->index(row, kNameColumn)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(asked.size(), may_change ? 1 : 0);
+    if (may_change) {
+      EXPECT_EQ(asked[0][0].toString(), "standard");
+      EXPECT_EQ(asked[0][1].toString(), "GINGER SYRUP OSPRA");
+      EXPECT_EQ(asked[0][2].toRect(), list().geometry());
+    }
+    db.connection().execute("DELETE FROM recipes WHERE folder = 'five'");
+  }
 }
 
 }  // namespace
