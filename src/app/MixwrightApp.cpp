@@ -211,9 +211,10 @@ void MixwrightApp::connect_master_data() {
   dispatch_.add(
       kIngredientUpdateCode, [editor] { editor->update_confirmed(); },
       [editor] { editor->hide(); });
-  dispatch_.add(
-      kIngredientRenameCode, [editor] { editor->rename_confirmed(); },
-      [editor] { editor->hide(); });
+  // A rename refused because the name was taken meanwhile keeps the editor open.
+  dispatch_.add(kIngredientRenameCode, [editor] {
+    if (editor->rename_confirmed()) editor->hide();
+  });
 
   for (SimpleListWindow* w : std::initializer_list<SimpleListWindow*>{
            tanks.get(), bottles.get(), infusions.get(), water_types.get()})

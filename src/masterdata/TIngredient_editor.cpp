@@ -159,16 +159,17 @@ void TIngredient_editor::update_confirmed() {
   update_ingredient(db_, record);
 }
 
-void TIngredient_editor::rename_confirmed() {
-  if (!asked_ || asked_->old_name == asked_->record.name) return;
+bool TIngredient_editor::rename_confirmed() {
+  if (!asked_ || asked_->old_name == asked_->record.name) return true;
   const auto [from, record] = *std::exchange(asked_, std::nullopt);
   {
     Busy busy(pb1);
     if (rename_ingredient(db_, from, record) == IngredientWrite::NameTaken) {
       mess_.show_message(ingredient_rename_refused(from, record.name));
-      return;
+      return false;
     }
   }
   opened_name_ = record.name;
   lists_.rename(NameList::ingredients, from, record.name);
+  return true;
 }

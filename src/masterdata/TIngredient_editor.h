@@ -31,8 +31,9 @@ class TIngredient_editor : public QWidget {
   // YES to "INGREDIENT1": the row rewritten under its name, with the values the question
   // was asked about.
   void update_confirmed();
-  // YES to "INGREDIENT2": the rename through every recipe, likewise.
-  void rename_confirmed();
+  // YES to "INGREDIENT2": the rename through every recipe, likewise. False when the new
+  // name was taken meanwhile: the refusal is shown and the editor keeps what was typed.
+  bool rename_confirmed();
 
  private:
   // The controls, named as on the window (their object names too).

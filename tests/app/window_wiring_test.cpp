@@ -12,6 +12,7 @@
 #include "recipes/TRecipes.h"
 #include "recipes/recipe_save.h"
 #include "window_controls.h"
+#include "window_input.h"
 
 // The application's part between windows, each built alone in its own folder's tests: the
 // menu opens them at the user's level, one window's request opens another, the dialog's
@@ -124,6 +125,21 @@ TEST_F(MasterDataWiring, TheIngredientWindowsAnswerTheMenuTheListAndTheDialog) {
   EXPECT_TRUE(editor().isVisible());
   EXPECT_EQ(rows_named("WATER"), 1);
   click(control<QPushButton>(mess(), "button2"));
+  // A name another workstation takes while the question is open: the refusal, and the
+  // editor stays open with what was typed.
+  click(control<QPushButton>(editor(), "button3"));
+  ASSERT_EQ(mess().action_code(), "INGREDIENT2");
+  db.connection().execute(
+      "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
+      "VALUES ('SOFT WATER', '', '0', '', '', '')");
+  yes();
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "WATER cannot be renamed to SOFT WATER: the ingredient SOFT WATER already exists "
+            "in the database. Nothing was changed.");
+  EXPECT_TRUE(editor().isVisible());
+  EXPECT_EQ(control<QLineEdit>(editor(), "i_name")->text(), "SOFT WATER");
+  EXPECT_EQ(rows_named("WATER"), 1);
+  click(control<QPushButton>(mess(), "button2"));
   editor().hide();
 
   // YES to the delete question deletes.
@@ -233,13 +249,7 @@ class RecipeWiring : public ::testing::Test {
   TRecipe_editor& ed() { return *h.app->recipe_editor; }
   void yes() { click(control<QPushButton>(mess(), "button4")); }
   QStringList selector() { return combo_items(control<QComboBox>(calc(), "recipe_list")); }
-  void choose_folder(const QString& folder) {
-    QComboBox* folders = control<QComboBox>(list(), "folder1");
-    const int index = folders->findText(folder);
-    ASSERT_GE(index, 0) << folder.toStdString();
-    folders->setCurrentIndex(index);
-    emit folders->activated(index);
-  }
+  void choose_folder(const QString& folder) { choose(control<QComboBox>(list(), "folder1"), folder); }
   void click_row(const QString& name, bool twice = false) {
     const auto row = list().list().find(name);
     ASSERT_TRUE(row) << name.toStdString();
