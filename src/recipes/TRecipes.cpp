@@ -268,10 +268,12 @@ void TRecipes::size_columns() {
 }
 
 bool TRecipes::eventFilter(QObject* watched, QEvent* event) {
-  // A folder is only chosen from the list: typed keys would pick one by its letters.
+  // A folder is only chosen from the list: typed letters would pick one by its name. The
+  // keys that move in the list, open it and choose in it still work, as in every drop-down.
   if ((watched == folder1 || watched == folder1->view()) && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape) return true;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && key->key() != Qt::Key_Space) return true;
   }
   // Down in the search field goes on into the grid, to the chosen row or the first.
   if (watched == Edit1 && event->type() == QEvent::KeyPress &&

@@ -12,6 +12,7 @@
 #include "test_database.h"
 #include "window_alone.h"
 #include "window_controls.h"
+#include "window_input.h"
 
 namespace {
 
@@ -57,12 +58,8 @@ class RecipesWindow : public ::testing::Test {
     for (int r = 0; r < rows.rowCount(); ++r) names << rows.index(r, kNameColumn).data().toString();
     return names;
   }
-  void choose_folder(const QString& folder) {
-    const int index = control<QComboBox>(list(), "folder1")->findText(folder);
-    ASSERT_GE(index, 0);
-    control<QComboBox>(list(), "folder1")->setCurrentIndex(index);
-    emit control<QComboBox>(list(), "folder1")->activated(index);
-  }
+  // By keys: the list opened, the arrow keys, Enter.
+  void choose_folder(const QString& folder) { choose(control<QComboBox>(list(), "folder1"), folder); }
   void select_row(int row) {
     const QRect cell =
         control<QTableView>(list(), "grid1")
@@ -169,8 +166,15 @@ TEST_F(RecipesWindow, DeleteWhileSearchingDeletesTheRecipeShownAndChosen) {
 
 TEST_F(RecipesWindow, FolderSelectorIgnoresTypingAndClosingReturnsToTheCalculatorsFolder) {
   start();
-  QTest::keyClicks(control<QComboBox>(list(), "folder1"), "f");
-  EXPECT_EQ(control<QComboBox>(list(), "folder1")->currentText(), "standard");
+  QComboBox* folders = control<QComboBox>(list(), "folder1");
+  QTest::keyClicks(folders, "d");
+  EXPECT_EQ(folders->currentText(), "standard");
+  folders->showPopup();
+  const int before = folders->view()->currentIndex().row();
+  QTest::keyClicks(folders->view(), "d");  // nor in the open list
+  EXPECT_EQ(folders->view()->currentIndex().row(), before);
+  QTest::keyClick(folders->view(), Qt::Key_Escape);
+  EXPECT_EQ(folders->currentText(), "standard");
   QTest::keyClicks(control<QLineEdit>(list(), "Edit1"), "X");
   choose_folder("development");
   EXPECT_EQ(control<QLineEdit>(list(), "Edit1")->text(), "");  // the search is cleared
