@@ -924,14 +924,14 @@ void TCalculator::Exporttoxls1Click() {
   QApplication::restoreOverrideCursor();
   // The notice comes once the spreadsheet program has shown the file or failed (a few
   // seconds at most); meanwhile the status line says what is going on.
-  const QString file_name = QFileInfo(path).fileName();
-  show_status(QStringLiteral("Opening %1 in the spreadsheet application...").arg(file_name));
-  services_.files.open_file(path, this, [this, path, file_name](const FileOpening& opening) {
-    run_guarded(services_.mess, [&] {
-      if (statusBar()->currentMessage().contains(file_name)) show_status(QString());
-      services_.mess.show_message(export_message(QStringLiteral("The run"), path, opening));
-    });
-  });
+  const QString opening_line = QStringLiteral("Opening %1 in the spreadsheet application...")
+                                   .arg(QFileInfo(path).fileName());
+  show_status(opening_line);
+  open_exported_file(services_.files, services_.mess, this, QStringLiteral("The run"), path,
+                     [this, opening_line] {
+                       // Cleared unless another line has taken its place meanwhile.
+                       if (statusBar()->currentMessage() == opening_line) show_status(QString());
+                     });
 }
 
 bool TCalculator::eventFilter(QObject* watched, QEvent* event) {

@@ -274,10 +274,6 @@ void TLot_trace::export_report() {
   const QString path = QDir(folder).absoluteFilePath(recall_report_file_name(*state_.report));
   write_export_xlsx(recall_report_export_plan(*state_.report, services_.regional), path);
   // The notice comes once the spreadsheet program has shown the file or failed.
-  services_.files.open_file(path, this, [this, path](const FileOpening& opening) {
-    run_guarded(services_.mess, [&] {
-      services_.mess.show_message(
-          export_message(QStringLiteral("The recall report"), path, opening));
-    });
-  });
+  open_exported_file(services_.files, services_.mess, this, QStringLiteral("The recall report"),
+                     path);
 }

@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 
 #include "common/formats.h"
+#include "common/guarded.h"
 
 namespace {
 
@@ -110,4 +111,17 @@ MessageRequest export_message(const QString& what, const QString& path,
   why += opening.failure.isEmpty() ? QStringLiteral(".") : ": " + opening.failure + '.';
   return MessageRequest::plain(why, QStringLiteral("The file is at:"),
                                QDir::toNativeSeparators(path));
+}
+
+void open_exported_file(FileOpener& files, MessagePresenter& mess, QObject* context,
+                        const QString& what, const QString& path,
+                        std::function<void()> before_notice) {
+  files.open_file(path, context,
+                  [&mess, what, path, before_notice = std::move(before_notice)](
+                      const FileOpening& opening) {
+                    run_guarded(mess, [&] {
+                      if (before_notice) before_notice();
+                      mess.show_message(export_message(what, path, opening));
+                    });
+                  });
 }

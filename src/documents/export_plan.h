@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -75,3 +76,9 @@ QString export_file_name(const QString& recipe_name, const QDateTime& moment);
 // ("The run", "The comparison") has been exported into the file's folder, and the file is
 // to be saved under a name of one's own. Not opened: why not, and where the file is.
 MessageRequest export_message(const QString& what, const QString& path, const FileOpening& opening);
+
+// Opens the written file and, once the opening has ended, runs `before_notice` (when given)
+// and shows export_message in `mess`. Returns at once; nothing happens once `context` is gone.
+void open_exported_file(FileOpener& files, MessagePresenter& mess, QObject* context,
+                        const QString& what, const QString& path,
+                        std::function<void()> before_notice = {});

@@ -317,11 +317,7 @@ void TRecipe_history::export_comparison() {
       QStringLiteral("%1 versions %2 and %3").arg(c.name, c.left_version, c.right_version),
       services_.clock.now());
   // The notice comes once the spreadsheet program has shown the file or failed.
-  services_.files.open_file(path, this, [this, path](const FileOpening& opening) {
-    run_guarded(mess_, [&] {
-      mess_.show_message(export_message(QStringLiteral("The comparison"), path, opening));
-    });
-  });
+  open_exported_file(services_.files, mess_, this, QStringLiteral("The comparison"), path);
 }
 
 void TRecipe_history::open(const QRect& geometry) {

@@ -266,13 +266,6 @@ std::optional<QString> delete_recipe(Connection& connection, const RecipeList& l
   return target.name;
 }
 
-void remove_recipe_choice(std::vector<RecipeChoice>& choices, const QString& name) {
-  const auto found = std::find_if(choices.begin(), choices.end(),
-                                  [&](const RecipeChoice& choice) { return choice.name == name; });
-  if (found != choices.end()) choices.erase(found);
-  sort_recipe_choices(choices);
-}
-
 RecipeListAccess recipe_list_access(const QString& level_caption) {
   RecipeListAccess access;
   access.may_open = !refusal_for(MenuAction::Recipes, level_caption).has_value();

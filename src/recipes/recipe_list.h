@@ -233,9 +233,6 @@ std::optional<MessageRequest> recipe_delete_question(const RecipeList& list, int
 // recipe's versions in `history` are not touched.
 std::optional<QString> delete_recipe(Connection& connection, const RecipeList& list, int row);
 
-// After a delete: removes the first selector entry with that name and sorts again.
-void remove_recipe_choice(std::vector<RecipeChoice>& choices, const QString& name);
-
 // What the current level caption allows in the Recipes window, from the menu gate
 // (app/access_levels.h): "Read Only" is refused the window (refusal_for gives the text),
 // "Technical" may look and search but "Add new", "Edit selected" and "Delete selected"

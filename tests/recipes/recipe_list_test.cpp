@@ -140,10 +140,6 @@ TEST_F(RecipeListDb, DeletingOneOfFiveLeavesFourAndTouchesNothingElse) {
   EXPECT_EQ(stored("organic"), 1);
   EXPECT_EQ(db->connection().select("SELECT COUNT(*) AS n FROM history").value(0, "n"), "1");
   EXPECT_EQ(FillRecipeList(db->connection(), "standard").list.count(), 4);
-
-  remove_recipe_choice(fill.choices, "C");
-  EXPECT_EQ(fill.choices.size(), 4u);
-  EXPECT_EQ(fill.choices[2].name, "D");
 }
 
 TEST_F(RecipeListDb, DeleteWithoutASelectedRecipeDoesNothing) {
