@@ -7,4 +7,4 @@ source "$(dirname "$0")/throwaway-db.sh"
 pdf_dir=$("$root/scripts/printer.sh" || true)
 [ -n "$pdf_dir" ] && export MIXWRIGHT_TEST_CUPS_PDF_DIR="$pdf_dir"
 cd "$build"
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"${MIXWRIGHT_JOBS:-$(nproc)}" "$@"
