@@ -1,5 +1,6 @@
 #include "calculator/dispatch.h"
 
+#include "calculator/ingredient_lots.h"
 #include "common/errors.h"
 #include "common/gs1.h"
 #include "store/recipe_kind.h"
@@ -12,12 +13,6 @@ struct Refused {
 
 MessageRequest refused_pallet(const QString& why, const QString& sscc, const QString& detail) {
   return MessageRequest::plain(why, sscc, detail);
-}
-
-QString lot_words(const ProductionLot& lot) {
-  const std::optional<RecipeKind> kind = recipe_kind_for_category(lot.lot_category);
-  return QStringLiteral("%1 lot %2 of %3")
-      .arg(kind ? kind->caption : lot.lot_category, lot.batch, lot.year);
 }
 
 std::optional<MessageRequest> refusal_of(Connection& connection, const PalletRecord& pallet) {
@@ -38,7 +33,7 @@ std::optional<MessageRequest> refusal_of(Connection& connection, const PalletRec
   }
   if (const std::optional<QString> hold = lot_hold_reason(connection, pallet.lot))
     return refused_pallet(QStringLiteral("This pallet's lot is on hold:"), pallet.sscc,
-                          lot_words(pallet.lot) + (hold->isEmpty() ? QString() : ": " + *hold));
+                          lot_line(pallet.lot) + (hold->isEmpty() ? QString() : ": " + *hold));
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calculator/dispatch.h"
+#include "calculator/ingredient_lots.h"
 #include "common/errors.h"
 #include "common/formats.h"
 #include "store/recipe_kind.h"
@@ -47,12 +48,6 @@ std::vector<PalletTraceRow> read_rows(Connection& connection, const QString& sta
            std::tie(b.customer, b.dispatch_date, b.sscc);
   });
   return out;
-}
-
-QString kind_words(const ProductionLot& lot) {
-  const std::optional<RecipeKind> kind = recipe_kind_for_category(lot.lot_category);
-  return QStringLiteral("%1 lot %2 of %3")
-      .arg(kind ? kind->caption : lot.lot_category, lot.batch, lot.year);
 }
 
 }  // namespace
@@ -148,7 +143,7 @@ TraceTable pallet_table(const std::vector<PalletTraceRow>& rows) {
   TraceTable table;
   table.headers = {"SSCC", "Lot", "Product", "kg", "Customer", "Dispatched on", "Delivery"};
   for (const PalletTraceRow& r : rows)
-    table.cells.push_back({r.sscc, kind_words(r.lot), r.product, r.net_kg,
+    table.cells.push_back({r.sscc, lot_line(r.lot), r.product, r.net_kg,
                            r.dispatched() ? r.customer : QStringLiteral("not dispatched"),
                            r.dispatch_date, r.reference});
   for (const CustomerToContact& c : customers_to_contact(rows))
