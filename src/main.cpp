@@ -1,3 +1,4 @@
+#include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -6,6 +7,7 @@
 #include "app/MixwrightApp.h"
 #include "app/app_settings.h"
 #include "app/release_signature.h"
+#include "calculator/TCalculator.h"
 #include "common/program_files.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +30,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIntValue("MIXWRIGHT_EXIT_WHEN_SHOWN") == 1) {
     QObject::connect(&shown_check, &QTimer::timeout, [&app] {
       if (!app.startup_done()) return;
-      std::printf("Mixwright: the calculator is shown\n");
+      std::printf("Mixwright: the calculator is shown\nMixwright: status line: %s\n",
+                  qPrintable(app.calculator->statusBar()->currentMessage()));
       std::fflush(stdout);
       QCoreApplication::exit(0);
     });
