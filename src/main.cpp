@@ -1,4 +1,3 @@
-#include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -7,7 +6,6 @@
 #include "app/MixwrightApp.h"
 #include "app/app_settings.h"
 #include "app/release_signature.h"
-#include "calculator/TCalculator.h"
 #include "common/program_files.h"
 
 int main(int argc, char** argv) {
@@ -31,7 +29,7 @@ int main(int argc, char** argv) {
     QObject::connect(&shown_check, &QTimer::timeout, [&app] {
       if (!app.startup_done()) return;
       std::printf("Mixwright: the calculator is shown\nMixwright: status line: %s\n",
-                  qPrintable(app.calculator->statusBar()->currentMessage()));
+                  qPrintable(app.status_line()));
       std::fflush(stdout);
       QCoreApplication::exit(0);
     });

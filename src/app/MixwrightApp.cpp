@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStyle>
 #include <cstdio>
 
@@ -381,6 +382,8 @@ void MixwrightApp::startup() {
   startup_done_ = true;
   platform_.program_started();
 }
+
+QString MixwrightApp::status_line() const { return calculator->statusBar()->currentMessage(); }
 
 void MixwrightApp::show_logo() {
   const QString folder = platform_.program_folder();
