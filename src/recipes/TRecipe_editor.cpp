@@ -1,7 +1,5 @@
 #include "recipes/TRecipe_editor.h"
 
-#include "ui_TRecipe_editor.h"
-
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QListView>
@@ -11,7 +9,9 @@
 #include "common/errors.h"
 #include "common/guarded.h"
 #include "store/recipe_kind.h"
+#include "ui_TRecipe_editor.h"
 #include "widgets/capitals_as_typed.h"
+#include "widgets/form.h"
 #include "widgets/look.h"
 #include "widgets/screen_fit.h"
 
@@ -41,7 +41,7 @@ void uniform_rows(QComboBox* box) {
 }  // namespace
 
 TRecipe_editor::TRecipe_editor(RecipeEditorServices services)
-    : ui_(std::make_unique<Ui::TRecipe_editor>()), services_(services) {
+    : ui_(set_up_form<Ui::TRecipe_editor>(this)), services_(services) {
   const ReferenceData* lists = &services_.lists;
   connect(lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
     switch (list) {
@@ -67,7 +67,6 @@ TRecipe_editor::TRecipe_editor(RecipeEditorServices services)
           [this](NameList list, const QString& from, const QString& to) {
             if (list == NameList::ingredients) ingredient_renamed(from, to);
           });
-  ui_->setupUi(this);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   fit_to_screen(*this, QSize(1010, 725));
   kind_buttons_ = {ui_->cb_syrup,    ui_->cb_infusion, ui_->cb_orginfusion, ui_->cb_freshinfusion,
