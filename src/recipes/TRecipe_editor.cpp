@@ -10,6 +10,7 @@
 #include "common/guarded.h"
 #include "store/recipe_kind.h"
 #include "ui_TRecipe_editor.h"
+#include "widgets/busy_guard.h"
 #include "widgets/capitals_as_typed.h"
 #include "widgets/form.h"
 #include "widgets/look.h"
@@ -474,10 +475,7 @@ void TRecipe_editor::save(bool is_new) {
   const RecipeForm f = form();
   if (f.is_new() != is_new || save_step(f) == SaveStep::NoName) return;
   ui_->pb1->show();
-  struct HideBusy {
-    QProgressBar* bar;
-    ~HideBusy() { bar->hide(); }
-  } busy{ui_->pb1};
+  BusyGuard busy([this] { ui_->pb1->hide(); });
   RecipeSavePlan plan;
   try {
     plan =

@@ -13,6 +13,7 @@
 #include "common/guarded.h"
 #include "recipes/recipe_images_resources.h"
 #include "ui_TRecipes.h"
+#include "widgets/busy_guard.h"
 #include "widgets/capitals_as_typed.h"
 #include "widgets/form.h"
 #include "widgets/screen_fit.h"
@@ -174,13 +175,8 @@ void TRecipes::button3Click() {
 void TRecipes::confirm_delete() {
   const int row = selected_row();
   ui_->grid1->setEnabled(false);
-  try {
-    index_.delete_listed(row);  // the count follows listed_removed
-  } catch (...) {
-    ui_->grid1->setEnabled(true);
-    throw;
-  }
-  ui_->grid1->setEnabled(true);
+  BusyGuard busy([this] { ui_->grid1->setEnabled(true); });
+  index_.delete_listed(row);  // the count follows listed_removed
 }
 
 void TRecipes::folder1Select(int index) {

@@ -11,6 +11,7 @@
 #include "settings/users_management.h"
 #include "store/connection.h"
 #include "ui_TSettings.h"
+#include "widgets/busy_guard.h"
 #include "widgets/form.h"
 #include "widgets/look.h"
 
@@ -249,10 +250,7 @@ void TSettings::button2Click() {
   ui_->pb1->show();
   // Painted now; nothing is processed meanwhile, so no click runs inside the refresh.
   ui_->pb1->repaint();
-  struct HideBusy {
-    QProgressBar* bar;
-    ~HideBusy() { bar->hide(); }
-  } hide_busy{ui_->pb1};
+  BusyGuard busy([this] { ui_->pb1->hide(); });
   const QString name = state_.user;
   const std::optional<UserRecord> row = read_own_row(db_, name);
   if (row)
