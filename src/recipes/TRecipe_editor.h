@@ -13,6 +13,7 @@
 #include "common/regional.h"
 #include "common/signed_in_user.h"
 #include "recipes/recipe_form.h"
+#include "recipes/recipe_index.h"
 #include "recipes/recipe_save.h"
 #include "store/connection.h"
 
@@ -24,6 +25,7 @@ struct RecipeEditorServices {
   const Clock& clock;
   const SignedInUser& user;
   const ReferenceData& lists;  // the folders and the names the pick lists offer
+  RecipeIndex& recipes;        // a save is written there, and it tells the other windows
 };
 
 namespace Ui {
@@ -58,8 +60,6 @@ class TRecipe_editor : public QWidget {
   void show_form(const RecipeForm& form);
 
  signals:
-  // A save stored the recipe; the selector and the recipe list follow it.
-  void recipe_saved(const SavedRecipe& saved);
   // "Compare with previous" on a stored recipe: its opened version with the one before.
   void compare_with_previous_requested(const QString& folder, const QString& name,
                                        const QString& version, const QRect& geometry);
