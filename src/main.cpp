@@ -24,10 +24,9 @@ int main(int argc, char** argv) {
   // one from the update location.
   UpdateSetup update;
   update.location = settings.update_location;
-  const TrustedKey key =
-      trusted_release_key(settings.release_key,
-                          program_files_folder(QCoreApplication::applicationDirPath()),
-                          settings.release_key_file);
+  const TrustedKey key = trusted_release_key(
+      settings.release_key, program_files_folder(QCoreApplication::applicationDirPath()),
+      settings.release_key_file);
   update.release_key = key.key;
   update.release_key_refusal = key.refusal;
   LinuxPlatform platform(update);

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QFile>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
@@ -188,20 +188,19 @@ void LinuxPlatform::check_and_install(const ReleaseDescription& release, const Q
     if (error == QProcess::FailedToStart)
       finish(QStringLiteral("it does not start on this machine (%1).").arg(check->errorString()));
   });
-  QObject::connect(
-      check, &QProcess::finished, context, [=](int code, QProcess::ExitStatus status) {
-        if (*timed_out)
-          return finish(QStringLiteral("started with %1, it did not answer within %2 s.")
-                            .arg(kVersionOption)
-                            .arg(setup_.version_check_ms / 1000.0));
-        const QByteArray output = check->readAllStandardOutput();
-        if (status != QProcess::NormalExit || code != 0 || !answers_version(output, release.version))
-          return finish(QStringLiteral("started with %1, it did not answer version %2 (it "
-                                       "answered \"%3\").")
-                            .arg(kVersionOption, release.version,
-                                 QString::fromUtf8(output.left(80)).trimmed()));
-        finish({});
-      });
+  QObject::connect(check, &QProcess::finished, context, [=](int code, QProcess::ExitStatus status) {
+    if (*timed_out)
+      return finish(QStringLiteral("started with %1, it did not answer within %2 s.")
+                        .arg(kVersionOption)
+                        .arg(setup_.version_check_ms / 1000.0));
+    const QByteArray output = check->readAllStandardOutput();
+    if (status != QProcess::NormalExit || code != 0 || !answers_version(output, release.version))
+      return finish(
+          QStringLiteral("started with %1, it did not answer version %2 (it "
+                         "answered \"%3\").")
+              .arg(kVersionOption, release.version, QString::fromUtf8(output.left(80)).trimmed()));
+    finish({});
+  });
   QTimer::singleShot(setup_.version_check_ms, check, [=] {
     if (check->state() == QProcess::NotRunning) return;
     *timed_out = true;

@@ -23,7 +23,7 @@ struct UpdateSetup {
   // Where the program's own files are; empty: found from the executable's folder.
   QString program_folder;
   QStringList system_prefixes = kSystemPrefixes;
-  int timeout_ms = 10000;  // how long one download may take
+  int timeout_ms = 10000;       // how long one download may take
   int version_check_ms = 5000;  // how long a new release may take to answer --version
 };
 
@@ -54,8 +54,8 @@ class LinuxPlatform : public PlatformServices {
   QString program_file() const;
   void install(const ReleaseDescription& release, QObject* context,
                const std::function<void(const QString&)>& done);
-  void check_and_install(const ReleaseDescription& release, const QString& staged,
-                         QObject* context, const std::function<void(const QString&)>& done);
+  void check_and_install(const ReleaseDescription& release, const QString& staged, QObject* context,
+                         const std::function<void(const QString&)>& done);
 
   UpdateSetup setup_;
   std::unique_ptr<QNetworkAccessManager> network_;

@@ -481,8 +481,8 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::LotNumbers: {
       if (companion_fetching_) break;  // the one asked for is on its way
-      const TrustedKey key = trusted_release_key(
-          settings_.release_key, platform_.program_folder(), settings_.release_key_file);
+      const TrustedKey key = trusted_release_key(settings_.release_key, platform_.program_folder(),
+                                                 settings_.release_key_file);
       start_companion(
           platform_,
           CompanionSource{settings_.update_location, key.key, settings_.companion_sha256,

@@ -117,13 +117,15 @@ QString others_may_change(const struct stat& st, const QString& what) {
   if (st.st_uid != geteuid() && st.st_uid != 0)
     return QStringLiteral("%1 belongs to another user (uid %2)").arg(what).arg(st.st_uid);
   if (st.st_mode & (S_IWGRP | S_IWOTH))
-    return QStringLiteral("%1 can be changed by other users (mode %2)").arg(what, mode_text(st.st_mode));
+    return QStringLiteral("%1 can be changed by other users (mode %2)")
+        .arg(what, mode_text(st.st_mode));
   return {};
 }
 
 QString untrusted(const QString& why) {
-  return why + QStringLiteral(", so its key is not trusted: make it writable by its owner only "
-                              "(chmod go-w).");
+  return why + QStringLiteral(
+                   ", so its key is not trusted: make it writable by its owner only "
+                   "(chmod go-w).");
 }
 
 // The folders whose owner decides what the file holds: the one it is named in, and the
@@ -149,7 +151,8 @@ QString folder_refusal(const QString& path) {
 QString key_file_refusal(const QString& path) {
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-  if (const QString why = others_may_change(st, QStringLiteral("the release key file %1").arg(path));
+  if (const QString why =
+          others_may_change(st, QStringLiteral("the release key file %1").arg(path));
       !why.isEmpty())
     return untrusted(why);
   return folder_refusal(path);
@@ -168,9 +171,12 @@ TrustedKey trusted_release_key(const QString& configured, const QString& program
   // Judged by what was opened, so the file cannot be swapped between the look and the read.
   struct stat st {};
   if (::fstat(installed.handle(), &st) != 0 || !S_ISREG(st.st_mode))
-    return {{}, QStringLiteral("the release key file %1 is not a plain file, so it is not "
-                               "trusted.").arg(path)};
-  if (const QString why = others_may_change(st, QStringLiteral("the release key file %1").arg(path));
+    return {{},
+            QStringLiteral("the release key file %1 is not a plain file, so it is not "
+                           "trusted.")
+                .arg(path)};
+  if (const QString why =
+          others_may_change(st, QStringLiteral("the release key file %1").arg(path));
       !why.isEmpty())
     return {{}, untrusted(why)};
   if (const QString why = folder_refusal(path); !why.isEmpty()) return {{}, why};
