@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -76,7 +83,7 @@ struct Npd : TestUser {
 class RecipeEditorWindow : public ::testing::Test {
  protected:
   RecipeEditorWindow() {
-    QObject::connect(&editor, &TRecipe_editor::recipe_saved,
+    QObject::connect(&index, &RecipeIndex::recipe_saved,
                      [this](const SavedRecipe& s) { saves.push_back(s); });
   }
   // The shared lists as start-up reads them: after what a test adds.
@@ -144,8 +151,9 @@ class RecipeEditorWindow : public ::testing::Test {
   FixedClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 30))};
   Npd user;
   Regional regional = Regional::c_locale();
-  TRecipe_editor editor{{db.connection(), mess, regional, clock, user, lists}};
-  std::vector<SavedRecipe> saves;  // what the editor told of its saves
+  RecipeIndex index{db.connection()};
+  TRecipe_editor editor{{db.connection(), mess, regional, clock, user, lists, index}};
+  std::vector<SavedRecipe> saves;  // what the recipe index told of the editor's saves
 };
 
 // The refusals below NPD are in the gate's window table (dialog_and_gate_test).
@@ -577,6 +585,33 @@ TEST_F(RecipeEditorWindow, EachOpeningSetsEveryFieldAndKindsMoveTheInfusionPanel
   EXPECT_EQ(saves[0].row.category, "blend");
 }
 
+// Opened on a second recipe while the first is still open, the editor shows and saves the
+// second only: its rows, its sum, its version.
+TEST_F(RecipeEditorWindow, OpenedOnASecondRecipeShowsAndSavesTheSecond) {
+  insert_recipe(c(), edit_recipe("FIRST", "4"));
+  RecipeRecord second = edit_recipe("SECOND", "1");
+  second.ingredients = {{"SUGAR", "50"}, {"WATER", "40"}};
+  second.percentage = "wrong";
+  insert_recipe(c(), second);
+  start();
+
+  open_from_list("edit", "FIRST");
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "100.0000");
+  open_from_list("edit", "SECOND");
+  EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "SECOND");
+  EXPECT_EQ(row_texts(), (QStringList{"SUGAR|50", "WATER|40"}));
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "90.0000");
+  EXPECT_EQ(control<QLabel>(ed(), "Label28")->text(), "1");
+  EXPECT_EQ(ed().form().sum_text, "90.0000");
+
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+  EXPECT_EQ(last().line2, "SECOND");
+  yes();
+  EXPECT_EQ(stored(c(), "edit", "SECOND").version, "2");
+  EXPECT_EQ(stored(c(), "edit", "SECOND").percentage, "wrong");
+  EXPECT_EQ(stored(c(), "edit", "FIRST").version, "4");
+}
+
 TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   start();
   ed().open_new(kOver);
@@ -658,7 +693,8 @@ TEST_P(RecipeEditorRoundTrip, EveryKindWithAndWithoutInfusions) {
   fill_shared_lists(db.connection(), lists);
   FixedClock clock;
   Npd user;
-  TRecipe_editor ed({db.connection(), mess, regional, clock, user, lists});
+  RecipeIndex index(db.connection());
+  TRecipe_editor ed({db.connection(), mess, regional, clock, user, lists, index});
   for (const RecipeRecord& before : written) {
     SCOPED_TRACE(before.name.toStdString());
     ASSERT_TRUE(ed.open_recipe("edit", before.name, {}));
