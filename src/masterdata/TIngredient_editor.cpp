@@ -23,8 +23,9 @@ class Busy {
 };
 }  // namespace
 
-TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists)
-    : db_(db), mess_(mess), lists_(lists) {
+TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists,
+                                       const SignedInUser& user, const Clock& clock)
+    : db_(db), mess_(mess), lists_(lists), user_(user), clock_(clock) {
   setWindowTitle("Ingredient editor");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -164,7 +165,8 @@ bool TIngredient_editor::rename_confirmed() {
   const auto [from, record] = *std::exchange(asked_, std::nullopt);
   {
     Busy busy(pb1);
-    if (rename_ingredient(db_, from, record) == IngredientWrite::NameTaken) {
+    if (rename_ingredient(db_, from, record, {user_.login_name(), clock_.now()}) ==
+        IngredientWrite::NameTaken) {
       mess_.show_message(ingredient_rename_refused(from, record.name));
       return false;
     }

@@ -8,8 +8,10 @@
 #include <QWidget>
 #include <optional>
 
+#include "common/clock.h"
 #include "common/message_request.h"
 #include "common/reference_data.h"
+#include "common/signed_in_user.h"
 #include "masterdata/ingredients.h"
 #include "store/connection.h"
 
@@ -17,8 +19,10 @@
 class TIngredient_editor : public QWidget {
   Q_OBJECT
  public:
-  // A saved new name or rename is told to the shared ingredient list.
-  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists);
+  // A saved new name or rename is told to the shared ingredient list; a rename is logged
+  // with the signed-in user and the clock's time.
+  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists,
+                     const SignedInUser& user, const Clock& clock);
 
   // Blank, for a new ingredient; centred on the main window.
   void open_new(const QRect& main_window);
@@ -55,4 +59,6 @@ class TIngredient_editor : public QWidget {
   Connection& db_;
   MessagePresenter& mess_;
   ReferenceData& lists_;
+  const SignedInUser& user_;
+  const Clock& clock_;
 };

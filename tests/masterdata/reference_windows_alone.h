@@ -23,7 +23,7 @@ inline const QRect kMainWindow(0, 0, 1000, 700);
 struct ReferenceWindowsAlone {
   explicit ReferenceWindowsAlone(Connection& db)
       : ingredients(db, mess, lists),
-        ingredient_editor(db, mess, lists),
+        ingredient_editor(db, mess, lists, user, clock),
         tanks(db, mess, lists),
         bottles(db, mess, lists),
         infusions(db, mess, lists),
