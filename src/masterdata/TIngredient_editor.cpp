@@ -23,9 +23,10 @@ class Busy {
 };
 }  // namespace
 
-TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists,
-                                       const SignedInUser& user, const Clock& clock)
-    : db_(db), mess_(mess), lists_(lists), user_(user), clock_(clock) {
+TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
+                                       ReferenceStore& store, const SignedInUser& user,
+                                       const Clock& clock)
+    : db_(db), mess_(mess), store_(store), user_(user), clock_(clock) {
   setWindowTitle("Ingredient editor");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -144,12 +145,11 @@ void TIngredient_editor::Button1Click() {
   const IngredientRecord record = values();
   {
     Busy busy(pb1);
-    if (insert_ingredient(db_, record) == IngredientWrite::NameTaken) {
+    if (store_.add_ingredient(record) == IngredientWrite::NameTaken) {
       mess_.show_message(ingredient_name_taken(record.name));
       return;
     }
   }
-  lists_.add(NameList::ingredients, record.name);
   if (cb1->isChecked()) hide();
 }
 
@@ -157,7 +157,7 @@ void TIngredient_editor::update_confirmed() {
   if (!asked_ || asked_->old_name != asked_->record.name) return;
   const IngredientRecord record = std::exchange(asked_, std::nullopt)->record;
   Busy busy(pb1);
-  update_ingredient(db_, record);
+  store_.update_ingredient(record);
 }
 
 bool TIngredient_editor::rename_confirmed() {
@@ -165,13 +165,12 @@ bool TIngredient_editor::rename_confirmed() {
   const auto [from, record] = *std::exchange(asked_, std::nullopt);
   {
     Busy busy(pb1);
-    if (rename_ingredient(db_, from, record, {user_.login_name(), clock_.now()}) ==
+    if (store_.rename_ingredient(from, record, {user_.login_name(), clock_.now()}) ==
         IngredientWrite::NameTaken) {
       mess_.show_message(ingredient_rename_refused(from, record.name));
       return false;
     }
   }
   opened_name_ = record.name;
-  lists_.rename(NameList::ingredients, from, record.name);
   return true;
 }

@@ -10,18 +10,18 @@
 
 #include "common/clock.h"
 #include "common/message_request.h"
-#include "common/reference_data.h"
 #include "common/signed_in_user.h"
 #include "masterdata/ingredients.h"
+#include "masterdata/reference_store.h"
 #include "store/connection.h"
 
 // Creates and changes one ingredient; a new name is carried into every recipe.
 class TIngredient_editor : public QWidget {
   Q_OBJECT
  public:
-  // A saved new name or rename is told to the shared ingredient list; a rename is logged
-  // with the signed-in user and the clock's time.
-  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists,
+  // Its writes go through `store`, which announces a new name or a rename to the windows;
+  // a rename is logged with the signed-in user and the clock's time.
+  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store,
                      const SignedInUser& user, const Clock& clock);
 
   // Blank, for a new ingredient; centred on the main window.
@@ -58,7 +58,7 @@ class TIngredient_editor : public QWidget {
 
   Connection& db_;
   MessagePresenter& mess_;
-  ReferenceData& lists_;
+  ReferenceStore& store_;
   const SignedInUser& user_;
   const Clock& clock_;
 };
