@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "common/message_request.h"
@@ -13,12 +9,17 @@
 #include "masterdata/reference_store.h"
 #include "store/connection.h"
 
+namespace Ui {
+class TIngredient_editor;
+}
+
 // Creates and changes one ingredient; a new name is carried into every recipe.
 class TIngredient_editor : public QWidget {
   Q_OBJECT
  public:
   // Its writes go through `store`, which announces a new name or a rename to the windows.
   TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store);
+  ~TIngredient_editor() override;
 
   // Blank, for a new ingredient; centred on the main window.
   void open_new(const QRect& main_window);
@@ -36,14 +37,10 @@ class TIngredient_editor : public QWidget {
   bool rename_confirmed();
 
  private:
-  // The controls, named as on the window (their object names too).
-  QLineEdit *i_name, *i_sku, *i_batch, *i_bbe, *i_comment;
-  QCheckBox *cb_alerg, *cb1;
-  QPushButton *button3, *button2;  // "SAVE", "CANCEL"
-  QProgressBar* pb1;
+  std::unique_ptr<Ui::TIngredient_editor> ui_;
 
-  void Button3Click();  // the save decision
-  void Button1Click();  // insert
+  void button3Click();  // SAVE: the save decision
+  void insert_new();
   void fill(const IngredientRecord& ingredient, const QString& old, const QRect& main_window);
   struct Asked {
     QString old_name;
