@@ -17,8 +17,14 @@ BusyGuard busy(QProgressBar* bar) {
 }  // namespace
 
 TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
-                                       ReferenceStore& store)
-    : ui_(set_up_form<Ui::TIngredient_editor>(this)), db_(db), mess_(mess), store_(store) {
+                                       ReferenceStore& store, const SignedInUser& user,
+                                       const Clock& clock)
+    : ui_(set_up_form<Ui::TIngredient_editor>(this)),
+      db_(db),
+      mess_(mess),
+      store_(store),
+      user_(user),
+      clock_(clock) {
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   // Capitals as typed: a stored text keeps its case until the field is edited.
@@ -109,7 +115,8 @@ bool TIngredient_editor::rename_confirmed() {
   const auto [from, record] = *std::exchange(asked_, std::nullopt);
   {
     const BusyGuard saving = busy(ui_->pb1);
-    if (store_.rename_ingredient(from, record) == IngredientWrite::NameTaken) {
+    if (store_.rename_ingredient(from, record, {user_.login_name(), clock_.now()}) ==
+        IngredientWrite::NameTaken) {
       mess_.show_message(ingredient_rename_refused(from, record.name));
       return false;
     }

@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "common/clock.h"
 #include "common/message_request.h"
+#include "common/signed_in_user.h"
 #include "masterdata/ingredients.h"
 #include "masterdata/reference_store.h"
 #include "store/connection.h"
@@ -17,8 +19,10 @@ class TIngredient_editor;
 class TIngredient_editor : public QWidget {
   Q_OBJECT
  public:
-  // Its writes go through `store`, which announces a new name or a rename to the windows.
-  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store);
+  // Its writes go through `store`, which announces a new name or a rename to the windows;
+  // a rename is logged with the signed-in user and the clock's time.
+  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store,
+                     const SignedInUser& user, const Clock& clock);
   ~TIngredient_editor() override;
 
   // Blank, for a new ingredient; centred on the main window.
@@ -52,4 +56,6 @@ class TIngredient_editor : public QWidget {
   Connection& db_;
   MessagePresenter& mess_;
   ReferenceStore& store_;
+  const SignedInUser& user_;
+  const Clock& clock_;
 };
