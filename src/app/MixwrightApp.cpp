@@ -109,6 +109,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   bottles = std::make_unique<TBottles>(*mess, reference_store_);
   infusions = std::make_unique<TInfusions>(*mess, reference_store_);
   water_types = std::make_unique<TWater_types>(*mess, reference_store_);
+  customers = std::make_unique<TCustomers>(*mess, reference_store_);
   domke = std::make_unique<TDomke>(*mess, regional_);
   print_preview = std::make_unique<TPrint_preview>(*printer_, *mess, regional_, personal);
   value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
@@ -141,7 +142,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   lot_trace = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess, regional_, platform_, *this,
                                                             personal, *printer_, platform_,
                                                             export_folder, reference_});
-  dispatch_window = std::make_unique<TDispatch>(DispatchServices{db_, *mess, platform_, *this});
+  dispatch_window =
+      std::make_unique<TDispatch>(DispatchServices{db_, *mess, platform_, *this, reference_});
   gs1_settings = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess});
   connect_windows();
 }
@@ -229,7 +231,7 @@ void MixwrightApp::connect_master_data() {
   });
 
   for (SimpleListWindow* w : std::initializer_list<SimpleListWindow*>{
-           tanks.get(), bottles.get(), infusions.get(), water_types.get()})
+           tanks.get(), bottles.get(), infusions.get(), water_types.get(), customers.get()})
     dispatch_.add(w->member().action_code, [w] { w->delete_confirmed(); });
 }
 
@@ -365,6 +367,7 @@ void MixwrightApp::startup() {
   reference_.reset_tanks(lists.tanks);
   reference_.reset(NameList::infusion_ingredients, lists.infusion_ingredients);
   reference_.reset(NameList::water_types, lists.water_types);
+  reference_.reset(NameList::customers, lists.customers);
   std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window->set_syrups(syrups);
@@ -492,6 +495,9 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::WaterTypes:
       show_over(water_types.get());
+      break;
+    case MenuAction::Customers:
+      show_over(customers.get());
       break;
     case MenuAction::InfusionIngredients:
       show_over(infusions.get());

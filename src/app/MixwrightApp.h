@@ -32,6 +32,7 @@ class TTanks;
 class TBottles;
 class TInfusions;
 class TWater_types;
+class TCustomers;
 class TDomke;
 class TPrint_preview;
 class TValue_editor;
@@ -105,6 +106,7 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TBottles> bottles;
   std::unique_ptr<TInfusions> infusions;
   std::unique_ptr<TWater_types> water_types;
+  std::unique_ptr<TCustomers> customers;
   std::unique_ptr<TDomke> domke;
   std::unique_ptr<TPrint_preview> print_preview;
   std::unique_ptr<TValue_editor> value_editor;

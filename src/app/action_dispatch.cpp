@@ -4,10 +4,20 @@
 #include "calculator/lot_numbers.h"
 
 const std::vector<QString>& ActionDispatch::known_codes() {
-  static const std::vector<QString> codes = {
-      "RECIPE1",          "RECIPED", "INGREDIENTD", "INGREDIENT1", "INGREDIENT2",
-      kLotQuestionAction, "TANK1",   "SIZE1",       "INGR1",       "WATE1",
-      kLotWeightQuestion, kLotSecondUseQuestion, kLotDiscardQuestion};
+  static const std::vector<QString> codes = {"RECIPE1",
+                                             "RECIPED",
+                                             "INGREDIENTD",
+                                             "INGREDIENT1",
+                                             "INGREDIENT2",
+                                             kLotQuestionAction,
+                                             "TANK1",
+                                             "SIZE1",
+                                             "INGR1",
+                                             "WATE1",
+                                             "CUST1",
+                                             kLotWeightQuestion,
+                                             kLotSecondUseQuestion,
+                                             kLotDiscardQuestion};
   return codes;
 }
 

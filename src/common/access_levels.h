@@ -44,7 +44,8 @@ enum class MenuAction {
   RecordIngredientLots,
   TraceLot,
   Dispatch,
-  Gs1Labels
+  Gs1Labels,
+  Customers
 };
 
 struct GateRule {

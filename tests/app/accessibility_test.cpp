@@ -134,9 +134,10 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TLot_trace", app.lot_trace.get()},
       {"TDispatch", app.dispatch_window.get()},
       {"TGs1_settings", app.gs1_settings.get()},
+      {"TCustomers", app.customers.get()},
   };
-  // the seventeen, the two of the lot records, dispatch and the GS1 settings
-  ASSERT_EQ(windows.size(), 21u);
+  // the seventeen, the two of the lot records, dispatch, the GS1 settings and customers
+  ASSERT_EQ(windows.size(), 22u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

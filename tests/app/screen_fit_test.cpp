@@ -114,6 +114,7 @@ TEST_F(ScreenFit, EveryWindowShowsAllItsControlsOnTheSmallestScreen) {
       {"TPallet_cards", app.pallet_cards.get()},
       {"TDispatch", app.dispatch_window.get()},
       {"TGs1_settings", app.gs1_settings.get()},
+      {"TCustomers", app.customers.get()},
   };
   for (const auto& [title, window] : windows) {
     SCOPED_TRACE(title);

@@ -169,9 +169,9 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   EXPECT_TRUE(app.Timer2.isActive());
   EXPECT_FALSE(app.splash->isVisible());
   // One statement per list, never one per row: user, users, sizes, tanks, infusion
-  // ingredients, water types, ingredients, syrups, recipes; the schema version; and for the
-  // folder list one per folder (the demo data's two) and one past the last.
-  EXPECT_EQ(app.db().statements_sent(), 13u);
+  // ingredients, water types, customers, ingredients, syrups, recipes; the schema version;
+  // and for the folder list one per folder (the demo data's two) and one past the last.
+  EXPECT_EQ(app.db().statements_sent(), 14u);
   EXPECT_TRUE(calc.statusBar()->currentMessage().isEmpty());  // the database has its keys
   EXPECT_TRUE(h.platform.fetched.empty());                    // no update location: nothing fetched
 }
