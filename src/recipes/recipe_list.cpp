@@ -189,12 +189,15 @@ std::optional<ChoiceMove> rename_recipe_choice(std::vector<RecipeChoice>& choice
 }
 
 QStringList read_recipe_folders(Connection& connection) {
+  constexpr unsigned kNoSuchKey = 1176;
   QStringList folders;
-  QString next = connection.select(kFirstFolderStatement).value(0, "folder");
-  // Past the last folder MIN is NULL; a key that did not move on ends the list too.
-  while (next.startsWith('=') && (folders.isEmpty() || next.mid(1) != folders.last())) {
-    folders << next.mid(1);
-    next = connection.select(kNextFolderStatement, {{"AFTER", folders.last()}}).value(0, "folder");
+  const auto keep = [&folders](const RowView& row) { folders << row.text(0); };
+  try {
+    connection.select_each(kFolderListStatement, {}, keep);
+  } catch (const DatabaseError& error) {
+    if (error.code() != kNoSuchKey) throw;
+    folders.clear();
+    connection.select_each(kFolderListWithoutKeyStatement, {}, keep);
   }
   return folders;
 }
