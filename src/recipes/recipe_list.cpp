@@ -65,13 +65,14 @@ RecipeListRow recipe_list_row(const QString& name, const QString& status, const 
 
 RecipeSearchKeys::RecipeSearchKeys(const std::vector<RecipeListRow>& rows) {
   keys_.reserve(rows.size());
-  for (const RecipeListRow& row : rows) keys_.push_back(folded(row.name));
+  // A name already in capitals (most are) is its own key: the key shares its text.
+  for (const RecipeListRow& row : rows) keys_.push_back(row.name.toUpper());
 }
 
 void RecipeSearchKeys::remove(int row) { keys_.erase(keys_.begin() + row); }
 
 void RecipeSearchKeys::set(int row, const QString& visible_text) {
-  keys_.at(row) = folded(visible_text);
+  keys_.at(row) = visible_text.toUpper();
 }
 
 void filter_recipe_rows(const RecipeSearchKeys& keys, QStringView search_text,
@@ -137,9 +138,18 @@ ListedSave apply_saved_recipe(RecipeList& list, const SavedRecipe& saved) {
   return {ListedSave::Changed, *row};
 }
 
+bool recipe_name_before(QStringView a, QStringView b) {
+  // What the two share goes by quickly; the case-insensitive comparison starts where they
+  // first differ, which gives the same answer since case folding is per character (a
+  // surrogate pair is never split).
+  qsizetype same = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+  if (same > 0 && a[same - 1].isHighSurrogate()) --same;
+  return a.mid(same).compare(b.mid(same), Qt::CaseInsensitive) < 0;
+}
+
 namespace {
 bool choice_before(const RecipeChoice& a, const RecipeChoice& b) {
-  return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+  return recipe_name_before(a.name, b.name);
 }
 }  // namespace
 
@@ -171,10 +181,8 @@ std::optional<ChoiceMove> recipe_choice_rename(const std::vector<RecipeChoice>& 
     }
     return low;
   };
-  const int low =
-      first([&](const QString& n) { return n.compare(new_name, Qt::CaseInsensitive) < 0; });
-  const int high =
-      first([&](const QString& n) { return n.compare(new_name, Qt::CaseInsensitive) <= 0; });
+  const int low = first([&](const QString& n) { return recipe_name_before(n, new_name); });
+  const int high = first([&](const QString& n) { return !recipe_name_before(new_name, n); });
   return ChoiceMove{*from, std::clamp(*from, low, high)};
 }
 
@@ -228,9 +236,15 @@ class SharedTexts {
 
 }  // namespace
 
-RecipeListFill FillRecipeList(Connection& connection, const QString& folder) {
+RecipeListFill FillRecipeList(Connection& connection, const QString& folder, int expected_rows) {
   std::vector<RecipeListRow> rows;
   std::vector<RecipeChoice> choices;
+  // Room for about as many as the folder held before, and some more, so that the rows are
+  // not moved again and again while they arrive.
+  if (expected_rows > 0) {
+    rows.reserve(std::size_t(expected_rows) + expected_rows / 8 + 16);
+    choices.reserve(rows.capacity());
+  }
   SharedTexts folders, types, categories;
   int name = -1, status = -1, folder_column = -1, type = -1, category = -1, saved_on = -1;
   connection.select_each(kRecipeListStatement, {{"FOLDER", folder}}, [&](const RowView& row) {

@@ -142,6 +142,10 @@ struct RecipeChoice {
   bool operator==(const RecipeChoice&) const = default;
 };
 
+// Whether name a comes before name b in the selector: compared ignoring case, as
+// QString::compare(Qt::CaseInsensitive) does.
+bool recipe_name_before(QStringView a, QStringView b);
+
 // Sorts the selector entries by name, ignoring case, keeping the order of equal names.
 void sort_recipe_choices(std::vector<RecipeChoice>& choices);
 
@@ -217,7 +221,9 @@ QStringList read_recipe_folders(Connection& connection);
 // they arrive, and returns the list in the order the server gave and the calculator's
 // selector entries. A database error is thrown (AppError) and nothing is returned, so a
 // caller that keeps its old list on a throw never shows a half-filled one.
-RecipeListFill FillRecipeList(Connection& connection, const QString& folder);
+// `expected_rows`: about how many the folder held when it was last read (0: unknown).
+RecipeListFill FillRecipeList(Connection& connection, const QString& folder,
+                              int expected_rows = 0);
 
 inline const QString kRecipeDeleteAction = QStringLiteral("RECIPED");
 
