@@ -123,15 +123,15 @@ int child(const QString& database, int refills) {
   if (!app.startup_done()) return 1;
   const long started_kb = peak_rss_kb();
   for (int i = 0; i < refills; ++i) app.calculator->load_folder("standard");
-  std::printf("%.3f %ld %d %llu %ld\n", s.ms, started_kb, app.recipes->list().count(),
-              s.statements, peak_rss_kb());
+  std::printf("%.3f %ld %d %llu %ld\n", s.ms, started_kb, app.recipes->list().count(), s.statements,
+              peak_rss_kb());
   return 0;
 }
 
 struct ChildFigures {
-  double startup_ms = 0;       // median of the runs
-  long peak_rss_kb = 0;        // median of the runs, after the start-up
-  long refilled_rss_kb = 0;    // median of the runs, after two more fills of the folder
+  double startup_ms = 0;     // median of the runs
+  long peak_rss_kb = 0;      // median of the runs, after the start-up
+  long refilled_rss_kb = 0;  // median of the runs, after two more fills of the folder
   int listed = 0;
   unsigned long long statements = 0;
 };
@@ -306,9 +306,10 @@ int main(int argc, char** argv) {
   const auto per_recipe = [&](long peak_kb, long base_kb, const ChildFigures& at) {
     return (peak_kb - base_kb) * 1024.0 / (at.listed - at10.listed);
   };
-  std::printf("  memory per listed recipe: %.0f bytes at 50,000, %.0f bytes at 10,000 (goal <= 1024)\n",
-              per_recipe(at50k.peak_rss_kb, at10.peak_rss_kb, at50k),
-              per_recipe(at10k.peak_rss_kb, at10.peak_rss_kb, at10k));
+  std::printf(
+      "  memory per listed recipe: %.0f bytes at 50,000, %.0f bytes at 10,000 (goal <= 1024)\n",
+      per_recipe(at50k.peak_rss_kb, at10.peak_rss_kb, at50k),
+      per_recipe(at10k.peak_rss_kb, at10.peak_rss_kb, at10k));
   std::printf(
       "  the same after two more fills of the folder (old and new list held at once): %.0f "
       "bytes at 50,000, %.0f bytes at 10,000 (peak RSS %ld / %ld / %ld KB at 10 / 10,000 / "
@@ -595,15 +596,15 @@ int main(int argc, char** argv) {
         "INSERT INTO history (folder, name, version, saved_on) SELECT 'ten', 'MANY VERSIONS', "
         "seq, '01/10/2026 @ 09:00:00' FROM seq_1_to_50000");
     c.execute("ANALYZE TABLE history");
-    std::printf("\n\"Compare with previous\" on a recipe with 50,000 versions (version 40,000 and "
-                "39,999), median of 5\n");
+    std::printf(
+        "\n\"Compare with previous\" on a recipe with 50,000 versions (version 40,000 and "
+        "39,999), median of 5\n");
     const Params params = {{"NAME", "MANY VERSIONS"}, {"VERSION", "40000"}, {"PREVIOUS", "39999"}};
     for (const bool keyed : {true, false}) {
       if (!keyed) c.execute("ALTER TABLE history DROP INDEX name_version");
       std::size_t read = 0;
-      const double ms = median_ms(5, [&] {
-        read = read_version_and_previous(c, "ten", "MANY VERSIONS", "40000").size();
-      });
+      const double ms = median_ms(
+          5, [&] { read = read_version_and_previous(c, "ten", "MANY VERSIONS", "40000").size(); });
       std::printf("  %s: %.2f ms, %zu versions returned\n",
                   keyed ? "with the (name, version) key" : "without it", ms, read);
       print_work("  ", server_work(c, [&] {

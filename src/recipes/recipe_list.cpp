@@ -63,16 +63,27 @@ RecipeListRow recipe_list_row(const QString& name, const QString& status, const 
   return {name, folder, type, category, status == QLatin1String("TRIAL")};
 }
 
+namespace {
+// A name already in capitals without accents (most are) is its own key and shares its
+// text; only another one is converted, which costs a pass over the Unicode tables.
+QString search_key(const QString& name) {
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80 || (u >= u'a' && u <= u'z')) return name.toUpper();
+  }
+  return name;
+}
+}  // namespace
+
 RecipeSearchKeys::RecipeSearchKeys(const std::vector<RecipeListRow>& rows) {
   keys_.reserve(rows.size());
-  // A name already in capitals (most are) is its own key: the key shares its text.
-  for (const RecipeListRow& row : rows) keys_.push_back(row.name.toUpper());
+  for (const RecipeListRow& row : rows) keys_.push_back(search_key(row.name));
 }
 
 void RecipeSearchKeys::remove(int row) { keys_.erase(keys_.begin() + row); }
 
 void RecipeSearchKeys::set(int row, const QString& visible_text) {
-  keys_.at(row) = visible_text.toUpper();
+  keys_.at(row) = search_key(visible_text);
 }
 
 void filter_recipe_rows(const RecipeSearchKeys& keys, QStringView search_text,
@@ -256,12 +267,9 @@ RecipeListFill FillRecipeList(Connection& connection, const QString& folder, int
       category = row.column("lot_category");
       saved_on = row.column("saved_on");
     }
-    RecipeListRow& listed = rows.emplace_back();
-    listed.name = row.text(name);
-    listed.folder = folders.get(row.bytes(folder_column));
-    listed.type = types.get(row.bytes(type));
-    listed.category = categories.get(row.bytes(category));
-    listed.is_trial = row.bytes(status) == QByteArrayView("TRIAL");
+    const RecipeListRow& listed = rows.emplace_back(RecipeListRow{
+        row.text(name), folders.get(row.bytes(folder_column)), types.get(row.bytes(type)),
+        categories.get(row.bytes(category)), row.bytes(status) == QByteArrayView("TRIAL")});
     choices.push_back({listed.name, row.text(saved_on)});
   });
   sort_recipe_choices(choices);

@@ -222,8 +222,7 @@ QStringList read_recipe_folders(Connection& connection);
 // selector entries. A database error is thrown (AppError) and nothing is returned, so a
 // caller that keeps its old list on a throw never shows a half-filled one.
 // `expected_rows`: about how many the folder held when it was last read (0: unknown).
-RecipeListFill FillRecipeList(Connection& connection, const QString& folder,
-                              int expected_rows = 0);
+RecipeListFill FillRecipeList(Connection& connection, const QString& folder, int expected_rows = 0);
 
 inline const QString kRecipeDeleteAction = QStringLiteral("RECIPED");
 

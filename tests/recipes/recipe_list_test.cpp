@@ -364,10 +364,21 @@ TEST(RecipeListGrid, ASavedChangeRewritesItsRowAMoveRemovesItAndOnlyJoiningNeeds
 // between the capitals and the small letters, and characters beyond 16 bits.
 TEST(RecipeChoices, TheNameOrderIsTheCaseInsensitiveComparison) {
   const QString emoji = QString::fromUcs4(U"\U0001F34B"), other = QString::fromUcs4(U"\U0001F34A");
-  const QString names[] = {"GINGER APPLE SYRUP 00012", "GINGER APPLE SYRUP 00013",
-                           "ginger apple syrup 00012", "GINGER APPLE", "GINGER_APPLE",
-                           "GINGER[APPLE", "Ginger apple syrup", "ÉCLAIR", "éclair", "ECLAIR",
-                           "LEMON " + emoji, "LEMON " + other, "LEMON " + emoji + "A", "", "a",
+  const QString names[] = {"GINGER APPLE SYRUP 00012",
+                           "GINGER APPLE SYRUP 00013",
+                           "ginger apple syrup 00012",
+                           "GINGER APPLE",
+                           "GINGER_APPLE",
+                           "GINGER[APPLE",
+                           "Ginger apple syrup",
+                           "ÉCLAIR",
+                           "éclair",
+                           "ECLAIR",
+                           "LEMON " + emoji,
+                           "LEMON " + other,
+                           "LEMON " + emoji + "A",
+                           "",
+                           "a",
                            "B"};
   for (const QString& a : names)
     for (const QString& b : names) {
