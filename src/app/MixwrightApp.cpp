@@ -19,12 +19,14 @@
 #include "app/release_signature.h"
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
 #include "common/guarded.h"
+#include "documents/TGs1_settings.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
@@ -112,7 +114,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
   recipe_editor = std::make_unique<TRecipe_editor>(
       RecipeEditorServices{db_, *mess, regional_, platform_, *this, reference_, recipe_index_});
-  ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess, reference_store_);
+  ingredient_editor =
+      std::make_unique<TIngredient_editor>(db_, *mess, reference_store_, *this, platform_);
   recipe_history = std::make_unique<TRecipe_history>(RecipeHistoryServices{
       .db = db_,
       .mess = *mess,
@@ -130,13 +133,16 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .settings = personal,
       .clock = platform_,
       .regional = regional_,
+      .user = *this,
       .program_folder = platform_.program_folder(),
   });
   lot_ingredients = std::make_unique<TLot_ingredients>(
-      LotRecordingServices{db_, *mess, regional_, platform_, *this});
+      LotRecordingServices{db_, *mess, regional_, platform_, *this, settings_.lot_limits});
   lot_trace = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess, regional_, platform_, *this,
                                                             personal, *printer_, platform_,
                                                             export_folder, reference_});
+  dispatch_window = std::make_unique<TDispatch>(DispatchServices{db_, *mess, platform_, *this});
+  gs1_settings = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess});
   connect_windows();
 }
 
@@ -164,6 +170,9 @@ void MixwrightApp::connect_windows() {
             });
           });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
+  dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients->confirm_weight(); });
+  dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients->confirm_second_use(); });
+  dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients->confirm_discard(); });
   connect_master_data();
   connect(mess.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });
@@ -258,7 +267,7 @@ std::optional<MessageRequest> MixwrightApp::shown_refusal() const {
   return mess->shown_request();
 }
 
-void MixwrightApp::confirm_refusal() { mess->Button1Click(); }
+void MixwrightApp::confirm_refusal() { mess->button1Click(); }
 
 void MixwrightApp::run_startup() {
   // A start that fails ends the program once its message is confirmed, as a refused one
@@ -520,6 +529,12 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::TraceLot:
       lot_trace->open(calculator->geometry());
+      break;
+    case MenuAction::Dispatch:
+      dispatch_window->open(calculator->geometry());
+      break;
+    case MenuAction::Gs1Labels:
+      gs1_settings->open(calculator->geometry());
       break;
   }
 }

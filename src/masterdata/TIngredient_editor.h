@@ -1,24 +1,29 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
+#include "common/clock.h"
 #include "common/message_request.h"
+#include "common/signed_in_user.h"
 #include "masterdata/ingredients.h"
 #include "masterdata/reference_store.h"
 #include "store/connection.h"
+
+namespace Ui {
+class TIngredient_editor;
+}
 
 // Creates and changes one ingredient; a new name is carried into every recipe.
 class TIngredient_editor : public QWidget {
   Q_OBJECT
  public:
-  // Its writes go through `store`, which announces a new name or a rename to the windows.
-  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store);
+  // Its writes go through `store`, which announces a new name or a rename to the windows;
+  // a rename is logged with the signed-in user and the clock's time.
+  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store,
+                     const SignedInUser& user, const Clock& clock);
+  ~TIngredient_editor() override;
 
   // Blank, for a new ingredient; centred on the main window.
   void open_new(const QRect& main_window);
@@ -36,14 +41,10 @@ class TIngredient_editor : public QWidget {
   bool rename_confirmed();
 
  private:
-  // The controls, named as on the window (their object names too).
-  QLineEdit *i_name, *i_sku, *i_batch, *i_bbe, *i_comment;
-  QCheckBox *cb_alerg, *cb1;
-  QPushButton *button3, *button2;  // "SAVE", "CANCEL"
-  QProgressBar* pb1;
+  std::unique_ptr<Ui::TIngredient_editor> ui_;
 
-  void Button3Click();  // the save decision
-  void Button1Click();  // insert
+  void button3Click();  // SAVE: the save decision
+  void insert_new();
   void fill(const IngredientRecord& ingredient, const QString& old, const QRect& main_window);
   struct Asked {
     QString old_name;
@@ -55,4 +56,6 @@ class TIngredient_editor : public QWidget {
   Connection& db_;
   MessagePresenter& mess_;
   ReferenceStore& store_;
+  const SignedInUser& user_;
+  const Clock& clock_;
 };
