@@ -75,6 +75,9 @@ TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
 
   connect(button3, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &TIngredient_editor::Button3Click));
+  // Enter in the name saves, as Alt+S does.
+  connect(i_name, &QLineEdit::returnPressed, this,
+          guarded_slot(mess_, this, &TIngredient_editor::Button3Click));
   connect(button2, &QPushButton::clicked, this, &QWidget::hide);
   connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, button2, &QPushButton::click);
   name_controls({{i_name, "i_name"},
