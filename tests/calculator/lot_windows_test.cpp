@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -15,6 +16,7 @@
 #include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/dispatch.h"
 #include "calculator/lot_numbers.h"
 #include "calculator_window_fixture.h"
 #include "documents/document_printer.h"
@@ -168,16 +170,16 @@ TEST_F(LotWindows, AWeightUsedIsAPlainDecimalAndOneFarFromTheCalculatedIsAskedAb
   scan(recording, 2, "G-3");
   QLineEdit* sugar = find<QLineEdit>(recording, "used_kg_0");
   QPushButton* save = find<QPushButton>(recording, "save1");
-  for (const QString& typed : QStringList{"1e3", "1E+308", QString(35, '9'), "-1", "12.3456",
-                                          "1,5", "100001"}) {
+  for (const QString& typed :
+       QStringList{"1e3", "1E+308", QString(35, '9'), "-1", "12.3456", "1,5", "100001"}) {
     sugar->selectAll();
     QTest::keyClicks(sugar, typed);
     QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_EQ(mess.last().mid(0, 2),
-              (QStringList{"The weight used cannot be read for:", "SUGAR"}))
+    EXPECT_EQ(mess.last().mid(0, 2), (QStringList{"The weight used cannot be read for:", "SUGAR"}))
         << typed.toStdString();
-    EXPECT_TRUE(mess.last().at(2).startsWith("Row 1, \"kg used\": please type the kilograms "
-                                             "used as a plain number from 0 to 100000"))
+    EXPECT_TRUE(
+        mess.last().at(2).startsWith("Row 1, \"kg used\": please type the kilograms "
+                                     "used as a plain number from 0 to 100000"))
         << mess.last().at(2).toStdString();
     EXPECT_TRUE(sugar->hasFocus()) << typed.toStdString();
     EXPECT_EQ(sugar->selectedText(), typed);
@@ -282,8 +284,9 @@ TEST_F(LotWindows, TwoWorkstationsSavingOneSupplierLotAtOnceCountItOnce) {
       << said.join(" | ").toStdString();
   EXPECT_EQ(said.count("This lot holds the same ingredient and supplier lot already:"), lots)
       << said.join(" | ").toStdString();
-  EXPECT_EQ(first_column(c(), "SELECT COUNT(*) FROM lot_ingredients GROUP BY batch HAVING "
-                              "COUNT(*) > 1"),
+  EXPECT_EQ(first_column(c(),
+                         "SELECT COUNT(*) FROM lot_ingredients GROUP BY batch HAVING "
+                         "COUNT(*) > 1"),
             QStringList{});
   EXPECT_EQ(entries(), lots);
 }
@@ -513,6 +516,58 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
   EXPECT_TRUE(pdf::text(file).contains("Total of SUGAR: 100 kg"));
 }
 
+// The forward trace reaches the customers of the lots' pallets; a scanned pallet label traces
+// back to what went into its lot and says where it went.
+TEST_F(TraceWindow, TheTraceReachesTheCustomersAndComesBackFromAPalletLabel) {
+  const Gs1Settings plant{"0614141", "3"};
+  auto card = [&](const QString& category, const QString& lot, long long kg) {
+    return record_printed_pallet(c(), plant, "09506000134352",
+                                 {production_lot(category, "2026", lot), "P", "B", "1", 4, kg,
+                                  QDate(2026, 3, 7), "ann", kNow},
+                                 std::nullopt)
+        .sscc;
+  };
+  const QString lemon = card("syrup", "7", 800), orange = card("syrup", "8", 500),
+                blend = card("blend", "1", 300);
+  c().execute("INSERT INTO customers (name) VALUES ('NORTH STORES')");
+  ASSERT_TRUE(save_dispatch(c(),
+                            {"NORTH STORES", "2026-03-08", "DN-1", {lemon, blend}, "ann", kNow},
+                            {"NORTH STORES"})
+                  .saved);
+
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QLineEdit* supplier_lot = find<QLineEdit>(trace, "supplier_lot1");
+  QTest::keyClicks(supplier_lot, "S24-01");
+  QTest::keyClick(supplier_lot, Qt::Key_Return);
+  const QTreeWidget* pallets = find<QTreeWidget>(trace, "pallets1");
+  EXPECT_EQ(cells(pallets, 0), (QStringList{lemon, orange}));
+  EXPECT_EQ(cells(pallets, 4), (QStringList{"NORTH STORES", "not dispatched"}));
+  EXPECT_EQ(find<QLabel>(trace, "customers1")->text(),
+            "Customers to contact:\nNORTH STORES: 1 pallets, 800 kg: " + lemon +
+                "\nNot yet dispatched: 1 pallets, 500 kg: " + orange);
+  QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+  const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});
+  ASSERT_EQ(pdf_files.size(), 1);
+  const QString text = pdf::text(pdfs.filePath(pdf_files[0]));
+  EXPECT_TRUE(text.contains("Customers to contact"));
+  EXPECT_TRUE(text.contains("NORTH STORES: 1 pallets, 800 kg"));
+
+  find<QTabWidget>(trace, "pages1")->setCurrentIndex(2);
+  QLineEdit* sscc = find<QLineEdit>(trace, "sscc1");
+  sscc->setFocus();
+  QTest::keyClicks(sscc, "]C100" + blend);
+  QTest::keyClick(sscc, Qt::Key_Return);
+  EXPECT_EQ(find<QLabel>(trace, "question1")->text(),
+            "Backward trace from pallet " + blend +
+                ": Blend lot 001 of 2026 (ELDER BLEND), dispatched to NORTH STORES on "
+                "2026-03-08 (DN-1)");
+  const QTreeWidget* results = find<QTreeWidget>(trace, "results1");
+  ASSERT_EQ(results->topLevelItemCount(), 1);
+  EXPECT_EQ(results->topLevelItem(0)->text(1), "S24-02");
+}
+
 // A batch sheet's lot bar code scanned into the lot number opens that lot, whatever kind
 // and year the fields showed.
 TEST_F(TraceWindow, AScannedLotCodeOpensThatLot) {
@@ -567,6 +622,77 @@ TEST_F(TraceWindow, AWindowOpenedAgainForAnotherLotShowsAndActsOnThatLot) {
                     .startsWith("Backward trace: Syrup lot " + lot + " of 2026"));
     trace.close();
   }
+}
+
+// Each direction shows its own columns, none before the first trace; the printed report
+// keeps codes and dates whole, in the workstation's date form.
+TEST_F(TraceWindow, EachDirectionShowsItsOwnColumnsAndTheReportKeepsCodesAndDatesWhole) {
+  QTreeWidget* results = find<QTreeWidget>(trace, "results1");
+  EXPECT_TRUE(results->isHeaderHidden());
+  // A long recipe name leaves the other columns little room.
+  ASSERT_TRUE(save_lot_number(c(), lot_save("syrup", "9",
+                                            "ORANGE AND PASSION FRUIT SYRUP WITH GINGER AND "
+                                            "ELDERFLOWER, REDUCED SUGAR, FOR THE 330 ML CANS"))
+                  .saved);
+  ASSERT_TRUE(record_ingredient_lots(
+                  c(), {production_lot("syrup", "2026", "9"),
+                        {{"SUGAR", "", "13", "SUG-2026-1190-LONG-SUPPLIER-CODE", false, {}}},
+                        "ann",
+                        kNow,
+                        regional})
+                  .saved);
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QTest::keyClicks(find<QLineEdit>(trace, "supplier_lot1"), "SUG-2026-1190-LONG-SUPPLIER-CODE");
+  QTest::mouseClick(find<QPushButton>(trace, "trace_forward1"), Qt::LeftButton);
+  ASSERT_EQ(results->topLevelItemCount(), 1);
+  EXPECT_FALSE(results->isHeaderHidden());
+  EXPECT_EQ(results->columnCount(), 11);
+  EXPECT_EQ(results->topLevelItem(0)->text(4), "07/03/2026");
+  EXPECT_EQ(results->topLevelItem(0)->text(9), "13.00");
+
+  QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+  const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});
+  ASSERT_EQ(pdf_files.size(), 1);
+  const QString text = pdf::text(pdfs.filePath(pdf_files[0]));
+  for (const char* whole :
+       {"SUG-2026-1190-LONG-SUPPLIER-CODE", "07/03/2026 14:05:09", "07/03/2026"})
+    EXPECT_TRUE(text.contains(whole)) << whole << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains("2026-03-07")) << text.toStdString();
+  // The lot's row holds the whole code and date on its first line.
+  const QStringList row = text.split('\n').filter(QRegularExpression("^\\s*Syrup\\s+2026\\s+009"));
+  ASSERT_EQ(row.size(), 1) << text.toStdString();
+  EXPECT_TRUE(row[0].contains("SUG-2026-1190-LONG-SUPPLIER-CODE")) << text.toStdString();
+  EXPECT_TRUE(row[0].contains("07/03/2026")) << text.toStdString();
+
+  QLineEdit* lot = find<QLineEdit>(trace, "lot1");
+  lot->setFocus();
+  QTest::keyClicks(lot, "9");
+  QTest::mouseClick(find<QPushButton>(trace, "trace_backward1"), Qt::LeftButton);
+  EXPECT_EQ(results->columnCount(), 6);
+  QStringList headers;
+  for (int i = 0; i < results->columnCount(); ++i) headers << results->headerItem()->text(i);
+  EXPECT_EQ(headers, (QStringList{"Ingredient", "Supplier lot", "kg", "Recorded by", "Recorded on",
+                                  "Entry"}));
+  EXPECT_EQ(results->topLevelItem(0)->text(4), "07/03/2026 14:05:09");
+}
+
+// The recorded entries' columns are as wide as what they show, their weights as the
+// calculated ones beside them are written.
+TEST_F(LotWindows, TheRecordedEntriesShowWholeDatesAndWeightsWithTwoDecimals) {
+  ASSERT_TRUE(record_ingredient_lots(
+                  c(), {run.lot, {{"SUGAR", "", "13", "S-1", false, {}}}, "ann", kNow, regional})
+                  .saved);
+  recording.open_for_run(run, QRect(0, 0, 1280, 720));
+  QTreeWidget* recorded = find<QTreeWidget>(recording, "recorded1");
+  ASSERT_EQ(recorded->topLevelItemCount(), 1);
+  QTreeWidgetItem* entry = recorded->topLevelItem(0);
+  EXPECT_EQ(entry->text(2), "13.00");
+  EXPECT_EQ(entry->text(4), "07/03/2026 14:05:09");
+  const QFontMetrics metrics(recorded->font());
+  EXPECT_GE(recorded->columnWidth(4), metrics.horizontalAdvance(entry->text(4)));
+  EXPECT_LT(recorded->columnWidth(5), recorded->columnWidth(4));
 }
 
 // The wiring: the calculator offers the saved lot's run, and the gate refuses Read Only.
