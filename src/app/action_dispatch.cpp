@@ -2,6 +2,7 @@
 
 #include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
+#include "documents/pallet_cards.h"
 
 const std::vector<QString>& ActionDispatch::known_codes() {
   static const std::vector<QString> codes = {"RECIPE1",
@@ -17,7 +18,8 @@ const std::vector<QString>& ActionDispatch::known_codes() {
                                              "CUST1",
                                              kLotWeightQuestion,
                                              kLotSecondUseQuestion,
-                                             kLotDiscardQuestion};
+                                             kLotDiscardQuestion,
+                                             kPalletRangeQuestion};
   return codes;
 }
 
