@@ -283,15 +283,22 @@ TEST(SchemaUpgrade, ATableAddedToTheSchemaFileIsCheckedByItsOwnTypes) {
       "DEFAULT CHARSET=latin1");
   c.execute(
       "INSERT INTO deliveries VALUES ('D1', '12.50', '2024-03-01'), ('D2', '7.5', NULL), "
-      "('D3', '1.00', '2024-13-01'), ('D1', '3.00', NULL)");
+      "('D3', '1.00', '2024-13-01'), ('D1', '3.00', NULL), ('D5', '7,5', NULL), "
+      "('D6', '1.005', NULL), ('D7', '1234567.0', NULL)");
   const SchemaCheck blocked = check_schema(c, folder.path());
   const QSet<QString> blockers(blocked.blockers.begin(), blocked.blockers.end());
-  const QSet<QString> expected = {R"(deliveries: code "D2": kg "7.5" would read "7.50")",
-                                  R"(deliveries: code "D3": arrived "2024-13-01" is not a date)",
-                                  R"(deliveries: code "D1": 2 rows)"};
+  // A decimal keeps the number ("7.5" is 7.50); a text that is no number, or one the column
+  // would round or cut, is named.
+  const QSet<QString> expected = {
+      R"(deliveries: code "D3": arrived "2024-13-01" is not a date)",
+      R"(deliveries: code "D1": 2 rows)",
+      R"(deliveries: code "D5": kg "7,5" is not a number (a decimal with a point))",
+      R"(deliveries: code "D6": kg "1.005" does not fit the column exactly (at most 6 digits before the point and 2 after it))",
+      R"(deliveries: code "D7": kg "1234567.0" does not fit the column exactly (at most 6 digits before the point and 2 after it))"};
   EXPECT_EQ(blockers, expected) << blocked.report().toStdString();
 
-  c.execute("UPDATE deliveries SET kg = '7.50' WHERE code = 'D2'");
+  c.execute("UPDATE deliveries SET kg = '7.50' WHERE code = 'D5'");
+  c.execute("UPDATE deliveries SET kg = '1.00' WHERE code IN ('D6', 'D7')");
   c.execute("UPDATE deliveries SET arrived = '2024-12-01' WHERE code = 'D3'");
   c.execute("UPDATE deliveries SET code = 'D4' WHERE kg = '3.00'");
   const SchemaCheck check = check_schema(c, folder.path());
@@ -300,7 +307,8 @@ TEST(SchemaUpgrade, ATableAddedToTheSchemaFileIsCheckedByItsOwnTypes) {
   EXPECT_EQ(first_column(c,
                          "SELECT CONCAT_WS('/', code, kg, IFNULL(arrived, '-')) FROM "
                          "deliveries ORDER BY code"),
-            QStringList({"D1/12.50/2024-03-01", "D2/7.50/-", "D3/1.00/2024-12-01", "D4/3.00/-"}));
+            QStringList({"D1/12.50/2024-03-01", "D2/7.50/-", "D3/1.00/2024-12-01", "D4/3.00/-",
+                         "D5/7.50/-", "D6/1.00/-", "D7/1.00/-"}));
   EXPECT_EQ(check_schema(c, folder.path()).exit_code(), 0);
 }
 
