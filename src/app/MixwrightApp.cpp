@@ -161,6 +161,7 @@ void MixwrightApp::connect_windows() {
   connect(recipe_editor.get(), &TRecipe_editor::recipe_saved, this,
           [this](const SavedRecipe& saved) { guarded([&] { recipe_index_.take_saved(saved); }); });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
+  dispatch_.add(kSupplierLotQuestion, [this] { lot_ingredients->confirm_supplier_lots(); });
   connect_master_data();
   connect(mess.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });

@@ -273,10 +273,14 @@ void TLot_ingredients::show_rows() {
     f.rows1->setCellWidget(i, kUsed, used);
     f.rows1->setCellWidget(i, kSupplierLot, lot);
     f.rows1->setCellWidget(i, kNotControlled, box);
-    connect(used, &QLineEdit::textChanged, this,
-            [this, i](const QString& t) { state_.rows.at(i).used_kg = t; });
-    connect(lot, &QLineEdit::textChanged, this,
-            [this, i](const QString& t) { state_.rows.at(i).supplier_lot = t; });
+    connect(used, &QLineEdit::textChanged, this, [this, i](const QString& t) {
+      state_.rows.at(i).used_kg = t;
+      state_.asked.clear();
+    });
+    connect(lot, &QLineEdit::textChanged, this, [this, i](const QString& t) {
+      state_.rows.at(i).supplier_lot = t;
+      state_.asked.clear();
+    });
     connect(box, &QCheckBox::toggled, this,
             [this, i](bool on) { state_.rows.at(i).not_lot_controlled = on; });
     used->installEventFilter(this);
@@ -386,10 +390,19 @@ void TLot_ingredients::save() {
     m_ui->save1->setEnabled(true);
     throw;
   }
+  state_.asked = outcome.asks ? outcome.problems : std::vector<QStringList>{};
   if (outcome.saved) {
     load(*state_.lot);
   } else {
     m_ui->save1->setEnabled(true);
   }
   services_.mess.show_message(outcome.message);
+}
+
+void TLot_ingredients::confirm_supplier_lots() {
+  // Rows changed since the question are asked about again.
+  if (state_.asked.size() != state_.rows.size()) return;
+  for (size_t i = 0; i < state_.rows.size(); ++i) state_.rows[i].confirmed = state_.asked[i];
+  state_.asked.clear();
+  save();
 }

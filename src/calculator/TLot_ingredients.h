@@ -33,6 +33,8 @@ struct LotRecordingState {
   std::optional<SavedLotRun> run;
   std::vector<LotIngredientEntry> recorded;  // every entry of the lot, corrected ones too
   std::vector<LotRecordingRow> rows;         // to be saved
+  // The problems of the rows' supplier lots the last SAVE asked about, one list per row.
+  std::vector<QStringList> asked;
 };
 
 // "Record ingredient lots": the supplier lot and weight used of each ingredient of a
@@ -56,6 +58,8 @@ class TLot_ingredients : public QWidget {
   void correct_selected();  // "CORRECT SELECTED": a correction row for the chosen entry
   void remove_row();        // "REMOVE ROW": the row with the focus leaves the rows to save
   void save();              // "SAVE"
+  // YES to the question about the rows' supplier lots: records them with that confirmation.
+  void confirm_supplier_lots();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

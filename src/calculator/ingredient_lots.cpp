@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "common/formats.h"
+#include "common/weights.h"
 #include "store/recipe_kind.h"
 
 namespace {
@@ -14,8 +15,24 @@ constexpr qsizetype kSupplierLotChars = 191;
 
 const QString kInsertEntry = QStringLiteral(
     "INSERT INTO lot_ingredients (lot_category, year, batch, ingredient, supplier_lot, "
-    "lot_controlled, kg, recorded_by, recorded_on, replaces) VALUES (:CAT, :YEAR, :LOT, :INGR, "
-    ":SLOT, :LC, :KG, :BY, :ON, NULLIF(:REPL, ''))");
+    "lot_controlled, kg, calculated_kg, confirmed, recorded_by, recorded_on, replaces) VALUES "
+    "(:CAT, :YEAR, :LOT, :INGR, :SLOT, :LC, :KG, NULLIF(:CALC, ''), :CONF, :BY, :ON, "
+    "NULLIF(:REPL, ''))");
+
+// What is known of a supplier lot before a use of it is recorded: its latest receipts, the
+// earliest best-before among them, and what the latest entries of every lot used of it
+// (the entry a correction replaces left out), summed by the server.
+const QString kSupplierLotState = QStringLiteral(
+    "SELECT COUNT(r.id) AS receipts, COALESCE(SUM(r.kg), 0) AS received, EXISTS (SELECT 1 "
+    "FROM ingredient_receipts x WHERE x.ingredient = :INGR) AS ingredient_received, "
+    "MIN(r.best_before) AS best_before, (SELECT COALESCE(SUM(li.kg), 0) FROM lot_ingredients li "
+    "WHERE li.ingredient = :INGR AND li.supplier_lot = :SLOT AND li.id <> :REPL AND NOT EXISTS "
+    "(SELECT 1 FROM lot_ingredients n WHERE n.replaces = li.id)) AS used, "
+    "COALESCE(SUM(r.kg), 0) - (SELECT COALESCE(SUM(li.kg), 0) FROM lot_ingredients li "
+    "WHERE li.ingredient = :INGR AND li.supplier_lot = :SLOT AND li.id <> :REPL AND NOT EXISTS "
+    "(SELECT 1 FROM lot_ingredients n WHERE n.replaces = li.id)) - :KG AS left_after "
+    "FROM ingredient_receipts r WHERE r.ingredient = :INGR AND r.supplier_lot = :SLOT AND "
+    "NOT EXISTS (SELECT 1 FROM ingredient_receipts n WHERE n.replaces = r.id)");
 
 QString kind_caption(const QString& lot_category) {
   const std::optional<RecipeKind> kind = recipe_kind_for_category(lot_category);
@@ -26,14 +43,37 @@ QString lot_line(const ProductionLot& lot) {
   return QStringLiteral("%1 lot %2 of %3").arg(kind_caption(lot.lot_category), lot.batch, lot.year);
 }
 
-// The weight used as a number of 0 or more, or nothing when it cannot be one.
-std::optional<double> used_weight(const QString& text, const Regional& regional) {
+// The weight used in units, or nothing when it is no weight of 0 or more up to the largest.
+std::optional<qint64> used_weight(const QString& text, const Regional& regional) {
   try {
-    const double kg = parse_decimal(text, regional);
-    if (kg >= 0) return kg;
+    return parse_weight_field(QString(), text, regional, kMaxEntryKg, true);
   } catch (const InputError&) {
   }
   return std::nullopt;
+}
+
+// The weight the run's calculation showed ("1,234.50" with grouping), as the database takes
+// it; empty when there is none or it cannot be read.
+QString calculated_weight(const QString& shown, const Regional& regional) {
+  QString text = shown.trimmed();
+  text.remove(regional.thousands_separator);
+  try {
+    return weight_decimal(parse_weight_field(QString(), text, regional, kMaxEntryKg, true));
+  } catch (const InputError&) {
+  }
+  return QString();
+}
+
+QString problem_text(const QString& code, qint64 units, const ResultSet& state,
+                     const QString& lot_day, const Regional& regional) {
+  if (code == kUnreceived) return QStringLiteral("never received");
+  if (code == kExpired)
+    return QStringLiteral("past its best-before %1 on the lot's day %2")
+        .arg(state.value(0, "best_before"), lot_day);
+  return QStringLiteral("%1 kg would be used, %2 kg were received")
+      .arg(shown_weight(weight_decimal(weight_units(state.value(0, "used")).value_or(0) + units),
+                        regional),
+           shown_weight(state.value(0, "received"), regional));
 }
 
 // An entry corrected by another one already, or one of another lot: the refusal, naming it.
@@ -71,9 +111,14 @@ LotIngredientEntry entry_from_row(const ResultSet& rows, int i) {
   e.supplier_lot = rows.value(i, "supplier_lot");
   e.lot_controlled = rows.value(i, "lot_controlled") != QLatin1String("0");
   e.kg = rows.value(i, "kg");
+  if (const std::optional<qint64> units = weight_units(e.kg)) e.kg = weight_decimal(*units);
   e.recorded_by = rows.value(i, "recorded_by");
   e.recorded_on = rows.value(i, "recorded_on");
   e.replaces = rows.value(i, "replaces");
+  e.calculated_kg = rows.value(i, "calculated_kg");
+  if (const std::optional<qint64> units = weight_units(e.calculated_kg))
+    e.calculated_kg = weight_decimal(*units);
+  e.confirmed = rows.value(i, "confirmed").split(',', Qt::SkipEmptyParts);
   return e;
 }
 
@@ -133,7 +178,10 @@ std::optional<MessageRequest> recording_refusal(const LotRecording& recording) {
     if (!used_weight(row.used_kg, recording.regional))
       return MessageRequest::plain(
           QStringLiteral("The weight used cannot be read for:"), row.ingredient,
-          QStringLiteral("Please type the kilograms used, a number of 0 or more (for example %1).")
+          QStringLiteral("Please type the kilograms used, a number of 0 or more up to %1 with at "
+                         "most %2 decimals (for example %3).")
+              .arg(kMaxEntryKg)
+              .arg(kWeightDecimals)
               .arg(format_number(QStringLiteral("0.00"), 12.5, recording.regional)));
   }
   return std::nullopt;
@@ -144,11 +192,62 @@ RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecordi
     return {false, 0, *refusal};
   const ProductionLot& lot = recording.lot;
   const QString recorded_on = recording.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  struct Asked {
+    MessageRequest question;
+    std::vector<QStringList> problems;
+  };
   try {
     in_transaction(connection, [&](Connection& c) {
       // A refusal found here leaves the transaction by an exception: it is rolled back.
-      if (!find_production_lot(c, lot)) throw Refused{lot_not_found(lot)};
-      for (const LotRecordingRow& row : recording.rows) {
+      const std::optional<LotHeader> header = find_production_lot(c, lot);
+      if (!header) throw Refused{lot_not_found(lot)};
+      const QDate lot_day = QDate::fromString(header->date.left(10), Qt::ISODate);
+      const QDate day = lot_day.isValid() ? lot_day : recording.now.date();
+      std::vector<QStringList> problems(recording.rows.size());
+      QStringList unconfirmed;
+      for (size_t i = 0; i < recording.rows.size(); ++i) {
+        const LotRecordingRow& row = recording.rows[i];
+        if (row.not_lot_controlled) continue;
+        // Every row of the recording that uses the same supplier lot counts towards it.
+        qint64 units = 0;
+        for (const LotRecordingRow& other : recording.rows)
+          if (!other.not_lot_controlled && other.ingredient == row.ingredient &&
+              other.supplier_lot.trimmed() == row.supplier_lot.trimmed())
+            units += *used_weight(other.used_kg, recording.regional);
+        const ResultSet state =
+            c.select(kSupplierLotState, {{"INGR", row.ingredient},
+                                         {"SLOT", row.supplier_lot.trimmed()},
+                                         {"REPL", row.replaces.isEmpty() ? "0" : row.replaces},
+                                         {"KG", weight_decimal(units)}});
+        QStringList& found = problems[i];
+        // An ingredient the plant has never received through the program is recorded as
+        // before: nothing is known of its lots to ask about.
+        if (state.value(0, "receipts") == QLatin1String("0")) {
+          if (state.value(0, "ingredient_received") == QLatin1String("1")) found << kUnreceived;
+        } else {
+          const QDate best_before = QDate::fromString(state.value(0, "best_before"), Qt::ISODate);
+          if (best_before.isValid() && best_before < day) found << kExpired;
+          if (state.value(0, "left_after").startsWith('-')) found << kExceeds;
+        }
+        QStringList texts;
+        for (const QString& code : found)
+          if (!row.confirmed.contains(code))
+            texts << problem_text(code, units, state, day.toString(Qt::ISODate),
+                                  recording.regional);
+        if (!texts.isEmpty())
+          unconfirmed << QStringLiteral("%1 %2: %3")
+                             .arg(row.ingredient, row.supplier_lot.trimmed(), texts.join(", "));
+      }
+      if (!unconfirmed.isEmpty())
+        throw Asked{MessageRequest::question(
+                        kSupplierLotQuestion,
+                        QStringLiteral("Please confirm these supplier lots before they are "
+                                       "recorded:"),
+                        unconfirmed.join("; "),
+                        QStringLiteral("YES records them as they are, with your confirmation.")),
+                    problems};
+      for (size_t i = 0; i < recording.rows.size(); ++i) {
+        const LotRecordingRow& row = recording.rows[i];
         if (!row.replaces.isEmpty())
           if (std::optional<MessageRequest> r = correction_refusal(c, lot, row)) throw Refused{*r};
         const QString supplier_lot =
@@ -160,13 +259,19 @@ RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecordi
                    {"INGR", row.ingredient},
                    {"SLOT", supplier_lot},
                    {"LC", row.not_lot_controlled ? "0" : "1"},
-                   {"KG", general_format(*used_weight(row.used_kg, recording.regional),
-                                         Regional::c_locale())},
+                   {"KG", weight_decimal(*used_weight(row.used_kg, recording.regional))},
+                   {"CALC", calculated_weight(row.calculated_kg, recording.regional)},
+                   {"CONF", problems[i].join(',')},
                    {"BY", recording.recorded_by},
                    {"ON", recorded_on},
                    {"REPL", row.replaces}});
       }
     });
+  } catch (const Asked& asked) {
+    RecordingOutcome outcome{false, 0, asked.question};
+    outcome.asks = true;
+    outcome.problems = asked.problems;
+    return outcome;
   } catch (const Refused& refused) {
     return {false, 0, refused.message};
   } catch (const DatabaseError& error) {
@@ -201,7 +306,8 @@ std::vector<LotIngredientEntry> recorded_entries(Connection& connection, const P
   lot_table_for(lot.lot_category);  // only the ten kinds
   const ResultSet rows = connection.select(
       QStringLiteral("SELECT id, lot_category, year, batch, ingredient, supplier_lot, "
-                     "lot_controlled, kg, recorded_by, recorded_on, replaces FROM lot_ingredients "
+                     "lot_controlled, kg, recorded_by, recorded_on, replaces, calculated_kg, "
+                     "confirmed FROM lot_ingredients "
                      "WHERE lot_category = :CAT AND year = :YEAR AND batch = :LOT "
                      "ORDER BY ingredient, supplier_lot, id"),
       {{"CAT", lot.lot_category}, {"YEAR", lot.year}, {"LOT", lot.batch}});
@@ -278,8 +384,7 @@ std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const Producti
 }
 
 QString shown_kg(const QString& stored_kg, const Regional& regional) {
-  QString shown = stored_kg;
-  return shown.replace(QLatin1Char('.'), regional.decimal_separator);
+  return shown_weight(stored_kg, regional);
 }
 
 MessageRequest lot_not_found(const ProductionLot& lot) {

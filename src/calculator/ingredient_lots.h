@@ -38,8 +38,10 @@ struct LotIngredientEntry {
   bool lot_controlled = true;
   QString kg;  // decimal with a point, as stored
   QString recorded_by;
-  QString recorded_on;  // "yyyy-mm-dd hh:mm:ss"
-  QString replaces;     // the id of the entry this one corrects, or empty
+  QString recorded_on;    // "yyyy-mm-dd hh:mm:ss"
+  QString replaces;       // the id of the entry this one corrects, or empty
+  QString calculated_kg;  // what the run's calculation asked for, or empty
+  QStringList confirmed;  // what was confirmed about its supplier lot when recorded
 };
 
 // One row of the recording window as the user fills it.
@@ -50,8 +52,20 @@ struct LotRecordingRow {
   QString supplier_lot;   // as scanned or typed
   bool not_lot_controlled = false;
   QString replaces;  // a correction: the id of the entry it replaces
+  // What the person confirmed about the supplier lot when asked (kUnreceived, ...).
+  QStringList confirmed;
   bool operator==(const LotRecordingRow&) const = default;
 };
+
+// What a recording asks about a supplier lot before it is recorded, as stored in the
+// entry's `confirmed` once the person said yes.
+inline const QString kUnreceived = QStringLiteral("unreceived");  // never received
+inline const QString kExpired = QStringLiteral("expired");  // past best-before on the lot's day
+inline const QString kExceeds = QStringLiteral("exceeds");  // more used than was received
+// The shared dialog's code of that question: YES records the rows as they are.
+inline const QString kSupplierLotQuestion = QStringLiteral("SLOT1");
+// The largest weight one entry may hold.
+inline constexpr qint64 kMaxEntryKg = 100000;
 
 // The run's rows to record after a saved lot: every row of the ingredient list (the
 // infusion rows included) and the hot/cold infusion ingredient when the run has one, each
@@ -83,11 +97,19 @@ struct RecordingOutcome {
   bool saved = false;
   int stored = 0;  // entries written
   MessageRequest message;
+  // Nothing written yet: the message is the question about these rows' supplier lots
+  // (one list of codes per row of the recording, empty for a row without a problem).
+  bool asks = false;
+  std::vector<QStringList> problems;
 };
 
 // Checks the recording and writes every row in one transaction (run again after a cluster
 // commit conflict), or nothing. A correction of an entry that another workstation corrected
-// first is refused whole, naming the ingredient.
+// first is refused whole, naming the ingredient. Of an ingredient with receipts on record, a
+// supplier lot that was never received, is
+// past its best-before on the lot's day, or would be used beyond what was received is
+// recorded only when its row confirms that problem; otherwise nothing is written and the
+// outcome asks (the window asks the person, puts the answer into the rows and saves again).
 RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecording& recording);
 
 // The lot's name and save date from its lot table, or nothing when the lot was never saved.
@@ -118,7 +140,8 @@ std::vector<LotRecordingRow> recipe_rows(const RecipeRecord& recipe);
 std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const ProductionLot& lot,
                                           const QString& product);
 
-// The weight as stored ("12.5") shown with the workstation's separator ("12,5").
+// The weight as stored ("12.5000") shown with the workstation's separator and without
+// trailing zeros ("12,5").
 QString shown_kg(const QString& stored_kg, const Regional& regional);
 
 // The message a refused recording shows for an unknown kind, year or lot.

@@ -15,6 +15,12 @@ struct RecallReport {
   TraceTable table;
   QString made_by;  // the login name
   QDateTime made_at;
+  // Further tables after the trace's own (the receipts and suppliers, the mass balance).
+  struct Section {
+    QString title;
+    TraceTable table;
+  };
+  std::vector<Section> sections;
 };
 
 // "Forward trace: ingredient SUGAR, supplier lot beginning with L24" / "Backward trace:

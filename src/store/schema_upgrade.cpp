@@ -314,11 +314,11 @@ void check_values(Connection& db, const QString& table_name, const QStringList& 
   if (const auto size = decimal_size.match(target.type);
       size.hasMatch() && live.data_type != "decimal") {
     const int precision = size.captured(1).toInt(), scale = size.captured(2).toInt();
+    // (Comparing the two casts directly reads as equal in a prepared statement.)
     const QString exact = "CAST(" + c + " AS DECIMAL(65,30))";
-    const QString held = "CAST(" + c + " AS DECIMAL(" + QString::number(precision) + "," +
-                         QString::number(scale) + "))";
-    const QString wrong =
-        c + " NOT REGEXP '^-?[0-9]+([.][0-9]+)?$' OR " + exact + " <> " + held;
+    const QString wrong = c + " NOT REGEXP '^-?[0-9]+([.][0-9]+)?$' OR ROUND(" + exact + ", " +
+                          QString::number(scale) + ") <> " + exact + " OR ABS(" + exact + ") >= 1" +
+                          QString(precision - scale, '0');
     const QString limits = QStringLiteral("at most %1 digits before the point and %2 after it")
                                .arg(precision - scale)
                                .arg(scale);

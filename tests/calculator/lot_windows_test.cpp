@@ -105,7 +105,7 @@ TEST_F(LotWindows, AScannedRunIsRecordedRowByRowAndSavedByTheLastEnter) {
       "FROM lot_ingredients ORDER BY id");
   ASSERT_EQ(rows.size(), 3);
   const QStringList expected[] = {
-      {"SUGAR", "S24-01", "120.5"}, {"CITRIC ACID", "CA-9", "1.25"}, {"GINGER", "G-3", "2"}};
+      {"SUGAR", "S24-01", "120.5000"}, {"CITRIC ACID", "CA-9", "1.2500"}, {"GINGER", "G-3", "2.0000"}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ((QStringList{rows.value(i, "ingredient"), rows.value(i, "supplier_lot"),
                            rows.value(i, "kg")}),
@@ -157,6 +157,34 @@ TEST_F(LotWindows, ReadOnlyIsRefusedAndNothingIsStored) {
                          "contact the administrator and provide your name:",
                          "floor.operator", "Thank You."}));
   EXPECT_EQ(entries(), 0);
+}
+
+// A scanned supplier lot the plant never received asks first, naming it; YES (the answer the
+// shared dialog routes to the window) records the entry with that confirmation.
+TEST_F(LotWindows, AnUnreceivedSupplierLotIsRecordedOnlyAfterTheQuestion) {
+  c().execute(
+      "INSERT INTO ingredient_receipts (ingredient, supplier, supplier_lot, received_on, kg, "
+      "received_by, recorded_on) VALUES ('SUGAR', 'CANE & CO', 'S24-01', '2026-03-01', 500, "
+      "'rita', '2026-03-01 08:00:00')");
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  scan(recording, 0, "S24-99");
+  scan(recording, 1, "CA-9");
+  scan(recording, 2, "G-3");
+  QTest::keyClick(find<QPushButton>(recording, "save1"), Qt::Key_Return);
+  ASSERT_FALSE(mess.shown.empty());
+  EXPECT_EQ(mess.shown.back().action_code, kSupplierLotQuestion);
+  EXPECT_EQ(mess.last(),
+            (QStringList{"Please confirm these supplier lots before they are recorded:",
+                         "SUGAR S24-99: never received",
+                         "YES records them as they are, with your confirmation."}));
+  EXPECT_EQ(entries(), 0);
+  recording.confirm_supplier_lots();
+  EXPECT_EQ(mess.last().value(0), "Ingredient lots have been saved to database.");
+  EXPECT_EQ(first_column(c(), "SELECT CONCAT(ingredient, '|', confirmed) FROM lot_ingredients "
+                              "ORDER BY id"),
+            QStringList({"SUGAR|unreceived", "CITRIC ACID|", "GINGER|"}));
 }
 
 TEST_F(LotWindows, AnEarlierLotIsShownWithItsEntriesAndACorrectionKeepsBoth) {

@@ -259,6 +259,54 @@ TEST(SchemaUpgrade, ValuesThatWouldReadDifferentlyBlock) {
   EXPECT_THROW(upgrade_schema(c, check, kDbFolder), AppError);
 }
 
+// A database as the release before receipts left it: the upgrade brings in the new tables
+// and turns the lot entries' weights from texts into decimals of the same value, refusing
+// first, with the entry named, every text that is no weight.
+TEST(SchemaUpgrade, TheLotWeightsBecomeDecimalsOfTheSameValueAndATextThatIsNoWeightIsNamed) {
+  TestDatabase fresh;
+  TestDatabase db;
+  Connection& c = db.connection();
+  c.execute("DROP TABLE suppliers, ingredient_receipts, recall_exercises, recall_exercise_steps");
+  c.execute(
+      "ALTER TABLE lot_ingredients DROP COLUMN calculated_kg, DROP COLUMN confirmed, "
+      "MODIFY kg VARCHAR(32) NOT NULL DEFAULT ''");
+  c.execute(
+      "INSERT INTO lot_ingredients (lot_category, year, batch, ingredient, supplier_lot, kg, "
+      "recorded_by, recorded_on) VALUES ('syrup', '2026', 7, 'SUGAR', 'S1', '120.5', 'ann', ''), "
+      "('syrup', '2026', 7, 'ACID', 'A1', '0.0625', 'ann', ''), "
+      "('syrup', '2026', 8, 'SUGAR', 'S1', '12,5', 'ann', ''), "
+      "('syrup', '2026', 9, 'SALT', 'X', '1E+35', 'ann', ''), "
+      "('syrup', '2026', 9, 'WATER', '', '0.00001', 'ann', '')");
+  const SchemaCheck blocked = check_schema(c, kDbFolder);
+  EXPECT_EQ(blocked.exit_code(), 2);
+  const QString report = blocked.report();
+  for (const char* table : {"suppliers", "ingredient_receipts", "recall_exercises"})
+    EXPECT_TRUE(report.contains(QString(table) + ": missing")) << report.toStdString();
+  const QSet<QString> blockers(blocked.blockers.begin(), blocked.blockers.end());
+  const QString exact = " does not fit the column exactly (at most 9 digits before the point "
+                        "and 4 after it)";
+  const QSet<QString> expected = {
+      R"(lot_ingredients: id "3", lot_category "syrup", year "2026", batch "008", ingredient "SUGAR", supplier_lot "S1": kg "12,5" is not a number (a decimal with a point))",
+      R"(lot_ingredients: id "4", lot_category "syrup", year "2026", batch "009", ingredient "SALT", supplier_lot "X": kg "1E+35" is not a number (a decimal with a point))",
+      R"(lot_ingredients: id "5", lot_category "syrup", year "2026", batch "009", ingredient "WATER", supplier_lot "": kg "0.00001")" +
+          exact};
+  EXPECT_EQ(blockers, expected) << report.toStdString();
+  EXPECT_THROW(upgrade_schema(c, blocked, kDbFolder), AppError);
+
+  c.execute("UPDATE lot_ingredients SET kg = '12.5' WHERE id = 3");
+  c.execute("UPDATE lot_ingredients SET kg = '35' WHERE id = 4");
+  c.execute("UPDATE lot_ingredients SET kg = '0' WHERE id = 5");
+  const SchemaCheck check = check_schema(c, kDbFolder);
+  ASSERT_EQ(check.exit_code(), 1) << check.report().toStdString();
+  upgrade_schema(c, check, kDbFolder);
+  EXPECT_EQ(shape_of(c, db.name()), shape_of(fresh.connection(), fresh.name()));
+  EXPECT_EQ(first_column(c, "SELECT CONCAT_WS('|', id, kg, IFNULL(calculated_kg, '-')) FROM "
+                            "lot_ingredients ORDER BY id"),
+            QStringList({"1|120.5000|-", "2|0.0625|-", "3|12.5000|-", "4|35.0000|-", "5|0.0000|-"}));
+  EXPECT_EQ(c.select("SELECT SUM(kg) FROM lot_ingredients").value(0, 0), "168.0625");
+  EXPECT_EQ(check_schema(c, kDbFolder).exit_code(), 0);
+}
+
 // A table that the schema file gains is checked and created without a change to the tool,
 // with its own types: a value that would read differently in them blocks like a duplicate.
 TEST(SchemaUpgrade, ATableAddedToTheSchemaFileIsCheckedByItsOwnTypes) {
