@@ -572,6 +572,8 @@ void TCalculator::set_resolution_warning(const std::optional<QString>& warning) 
 
 void TCalculator::show_connection_notice(const QString& notice) {
   statusBar()->showMessage(notice);
+  // The whole line, also where several notices together are wider than the window.
+  statusBar()->setToolTip(notice);
 }
 
 void TCalculator::show_status(const QString& line) { statusBar()->showMessage(line); }

@@ -34,15 +34,6 @@ const QString kSupplierLotState = QStringLiteral(
     "FROM ingredient_receipts r WHERE r.ingredient = :INGR AND r.supplier_lot = :SLOT AND "
     "NOT EXISTS (SELECT 1 FROM ingredient_receipts n WHERE n.replaces = r.id)");
 
-QString kind_caption(const QString& lot_category) {
-  const std::optional<RecipeKind> kind = recipe_kind_for_category(lot_category);
-  return kind ? kind->caption : lot_category;
-}
-
-QString lot_line(const ProductionLot& lot) {
-  return QStringLiteral("%1 lot %2 of %3").arg(kind_caption(lot.lot_category), lot.batch, lot.year);
-}
-
 // The weight used in units, or nothing when it is no weight of 0 or more up to the largest.
 std::optional<qint64> used_weight(const QString& text, const Regional& regional) {
   try {
@@ -138,6 +129,20 @@ ProductionLot production_lot(const QString& lot_category, const QString& year,
     throw InputError(QStringLiteral("Lot number: '%1' is not a lot number; lot numbers start at 1")
                          .arg(lot_number));
   return {lot_category, y, lot_text(lot)};
+}
+
+LotNameReading read_lot_name(const LotName& typed, const QString& done, const QString& button) {
+  try {
+    return {production_lot(typed.lot_category, typed.year, typed.lot_number), std::nullopt};
+  } catch (const InputError& e) {
+    return {std::nullopt, MessageRequest::plain(
+                              QStringLiteral("This lot cannot be %1:").arg(done), e.message(),
+                              QStringLiteral("Please correct it and press %1 again.").arg(button))};
+  }
+}
+
+QString lot_line(const ProductionLot& lot) {
+  return QStringLiteral("%1 lot %2 of %3").arg(kind_caption(lot.lot_category), lot.batch, lot.year);
 }
 
 std::vector<LotRecordingRow> recording_rows(const CalculatedRun& run, const Regional& regional) {

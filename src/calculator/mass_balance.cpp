@@ -6,11 +6,6 @@
 
 namespace {
 
-QString kind_caption(const QString& lot_category) {
-  const std::optional<RecipeKind> kind = recipe_kind_for_category(lot_category);
-  return kind ? kind->caption : lot_category;
-}
-
 QString percent_text(const QString& stored, const Regional& regional) {
   if (stored.isEmpty()) return QStringLiteral("not known");
   QString text = stored;
