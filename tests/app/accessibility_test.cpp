@@ -23,6 +23,7 @@
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "documents/TPallet_cards.h"
+#include "documents/document_viewer.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
