@@ -22,6 +22,8 @@
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
 #include "common/guarded.h"
@@ -29,6 +31,7 @@
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
 #include "masterdata/ReferenceWindows.h"
+#include "masterdata/TSuppliers.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
@@ -137,6 +140,11 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   lot_trace = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess, regional_, platform_, *this,
                                                             personal, *printer_, platform_,
                                                             export_folder, reference_});
+  receive_ingredients = std::make_unique<TReceive_ingredients>(
+      ReceivingServices{db_, *mess, regional_, platform_, *this, reference_});
+  suppliers = std::make_unique<TSuppliers>(db_, *mess);
+  recall_exercises = std::make_unique<TRecall_exercises>(
+      RecallExercisesServices{db_, *mess, regional_, platform_, *this, personal, *printer_});
   connect_windows();
 }
 
@@ -165,6 +173,7 @@ void MixwrightApp::connect_windows() {
           });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
   dispatch_.add(kSupplierLotQuestion, [this] { lot_ingredients->confirm_supplier_lots(); });
+  dispatch_.add(kSupplierDeleteCode, [this] { suppliers->confirm_delete(); });
   connect_master_data();
   connect(mess.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });
@@ -519,6 +528,15 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::TraceLot:
       lot_trace->open(calculator->geometry());
+      break;
+    case MenuAction::ReceiveIngredients:
+      receive_ingredients->open(calculator->geometry());
+      break;
+    case MenuAction::Suppliers:
+      suppliers->open_for(may_change, calculator->geometry());
+      break;
+    case MenuAction::RecallExercises:
+      recall_exercises->open(calculator->geometry());
       break;
   }
 }

@@ -41,6 +41,9 @@ class TRecipe_history;
 class TPallet_cards;
 class TLot_ingredients;
 class TLot_trace;
+class TReceive_ingredients;
+class TSuppliers;
+class TRecall_exercises;
 class DocumentPrinter;
 class PrinterChooser;
 
@@ -112,6 +115,9 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TPallet_cards> pallet_cards;
   std::unique_ptr<TLot_ingredients> lot_ingredients;
   std::unique_ptr<TLot_trace> lot_trace;
+  std::unique_ptr<TReceive_ingredients> receive_ingredients;
+  std::unique_ptr<TSuppliers> suppliers;
+  std::unique_ptr<TRecall_exercises> recall_exercises;
 
   QTimer Timer2;  // the minute release check
   bool release_check_pending() const { return release_check_pending_; }

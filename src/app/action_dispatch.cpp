@@ -5,7 +5,8 @@
 const std::vector<QString>& ActionDispatch::known_codes() {
   static const std::vector<QString> codes = {
       "RECIPE1",          "RECIPED", "INGREDIENTD", "INGREDIENT1", "INGREDIENT2",
-      kLotQuestionAction, "TANK1",   "SIZE1",       "INGR1",       "WATE1"};
+      kLotQuestionAction, "TANK1",   "SIZE1",       "INGR1",       "WATE1",
+      "SLOT1",            "SUPP1"};
   return codes;
 }
 

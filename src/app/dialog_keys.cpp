@@ -13,6 +13,8 @@ const std::vector<QuestionDefault>& question_defaults() {
       {"SIZE1", B::No, "a delete cannot be undone"},
       {"INGR1", B::No, "a delete cannot be undone"},
       {"WATE1", B::No, "a delete cannot be undone"},
+      {"SLOT1", B::No, "a supplier lot that was not received, is past its date or used up"},
+      {"SUPP1", B::No, "a delete cannot be undone"},
   };
   return table;
 }

@@ -30,7 +30,13 @@ TLot_ingredients::TLot_ingredients(LotRecordingServices services)
   ui_->rows1->setColumnWidth(kIngredient, 240);
   ui_->rows1->setColumnWidth(kNotControlled, 140);
 
+  make_report_list(*ui_->received1, 26, true);
+  ui_->received1->setColumnWidth(0, 200);
+  ui_->received1->setColumnWidth(1, 220);
+
   MessagePresenter& mess = services_.mess;
+  connect(ui_->received1, &QTreeWidget::itemActivated, this,
+          guarded_slot(mess, this, &TLot_ingredients::received1Activated));
   connect(ui_->lot1, &QLineEdit::returnPressed, this,
           guarded_slot(mess, this, &TLot_ingredients::show1Click));
   connect(ui_->show1, &QPushButton::clicked, this,
@@ -135,6 +141,9 @@ void TLot_ingredients::show_recorded() {
 }
 
 void TLot_ingredients::show_rows() {
+  state_.picking_row = -1;
+  state_.received.clear();
+  ui_->received1->clear();
   QTableWidget* grid = ui_->rows1;
   grid->setRowCount(0);
   grid->setRowCount(static_cast<int>(state_.rows.size()));
@@ -195,8 +204,21 @@ int TLot_ingredients::focused_row() const {
 }
 
 bool TLot_ingredients::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn)
+    for (int i = 0; i < ui_->rows1->rowCount(); ++i)
+      if (watched == row_field(i, kSupplierLot)) {
+        run_guarded(services_.mess, [&] { show_received(i); });
+        break;
+      }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Down && ui_->received1->topLevelItemCount() > 0)
+      for (int i = 0; i < ui_->rows1->rowCount(); ++i)
+        if (watched == row_field(i, kSupplierLot) && state_.picking_row == i) {
+          ui_->received1->setFocus();
+          ui_->received1->setCurrentItem(ui_->received1->topLevelItem(0));
+          return true;
+        }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       const int rows = ui_->rows1->rowCount();
       for (int i = 0; i < rows; ++i) {
@@ -217,6 +239,37 @@ bool TLot_ingredients::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TLot_ingredients::show_received(int row) {
+  if (row < 0 || row >= static_cast<int>(state_.rows.size())) return;
+  const QString& ingredient = state_.rows[row].ingredient;
+  const bool same = state_.picking_row >= 0 &&
+                    state_.picking_row < static_cast<int>(state_.rows.size()) &&
+                    state_.rows[state_.picking_row].ingredient == ingredient;
+  state_.picking_row = row;
+  if (same) return;
+  state_.received = received_lots(services_.db, ingredient);
+  QTreeWidget* list = ui_->received1;
+  list->clear();
+  for (const ReceivedLot& l : state_.received)
+    list->addTopLevelItem(new QTreeWidgetItem(
+        {l.supplier_lot, l.supplier, l.received_on, l.best_before, shown_kg(l.kg, services_.regional)}));
+}
+
+void TLot_ingredients::received1Activated() {
+  const int chosen = ui_->received1->indexOfTopLevelItem(ui_->received1->currentItem());
+  const int row = state_.picking_row;
+  if (chosen < 0 || chosen >= static_cast<int>(state_.received.size()) || row < 0 ||
+      row >= ui_->rows1->rowCount())
+    return;
+  auto* field = static_cast<QLineEdit*>(row_field(row, kSupplierLot));
+  field->setText(state_.received[chosen].supplier_lot);
+  // As after a scan: on to the next row, after the last to SAVE.
+  if (row + 1 < ui_->rows1->rowCount())
+    focus_supplier_lot(row + 1);
+  else
+    ui_->save1->setFocus();
 }
 
 void TLot_ingredients::correct1Click() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calculator/ingredient_lots.h"
+#include "calculator/ingredient_receipts.h"
 #include "calculator/lot_name_fields.h"
 #include "common/clock.h"
 #include "common/message_request.h"
@@ -38,6 +39,9 @@ struct LotRecordingState {
   std::vector<LotRecordingRow> rows;         // to be saved
   // The problems of the rows' supplier lots the last SAVE asked about, one list per row.
   std::vector<QStringList> asked;
+  // The row whose ingredient's received lots the pick list shows, and those lots.
+  int picking_row = -1;
+  std::vector<ReceivedLot> received;
 };
 
 // "Record ingredient lots": the supplier lot and weight used of each ingredient of a
@@ -67,6 +71,8 @@ class TLot_ingredients : public QWidget {
   void correct1Click();  // "CORRECT SELECTED": a correction row for the chosen entry
   void remove1Click();   // "REMOVE ROW": the row with the focus leaves the rows to save
   void save1Click();     // "SAVE"
+  void received1Activated();  // Enter or a double click: the lot into the row's field
+  void show_received(int row);
   void load(const ProductionLot& lot);
   void show_recorded();
   void show_rows();

@@ -15,6 +15,29 @@ QString backward_question(const ProductionLot& lot, const QString& recipe) {
   return q;
 }
 
+QString recall_sections_html(const std::vector<RecallReport::Section>& sections) {
+  QString html;
+  for (const RecallReport::Section& section : sections) {
+    html += "<h3>" + section.title.toHtmlEscaped() + "</h3>";
+    const TraceTable& st = section.table;
+    if (!st.cells.empty()) {
+      html += QStringLiteral(
+          "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>");
+      for (const QString& h : st.headers)
+        html += "<th align=\"left\">" + h.toHtmlEscaped() + "</th>";
+      html += QStringLiteral("</tr></thead><tbody>");
+      for (const QStringList& row : st.cells) {
+        html += QStringLiteral("<tr>");
+        for (const QString& cell : row) html += "<td>" + cell.toHtmlEscaped() + "</td>";
+        html += QStringLiteral("</tr>");
+      }
+      html += QStringLiteral("</tbody></table>");
+    }
+    for (const QString& line : st.total_lines) html += "<p>" + line.toHtmlEscaped() + "</p>";
+  }
+  return html;
+}
+
 QString recall_report_html(const RecallReport& report, const Regional& regional) {
   const TraceTable& t = report.table;
   QString html = QStringLiteral(
@@ -41,24 +64,7 @@ QString recall_report_html(const RecallReport& report, const Regional& regional)
     html += QStringLiteral("</tbody></table>");
   }
   for (const QString& line : t.total_lines) html += "<p><b>" + line.toHtmlEscaped() + "</b></p>";
-  for (const RecallReport::Section& section : report.sections) {
-    html += "<h3>" + section.title.toHtmlEscaped() + "</h3>";
-    const TraceTable& st = section.table;
-    if (!st.cells.empty()) {
-      html += QStringLiteral(
-          "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>");
-      for (const QString& h : st.headers)
-        html += "<th align=\"left\">" + h.toHtmlEscaped() + "</th>";
-      html += QStringLiteral("</tr></thead><tbody>");
-      for (const QStringList& row : st.cells) {
-        html += QStringLiteral("<tr>");
-        for (const QString& cell : row) html += "<td>" + cell.toHtmlEscaped() + "</td>";
-        html += QStringLiteral("</tr>");
-      }
-      html += QStringLiteral("</tbody></table>");
-    }
-    for (const QString& line : st.total_lines) html += "<p>" + line.toHtmlEscaped() + "</p>";
-  }
+  html += recall_sections_html(report.sections);
   html += QStringLiteral("</body></html>");
   return html;
 }

@@ -32,6 +32,9 @@ QString backward_question(const ProductionLot& lot, const QString& recipe);
 // Every stored or typed text is escaped.
 QString recall_report_html(const RecallReport& report, const Regional& regional);
 
+// The further sections alone, as the trace window shows them (each title and its table).
+QString recall_sections_html(const std::vector<RecallReport::Section>& sections);
+
 // The sheet: the title and question in A1 and A2, the headers in row 4 (bold), one row per
 // table row from row 5, then the total lines below an empty row. Every cell is text.
 ExportPlan recall_report_export_plan(const RecallReport& report, const Regional& regional);

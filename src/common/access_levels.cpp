@@ -64,6 +64,15 @@ const std::vector<GateRule>& gate_rules() {
        {ro},
        refusal("record ingredient lots")},
       {MenuAction::TraceLot, "Tracealot1Click", {}, {}},
+      {MenuAction::ReceiveIngredients,
+       "Receiveingredients1Click",
+       {ro},
+       refusal("receive ingredients")},
+      {MenuAction::Suppliers, "Suppliers1Click", {ro}, refusal("view suppliers")},
+      {MenuAction::RecallExercises,
+       "Recallexercises1Click",
+       {ro},
+       refusal("run recall exercises")},
   };
   return rules;
 }

@@ -42,7 +42,10 @@ enum class MenuAction {
   LotNumbers,
   Settings,
   RecordIngredientLots,
-  TraceLot
+  TraceLot,
+  ReceiveIngredients,
+  Suppliers,
+  RecallExercises
 };
 
 struct GateRule {

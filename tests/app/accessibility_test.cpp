@@ -22,6 +22,9 @@
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
+#include "masterdata/TSuppliers.h"
 #include "documents/TPallet_cards.h"
 #include "documents/document_viewer.h"
 #include "documents/TPrint_preview.h"
@@ -130,8 +133,12 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TPallet_cards", app.pallet_cards.get()},
       {"TLot_ingredients", app.lot_ingredients.get()},
       {"TLot_trace", app.lot_trace.get()},
+      {"TReceive_ingredients", app.receive_ingredients.get()},
+      {"TSuppliers", app.suppliers.get()},
+      {"TRecall_exercises", app.recall_exercises.get()},
   };
-  ASSERT_EQ(windows.size(), 19u);  // the seventeen, and the two of the lot records
+  // The seventeen, the two of the lot records, receiving, suppliers and recall exercises.
+  ASSERT_EQ(windows.size(), 22u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

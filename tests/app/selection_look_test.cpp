@@ -11,6 +11,9 @@
 #include "calculator/TCalculator.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
+#include "masterdata/TSuppliers.h"
 #include "masterdata/ReferenceWindows.h"
 #include "masterdata/TIngredients.h"
 #include "recipes/TRecipe_editor.h"
@@ -131,7 +134,11 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* recorded = app.lot_ingredients->findChild<QTreeWidget*>("recorded1");
   auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
-  for (QTreeWidget* list : {recorded, traced})
+  auto* received = app.receive_ingredients->findChild<QTreeWidget*>("lines1");
+  auto* suppliers = app.suppliers->findChild<QTreeWidget*>("grid1");
+  auto* exercises = app.recall_exercises->findChild<QTreeWidget*>("exercises1");
+  for (QTreeWidget* list : {received, suppliers, exercises}) list->setColumnCount(6);
+  for (QTreeWidget* list : {recorded, traced, received, suppliers, exercises})
     for (const char* lot : {"S24-01", "S24-02"})
       new QTreeWidgetItem(list, {"SUGAR", lot, "12.5", "ann", "2026-03-07 14:05:09", ""});
   const struct {
@@ -150,6 +157,9 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
        control<QTreeWidget>(*app.recipe_history, "lv1")},
       {"recorded lot entries", app.lot_ingredients.get(), recorded},
       {"trace results", app.lot_trace.get(), traced},
+      {"lines received", app.receive_ingredients.get(), received},
+      {"suppliers", app.suppliers.get(), suppliers},
+      {"recall exercises", app.recall_exercises.get(), exercises},
   };
   for (const auto& l : lists) {
     l.window->show();

@@ -161,6 +161,37 @@ TEST_F(LotWindows, ReadOnlyIsRefusedAndNothingIsStored) {
   EXPECT_EQ(entries(), 0);
 }
 
+// The supplier lot's field offers the received lots of its row's ingredient, newest first;
+// Down and Enter take one, as a scan would.
+TEST_F(LotWindows, TheSupplierLotFieldOffersTheIngredientsReceivedLots) {
+  c().execute(
+      "INSERT INTO ingredient_receipts (ingredient, supplier, supplier_lot, received_on, kg, "
+      "best_before, received_by, recorded_on) VALUES "
+      "('SUGAR', 'CANE & CO', 'S-OLD', '2026-02-01', 500, '2026-08-01', 'x', '2026-02-01'), "
+      "('SUGAR', 'BEET BV', 'S-NEW', '2026-03-01', 1000, NULL, 'x', '2026-03-01'), "
+      "('CITRIC ACID', 'ACIDS LTD', 'CA-9', '2026-03-02', 25, NULL, 'x', '2026-03-02')");
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QLineEdit* sugar = find<QLineEdit>(recording, "supplier_lot_0");
+  QTRY_VERIFY(sugar->hasFocus());
+  QTreeWidget* received = find<QTreeWidget>(recording, "received1");
+  ASSERT_EQ(received->topLevelItemCount(), 2);
+  EXPECT_EQ(received->topLevelItem(0)->text(0), "S-NEW");
+  EXPECT_EQ(received->topLevelItem(0)->text(1), "BEET BV");
+  EXPECT_EQ(received->topLevelItem(1)->text(3), "2026-08-01");
+  QTest::keyClick(sugar, Qt::Key_Down);
+  ASSERT_TRUE(received->hasFocus());
+  QTest::keyClick(received, Qt::Key_Down);
+  QTest::keyClick(received, Qt::Key_Return);
+  EXPECT_EQ(sugar->text(), "S-OLD");
+  QLineEdit* acid = find<QLineEdit>(recording, "supplier_lot_1");
+  ASSERT_TRUE(acid->hasFocus());
+  ASSERT_EQ(received->topLevelItemCount(), 1);
+  EXPECT_EQ(received->topLevelItem(0)->text(0), "CA-9");
+  scan(recording, 1, "CA-10");  // a scan is taken as before
+  EXPECT_EQ(recording.state().rows[1].supplier_lot, "CA-10");
+}
+
 // A scanned supplier lot the plant never received asks first, naming it; YES (the answer the
 // shared dialog routes to the window) records the entry with that confirmation.
 TEST_F(LotWindows, AnUnreceivedSupplierLotIsRecordedOnlyAfterTheQuestion) {
