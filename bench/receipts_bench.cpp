@@ -268,7 +268,8 @@ int main(int argc, char** argv) {
   c.execute(
       "INSERT INTO batches_syrup (year, batch, date, product, size, time) VALUES ('2027', 1, "
       "'2027-01-03', 'BENCH SYRUP', '330', '08:00:00')");
-  TLot_ingredients recording({c, bencher, regional, clock, bencher});
+  const LotWeightLimits limits;
+  TLot_ingredients recording({c, bencher, regional, clock, bencher, limits});
   SavedLotRun run;
   run.lot = production_lot("syrup", "2027", "1");
   for (int i = 0; i < kRuns; ++i)

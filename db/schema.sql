@@ -181,7 +181,8 @@ CREATE TABLE users_recipe (
   `d_point` VARCHAR(191) NOT NULL DEFAULT '',
   `blocked` VARCHAR(191) NOT NULL DEFAULT '',
   `def_printer` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`),
+  -- One row per login: workstations signing an unknown login in at once meet at this key.
+  UNIQUE KEY `name` (`name`),
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -413,6 +414,8 @@ CREATE TABLE schema_version (
 -- calculation asked for that ingredient (NULL when the lot was recorded without its run).
 -- `confirmed` lists what the recording person was asked about and confirmed for the supplier
 -- lot (`unreceived`, `expired`, `exceeds`, comma separated), empty when nothing was asked.
+-- An ingredient rename carries the new name into `ingredient`; `recorded_as` then keeps the
+-- name the entry was recorded under (empty while it is the same).
 -- The two traces read their rows from the keys in their own order: `forward` from an
 -- ingredient and a supplier lot (or its beginning) to the lots, `backward` from a lot to
 -- its ingredients. `year` and `batch` are typed as in the lot tables, which they join.
@@ -430,6 +433,7 @@ CREATE TABLE lot_ingredients (
   `recorded_by` VARCHAR(191) NOT NULL DEFAULT '',
   `recorded_on` VARCHAR(32) NOT NULL DEFAULT '',
   `replaces` INT UNSIGNED NULL DEFAULT NULL,
+  `recorded_as` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`id`),
   UNIQUE KEY `replaces` (`replaces`),
   KEY `forward` (`ingredient`, `supplier_lot`, `lot_category`, `year`, `batch`),
@@ -569,4 +573,28 @@ CREATE TABLE dispatches (
   `saved_on` VARCHAR(32) NOT NULL DEFAULT '',
   PRIMARY KEY (`id`),
   KEY `customer` (`customer`, `dispatch_date`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per production lot that has had ingredient lots recorded, written by every
+-- recording of that lot in its own transaction: two workstations recording the same lot at
+-- once queue on it (on a cluster they meet at commit), so the later one sees what the
+-- earlier stored before it decides whether its rows count twice.
+CREATE TABLE lot_ingredients_guard (
+  `lot_category` VARCHAR(32) NOT NULL,
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `recordings` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`lot_category`, `year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Every ingredient rename: the earlier name, the new one, who and when. A trace by an
+-- ingredient's name also finds what was recorded under its earlier names.
+CREATE TABLE ingredient_renames (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
+  `old_name` VARCHAR(191) NOT NULL DEFAULT '',
+  `new_name` VARCHAR(191) NOT NULL DEFAULT '',
+  `renamed_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `renamed_on` VARCHAR(32) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id`),
+  KEY `new_name` (`new_name`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -115,7 +115,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
   recipe_editor = std::make_unique<TRecipe_editor>(
       RecipeEditorServices{db_, *mess, regional_, platform_, *this, reference_, recipe_index_});
-  ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess, reference_store_);
+  ingredient_editor =
+      std::make_unique<TIngredient_editor>(db_, *mess, reference_store_, *this, platform_);
   recipe_history = std::make_unique<TRecipe_history>(RecipeHistoryServices{
       .db = db_,
       .mess = *mess,
@@ -136,7 +137,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .program_folder = platform_.program_folder(),
   });
   lot_ingredients = std::make_unique<TLot_ingredients>(
-      LotRecordingServices{db_, *mess, regional_, platform_, *this});
+      LotRecordingServices{db_, *mess, regional_, platform_, *this, settings_.lot_limits});
   lot_trace = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess, regional_, platform_, *this,
                                                             personal, *printer_, platform_,
                                                             export_folder, reference_});
@@ -172,6 +173,9 @@ void MixwrightApp::connect_windows() {
             });
           });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
+  dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients->confirm_weight(); });
+  dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients->confirm_second_use(); });
+  dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients->confirm_discard(); });
   dispatch_.add(kSupplierLotQuestion, [this] { lot_ingredients->confirm_supplier_lots(); });
   dispatch_.add(kSupplierDeleteCode, [this] { suppliers->confirm_delete(); });
   connect_master_data();
@@ -500,13 +504,14 @@ void MixwrightApp::allowed(MenuAction action) {
     case MenuAction::RecipesHistory:
       recipe_history->open(calculator->geometry());
       break;
-    case MenuAction::LotNumbers:
+    case MenuAction::LotNumbers: {
       if (companion_fetching_) break;  // the one asked for is on its way
+      const TrustedKey key = trusted_release_key(settings_.release_key, platform_.program_folder(),
+                                                 settings_.release_key_file);
       start_companion(
           platform_,
-          CompanionSource{settings_.update_location,
-                          trusted_release_key(settings_.release_key, platform_.program_folder()),
-                          settings_.companion_sha256},
+          CompanionSource{settings_.update_location, key.key, settings_.companion_sha256,
+                          key.refusal},
           this,
           [this](bool busy) {
             companion_fetching_ = busy;
@@ -516,6 +521,7 @@ void MixwrightApp::allowed(MenuAction action) {
             if (!failure.isEmpty()) calculator->show_status(failure);
           });
       break;
+    }
     case MenuAction::Settings:
       show_over(settings_window.get());
       break;

@@ -25,7 +25,8 @@ struct LotRecordingServices {
   MessagePresenter& mess;
   const Regional& regional;
   const Clock& clock;
-  const SignedInUser& user;  // who records, and whether they may
+  const SignedInUser& user;       // who records, and whether they may
+  const LotWeightLimits& limits;  // the largest weight used, and when to ask first
 };
 
 // The window's state: the lot shown, what is recorded for it and the rows being filled. The
@@ -37,8 +38,9 @@ struct LotRecordingState {
   std::optional<SavedLotRun> run;
   std::vector<LotIngredientEntry> recorded;  // every entry of the lot, corrected ones too
   std::vector<LotRecordingRow> rows;         // to be saved
+  int asked_row = -1;                        // the row the question shown is about
   // The problems of the rows' supplier lots the last SAVE asked about, one list per row.
-  std::vector<QStringList> asked;
+  std::vector<QStringList> lot_problems;
   // The row whose ingredient's received lots the pick list shows, and those lots.
   int picking_row = -1;
   std::vector<ReceivedLot> received;
@@ -60,17 +62,26 @@ class TLot_ingredients : public QWidget {
 
   const LotRecordingState& state() const { return state_; }
 
+  // YES to the question about the asked row: its weight is right, or its supplier lot is
+  // used a second time; the save then goes on.
+  void confirm_weight();
+  void confirm_second_use();
+  // YES to "Close without saving?": the typed rows are dropped and the window closes.
+  void confirm_discard();
+  // The rows typed but not saved: a supplier lot scanned or a row ticked.
+  int unsaved_entries() const;
   // YES to the question about the rows' supplier lots: records them with that confirmation.
   void confirm_supplier_lots();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
-  void show1Click();     // "SHOW": the lot of the fields (Enter in the lot number too)
-  void correct1Click();  // "CORRECT SELECTED": a correction row for the chosen entry
-  void remove1Click();   // "REMOVE ROW": the row with the focus leaves the rows to save
-  void save1Click();     // "SAVE"
+  void show1Click();          // "SHOW": the lot of the fields (Enter in the lot number too)
+  void correct1Click();       // "CORRECT SELECTED": a correction row for the chosen entry
+  void remove1Click();        // "REMOVE ROW": the row with the focus leaves the rows to save
+  void save1Click();          // "SAVE"
   void received1Activated();  // Enter or a double click: the lot into the row's field
   void show_received(int row);
   void load(const ProductionLot& lot);
@@ -78,6 +89,9 @@ class TLot_ingredients : public QWidget {
   void show_rows();
   QWidget* row_field(int row, int column) const;
   void focus_supplier_lot(int row);
+  void focus_row_field(int row, RowField field);
+  LotRecording recording() const;
+  bool discard_confirmed_ = false;
   int focused_row() const;
 
   std::unique_ptr<Ui::TLot_ingredients> ui_;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "calculator/lot_weight_limits.h"
 #include "common/message_request.h"
 #include "common/regional.h"
 #include "documents/calculated_run.h"
@@ -54,6 +55,10 @@ struct LotRecordingRow {
   QString supplier_lot;   // as scanned or typed
   bool not_lot_controlled = false;
   QString replaces;  // a correction: the id of the entry it replaces
+  // Answered YES: the weight used far from the calculated one is meant; the supplier lot
+  // the lot holds already is used a second time.
+  bool weight_confirmed = false;
+  bool second_use = false;
   // What the person confirmed about the supplier lot when asked (kUnreceived, ...).
   QStringList confirmed;
   bool operator==(const LotRecordingRow&) const = default;
@@ -66,8 +71,6 @@ inline const QString kExpired = QStringLiteral("expired");  // past best-before 
 inline const QString kExceeds = QStringLiteral("exceeds");  // more used than was received
 // The shared dialog's code of that question: YES records the rows as they are.
 inline const QString kSupplierLotQuestion = QStringLiteral("SLOT1");
-// The largest weight one entry may hold.
-inline constexpr qint64 kMaxEntryKg = 100000;
 
 // The run's rows to record after a saved lot: every row of the ingredient list (the
 // infusion rows included) and the hot/cold infusion ingredient when the run has one, each
@@ -88,17 +91,48 @@ struct LotRecording {
   QString recorded_by;  // the login name
   QDateTime now;
   Regional regional;
+  LotWeightLimits limits;
 };
+
+// The questions YES answers for one row of the recording window: its weight far from the
+// calculated one is meant; its supplier lot, recorded for the lot already, is used again.
+inline const QString kLotWeightQuestion = QStringLiteral("LOTKG1");
+inline const QString kLotSecondUseQuestion = QStringLiteral("LOTSECOND1");
+// YES closes the recording window and drops the rows typed and not saved.
+inline const QString kLotDiscardQuestion = QStringLiteral("LOTDISCARD1");
+
+// The field of a row a refusal or a question is about, where the focus goes after it.
+enum class RowField { none, used_kg, supplier_lot };
+
+// A message about one row of the recording (row -1: about none).
+struct RowMessage {
+  MessageRequest message;
+  int row = -1;
+  RowField field = RowField::none;
+};
+
+// The weight used as stored: a plain decimal in the workstation's form (digits, at most one
+// separator and three decimals, no sign, exponent or grouping) from 0 to `max_kg`; nothing
+// when it is not one.
+std::optional<double> plain_weight(const QString& text, const Regional& regional, double max_kg);
 
 // The refusal of a recording before anything is written: no rows; a row without a supplier
 // lot that is not ticked "not lot-controlled" (the ingredient named); a weight used that is
-// not a number of 0 or more (the ingredient named); a supplier lot longer than the column.
-std::optional<MessageRequest> recording_refusal(const LotRecording& recording);
+// not a plain decimal up to the maximum (the ingredient, the row and the field named); a
+// supplier lot longer than the column.
+std::optional<RowMessage> recording_refusal(const LotRecording& recording);
+
+// The question before anything is written: the first row not yet confirmed whose weight
+// used is further from its calculated weight than the limits' share, named with both
+// weights (code kLotWeightQuestion).
+std::optional<RowMessage> weight_question(const LotRecording& recording);
 
 struct RecordingOutcome {
   bool saved = false;
   int stored = 0;  // entries written
   MessageRequest message;
+  int row = -1;  // the row the message is about, or -1
+  RowField field = RowField::none;
   // Nothing written yet: the message is the question about these rows' supplier lots
   // (one list of codes per row of the recording, empty for a row without a problem).
   bool asks = false;
@@ -107,8 +141,12 @@ struct RecordingOutcome {
 
 // Checks the recording and writes every row in one transaction (run again after a cluster
 // commit conflict), or nothing. A correction of an entry that another workstation corrected
-// first is refused whole, naming the ingredient. Of an ingredient with receipts on record, a
-// supplier lot that was never received, is
+// first is refused whole, naming the ingredient. A row whose ingredient and supplier lot the
+// lot holds already (recorded before, by another workstation meanwhile, or twice in these
+// rows) is not counted twice: nothing is stored and the question kLotSecondUseQuestion
+// names the entry there (who, when) unless the row is marked a second use. Two recordings
+// of one lot at once queue on the lot's guard row, so the later one sees the earlier.
+// Of an ingredient with receipts on record, a supplier lot that was never received, is
 // past its best-before on the lot's day, or would be used beyond what was received is
 // recorded only when its row confirms that problem; otherwise nothing is written and the
 // outcome asks (the window asks the person, puts the answer into the rows and saves again).
@@ -119,7 +157,9 @@ struct LotHeader {
   QString product;
   QString date;
 };
-std::optional<LotHeader> find_production_lot(Connection& connection, const ProductionLot& lot);
+// `lock`: inside a recording's transaction, the lot's row is held until it ends.
+std::optional<LotHeader> find_production_lot(Connection& connection, const ProductionLot& lot,
+                                             bool lock = false);
 
 // Every entry recorded for the lot, corrected ones included, by ingredient, supplier lot
 // and order of recording.
