@@ -41,6 +41,8 @@ class TRecipe_history;
 class TPallet_cards;
 class TLot_ingredients;
 class TLot_trace;
+class TDispatch;
+class TGs1_settings;
 class TReceive_ingredients;
 class TSuppliers;
 class TRecall_exercises;
@@ -115,6 +117,8 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TPallet_cards> pallet_cards;
   std::unique_ptr<TLot_ingredients> lot_ingredients;
   std::unique_ptr<TLot_trace> lot_trace;
+  std::unique_ptr<TDispatch> dispatch_window;
+  std::unique_ptr<TGs1_settings> gs1_settings;
   std::unique_ptr<TReceive_ingredients> receive_ingredients;
   std::unique_ptr<TSuppliers> suppliers;
   std::unique_ptr<TRecall_exercises> recall_exercises;

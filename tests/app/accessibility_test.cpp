@@ -19,15 +19,17 @@
 #include "app/TValue_editor.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "documents/TGs1_settings.h"
 #include "calculator/TRecall_exercises.h"
 #include "calculator/TReceive_ingredients.h"
 #include "masterdata/TSuppliers.h"
 #include "documents/TPallet_cards.h"
-#include "documents/document_viewer.h"
 #include "documents/TPrint_preview.h"
+#include "documents/document_viewer.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
@@ -133,12 +135,15 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TPallet_cards", app.pallet_cards.get()},
       {"TLot_ingredients", app.lot_ingredients.get()},
       {"TLot_trace", app.lot_trace.get()},
+      {"TDispatch", app.dispatch_window.get()},
+      {"TGs1_settings", app.gs1_settings.get()},
       {"TReceive_ingredients", app.receive_ingredients.get()},
       {"TSuppliers", app.suppliers.get()},
       {"TRecall_exercises", app.recall_exercises.get()},
   };
-  // The seventeen, the two of the lot records, receiving, suppliers and recall exercises.
-  ASSERT_EQ(windows.size(), 22u);
+  // The seventeen, the two of the lot records, dispatch, the GS1 settings, receiving,
+  // suppliers and recall exercises.
+  ASSERT_EQ(windows.size(), 24u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

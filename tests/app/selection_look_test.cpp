@@ -9,6 +9,7 @@
 
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "calculator/TRecall_exercises.h"
@@ -134,6 +135,9 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* recorded = app.lot_ingredients->findChild<QTreeWidget*>("recorded1");
   auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
+  auto* dispatched = app.dispatch_window->findChild<QTreeWidget*>("pallets1");
+  for (const char* sscc : {"306141410000000013", "306141410000000020"})
+    new QTreeWidgetItem(dispatched, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
   auto* received = app.receive_ingredients->findChild<QTreeWidget*>("lines1");
   auto* suppliers = app.suppliers->findChild<QTreeWidget*>("grid1");
   auto* exercises = app.recall_exercises->findChild<QTreeWidget*>("exercises1");
@@ -157,6 +161,7 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
        control<QTreeWidget>(*app.recipe_history, "lv1")},
       {"recorded lot entries", app.lot_ingredients.get(), recorded},
       {"trace results", app.lot_trace.get(), traced},
+      {"dispatch pallets", app.dispatch_window.get(), dispatched},
       {"lines received", app.receive_ingredients.get(), received},
       {"suppliers", app.suppliers.get(), suppliers},
       {"recall exercises", app.recall_exercises.get(), exercises},
