@@ -148,7 +148,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   gs1_settings = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess});
   receive_ingredients = std::make_unique<TReceive_ingredients>(
       ReceivingServices{db_, *mess, regional_, platform_, *this, reference_});
-  suppliers = std::make_unique<TSuppliers>(db_, *mess);
+  suppliers = std::make_unique<TSuppliers>(db_, *mess, reference_store_);
   recall_exercises = std::make_unique<TRecall_exercises>(
       RecallExercisesServices{db_, *mess, regional_, platform_, *this, personal, *printer_});
   connect_windows();
@@ -538,6 +538,7 @@ void MixwrightApp::allowed(MenuAction action) {
         lot_ingredients->open_for_lot(calculator->geometry());
       break;
     case MenuAction::TraceLot:
+      reference_store_.fill_suppliers();
       lot_trace->open(calculator->geometry());
       break;
     case MenuAction::Dispatch:
@@ -547,6 +548,7 @@ void MixwrightApp::allowed(MenuAction action) {
       gs1_settings->open(calculator->geometry());
       break;
     case MenuAction::ReceiveIngredients:
+      reference_store_.fill_suppliers();
       receive_ingredients->open(calculator->geometry());
       break;
     case MenuAction::Suppliers:

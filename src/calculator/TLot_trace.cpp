@@ -47,11 +47,20 @@ TLot_trace::TLot_trace(LotTraceServices services)
   connect(&services_.lists, &ReferenceData::names_changed, this,
           [this](NameList list, const QStringList& names) {
             if (list == NameList::ingredients) show_ingredients(names);
+            if (list == NameList::suppliers) show_suppliers(names);
           });
   show_ingredients(services_.lists.names(NameList::ingredients));
+  show_suppliers(services_.lists.names(NameList::suppliers));
 }
 
 TLot_trace::~TLot_trace() = default;
+
+void TLot_trace::show_suppliers(const QStringList& names) {
+  const QString typed = ui_->supplier1->currentText();
+  ui_->supplier1->clear();
+  ui_->supplier1->addItems(names);
+  ui_->supplier1->setEditText(typed);
+}
 
 void TLot_trace::show_ingredients(QStringList names) {
   names.removeDuplicates();
@@ -65,14 +74,6 @@ void TLot_trace::show_ingredients(QStringList names) {
 
 void TLot_trace::open(const QRect& over) {
   if (ui_->year1->text().isEmpty()) ui_->year1->setText(services_.clock.now().toString("yyyy"));
-  // The suppliers as they stand now (the suppliers window writes them).
-  QStringList suppliers;
-  services_.db.select_each(QStringLiteral("SELECT name FROM suppliers ORDER BY name"), {},
-                           [&](const RowView& row) { suppliers << row.text(0); });
-  const QString supplier = ui_->supplier1->currentText();
-  ui_->supplier1->clear();
-  ui_->supplier1->addItems(suppliers);
-  ui_->supplier1->setEditText(supplier);
   if (ui_->to1->date() == QDate(2000, 1, 1)) {
     const QDate today = services_.clock.now().date();
     ui_->from1->setDate(today.addMonths(-1));
@@ -92,8 +93,8 @@ void TLot_trace::open(const QRect& over) {
 void TLot_trace::set_busy(bool busy) {
   Ui::TLot_trace& f = *ui_;
   // A trace running cannot be started again, printed or exported until it is shown.
-  for (QPushButton* b : {f.trace_forward1, f.trace_backward1, f.trace_supplier1, f.print1,
-                         f.export1})
+  for (QPushButton* b :
+       {f.trace_forward1, f.trace_backward1, f.trace_supplier1, f.print1, f.export1})
     b->setEnabled(!busy && (b == f.trace_forward1 || b == f.trace_backward1 ||
                             b == f.trace_supplier1 || state_.report));
   f.supplier_lot1->setEnabled(!busy);
@@ -133,8 +134,7 @@ void TLot_trace::trace_forward1Click() {
 }
 
 void TLot_trace::trace_supplier1Click() {
-  const SupplierTrace question{ui_->supplier1->currentText(), ui_->from1->date(),
-                               ui_->to1->date()};
+  const SupplierTrace question{ui_->supplier1->currentText(), ui_->from1->date(), ui_->to1->date()};
   if (std::optional<MessageRequest> refusal = supplier_trace_refusal(question)) {
     services_.mess.show_message(*refusal);
     return;

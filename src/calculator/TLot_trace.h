@@ -71,6 +71,7 @@ class TLot_trace : public QWidget {
   void show_exercise();
   ForwardTrace typed_forward_trace() const;
   void show_ingredients(QStringList names);
+  void show_suppliers(const QStringList& names);
   void show_report(RecallReport report);
   void set_busy(bool busy);
 

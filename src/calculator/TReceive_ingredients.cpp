@@ -28,20 +28,12 @@ TReceive_ingredients::TReceive_ingredients(ReceivingServices services)
   search_anywhere(*ui_->supplier1);
   make_report_list(*ui_->lines1, 26, true);
   ui_->save1->setAutoDefault(true);
-  set_ingredients(services_.lists.names(NameList::ingredients));
-  connect(&services_.lists, &ReferenceData::list_reset, this,
+  set_names(*ui_->ingredient1, services_.lists.names(NameList::ingredients));
+  set_names(*ui_->supplier1, services_.lists.names(NameList::suppliers));
+  connect(&services_.lists, &ReferenceData::names_changed, this,
           [this](NameList list, const QStringList& names) {
-            if (list == NameList::ingredients) set_ingredients(names);
-          });
-  connect(&services_.lists, &ReferenceData::name_added, this,
-          [this](NameList list, const QString&) {
-            if (list == NameList::ingredients)
-              set_ingredients(services_.lists.names(NameList::ingredients));
-          });
-  connect(&services_.lists, &ReferenceData::name_renamed, this,
-          [this](NameList list, const QString&, const QString&) {
-            if (list == NameList::ingredients)
-              set_ingredients(services_.lists.names(NameList::ingredients));
+            if (list == NameList::ingredients) set_names(*ui_->ingredient1, names);
+            if (list == NameList::suppliers) set_names(*ui_->supplier1, names);
           });
   ui_->scan1->installEventFilter(this);
   MessagePresenter& mess = services_.mess;
@@ -75,21 +67,14 @@ bool TReceive_ingredients::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TReceive_ingredients::set_ingredients(const QStringList& names) {
-  const QString typed = ui_->ingredient1->currentText();
-  ui_->ingredient1->clear();
-  ui_->ingredient1->addItems(names);
-  ui_->ingredient1->setEditText(typed);
+void TReceive_ingredients::set_names(QComboBox& box, const QStringList& names) {
+  const QString typed = box.currentText();
+  box.clear();
+  box.addItems(names);
+  box.setEditText(typed);
 }
 
 void TReceive_ingredients::open(const QRect& over) {
-  QStringList suppliers;
-  services_.db.select_each(QStringLiteral("SELECT name FROM suppliers ORDER BY name"), {},
-                           [&](const RowView& row) { suppliers << row.text(0); });
-  const QString typed = ui_->supplier1->currentText();
-  ui_->supplier1->clear();
-  ui_->supplier1->addItems(suppliers);
-  ui_->supplier1->setEditText(typed);
   ui_->received1->setDate(services_.clock.now().date());
   setGeometry(over);
   show();
@@ -177,10 +162,9 @@ void TReceive_ingredients::save1Click() {
   ui_->save1->repaint();
   BusyGuard busy([this] { ui_->save1->setEnabled(!state_.lines.empty()); });
   const ReceivingOutcome outcome = record_receipts(
-      services_.db,
-      {ui_->ingredient1->currentText(), ui_->supplier1->currentText(), ui_->delivery1->text(),
-       ui_->received1->date(), state_.lines, services_.user.login_name(), services_.clock.now(),
-       services_.regional});
+      services_.db, {ui_->ingredient1->currentText(), ui_->supplier1->currentText(),
+                     ui_->delivery1->text(), ui_->received1->date(), state_.lines,
+                     services_.user.login_name(), services_.clock.now(), services_.regional});
   if (outcome.saved) {
     state_.lines.clear();
     ui_->delivery1->clear();

@@ -14,6 +14,7 @@
 #include "common/signed_in_user.h"
 #include "store/connection.h"
 
+class QComboBox;
 namespace Ui {
 class TReceive_ingredients;
 }
@@ -23,8 +24,8 @@ struct ReceivingServices {
   MessagePresenter& mess;
   const Regional& regional;
   const Clock& clock;
-  const SignedInUser& user;  // who receives, and whether they may
-  ReferenceData& lists;      // the ingredient names
+  const SignedInUser& user;    // who receives, and whether they may
+  const ReferenceData& lists;  // the ingredient and supplier names
 };
 
 // The lines scanned so far; the ingredient, supplier, day and delivery are read from their
@@ -41,7 +42,7 @@ class TReceive_ingredients : public QWidget {
   explicit TReceive_ingredients(ReceivingServices services);
   ~TReceive_ingredients() override;
 
-  // Reads the suppliers anew and shows the window over `over`, the day set to today.
+  // Shows the window over `over`, the day set to today.
   void open(const QRect& over);
   const ReceivingState& state() const { return state_; }
 
@@ -55,7 +56,7 @@ class TReceive_ingredients : public QWidget {
   void add1Click();  // Enter in the kg too
   void remove1Click();
   void save1Click();
-  void set_ingredients(const QStringList& names);
+  static void set_names(QComboBox& box, const QStringList& names);
   void add_line(const ReceiptLine& line);
   void show_lines();
 

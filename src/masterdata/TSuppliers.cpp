@@ -5,16 +5,26 @@
 #include "widgets/form.h"
 #include "widgets/look.h"
 
-TSuppliers::TSuppliers(Connection& db, MessagePresenter& mess)
-    : ui_(set_up_form<Ui::TSuppliers>(this)), db_(db), mess_(mess) {
+TSuppliers::TSuppliers(Connection& db, MessagePresenter& mess, ReferenceStore& store)
+    : ui_(set_up_form<Ui::TSuppliers>(this)), db_(db), mess_(mess), store_(store) {
+  // The rows with their contacts are read again when the list changed, by this window or
+  // another.
+  connect(&store_.lists(), &ReferenceData::names_changed, this,
+          [this](NameList list, const QStringList&) {
+            if (list != NameList::suppliers || !isVisible()) return;
+            run_guarded(mess_, [this] {
+              state_.suppliers = read_suppliers(db_);
+              show_list();
+            });
+          });
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   make_report_list(*ui_->grid1, 26, true);
   ui_->grid1->setColumnWidth(0, 260);
-  connect(ui_->add1, &QPushButton::clicked, this, guarded_slot(mess_, this, &TSuppliers::add1Click));
+  connect(ui_->add1, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TSuppliers::add1Click));
   connect(ui_->contact1, &QLineEdit::returnPressed, this,
           guarded_slot(mess_, this, &TSuppliers::add1Click));
-  connect(ui_->name1, &QLineEdit::returnPressed, ui_->contact1,
-          qOverload<>(&QWidget::setFocus));
+  connect(ui_->name1, &QLineEdit::returnPressed, ui_->contact1, qOverload<>(&QWidget::setFocus));
   connect(ui_->delete1, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &TSuppliers::delete1Click));
 }
@@ -23,6 +33,7 @@ TSuppliers::~TSuppliers() = default;
 
 void TSuppliers::open_for(bool may_change, const QRect& over) {
   state_.may_change = may_change;
+  store_.fill_suppliers();
   state_.suppliers = read_suppliers(db_);
   show_list();
   setGeometry(over);
@@ -49,17 +60,15 @@ void TSuppliers::add1Click() {
     mess_.show_message(*refusal);
     return;
   }
-  if (!insert_supplier(db_, entry)) {
+  if (!store_.add_supplier(entry)) {
     mess_.show_message(MessageRequest::plain(
         "The name cannot be used because it is already listed. Please enter a different name "
         "and try again.",
         entry.name, "Thank You"));
     return;
   }
-  state_.suppliers = read_suppliers(db_);
   ui_->name1->clear();
   ui_->contact1->clear();
-  show_list();
   ui_->name1->setFocus();
 }
 
@@ -73,10 +82,6 @@ void TSuppliers::delete1Click() {
 void TSuppliers::confirm_delete() {
   if (state_.asked_name.isEmpty()) return;
   const QString name = std::exchange(state_.asked_name, QString());
-  if (std::optional<MessageRequest> refusal = delete_supplier(db_, name)) {
+  if (std::optional<MessageRequest> refusal = store_.delete_supplier(name))
     mess_.show_message(*refusal);
-    return;
-  }
-  state_.suppliers = read_suppliers(db_);
-  show_list();
 }

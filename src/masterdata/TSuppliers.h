@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/message_request.h"
+#include "masterdata/reference_store.h"
 #include "masterdata/suppliers.h"
 #include "store/connection.h"
 
@@ -20,11 +21,12 @@ struct SuppliersState {
 };
 
 // "Suppliers": the list with each supplier's contact; Administrator and NPD add and delete,
-// Technical only reads it.
+// Technical only reads it. Its writes go through the store, which announces them; the
+// window follows the announcement as every other one does.
 class TSuppliers : public QWidget {
   Q_OBJECT
  public:
-  TSuppliers(Connection& db, MessagePresenter& mess);
+  TSuppliers(Connection& db, MessagePresenter& mess, ReferenceStore& store);
   ~TSuppliers() override;
 
   // Reads the list anew and shows it over `over`; `may_change` unlocks adding and deleting.
@@ -41,5 +43,6 @@ class TSuppliers : public QWidget {
   std::unique_ptr<Ui::TSuppliers> ui_;
   Connection& db_;
   MessagePresenter& mess_;
+  ReferenceStore& store_;
   SuppliersState state_;
 };

@@ -20,6 +20,7 @@
 #include "common/reference_data.h"
 #include "documents/document_printer.h"
 #include "masterdata/TSuppliers.h"
+#include "masterdata/reference_store.h"
 #include "sheet_pdf_tools.h"
 #include "test_database.h"
 #include "test_recipes.h"
@@ -40,6 +41,7 @@ class ReceiptWindows : public ::testing::Test {
         "INSERT INTO suppliers (name, contact) VALUES ('CANE & CO', 'Anna Berg, 01632 960001'), "
         "('ACIDS LTD', '')");
     lists.reset(NameList::ingredients, {"CITRIC ACID", "SUGAR"});
+    store.fill_suppliers();
     clock.at = kNow;
     user.login = "rita";
   }
@@ -70,6 +72,7 @@ class ReceiptWindows : public ::testing::Test {
   TestUser user;
   Regional regional = comma();
   ReferenceData lists;
+  ReferenceStore store{db.connection(), lists};
 };
 
 TEST_F(ReceiptWindows, ReceivingByScannerStoresOneReceiptPerScanAndARefusalNothing) {
@@ -95,7 +98,9 @@ TEST_F(ReceiptWindows, ReceivingByScannerStoresOneReceiptPerScanAndARefusalNothi
   EXPECT_EQ(lines->topLevelItem(0)->text(2), "25,00");
   EXPECT_TRUE(scan1->hasFocus());
   // A label whose use-by does not exist: refused, nothing added.
-  scan(scan1, "]C117270230" "10L9");
+  scan(scan1,
+       "]C117270230"
+       "10L9");
   EXPECT_EQ(mess.last().value(0), "This label cannot be read:");
   EXPECT_TRUE(mess.last().value(1).contains("(17)")) << mess.last().value(1).toStdString();
   EXPECT_EQ(lines->topLevelItemCount(), 1);
@@ -118,9 +123,10 @@ TEST_F(ReceiptWindows, ReceivingByScannerStoresOneReceiptPerScanAndARefusalNothi
   QTest::mouseClick(find<QPushButton>(w, "save1"), Qt::LeftButton);
   EXPECT_EQ(mess.last(), (QStringList{"Receipts have been saved to database.",
                                       "2 receipts of SUGAR from CANE & CO.", "Thank You."}));
-  EXPECT_EQ(first_column(c(), "SELECT CONCAT_WS('|', ingredient, supplier, supplier_lot, "
-                              "received_on, kg, best_before, delivery_ref, gtin, received_by, "
-                              "recorded_on) FROM ingredient_receipts ORDER BY id"),
+  EXPECT_EQ(first_column(c(),
+                         "SELECT CONCAT_WS('|', ingredient, supplier, supplier_lot, "
+                         "received_on, kg, best_before, delivery_ref, gtin, received_by, "
+                         "recorded_on) FROM ingredient_receipts ORDER BY id"),
             QStringList({"SUGAR|CANE & CO|L24-0915|2027-01-03|25.0000|2027-12-31|DN-4471|"
                          "09506000134352|rita|2027-01-03 09:30:00",
                          "SUGAR|CANE & CO|S-77|2027-01-03|1000.5000|2027-06-30|DN-4471||rita|"
@@ -138,7 +144,11 @@ TEST_F(ReceiptWindows, ReceivingByScannerStoresOneReceiptPerScanAndARefusalNothi
 }
 
 TEST_F(ReceiptWindows, SuppliersAreAddedByNameAndContactAndTechnicalOnlyReads) {
-  TSuppliers w(db.connection(), mess);
+  // The receiving window follows the list as the store announces it.
+  TReceive_ingredients receiving({db.connection(), mess, regional, clock, user, lists});
+  QComboBox* offered = find<QComboBox>(receiving, "supplier1");
+  EXPECT_EQ(offered->count(), 2);
+  TSuppliers w(db.connection(), mess, store);
   w.open_for(true, QRect(0, 0, 760, 560));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   QLineEdit* name = find<QLineEdit>(w, "name1");
@@ -152,6 +162,9 @@ TEST_F(ReceiptWindows, SuppliersAreAddedByNameAndContactAndTechnicalOnlyReads) {
   EXPECT_EQ(first_column(c(), "SELECT CONCAT(name, '|', contact) FROM suppliers ORDER BY name"),
             QStringList({"ACIDS LTD|", "CANE & CO|Anna Berg, 01632 960001",
                          "SACKS LTD|J. Doe, 01632 960002"}));
+  ASSERT_EQ(offered->count(), 3);
+  EXPECT_EQ(offered->itemText(2), "SACKS LTD");
+  EXPECT_EQ(find<QTreeWidget>(w, "grid1")->topLevelItemCount(), 3);
   QTest::keyClicks(name, "cane & co");  // taken, whatever the case
   QTest::keyClick(find<QPushButton>(w, "add1"), Qt::Key_Space);
   EXPECT_EQ(mess.last().value(1), "cane & co");
@@ -173,6 +186,7 @@ TEST_F(ReceiptWindows, SuppliersAreAddedByNameAndContactAndTechnicalOnlyReads) {
   w.confirm_delete();
   EXPECT_EQ(first_column(c(), "SELECT name FROM suppliers ORDER BY name"),
             QStringList({"CANE & CO", "SACKS LTD"}));
+  EXPECT_EQ(lists.names(NameList::suppliers), QStringList({"CANE & CO", "SACKS LTD"}));
 
   w.open_for(false, QRect(0, 0, 760, 560));
   EXPECT_FALSE(find<QPushButton>(w, "add1")->isEnabled());
@@ -199,7 +213,9 @@ TEST_F(ReceiptWindows, ATimedRecallExerciseRecordsItsStepsAndItsDuration) {
       "'S24-01', '2026-12-20', 500, '2027-06-30', 'DN-9', 'x', '2026-12-20 08:00:00')");
   ASSERT_TRUE(record_ingredient_lots(c(), {production_lot("syrup", "2027", "7"),
                                            {{"SUGAR", "120,00", "120", "S24-01", false, {}, {}}},
-                                           "ann", kNow, regional})
+                                           "ann",
+                                           kNow,
+                                           regional})
                   .saved);
   QTemporaryDir pdfs, exports;
   FixedSettings settings;
