@@ -40,6 +40,11 @@ TLot_trace::TLot_trace(LotTraceServices services)
           guarded_slot(mess, this, &TLot_trace::start_exercise1Click));
   connect(ui_->close_exercise1, &QPushButton::clicked, this,
           guarded_slot(mess, this, &TLot_trace::close_exercise1Click));
+  connect(ui_->trace_pallet1, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TLot_trace::trace_pallet1Click));
+  connect(ui_->sscc1, &QLineEdit::returnPressed, this,
+          guarded_slot(mess, this, &TLot_trace::trace_pallet1Click));
+  make_report_list(*ui_->pallets1, 26, true);
   connect(ui_->print1, &QPushButton::clicked, this,
           guarded_slot(mess, this, &TLot_trace::print1Click));
   connect(ui_->export1, &QPushButton::clicked, this,
@@ -97,6 +102,8 @@ void TLot_trace::set_busy(bool busy) {
        {f.trace_forward1, f.trace_backward1, f.trace_supplier1, f.print1, f.export1})
     b->setEnabled(!busy && (b == f.trace_forward1 || b == f.trace_backward1 ||
                             b == f.trace_supplier1 || state_.report));
+  f.trace_pallet1->setEnabled(!busy);
+  f.sscc1->setEnabled(!busy);
   f.supplier_lot1->setEnabled(!busy);
   f.lot1->setEnabled(!busy);
   // What changed is shown before the trace runs; the rest of the window stays as painted.
@@ -124,7 +131,8 @@ void TLot_trace::trace_forward1Click() {
   BusyGuard busy([this] { set_busy(false); });
   const TraceResult result = trace_forward(services_.db, question);
   RecallReport report{forward_question(question), trace_table(result, services_.regional),
-                      services_.user.login_name(), services_.clock.now()};
+                      services_.user.login_name(), services_.clock.now(),
+                      pallets_of_supplier_lot(services_.db, question)};
   if (!question.prefix) {
     const SupplierLotBalance balance =
         supplier_lot_balance(services_.db, question.ingredient, question.supplier_lot);
@@ -164,10 +172,37 @@ void TLot_trace::trace_backward1Click() {
   const TraceResult result = trace_backward(services_.db, *lot);
   RecallReport report{backward_question(*lot, header->product),
                       trace_table(result, services_.regional), services_.user.login_name(),
-                      services_.clock.now()};
+                      services_.clock.now(), pallets_of_lot(services_.db, *lot)};
   const ProductionLotBalance balance = production_lot_balance(services_.db, *lot);
   report.sections = trace_sections(result, &balance, nullptr, services_.regional);
   show_report(std::move(report));
+}
+
+void TLot_trace::trace_pallet1Click() {
+  const QString scanned = ui_->sscc1->text();
+  if (scanned.trimmed().isEmpty()) return;
+  set_busy(true);
+  BusyGuard busy([this] { set_busy(false); });
+  const SsccTraceOutcome outcome =
+      trace_from_sscc(services_.db, scanned, services_.clock.now().date());
+  if (!outcome.trace) {
+    busy.finish();
+    services_.mess.show_message(*outcome.refusal);
+    return;
+  }
+  const SsccTrace& t = *outcome.trace;
+  const std::optional<LotHeader> header = find_production_lot(services_.db, t.pallet.lot);
+  QString question = QStringLiteral("Backward trace from pallet %1: ").arg(t.pallet.sscc) +
+                     backward_question(t.pallet.lot, header ? header->product : QString())
+                         .mid(QStringLiteral("Backward trace: ").size());
+  question += t.customer.isEmpty() ? QStringLiteral(", not dispatched")
+                                   : QStringLiteral(", dispatched to %1 on %2 (%3)")
+                                         .arg(t.customer, t.dispatch_date, t.reference);
+  PalletTraceRow row{t.pallet.sscc, t.pallet.lot,    t.pallet.product, t.pallet.net_kg,
+                     t.customer,    t.dispatch_date, t.reference};
+  show_report({question, trace_table(t.ingredients, services_.regional),
+               services_.user.login_name(), services_.clock.now(),
+               std::vector<PalletTraceRow>{row}});
 }
 
 void TLot_trace::show_report(RecallReport report) {
@@ -183,6 +218,23 @@ void TLot_trace::show_report(RecallReport report) {
   f.results1->setUpdatesEnabled(true);
   f.totals1->setText(report.table.cells.empty() ? QStringLiteral("No recorded entry matches.")
                                                 : report.table.total_lines.join('\n'));
+  f.pallets1->setUpdatesEnabled(false);
+  f.pallets1->clear();
+  if (report.pallets) {
+    const TraceTable pallets = pallet_table(*report.pallets);
+    f.pallets1->setHeaderLabels(pallets.headers);
+    QList<QTreeWidgetItem*> rows;
+    for (const QStringList& cells : pallets.cells) rows << new QTreeWidgetItem(cells);
+    f.pallets1->addTopLevelItems(rows);
+    f.pallets1->header()->resizeSections(QHeaderView::ResizeToContents);
+    const QStringList lines = customer_lines(*report.pallets);
+    f.customers1->setText(lines.isEmpty()
+                              ? QStringLiteral("No pallet of these lots was printed.")
+                              : QStringLiteral("Customers to contact:\n") + lines.join('\n'));
+  } else {
+    f.customers1->clear();
+  }
+  f.pallets1->setUpdatesEnabled(true);
   f.sections1->setHtml(recall_sections_html(report.sections));
   const QString question = report.question;
   const int rows = static_cast<int>(report.table.cells.size());

@@ -62,6 +62,7 @@ class TLot_trace : public QWidget {
   void trace_forward1Click();   // Enter in the supplier lot too
   void trace_backward1Click();  // Enter in the lot number too
   void trace_supplier1Click();
+  void trace_pallet1Click();    // Enter in the SSCC too
   void print1Click();
   void export1Click();
   void start_exercise1Click();

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "calculator/lot_trace.h"
+#include "calculator/pallet_trace.h"
 #include "common/regional.h"
 #include "documents/export_plan.h"
 
@@ -15,6 +16,9 @@ struct RecallReport {
   TraceTable table;
   QString made_by;  // the login name
   QDateTime made_at;
+  // The traced lots' pallets, where each went ("Customers to contact") and those still here;
+  // nothing when the trace did not reach pallets.
+  std::optional<std::vector<PalletTraceRow>> pallets;
   // Further tables after the trace's own (the receipts and suppliers, the mass balance).
   struct Section {
     QString title;
@@ -22,6 +26,10 @@ struct RecallReport {
   };
   std::vector<Section> sections;
 };
+
+// "Customers to contact": one line per customer with the pallets' SSCCs and net weight,
+// then the pallets not yet dispatched.
+QStringList customer_lines(const std::vector<PalletTraceRow>& pallets);
 
 // "Forward trace: ingredient SUGAR, supplier lot beginning with L24" / "Backward trace:
 // Syrup lot 007 of 2026 (LEMON SYRUP)".

@@ -14,9 +14,9 @@
 #include "calculator/TLot_trace.h"
 #include "calculator/TRecall_exercises.h"
 #include "calculator/TReceive_ingredients.h"
-#include "masterdata/TSuppliers.h"
 #include "masterdata/ReferenceWindows.h"
 #include "masterdata/TIngredients.h"
+#include "masterdata/TSuppliers.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
@@ -136,8 +136,11 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
   auto* dispatched = app.dispatch_window->findChild<QTreeWidget*>("pallets1");
-  for (const char* sscc : {"306141410000000013", "306141410000000020"})
-    new QTreeWidgetItem(dispatched, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
+  auto* traced_pallets = app.lot_trace->findChild<QTreeWidget*>("pallets1");
+  traced_pallets->setColumnCount(4);
+  for (QTreeWidget* list : {dispatched, traced_pallets})
+    for (const char* sscc : {"306141410000000013", "306141410000000020"})
+      new QTreeWidgetItem(list, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
   auto* received = app.receive_ingredients->findChild<QTreeWidget*>("lines1");
   auto* suppliers = app.suppliers->findChild<QTreeWidget*>("grid1");
   auto* exercises = app.recall_exercises->findChild<QTreeWidget*>("exercises1");
@@ -162,6 +165,7 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
       {"recorded lot entries", app.lot_ingredients.get(), recorded},
       {"trace results", app.lot_trace.get(), traced},
       {"dispatch pallets", app.dispatch_window.get(), dispatched},
+      {"traced pallets", app.lot_trace.get(), traced_pallets},
       {"lines received", app.receive_ingredients.get(), received},
       {"suppliers", app.suppliers.get(), suppliers},
       {"recall exercises", app.recall_exercises.get(), exercises},
