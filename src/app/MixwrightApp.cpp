@@ -181,6 +181,7 @@ void MixwrightApp::connect_windows() {
   dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients->confirm_weight(); });
   dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients->confirm_second_use(); });
   dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients->confirm_discard(); });
+  dispatch_.add(kPalletRangeQuestion, [this] { pallet_cards->confirm_print(); });
   dispatch_.add(kSupplierLotQuestion, [this] { lot_ingredients->confirm_supplier_lots(); });
   dispatch_.add(kSupplierDeleteCode, [this] { suppliers->confirm_delete(); });
   connect_master_data();

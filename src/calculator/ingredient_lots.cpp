@@ -530,7 +530,30 @@ std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const Producti
 }
 
 QString shown_kg(const QString& stored_kg, const Regional& regional) {
-  return shown_weight(stored_kg, regional);
+  // The database writes every decimal it keeps ("12.5000"): first the number as written.
+  QString shown = stored_kg;
+  if (const std::optional<qint64> units = weight_units(stored_kg)) shown = weight_decimal(*units);
+  // At least two decimals, as the calculated weights beside it show them ("13" is "13.00");
+  // every decimal stored stays.
+  const qsizetype point = shown.indexOf(QLatin1Char('.'));
+  bool number = !shown.isEmpty();
+  for (QChar c : QStringView(shown).mid(shown.startsWith(QLatin1Char('-')) ? 1 : 0))
+    number = number && (c.isDigit() || c == QLatin1Char('.'));
+  if (number && point < 0) shown += QStringLiteral(".00");
+  if (number && point >= 0 && shown.size() - point - 1 < 2)
+    shown += QString(2 - (shown.size() - point - 1), QLatin1Char('0'));
+  return shown.replace(QLatin1Char('.'), regional.decimal_separator);
+}
+
+QString shown_date(const QString& stored, const Regional& regional) {
+  const QString text = stored.trimmed();
+  const QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (moment.isValid())
+    return format_datetime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), moment, regional);
+  const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+  if (day.isValid())
+    return format_datetime(QStringLiteral("dd/mm/yyyy"), QDateTime(day, QTime(0, 0)), regional);
+  return stored;
 }
 
 MessageRequest lot_not_found(const ProductionLot& lot) {

@@ -321,12 +321,15 @@ TraceTable trace_table(const TraceResult& result, const Regional& regional) {
     const QString mark = marks.join(QStringLiteral("; "));
     if (from_supplier)
       table.cells.push_back({r.ingredient, supplier_lot, r.kind, r.lot.year, r.lot.batch, r.recipe,
-                             r.saved_on, r.planned_bottles, r.filled_bottles, r.size, kg, mark});
+                             shown_date(r.saved_on, regional), r.planned_bottles, r.filled_bottles,
+                             r.size, kg, mark});
     else if (forward)
-      table.cells.push_back({r.kind, r.lot.year, r.lot.batch, r.recipe, r.saved_on,
-                             r.planned_bottles, r.filled_bottles, r.size, supplier_lot, kg, mark});
+      table.cells.push_back({r.kind, r.lot.year, r.lot.batch, r.recipe,
+                             shown_date(r.saved_on, regional), r.planned_bottles, r.filled_bottles,
+                             r.size, supplier_lot, kg, mark});
     else
-      table.cells.push_back({r.ingredient, supplier_lot, kg, r.recorded_by, r.recorded_on, mark});
+      table.cells.push_back({r.ingredient, supplier_lot, kg, r.recorded_by,
+                             shown_date(r.recorded_on, regional), mark});
   }
   for (const TraceTotal& t : result.totals)
     table.total_lines << (forward && !from_supplier

@@ -130,15 +130,15 @@ BalanceTable supplier_lot_balance_table(const SupplierLotBalance& b, const Regio
   t.headers = {"Movement", "Supplier", "Date", "Delivery", "Best before", "Production lot", "kg"};
   for (const ReceiptRecord& r : b.receipts)
     t.cells.push_back({QStringLiteral("received"), r.supplier, r.received_on, r.delivery_ref,
-                       r.best_before, QString(), shown_weight(r.kg, regional)});
+                       r.best_before, QString(), shown_kg(r.kg, regional)});
   for (const SupplierLotBalance::Use& u : b.uses)
     t.cells.push_back({QStringLiteral("used"), QString(), QString(), QString(), QString(),
                        QStringLiteral("%1 lot %2 of %3")
                            .arg(kind_caption(u.lot.lot_category), u.lot.batch, u.lot.year),
-                       shown_weight(u.kg, regional)});
-  t.lines << QStringLiteral("Received: %1 kg").arg(shown_weight(b.received_kg, regional))
-          << QStringLiteral("Used: %1 kg").arg(shown_weight(b.used_kg, regional))
-          << QStringLiteral("Left: %1 kg").arg(shown_weight(b.left_kg, regional));
+                       shown_kg(u.kg, regional)});
+  t.lines << QStringLiteral("Received: %1 kg").arg(shown_kg(b.received_kg, regional))
+          << QStringLiteral("Used: %1 kg").arg(shown_kg(b.used_kg, regional))
+          << QStringLiteral("Left: %1 kg").arg(shown_kg(b.left_kg, regional));
   return t;
 }
 
@@ -147,17 +147,17 @@ BalanceTable production_lot_balance_table(const ProductionLotBalance& b, const R
   t.title = QStringLiteral("Mass balance of the production lot");
   t.headers = {"Ingredient", "kg recorded", "kg calculated", "Difference"};
   for (const ProductionLotBalance::Line& l : b.lines)
-    t.cells.push_back({l.ingredient, shown_weight(l.recorded_kg, regional),
+    t.cells.push_back({l.ingredient, shown_kg(l.recorded_kg, regional),
                        l.calculated_kg.isEmpty() ? QStringLiteral("not known")
-                                                 : shown_weight(l.calculated_kg, regional),
+                                                 : shown_kg(l.calculated_kg, regional),
                        percent_text(l.difference_percent, regional)});
-  t.lines << QStringLiteral("Recorded in: %1 kg").arg(shown_weight(b.recorded_total_kg, regional));
+  t.lines << QStringLiteral("Recorded in: %1 kg").arg(shown_kg(b.recorded_total_kg, regional));
   if (!b.total.calculated_kg.isEmpty())
     t.lines << QStringLiteral(
                    "Against the run's calculation: %1 kg recorded for %2 kg "
                    "calculated, %3")
-                   .arg(shown_weight(b.total.recorded_kg, regional),
-                        shown_weight(b.total.calculated_kg, regional),
+                   .arg(shown_kg(b.total.recorded_kg, regional),
+                        shown_kg(b.total.calculated_kg, regional),
                         percent_text(b.total.difference_percent, regional));
   return t;
 }

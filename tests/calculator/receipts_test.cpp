@@ -302,7 +302,7 @@ TEST_F(Receipts, MassBalanceOverReceiptsLotsAndACorrection) {
   EXPECT_EQ(s.used_kg, "750.0000");
   EXPECT_EQ(s.left_kg, "750.25");
   const BalanceTable st = supplier_lot_balance_table(s, comma());
-  EXPECT_EQ(st.lines, QStringList({"Received: 1500,25 kg", "Used: 750 kg", "Left: 750,25 kg"}));
+  EXPECT_EQ(st.lines, QStringList({"Received: 1500,25 kg", "Used: 750,00 kg", "Left: 750,25 kg"}));
   EXPECT_EQ(st.cells.at(2).at(5), "Syrup lot 010 of 2027");
 
   const ProductionLotBalance p = production_lot_balance(c(), a);
@@ -316,9 +316,9 @@ TEST_F(Receipts, MassBalanceOverReceiptsLotsAndACorrection) {
   EXPECT_EQ(pb.lines[0].recorded_kg, "350.0000");
   EXPECT_EQ(pb.lines[0].difference_percent, "12.90");
   const BalanceTable pt = production_lot_balance_table(pb, point());
-  EXPECT_EQ(pt.cells.at(0), QStringList({"SUGAR", "350", "310", "+12.90 %"}));
+  EXPECT_EQ(pt.cells.at(0), QStringList({"SUGAR", "350.00", "310.00", "+12.90 %"}));
   EXPECT_EQ(pt.lines.at(1),
-            "Against the run's calculation: 350 kg recorded for 310 kg calculated, "
+            "Against the run's calculation: 350.00 kg recorded for 310.00 kg calculated, "
             "+12.90 %");
 }
 
@@ -341,7 +341,7 @@ TEST_F(Receipts, TheBackwardTraceNamesTheSupplierAndReceiptAndTheReportCarriesTh
   const TraceTable receipts = trace_receipts_table(back, point());
   EXPECT_EQ(receipts.cells.at(0),
             QStringList({"SUGAR", "S-1", "CANE & CO", "Anna Berg, +44 1632 960001", "2026-12-01",
-                         "DN-7", "2027-06-30", "1000"}));
+                         "DN-7", "2027-06-30", "1000.00"}));
   EXPECT_EQ(receipts.total_lines, QStringList{"No receipt recorded for: CITRIC ACID C-1"});
 
   const ProductionLotBalance balance = production_lot_balance(c(), lot);
