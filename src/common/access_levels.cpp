@@ -69,6 +69,15 @@ const std::vector<GateRule>& gate_rules() {
       // The plant's GS1 identity and the products' GTINs are the Administrator's.
       {MenuAction::Customers, "Customers1Click", {ro}, refusal("view customers")},
       {MenuAction::Gs1Labels, "GS1labels1Click", {ro, tech, "NPD"}, refusal("set up GS1 labels")},
+      {MenuAction::ReceiveIngredients,
+       "Receiveingredients1Click",
+       {ro},
+       refusal("receive ingredients")},
+      {MenuAction::Suppliers, "Suppliers1Click", {ro}, refusal("view suppliers")},
+      {MenuAction::RecallExercises,
+       "Recallexercises1Click",
+       {ro},
+       refusal("run recall exercises")},
   };
   return rules;
 }

@@ -45,7 +45,10 @@ enum class MenuAction {
   TraceLot,
   Dispatch,
   Gs1Labels,
-  Customers
+  Customers,
+  ReceiveIngredients,
+  Suppliers,
+  RecallExercises
 };
 
 struct GateRule {
