@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   }
   {
     // The text building alone, from the values the window shows.
-    const SheetInputs in{calc.shown_run(), platform.program_folder()};
+    const SheetInputs in{calc.state().run, platform.program_folder()};
     measure(c, "  of which the two HTML texts (no window)", kRepeats,
             [&] { build_batch_sheets(c, in, QDateTime::currentDateTime(), Regional::c_locale()); });
   }

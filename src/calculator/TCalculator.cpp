@@ -542,7 +542,7 @@ void TCalculator::choose_first_recipe() {
   if (recipe_list->count() == 0) {
     recipe_list->setCurrentIndex(-1);
     Panel5->show();
-    state_.calculated.reset();
+    state_.calculated = false;
     button3->setEnabled(false);
     Savelotnumber1->setEnabled(false);
     return;
@@ -635,7 +635,7 @@ void TCalculator::recipe_listChange() {
   Savelotnumber1->setEnabled(false);
   // The results shown belong to the previous run: no sheet until this one is worked out.
   button3->setEnabled(false);
-  state_.calculated.reset();
+  state_.calculated = false;
   forget_saved_lot();
 
   const RecipeList& recipes = services_.recipes.list();
@@ -668,7 +668,7 @@ RecipeRecord TCalculator::selected_record() const {
 
 void TCalculator::run_inputs_changed() {
   if (!calculated()) return;
-  state_.calculated.reset();
+  state_.calculated = false;
   forget_saved_lot();
   Savelotnumber1->setEnabled(false);
   button3->setEnabled(false);
@@ -729,43 +729,56 @@ void TCalculator::show_outcome(const CalculationOutcome& outcome) {
     services_.mess.show_message(*outcome.problem);
     return;
   }
+  // What OK worked from, read as it stood when OK was pressed.
+  RunInputs inputs;
+  inputs.recipe_name = selected_recipe();
+  inputs.lot_category = state_.lot_category;
+  inputs.page = static_cast<InputPage>(pc1->currentIndex());
+  inputs.bottles_text = se1->text();
+  inputs.size_text = size1->currentText();
+  inputs.flowers_kg_text = Edit1->text();
+  inputs.lot_number_text = b_num->text();
+  inputs.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
+  state_.run = calculated_run(inputs, outcome, run_results_, state_.run);
+  state_.calculated = true;
+  paint_run(state_.run);
+  Savelotnumber1->setEnabled(true);
+  button3->setEnabled(true);
+  forget_saved_lot();
+  Panel5->hide();
+  pb1->hide();
+}
+
+void TCalculator::paint_run(const CalculatedRun& run) {
   lv1->clear();
-  for (const IngredientRow& row : outcome.rows) {
+  for (const IngredientRow& row : run.rows) {
     auto* item = new QTreeWidgetItem(lv1, {row.caption, row.weight_text, row.percent_text});
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }
-  mixes1->setValue(outcome.mixes);
-  const std::pair<const std::optional<QString>*, QLabel*> captions[] = {
-      {&outcome.desc1, desc1},
-      {&outcome.desc2, desc2},
-      {&outcome.desc4, desc4},
-      {&outcome.label_inf, label_inf},
-      {&outcome.filter_label, filter_label},
-      {&outcome.Label8, Label8},
-      {&outcome.Label14, Label14},
-      {&outcome.Label15, Label15},
-      {&outcome.l1, l1},
-      {&outcome.l2, l2},
-      {&outcome.l3, l3},
-      {&outcome.l4, l4},
+  mixes1->setValue(run.mixes);
+  const RunTexts& t = run.texts;
+  const std::pair<const QString*, QLabel*> shown[] = {
+      {&t.volume_line, desc1},
+      {&t.summary_html, desc2},
+      {&t.infusion_note, desc4},
+      {&t.infusion_html, label_inf},
+      {&t.filter_line, filter_label},
+      {&t.percentage_warning, Label8},
+      {&t.recipe_info, Label14},
+      {&t.recipe_status, Label15},
+      {&t.allergens, alerg},
+      {&t.quality_brix, l1},
+      {&t.quality_final, l2},
+      {&t.quality_gravity, l3},
+      {&t.quality_ph, l4},
   };
-  for (const auto& [text, label] : captions)
-    if (*text) label->setText(**text);
+  for (const auto& [text, label] : shown) label->setText(*text);
   // A rich-text label would otherwise be read out with its markup: its name is its text.
   for (QLabel* rich : {desc2, label_inf}) {
     const QString read = QTextDocumentFragment::fromHtml(rich->text()).toPlainText();
     rich->setAccessibleName(read.isEmpty() ? rich->accessibleDescription() : read);
   }
-  Label8->setVisible(!Label8->text().isEmpty());
-  // A calculation that names no recipe id keeps the one before, as the lot save expects.
-  if (outcome.id_label) state_.recipe_id = *outcome.id_label;
-  Savelotnumber1->setEnabled(true);
-  button3->setEnabled(true);
-  state_.calculated = shown_run();
-  state_.calculated_recipe_id = state_.recipe_id;
-  forget_saved_lot();
-  Panel5->hide();
-  pb1->hide();
+  Label8->setVisible(!t.percentage_warning.isEmpty());
 }
 
 QLineEdit* TCalculator::active_input_edit() const {
@@ -794,8 +807,9 @@ void TCalculator::desc2AnchorClick(const QString& link) {
   if (link == "litres")
     open_value_editor("Litres of product", run_results_.batch_litres);
   else if (link == "kilograms")
-    open_value_editor("Kilograms of product",
-                      pc1->currentIndex() == 2 ? run_results_.base_weight : run_results_.batch_kg);
+    open_value_editor("Kilograms of product", state_.run.active_page == InputPage::flowers
+                                                  ? run_results_.base_weight
+                                                  : run_results_.batch_kg);
 }
 
 void TCalculator::label_infAnchorClick(const QString& link) {
@@ -805,8 +819,10 @@ void TCalculator::label_infAnchorClick(const QString& link) {
 
 void TCalculator::lv1DblClick() {
   QTreeWidgetItem* item = lv1->currentItem();
-  if (!item || !item->isSelected()) return;
-  emit value_edit_requested(item->text(0), item->text(1));
+  const int row = item && item->isSelected() ? lv1->indexOfTopLevelItem(item) : -1;
+  if (row < 0 || row >= static_cast<int>(state_.run.rows.size())) return;
+  const IngredientRow& chosen = state_.run.rows[row];
+  emit value_edit_requested(chosen.caption, chosen.weight_text);
 }
 
 void TCalculator::b_numDblClick() {
@@ -816,14 +832,14 @@ void TCalculator::b_numDblClick() {
 void TCalculator::Savelotnumber1Click() {
   if (!has_calculated_run()) return;
   // What was calculated is what is saved: the bottles, size and lot OK worked from.
-  const CalculatedRun& run = *state_.calculated;
+  const CalculatedRun& run = state_.run;
   LotSave save;
-  save.lot_category = state_.lot_category;
+  save.lot_category = run.lot_category;
   save.b_num = run.lot_number_text;
   save.recipe_name = run.recipe_name;
   save.bottles = run.bottles_text;
   save.size = run.size_text;
-  save.recipe_id = state_.calculated_recipe_id;
+  save.recipe_id = run.recipe_id;
   save.batch_litres = run.results.batch_litres;
   save.rounding_pattern = run.results.rounding_pattern;
   save.now = now();
@@ -847,44 +863,18 @@ void TCalculator::button3Click() {
   if (b_num->text().isEmpty() || !has_calculated_run()) return;
   services_.mess.show_message(
       MessageRequest::question(kLotQuestionAction, "Do you want to save lot number?",
-                               lot_text(parse_integer(state_.calculated->lot_number_text)), ""));
+                               lot_text(parse_integer(state_.run.lot_number_text)), ""));
 }
 
 void TCalculator::lot_question_yes() {
   if (Savelotnumber1->isEnabled()) Savelotnumber1Click();
 }
 
-CalculatedRun TCalculator::shown_run() const {
-  CalculatedRun run;
-  run.recipe_name = selected_recipe();
-  run.active_page = static_cast<InputPage>(pc1->currentIndex());
-  for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = lv1->topLevelItem(i);
-    run.rows.push_back({item->text(0), item->text(1), item->text(2)});
-  }
-  run.mixes = mixes1->value();
-  run.bottles_text = se1->text();
-  run.size_text = size1->currentText();
-  run.flowers_kg_text = Edit1->text();
-  run.lot_number_text = b_num->text();
-  run.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
-  run.label_inf = label_inf->text();
-  run.desc2 = desc2->text();
-  run.desc4 = desc4->text();
-  run.filter_label = filter_label->text();
-  run.desc1 = desc1->text();
-  run.alerg = alerg->text();
-  run.Label14 = Label14->text();
-  run.Label15 = Label15->text();
-  run.results = run_results_;
-  return run;
-}
-
 void TCalculator::build_sheets() {
   emit sheet_build_started();
   if (!has_calculated_run()) return;
   // The sheets print the calculated run; only the number of mixes is read as it stands.
-  CalculatedRun run = *state_.calculated;
+  CalculatedRun run = state_.run;
   run.mixes = mixes1->value();
   SheetInputs inputs{run, services_.program_folder};
   const BatchSheets sheets = build_batch_sheets(services_.db, inputs, now(), services_.regional);
@@ -902,7 +892,7 @@ bool TCalculator::has_calculated_run() const {
 
 void TCalculator::print_checklist() {
   if (!has_calculated_run()) return;
-  const Checklist checklist = build_checklist(*state_.calculated, services_.regional);
+  const Checklist checklist = build_checklist(state_.run, services_.regional);
   const bool on_default = services_.settings.uses_default_printer();
   const std::optional<int> pages = print_checklist_with_choice(
       checklist, services_.printer, on_default, now(), services_.regional);
@@ -918,7 +908,7 @@ void TCalculator::Exporttoxls1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   BusyGuard waiting([] { QApplication::restoreOverrideCursor(); });
   const QString path =
-      export_run_to_folder(*state_.calculated, services_.export_folder, now(), services_.regional);
+      export_run_to_folder(state_.run, services_.export_folder, now(), services_.regional);
   waiting.finish();
   // The notice comes once the spreadsheet program has shown the file or failed (a few
   // seconds at most); meanwhile the status line says what is going on.

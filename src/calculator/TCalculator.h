@@ -57,12 +57,12 @@ struct CalculatorState {
   QString folder;        // the current folder, shown by folder_label
   QString lot_category;  // the chosen recipe's, from the recipe list; empty when unlisted
   QString calc_mode;     // the chosen recipe's calculation, by its type
-  QString recipe_id;     // of the last syrup calculation
-  // The run as OK worked it out, inputs and results together: the lot save, the sheets,
-  // the checklist and the export use this, never the window at the time they run. Empty
-  // after a recipe choice or a changed run input.
-  std::optional<CalculatedRun> calculated;
-  QString calculated_recipe_id;
+  // The last run OK worked out, inputs and results together. The window paints it; the lot
+  // save, the sheets, the checklist, the export and the lot recording take it from here,
+  // never from the screen, and the next calculation writes its texts over it.
+  CalculatedRun run;
+  // The run still matches the window: false after a recipe choice or a changed run input.
+  bool calculated = false;
   // The lot saved for the calculated run, with the run's rows.
   std::optional<SavedLotRun> saved_lot_run;
 };
@@ -98,11 +98,9 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_fetching(bool fetching);
 
   const RunResults& run_results() const { return run_results_; }
-  // The run as the window shows it, with the results of the last calculation.
-  CalculatedRun shown_run() const;
   const QString& calc_mode() const { return state_.calc_mode; }
   // True once a calculation has passed since the last recipe selection.
-  bool calculated() const { return state_.calculated.has_value(); }
+  bool calculated() const { return state_.calculated; }
   // The lot saved for the calculated run and the run's rows, until the next calculation
   // or recipe selection: what "Record ingredient lots" records.
   const std::optional<SavedLotRun>& saved_lot_run() const { return state_.saved_lot_run; }
@@ -193,6 +191,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void build_result_area(QWidget* body);
   void layout_cover();
   void show_outcome(const CalculationOutcome& outcome);
+  // The calculated run on the screen: the rows, the mixes and every text.
+  void paint_run(const CalculatedRun& run);
   QLineEdit* active_input_edit() const;  // se1, qty1 or Edit1, by the page shown
   void open_value_editor(const QString& caption, double value);
   double tank_capacity() const;
