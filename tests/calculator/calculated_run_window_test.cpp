@@ -217,9 +217,9 @@ TEST_F(CalculatedRunDocuments, TextsChangedOnTheScreenAfterOkChangeNothingSavedP
   for (const char* label : {"desc1", "desc2", "desc4", "Label14", "Label15", "filter_label",
                             "label_inf", "l1", "l2", "l3", "l4"})
     control<QLabel>(calc(), label)->setText(kForged);
-  QTreeWidget* lv1 = control<QTreeWidget>(calc(), "lv1");
-  lv1->topLevelItem(0)->setText(0, kForged);
-  lv1->topLevelItem(0)->setText(1, "999.99");
+  QTreeWidget* tree = control<QTreeWidget>(calc(), "lv1");
+  tree->topLevelItem(0)->setText(0, kForged);
+  tree->topLevelItem(0)->setText(1, "999.99");
   ASSERT_TRUE(calc().calculated());
 
   std::optional<BatchSheets> built;

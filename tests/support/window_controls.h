@@ -1,7 +1,19 @@
 #pragma once
 
+// The windows keep their controls in forms the tests do not include: the kinds of control
+// the tests reach come with this header.
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QStringList>
 #include <stdexcept>
 #include <string>
