@@ -89,7 +89,7 @@ class ChoiceLook : public QIdentityProxyModel {
 
 TCalculator::TCalculator(CalculatorServices services)
     : ui_(set_up_form<Ui::TCalculator>(this)), services_(std::move(services)) {
-  connect(&services_.lists, &ReferenceData::list_reset, this,
+  connect(&services_.lists, &ReferenceData::names_changed, this,
           [this](NameList list, const QStringList& names) {
             if (list == NameList::sizes) set_sizes(names);
             if (list == NameList::tanks) set_tanks(names);
