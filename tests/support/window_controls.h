@@ -1,18 +1,23 @@
 #pragma once
 
-// The windows keep their controls in forms the tests do not include: the kinds of control
-// the tests reach come with this header.
+// The kinds of control the tests reach, so that a test needs no window header's includes.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QStringList>
 #include <stdexcept>
