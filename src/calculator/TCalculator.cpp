@@ -309,12 +309,16 @@ void TCalculator::set_resolution_warning(const std::optional<QString>& warning) 
 }
 
 void TCalculator::show_connection_notice(const QString& notice) {
+  ++status_lines_;
   statusBar()->showMessage(notice);
   // The whole line, also where several notices together are wider than the window.
   statusBar()->setToolTip(notice);
 }
 
-void TCalculator::show_status(const QString& line) { statusBar()->showMessage(line); }
+void TCalculator::show_status(const QString& line) {
+  ++status_lines_;
+  statusBar()->showMessage(line);
+}
 
 void TCalculator::place_over(QWidget* window) const { window->setGeometry(geometry()); }
 
@@ -514,8 +518,9 @@ void TCalculator::paint_run(const CalculatedRun& run) {
   };
   for (const auto& [text, label] : shown) label->setText(*text);
   // A rich-text label would otherwise be read out with its markup: its name is its text.
-  for (QLabel* rich : {ui_->desc2, ui_->label_inf}) {
-    const QString read = QTextDocumentFragment::fromHtml(rich->text()).toPlainText();
+  for (const auto& [html, rich] : {std::pair{&t.summary_html, ui_->desc2},
+                                    std::pair{&t.infusion_html, ui_->label_inf}}) {
+    const QString read = QTextDocumentFragment::fromHtml(*html).toPlainText();
     rich->setAccessibleName(read.isEmpty() ? rich->accessibleDescription() : read);
   }
   ui_->Label8->setVisible(!t.percentage_warning.isEmpty());
@@ -600,14 +605,14 @@ void TCalculator::forget_saved_lot() {
 }
 
 void TCalculator::button3Click() {
-  if (ui_->b_num->text().isEmpty() || !has_calculated_run()) return;
+  if (!has_calculated_run() || state_.run.lot_number_text.isEmpty()) return;
   services_.mess.show_message(
       MessageRequest::question(kLotQuestionAction, "Do you want to save lot number?",
                                lot_text(parse_integer(state_.run.lot_number_text)), ""));
 }
 
 void TCalculator::lot_question_yes() {
-  if (ui_->Savelotnumber1->isEnabled()) Savelotnumber1Click();
+  if (state_.calculated) Savelotnumber1Click();
 }
 
 void TCalculator::build_sheets() {
@@ -633,14 +638,17 @@ bool TCalculator::has_calculated_run() const {
 void TCalculator::print_checklist() {
   if (!has_calculated_run()) return;
   const Checklist checklist = build_checklist(state_.run, services_.regional);
-  const bool on_default = services_.settings.uses_default_printer();
-  const std::optional<int> pages = print_checklist_with_choice(
-      checklist, services_.printer, on_default, now(), services_.regional);
-  if (!pages) return;
-  // Both name where the job went: the PDF folder, the chosen printer or the default one.
-  const QString destination = services_.printer.destination();
-  show_status(printed_pages_text(*pages, destination));
-  services_.mess.show_message(checklist_printed_message(destination));
+  DocumentPrinter& printer = services_.printer;
+  printer.print_on_default_or_chosen(
+      !services_.settings.uses_default_printer(), services_.mess, *this, [this, checklist] {
+        DocumentPrinter& printer = services_.printer;
+        const std::unique_ptr<QPrinter> job = printer.printer_for_job(checklist.job_name);
+        const int pages = ::print_checklist(checklist, *job, now(), services_.regional);
+        // Both name where the job went: the PDF folder, the chosen printer or the default.
+        const QString destination = printer.destination();
+        show_status(printed_pages_text(pages, destination));
+        services_.mess.show_message(checklist_printed_message(destination));
+      });
 }
 
 void TCalculator::Exporttoxls1Click() {
@@ -656,9 +664,9 @@ void TCalculator::Exporttoxls1Click() {
                                    .arg(QFileInfo(path).fileName());
   show_status(opening_line);
   open_exported_file(services_.files, services_.mess, this, QStringLiteral("The run"), path,
-                     [this, opening_line] {
+                     [this, shown = status_lines_] {
                        // Cleared unless another line has taken its place meanwhile.
-                       if (statusBar()->currentMessage() == opening_line) show_status(QString());
+                       if (status_lines_ == shown) show_status(QString());
                      });
 }
 

@@ -183,5 +183,6 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   CalculatorServices services_;
   RunResults run_results_;
   CalculatorState state_;
-  bool chosen_leaving_ = false;  // the chosen entry is being removed from the selector
+  bool chosen_leaving_ = false;
+  int status_lines_ = 0;  // lines the status bar has been given, to tell one from the next  // the chosen entry is being removed from the selector
 };

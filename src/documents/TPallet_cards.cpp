@@ -36,7 +36,6 @@ class ViewerCardPrinter : public PalletCardPrinter {
   // The printer is shared: the next window's jobs get the orientation they had.
   ~ViewerCardPrinter() override { printer_.set_orientation(orientation_before_); }
 
-  bool choose_printer() override { return printer_.choose_printer(); }
   void print_card(const QString& card_html) override {
     if (choice_ == PalletPrinterChoice::default_printer) printer_.use_default_printer();
     printer_.set_orientation(PageOrientation::landscape);
@@ -136,10 +135,20 @@ void TPallet_cards::Button2Click() {
                                          : PalletPrinterChoice::default_printer;
   if (run_) return;  // a range is printing: its cards come first
   ui_->print_status->clear();
+  plan_pallet_print(ui_->Edit5->text(), ui_->Edit6->text());  // a wrong range asks no printer
+  // A cancelled printer dialog prints no card but stores the next number, as ever.
+  services_.printer.print_on_default_or_chosen(
+      choice == PalletPrinterChoice::select_every_time, services_.mess, *this,
+      [this, choice] { start_printing(choice, true); },
+      [this, choice] { start_printing(choice, false); });
+}
+
+void TPallet_cards::start_printing(PalletPrinterChoice choice, bool printer_ready) {
+  if (run_) return;
   auto card_printer = std::make_unique<ViewerCardPrinter>(*ui_->hv1, services_.printer, choice);
   auto run = std::make_unique<PalletPrintRun>(services_.db, ui_->ComboBox1->currentText(),
                                               ui_->Edit5->text(), ui_->Edit6->text(), filled_card_,
-                                              choice, *card_printer);
+                                              printer_ready, *card_printer);
   card_printer_ = std::move(card_printer);
   run_ = std::move(run);
   if (run_->done() || run_->total() < 2) {

@@ -11,6 +11,7 @@
 #include "common/message_request.h"
 #include "common/personal_settings.h"
 #include "common/regional.h"
+#include "documents/pallet_cards.h"
 #include "documents/print_format.h"
 
 class Connection;
@@ -57,6 +58,8 @@ class TPallet_cards : public QWidget {
   void ComboBox1Select();
   void Button3Click();  // every change of a field too: the card shown again
   void Button2Click();
+  // PRINT once the printer is asked for: one card at once, a longer range a card a turn.
+  void start_printing(PalletPrinterChoice choice, bool printer_ready);
   void print_next_card();
   // Stores the next number and offers the next range.
   void finish_printing();

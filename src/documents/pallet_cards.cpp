@@ -159,7 +159,7 @@ void store_next_pallet_number(Connection& connection, const QString& product,
 
 PalletPrintRun::PalletPrintRun(Connection& connection, QString product,
                                const QString& from_text, const QString& to_text,
-                               QString filled_card, PalletPrinterChoice choice,
+                               QString filled_card, bool printer_ready,
                                PalletCardPrinter& printer,
                                std::optional<PalletLabelling> labelling)
     : connection_(connection),
@@ -169,8 +169,6 @@ PalletPrintRun::PalletPrintRun(Connection& connection, QString product,
       labelling_(std::move(labelling)) {
   outcome_.plan = plan_pallet_print(from_text, to_text);
   next_ = outcome_.plan.first_card;
-  const bool printer_ready =
-      choice == PalletPrinterChoice::default_printer || printer_.choose_printer();
   cancelled_or_idle_ = !printer_ready;
 }
 
@@ -222,7 +220,10 @@ PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& pro
                                       const QString& filled_card, PalletPrinterChoice choice,
                                       PalletCardPrinter& printer,
                                       std::optional<PalletLabelling> labelling) {
-  PalletPrintRun run(connection, product, from_text, to_text, filled_card, choice, printer,
+  plan_pallet_print(from_text, to_text);  // a range that cannot be read asks for no printer
+  const bool printer_ready =
+      choice == PalletPrinterChoice::default_printer || printer.choose_printer();
+  PalletPrintRun run(connection, product, from_text, to_text, filled_card, printer_ready, printer,
                      std::move(labelling));
   while (!run.done()) {
     if (!printer.keep_going(run.printed(), run.total())) {

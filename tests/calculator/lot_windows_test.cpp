@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -346,6 +347,36 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
   const QString file = pdfs.filePath(pdf_files[0]);
   EXPECT_GE(pdf::page_count(file), 2);
   EXPECT_TRUE(pdf::text(file).contains("Total of SUGAR: 100 kg"));
+}
+
+// The printer dialog opens without an event loop inside PRINT's handler: the click returns
+// with the dialog shown, and its answer prints, or not.
+TEST_F(TraceWindow, ThePrinterDialogIsOpenWhenPrintReturnsAndItsAnswerDecides) {
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QLineEdit* lot = find<QLineEdit>(trace, "supplier_lot1");
+  QTest::keyClicks(lot, "S24-01");
+  QTest::keyClick(lot, Qt::Key_Return);
+  PrintDialogChooser real_dialog(&trace);
+  printer.set_chooser(real_dialog);
+  settings.default_printer = false;
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    mess.shown.clear();
+    QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+    QPrintDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = trace.findChild<QPrintDialog*>()) && dialog->isVisible());
+    EXPECT_TRUE(mess.shown.empty());  // nothing printed while the dialog asks
+    accept ? dialog->accept() : dialog->reject();
+    if (!accept) {
+      EXPECT_TRUE(mess.shown.empty());
+      EXPECT_TRUE(QDir(pdfs.path()).entryList({"*.pdf"}).isEmpty());
+    } else {
+      EXPECT_EQ(mess.last().first(), "The recall report has been printed.");
+    }
+    QTRY_VERIFY(!trace.findChild<QPrintDialog*>());  // closed, and deleted
+  }
 }
 
 // Each window opened a second time for another lot shows and acts on the second one: the
