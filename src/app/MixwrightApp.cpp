@@ -19,12 +19,14 @@
 #include "app/release_signature.h"
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
 #include "common/guarded.h"
+#include "documents/TGs1_settings.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
@@ -131,6 +133,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .settings = personal,
       .clock = platform_,
       .regional = regional_,
+      .user = *this,
       .program_folder = platform_.program_folder(),
   });
   lot_ingredients = std::make_unique<TLot_ingredients>(
@@ -138,6 +141,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   lot_trace = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess, regional_, platform_, *this,
                                                             personal, *printer_, platform_,
                                                             export_folder, reference_});
+  dispatch_window = std::make_unique<TDispatch>(DispatchServices{db_, *mess, platform_, *this});
+  gs1_settings = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess});
   connect_windows();
 }
 
@@ -524,6 +529,12 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::TraceLot:
       lot_trace->open(calculator->geometry());
+      break;
+    case MenuAction::Dispatch:
+      dispatch_window->open(calculator->geometry());
+      break;
+    case MenuAction::Gs1Labels:
+      gs1_settings->open(calculator->geometry());
       break;
   }
 }

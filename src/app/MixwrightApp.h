@@ -41,6 +41,8 @@ class TRecipe_history;
 class TPallet_cards;
 class TLot_ingredients;
 class TLot_trace;
+class TDispatch;
+class TGs1_settings;
 class DocumentPrinter;
 class PrinterChooser;
 
@@ -112,6 +114,8 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TPallet_cards> pallet_cards;
   std::unique_ptr<TLot_ingredients> lot_ingredients;
   std::unique_ptr<TLot_trace> lot_trace;
+  std::unique_ptr<TDispatch> dispatch_window;
+  std::unique_ptr<TGs1_settings> gs1_settings;
 
   QTimer Timer2;  // the minute release check
   bool release_check_pending() const { return release_check_pending_; }

@@ -9,6 +9,7 @@
 
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "masterdata/ReferenceWindows.h"
@@ -131,6 +132,9 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* recorded = app.lot_ingredients->findChild<QTreeWidget*>("recorded1");
   auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
+  auto* dispatched = app.dispatch_window->findChild<QTreeWidget*>("pallets1");
+  for (const char* sscc : {"306141410000000013", "306141410000000020"})
+    new QTreeWidgetItem(dispatched, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
   for (QTreeWidget* list : {recorded, traced})
     for (const char* lot : {"S24-01", "S24-02"})
       new QTreeWidgetItem(list, {"SUGAR", lot, "12.5", "ann", "2026-03-07 14:05:09", ""});
@@ -150,6 +154,7 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
        control<QTreeWidget>(*app.recipe_history, "lv1")},
       {"recorded lot entries", app.lot_ingredients.get(), recorded},
       {"trace results", app.lot_trace.get(), traced},
+      {"dispatch pallets", app.dispatch_window.get(), dispatched},
   };
   for (const auto& l : lists) {
     l.window->show();

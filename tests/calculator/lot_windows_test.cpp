@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "calculator/lot_numbers.h"
@@ -168,16 +169,16 @@ TEST_F(LotWindows, AWeightUsedIsAPlainDecimalAndOneFarFromTheCalculatedIsAskedAb
   scan(recording, 2, "G-3");
   QLineEdit* sugar = find<QLineEdit>(recording, "used_kg_0");
   QPushButton* save = find<QPushButton>(recording, "save1");
-  for (const QString& typed : QStringList{"1e3", "1E+308", QString(35, '9'), "-1", "12.3456",
-                                          "1,5", "100001"}) {
+  for (const QString& typed :
+       QStringList{"1e3", "1E+308", QString(35, '9'), "-1", "12.3456", "1,5", "100001"}) {
     sugar->selectAll();
     QTest::keyClicks(sugar, typed);
     QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_EQ(mess.last().mid(0, 2),
-              (QStringList{"The weight used cannot be read for:", "SUGAR"}))
+    EXPECT_EQ(mess.last().mid(0, 2), (QStringList{"The weight used cannot be read for:", "SUGAR"}))
         << typed.toStdString();
-    EXPECT_TRUE(mess.last().at(2).startsWith("Row 1, \"kg used\": please type the kilograms "
-                                             "used as a plain number from 0 to 100000"))
+    EXPECT_TRUE(
+        mess.last().at(2).startsWith("Row 1, \"kg used\": please type the kilograms "
+                                     "used as a plain number from 0 to 100000"))
         << mess.last().at(2).toStdString();
     EXPECT_TRUE(sugar->hasFocus()) << typed.toStdString();
     EXPECT_EQ(sugar->selectedText(), typed);
@@ -282,8 +283,9 @@ TEST_F(LotWindows, TwoWorkstationsSavingOneSupplierLotAtOnceCountItOnce) {
       << said.join(" | ").toStdString();
   EXPECT_EQ(said.count("This lot holds the same ingredient and supplier lot already:"), lots)
       << said.join(" | ").toStdString();
-  EXPECT_EQ(first_column(c(), "SELECT COUNT(*) FROM lot_ingredients GROUP BY batch HAVING "
-                              "COUNT(*) > 1"),
+  EXPECT_EQ(first_column(c(),
+                         "SELECT COUNT(*) FROM lot_ingredients GROUP BY batch HAVING "
+                         "COUNT(*) > 1"),
             QStringList{});
   EXPECT_EQ(entries(), lots);
 }
@@ -543,6 +545,20 @@ TEST_F(TraceWindow, ThePrinterDialogIsOpenWhenPrintReturnsAndItsAnswerDecides) {
   }
 }
 
+// A batch sheet's lot bar code scanned into the lot number opens that lot, whatever kind
+// and year the fields showed.
+TEST_F(TraceWindow, AScannedLotCodeOpensThatLot) {
+  find<QTabWidget>(trace, "pages1")->setCurrentIndex(1);
+  QLineEdit* lot = find<QLineEdit>(trace, "lot1");
+  lot->setFocus();
+  QTest::keyClicks(lot, "BLEND-2026-001");
+  QTest::keyClick(lot, Qt::Key_Return);
+  EXPECT_EQ(find<QLabel>(trace, "question1")->text(),
+            "Backward trace: Blend lot 001 of 2026 (ELDER BLEND)");
+  EXPECT_EQ(find<QComboBox>(trace, "kind1")->currentText(), "Blend");
+  EXPECT_EQ(lot->text(), "001");
+}
+
 // Each window opened a second time for another lot shows and acts on the second one: the
 // fields are read when the action runs, so a field set to the text it already showed (this
 // year, on each earlier-lot opening) counts as typed.
@@ -659,6 +675,12 @@ TEST_F(ReadOnlyRecording, TheGateRefusesReadOnlyWithItsOwnMessageAndTracingIsOpe
   EXPECT_FALSE(h.app->lot_ingredients->isVisible());
   calc().menu_action(MenuAction::TraceLot)->trigger();
   EXPECT_TRUE(h.app->lot_trace->isVisible());
+  // A dispatch says where pallets went: Read Only is refused through the same gate.
+  calc().menu_action(MenuAction::Dispatch)->trigger();
+  EXPECT_FALSE(h.app->dispatch_window->isVisible());
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "You do not have permission to dispatch pallets. To unlock, contact the "
+            "administrator and provide your name:");
 }
 
 }  // namespace
