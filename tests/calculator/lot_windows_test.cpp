@@ -16,6 +16,7 @@
 #include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/dispatch.h"
 #include "calculator/lot_numbers.h"
 #include "calculator_window_fixture.h"
 #include "documents/document_printer.h"
@@ -543,6 +544,58 @@ TEST_F(TraceWindow, ThePrinterDialogIsOpenWhenPrintReturnsAndItsAnswerDecides) {
     }
     QTRY_VERIFY(!trace.findChild<QPrintDialog*>());  // closed, and deleted
   }
+}
+
+// The forward trace reaches the customers of the lots' pallets; a scanned pallet label traces
+// back to what went into its lot and says where it went.
+TEST_F(TraceWindow, TheTraceReachesTheCustomersAndComesBackFromAPalletLabel) {
+  const Gs1Settings plant{"0614141", "3"};
+  auto card = [&](const QString& category, const QString& lot, long long kg) {
+    return record_printed_pallet(c(), plant, "09506000134352",
+                                 {production_lot(category, "2026", lot), "P", "B", "1", 4, kg,
+                                  QDate(2026, 3, 7), "ann", kNow},
+                                 std::nullopt)
+        .sscc;
+  };
+  const QString lemon = card("syrup", "7", 800), orange = card("syrup", "8", 500),
+                blend = card("blend", "1", 300);
+  c().execute("INSERT INTO customers (name) VALUES ('NORTH STORES')");
+  ASSERT_TRUE(save_dispatch(c(),
+                            {"NORTH STORES", "2026-03-08", "DN-1", {lemon, blend}, "ann", kNow},
+                            {"NORTH STORES"})
+                  .saved);
+
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QLineEdit* supplier_lot = find<QLineEdit>(trace, "supplier_lot1");
+  QTest::keyClicks(supplier_lot, "S24-01");
+  QTest::keyClick(supplier_lot, Qt::Key_Return);
+  const QTreeWidget* pallets = find<QTreeWidget>(trace, "pallets1");
+  EXPECT_EQ(cells(pallets, 0), (QStringList{lemon, orange}));
+  EXPECT_EQ(cells(pallets, 4), (QStringList{"NORTH STORES", "not dispatched"}));
+  EXPECT_EQ(find<QLabel>(trace, "customers1")->text(),
+            "Customers to contact:\nNORTH STORES: 1 pallets, 800 kg: " + lemon +
+                "\nNot yet dispatched: 1 pallets, 500 kg: " + orange);
+  QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+  const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});
+  ASSERT_EQ(pdf_files.size(), 1);
+  const QString text = pdf::text(pdfs.filePath(pdf_files[0]));
+  EXPECT_TRUE(text.contains("Customers to contact"));
+  EXPECT_TRUE(text.contains("NORTH STORES: 1 pallets, 800 kg"));
+
+  find<QTabWidget>(trace, "pages1")->setCurrentIndex(2);
+  QLineEdit* sscc = find<QLineEdit>(trace, "sscc1");
+  sscc->setFocus();
+  QTest::keyClicks(sscc, "]C100" + blend);
+  QTest::keyClick(sscc, Qt::Key_Return);
+  EXPECT_EQ(find<QLabel>(trace, "question1")->text(),
+            "Backward trace from pallet " + blend +
+                ": Blend lot 001 of 2026 (ELDER BLEND), dispatched to NORTH STORES on "
+                "2026-03-08 (DN-1)");
+  const QTreeWidget* results = find<QTreeWidget>(trace, "results1");
+  ASSERT_EQ(results->topLevelItemCount(), 1);
+  EXPECT_EQ(results->topLevelItem(0)->text(1), "S24-02");
 }
 
 // A batch sheet's lot bar code scanned into the lot number opens that lot, whatever kind
