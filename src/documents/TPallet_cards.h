@@ -52,9 +52,12 @@ class TPallet_cards : public QWidget {
   const QString& filled_card() const { return filled_card_; }
   // A range of cards is printing, one card per turn of the event loop.
   bool printing() const { return run_ != nullptr; }
+  // YES to "Do you want to print N pallet cards?": the range is printed.
+  void confirm_print();
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ComboBox1Select();
@@ -63,6 +66,7 @@ class TPallet_cards : public QWidget {
   // PRINT once the printer is asked for: one card at once, a longer range a card a turn.
   void start_printing(PalletPrinterChoice choice, bool printer_ready,
                       std::optional<PalletLabelling> labelling);
+  bool print_confirmed_ = false;  // PRINT of a long range after YES
   void reprint1Click();
   void void1Click();
   // The plant's GS1 settings set: what the next cards' labels need (the lot named, the
