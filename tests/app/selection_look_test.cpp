@@ -90,7 +90,7 @@ class SelectionLook : public ::testing::Test {
 };
 
 TEST_F(SelectionLook, CalculatorIngredientListKeepsTheWholeSelectedRowReadable) {
-  TCalculator& calc = *h.app->calculator;
+  TCalculator& calc = h.seam().calculator();
   QTest::mouseClick(control<QLineEdit>(calc, "se1"), Qt::LeftButton);
   QTest::keyClicks(control<QLineEdit>(calc, "se1"), "1000");
   QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
@@ -122,14 +122,14 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   MixwrightApp& app = *h.app;
   // The recipe editor's ingredients, as a recipe being written has them.
   for (const QStringList& row : {QStringList{"SUGAR", "60"}, QStringList{"WATER", "40"}})
-    new QTreeWidgetItem(control<QTreeWidget>(*app.recipe_editor, "lv1"), row);
+    new QTreeWidgetItem(control<QTreeWidget>(seam(app).recipe_editor(), "lv1"), row);
   // A version sheet, as a double click on a version shows it.
   for (const QStringList& row : {QStringList{"Recipe name:", "COLA"}, QStringList{"SUGAR", "60"}})
-    new QTreeWidgetItem(control<QTreeWidget>(*app.recipe_history, "lv1"), row);
-  control<QWidget>(*app.recipe_history, "Panel2")->show();
+    new QTreeWidgetItem(control<QTreeWidget>(seam(app).recipe_history(), "lv1"), row);
+  control<QWidget>(seam(app).recipe_history(), "Panel2")->show();
   // The lot records' lists, as a lot's entries and a trace show them.
-  auto* recorded = app.lot_ingredients->findChild<QTreeWidget*>("recorded1");
-  auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
+  auto* recorded = seam(app).lot_ingredients().findChild<QTreeWidget*>("recorded1");
+  auto* traced = seam(app).lot_trace().findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
   for (QTreeWidget* list : {recorded, traced})
     for (const char* lot : {"S24-01", "S24-02"})
@@ -139,17 +139,20 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
     QWidget* window;
     QAbstractItemView* list;
   } lists[] = {
-      {"recipes grid1", app.recipes.get(), control<QTableView>(*app.recipes, "grid1")},
-      {"recipe editor lv1", app.recipe_editor.get(),
-       control<QTreeWidget>(*app.recipe_editor, "lv1")},
-      {"ingredients grid1", app.ingredients.get(), control<QTableView>(*app.ingredients, "grid1")},
-      {"tanks grid1", app.tanks.get(), control<QTableWidget>(*app.tanks, "grid1")},
-      {"users lv1a", app.settings_window.get(), control<QTreeWidget>(*app.settings_window, "lv1a")},
-      {"syrups", app.settings_window.get(), control<QTreeView>(*app.settings_window, "lv2")},
-      {"version sheet lv1", app.recipe_history.get(),
-       control<QTreeWidget>(*app.recipe_history, "lv1")},
-      {"recorded lot entries", app.lot_ingredients.get(), recorded},
-      {"trace results", app.lot_trace.get(), traced},
+      {"recipes grid1", &seam(app).recipes(), control<QTableView>(seam(app).recipes(), "grid1")},
+      {"recipe editor lv1", &seam(app).recipe_editor(),
+       control<QTreeWidget>(seam(app).recipe_editor(), "lv1")},
+      {"ingredients grid1", &seam(app).ingredients(),
+       control<QTableView>(seam(app).ingredients(), "grid1")},
+      {"tanks grid1", &seam(app).tanks(), control<QTableWidget>(seam(app).tanks(), "grid1")},
+      {"users lv1a", &seam(app).settings_window(),
+       control<QTreeWidget>(seam(app).settings_window(), "lv1a")},
+      {"syrups", &seam(app).settings_window(),
+       control<QTreeView>(seam(app).settings_window(), "lv2")},
+      {"version sheet lv1", &seam(app).recipe_history(),
+       control<QTreeWidget>(seam(app).recipe_history(), "lv1")},
+      {"recorded lot entries", &seam(app).lot_ingredients(), recorded},
+      {"trace results", &seam(app).lot_trace(), traced},
   };
   for (const auto& l : lists) {
     l.window->show();

@@ -400,7 +400,7 @@ class RealStart : public ::testing::Test {
     settings.update_location = location;
     app = std::make_unique<MixwrightApp>(*platform, settings, db.settings(), Regional::c_locale());
     app->end_program = [] {};
-    app->splash->Timer1.setInterval(1);
+    seam(*app).splash().Timer1.setInterval(1);
     app->start();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(app->startup_done(), 30000); }();
     return *app;
@@ -413,8 +413,8 @@ class RealStart : public ::testing::Test {
 };
 
 // The calculator's company logo, found as a screen reader finds it.
-QPixmap shown_logo(const MixwrightApp& a) {
-  for (const QLabel* label : a.calculator->findChildren<QLabel*>())
+QPixmap shown_logo(MixwrightApp& a) {
+  for (const QLabel* label : seam(a).calculator().findChildren<QLabel*>())
     if (label->accessibleName() == "Company logo") return label->pixmap();
   return {};
 }
@@ -426,7 +426,7 @@ TEST_F(RealStart, TheCalculatorIsShownWhileTheReleaseCheckHostAcceptsAndNeverAns
   clock.start();
   MixwrightApp& a = start(location.address(), 60000);
   EXPECT_LT(clock.elapsed(), 30000);  // a download may take a minute; nothing waited for one
-  EXPECT_TRUE(a.calculator->isVisible());
+  EXPECT_TRUE(seam(a).calculator().isVisible());
   // The question reaches the host and stays unanswered, with the calculator in use.
   QTRY_VERIFY(std::find(location.requests.begin(), location.requests.end(), "update.u") !=
               location.requests.end());
@@ -456,7 +456,7 @@ TEST_F(RealStart, AFailedLogoFetchKeepsTheEarlierLogoAndTheNextStartReachesTheCa
       EXPECT_EQ(contents(logo()), earlier);
       EXPECT_EQ(QDir(w.folder()).entryList(QDir::Files), QStringList({"lgo.jpg", "mixwright"}));
       EXPECT_FALSE(shown_logo(a).isNull());
-      EXPECT_EQ(a.calculator->statusBar()->currentMessage(), "");
+      EXPECT_EQ(seam(a).calculator().statusBar()->currentMessage(), "");
     }
   }
 }
@@ -480,7 +480,7 @@ TEST_F(RealStart, AFetchedLogoReplacesTheOldOneAndWithoutAnyTheBuiltInPictureIsS
   EXPECT_FALSE(shown_logo(b).isNull());
   QTRY_VERIFY_WITH_TIMEOUT(!b.logo_fetch_pending(), 10000);
   EXPECT_EQ(
-      b.calculator->statusBar()->currentMessage(),
+      seam(b).calculator().statusBar()->currentMessage(),
       "No company logo could be had (looked for " + logo() + "): the built-in picture is shown.");
   EXPECT_FALSE(QFile::exists(logo()));
 }
@@ -503,7 +503,7 @@ TEST(LotNumbers, ASecondPressWhileTheFetchIsOnItsWayFetchesNothingMore) {
   ASSERT_TRUE(h.app->startup_done());
   const QByteArray program = "#!/bin/sh\n";
   h.platform.served[settings.update_location + kCompanionDownload] = program;
-  QAction* lot_numbers = h.app->calculator->menu_action(MenuAction::LotNumbers);
+  QAction* lot_numbers = h.seam().calculator().menu_action(MenuAction::LotNumbers);
   auto companion_fetches = [&] {
     return std::count_if(h.platform.fetched.begin(), h.platform.fetched.end(),
                          [](const QString& s) { return s.contains(kCompanionDownload); });
@@ -512,7 +512,7 @@ TEST(LotNumbers, ASecondPressWhileTheFetchIsOnItsWayFetchesNothingMore) {
   lot_numbers->trigger();  // signed: no signature served yet
   lot_numbers->trigger();
   EXPECT_EQ(companion_fetches(), 2);  // the program and its signature, once
-  QTRY_COMPARE(h.app->calculator->statusBar()->currentMessage(),
+  QTRY_COMPARE(h.seam().calculator().statusBar()->currentMessage(),
                "The lot-number program was not started: it has no signature.");
   EXPECT_TRUE(h.platform.started.empty());
 

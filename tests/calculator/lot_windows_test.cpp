@@ -412,7 +412,7 @@ TEST_F(RecordAfterSavedLot, TheSavedLotsRunIsOfferedWithItsWeightsAndRecorded) {
   save_a_lot();
   ASSERT_TRUE(offer()->isEnabled());
   offer()->trigger();
-  TLot_ingredients& w = *h.app->lot_ingredients;
+  TLot_ingredients& w = h.seam().lot_ingredients();
   ASSERT_TRUE(w.isVisible());
   const int listed = control<QTreeWidget>(calc(), "lv1")->topLevelItemCount();
   ASSERT_GT(listed, 0);
@@ -456,14 +456,14 @@ class ReadOnlyRecording : public RecordAfterSavedLot {
 TEST_F(ReadOnlyRecording, TheGateRefusesReadOnlyWithItsOwnMessageAndTracingIsOpen) {
   save_a_lot();
   offer()->trigger();
-  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  EXPECT_FALSE(h.seam().lot_ingredients().isVisible());
   EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "You do not have permission to record ingredient lots. To unlock, contact the "
             "administrator and provide your name:");
   calc().menu_action(MenuAction::RecordIngredientLots)->trigger();
-  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  EXPECT_FALSE(h.seam().lot_ingredients().isVisible());
   calc().menu_action(MenuAction::TraceLot)->trigger();
-  EXPECT_TRUE(h.app->lot_trace->isVisible());
+  EXPECT_TRUE(h.seam().lot_trace().isVisible());
 }
 
 }  // namespace
