@@ -490,13 +490,14 @@ void MixwrightApp::allowed(MenuAction action) {
     case MenuAction::RecipesHistory:
       recipe_history_->open(calculator_->geometry());
       break;
-    case MenuAction::LotNumbers:
+    case MenuAction::LotNumbers: {
       if (companion_fetching_) break;  // the one asked for is on its way
+      const TrustedKey key = trusted_release_key(settings_.release_key, platform_.program_folder(),
+                                                 settings_.release_key_file);
       start_companion(
           platform_,
-          CompanionSource{settings_.update_location,
-                          trusted_release_key(settings_.release_key, platform_.program_folder()),
-                          settings_.companion_sha256},
+          CompanionSource{settings_.update_location, key.key, settings_.companion_sha256,
+                          key.refusal},
           this,
           [this](bool busy) {
             companion_fetching_ = busy;
@@ -506,6 +507,7 @@ void MixwrightApp::allowed(MenuAction action) {
             if (!failure.isEmpty()) calculator_->show_status(failure);
           });
       break;
+    }
     case MenuAction::Settings:
       show_over(settings_window_.get());
       break;
