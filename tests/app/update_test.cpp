@@ -664,8 +664,8 @@ TEST(LotNumbers, AKeyFileOthersMayChangeIsNamedInTheStatusLineAndNothingIsFetche
   write_file(key_file, keys.plant.public_key.toLatin1() + "\n", 0664);
   h.start();
   ASSERT_TRUE(h.app->startup_done());
-  h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
-  QTRY_COMPARE(h.app->calculator->statusBar()->currentMessage(),
+  h.seam().calculator().menu_action(MenuAction::LotNumbers)->trigger();
+  QTRY_COMPARE(h.seam().calculator().statusBar()->currentMessage(),
                "The lot-number program was not started: the release key file " + key_file +
                    " can be changed by other users (mode 664), so its key is not trusted: make "
                    "it writable by its owner only (chmod go-w).");
