@@ -19,12 +19,14 @@
 #include "app/release_signature.h"
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
 #include "common/guarded.h"
+#include "documents/TGs1_settings.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
@@ -112,7 +114,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   value_editor_ = std::make_unique<TValue_editor>(*calculator_, *mess_, regional_);
   recipe_editor_ = std::make_unique<TRecipe_editor>(
       RecipeEditorServices{db_, *mess_, regional_, platform_, *this, reference_, recipe_index_});
-  ingredient_editor_ = std::make_unique<TIngredient_editor>(db_, *mess_, reference_store_);
+  ingredient_editor_ =
+      std::make_unique<TIngredient_editor>(db_, *mess_, reference_store_, *this, platform_);
   recipe_history_ = std::make_unique<TRecipe_history>(RecipeHistoryServices{
       .db = db_,
       .mess = *mess_,
@@ -130,13 +133,16 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .settings = personal,
       .clock = platform_,
       .regional = regional_,
+      .user = *this,
       .program_folder = platform_.program_folder(),
   });
   lot_ingredients_ = std::make_unique<TLot_ingredients>(
-      LotRecordingServices{db_, *mess_, regional_, platform_, *this});
+      LotRecordingServices{db_, *mess_, regional_, platform_, *this, settings_.lot_limits});
   lot_trace_ = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess_, regional_, platform_,
                                                              *this, personal, *printer_, platform_,
                                                              export_folder, reference_});
+  dispatch_window_ = std::make_unique<TDispatch>(DispatchServices{db_, *mess_, platform_, *this});
+  gs1_settings_ = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess_});
   connect_windows();
 }
 
@@ -164,6 +170,9 @@ void MixwrightApp::connect_windows() {
             });
           });
   dispatch_.add(kLotQuestionAction, [this] { calculator_->lot_question_yes(); });
+  dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients_->confirm_weight(); });
+  dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients_->confirm_second_use(); });
+  dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients_->confirm_discard(); });
   connect_master_data();
   connect(mess_.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });
@@ -520,6 +529,12 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::TraceLot:
       lot_trace_->open(calculator_->geometry());
+      break;
+    case MenuAction::Dispatch:
+      dispatch_window_->open(calculator_->geometry());
+      break;
+    case MenuAction::Gs1Labels:
+      gs1_settings_->open(calculator_->geometry());
       break;
   }
 }

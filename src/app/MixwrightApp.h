@@ -41,6 +41,8 @@ class TRecipe_history;
 class TPallet_cards;
 class TLot_ingredients;
 class TLot_trace;
+class TDispatch;
+class TGs1_settings;
 class DocumentPrinter;
 class PrinterChooser;
 class AppSeam;
@@ -141,6 +143,8 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TPallet_cards> pallet_cards_;
   std::unique_ptr<TLot_ingredients> lot_ingredients_;
   std::unique_ptr<TLot_trace> lot_trace_;
+  std::unique_ptr<TDispatch> dispatch_window_;
+  std::unique_ptr<TGs1_settings> gs1_settings_;
 
   QTimer Timer2_;  // the minute release check
 

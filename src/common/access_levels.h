@@ -42,7 +42,9 @@ enum class MenuAction {
   LotNumbers,
   Settings,
   RecordIngredientLots,
-  TraceLot
+  TraceLot,
+  Dispatch,
+  Gs1Labels
 };
 
 struct GateRule {

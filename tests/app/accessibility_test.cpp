@@ -19,12 +19,14 @@
 #include "app/TValue_editor.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "documents/TGs1_settings.h"
 #include "documents/TPallet_cards.h"
-#include "documents/document_viewer.h"
 #include "documents/TPrint_preview.h"
+#include "documents/document_viewer.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
@@ -130,8 +132,11 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TPallet_cards", &seam(app).pallet_cards()},
       {"TLot_ingredients", &seam(app).lot_ingredients()},
       {"TLot_trace", &seam(app).lot_trace()},
+      {"TDispatch", &seam(app).dispatch_window()},
+      {"TGs1_settings", &seam(app).gs1_settings()},
   };
-  ASSERT_EQ(windows.size(), 19u);  // the seventeen, and the two of the lot records
+  // the seventeen, the two of the lot records, dispatch and the GS1 settings
+  ASSERT_EQ(windows.size(), 21u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

@@ -15,7 +15,9 @@
 #include "app/TValue_editor.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
+#include "documents/TGs1_settings.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
@@ -111,6 +113,8 @@ TEST_F(ScreenFit, EveryWindowShowsAllItsControlsOnTheSmallestScreen) {
       {"TIngredient_editor", &seam(app).ingredient_editor()},
       {"TRecipe_history", &seam(app).recipe_history()},
       {"TPallet_cards", &seam(app).pallet_cards()},
+      {"TDispatch", &seam(app).dispatch_window()},
+      {"TGs1_settings", &seam(app).gs1_settings()},
   };
   for (const auto& [title, window] : windows) {
     SCOPED_TRACE(title);

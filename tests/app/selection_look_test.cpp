@@ -9,6 +9,7 @@
 
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "masterdata/ReferenceWindows.h"
@@ -131,6 +132,9 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* recorded = seam(app).lot_ingredients().findChild<QTreeWidget*>("recorded1");
   auto* traced = seam(app).lot_trace().findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
+  auto* dispatched = seam(app).dispatch_window().findChild<QTreeWidget*>("pallets1");
+  for (const char* sscc : {"306141410000000013", "306141410000000020"})
+    new QTreeWidgetItem(dispatched, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
   for (QTreeWidget* list : {recorded, traced})
     for (const char* lot : {"S24-01", "S24-02"})
       new QTreeWidgetItem(list, {"SUGAR", lot, "12.5", "ann", "2026-03-07 14:05:09", ""});
@@ -153,6 +157,7 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
        control<QTreeWidget>(seam(app).recipe_history(), "lv1")},
       {"recorded lot entries", &seam(app).lot_ingredients(), recorded},
       {"trace results", &seam(app).lot_trace(), traced},
+      {"dispatch pallets", &seam(app).dispatch_window(), dispatched},
   };
   for (const auto& l : lists) {
     l.window->show();

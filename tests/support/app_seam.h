@@ -10,9 +10,11 @@
 #include "app/TSplashscreen.h"
 #include "app/TValue_editor.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "documents/TGs1_settings.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
@@ -44,6 +46,8 @@ class AppSeam {
   TPallet_cards& pallet_cards() const { return *app_.pallet_cards_; }
   TLot_ingredients& lot_ingredients() const { return *app_.lot_ingredients_; }
   TLot_trace& lot_trace() const { return *app_.lot_trace_; }
+  TDispatch& dispatch_window() const { return *app_.dispatch_window_; }
+  TGs1_settings& gs1_settings() const { return *app_.gs1_settings_; }
   // "Timer2", the minute release check.
   QTimer& release_timer() const { return app_.Timer2_; }
 
