@@ -267,7 +267,7 @@ std::optional<MessageRequest> MixwrightApp::shown_refusal() const {
   return mess_->shown_request();
 }
 
-void MixwrightApp::confirm_refusal() { mess_->Button1Click(); }
+void MixwrightApp::confirm_refusal() { mess_->button1Click(); }
 
 void MixwrightApp::run_startup() {
   // A start that fails ends the program once its message is confirmed, as a refused one
