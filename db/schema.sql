@@ -166,7 +166,10 @@ CREATE TABLE history (
   KEY `saved_on` (`saved_on`),
   -- The versions by name in save order, and the list's columns in the key itself, so that
   -- listing every version reads the key alone and sorts nothing.
-  KEY `name` (`name`, `history_id`, `version`, `saved_on`)
+  KEY `name` (`name`, `history_id`, `version`, `saved_on`),
+  -- A version of a recipe and the one before it ("Compare with previous"), read from their
+  -- own entries whatever the number of versions.
+  KEY `name_version` (`name`, `version`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE users_recipe (

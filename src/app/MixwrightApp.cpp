@@ -173,6 +173,7 @@ void MixwrightApp::connect_windows() {
   dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients_->confirm_weight(); });
   dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients_->confirm_second_use(); });
   dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients_->confirm_discard(); });
+  dispatch_.add(kPalletRangeQuestion, [this] { pallet_cards_->confirm_print(); });
   connect_master_data();
   connect(mess_.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });
