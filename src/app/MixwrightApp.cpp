@@ -23,6 +23,8 @@
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
 #include "common/guarded.h"
@@ -31,6 +33,7 @@
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
 #include "masterdata/ReferenceWindows.h"
+#include "masterdata/TSuppliers.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
@@ -143,6 +146,11 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                                                              export_folder, reference_});
   dispatch_window_ = std::make_unique<TDispatch>(DispatchServices{db_, *mess_, platform_, *this});
   gs1_settings_ = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess_});
+  receive_ingredients_ = std::make_unique<TReceive_ingredients>(
+      ReceivingServices{db_, *mess_, regional_, platform_, *this, reference_});
+  suppliers_ = std::make_unique<TSuppliers>(db_, *mess_, reference_store_);
+  recall_exercises_ = std::make_unique<TRecall_exercises>(
+      RecallExercisesServices{db_, *mess_, regional_, platform_, *this, personal, *printer_});
   connect_windows();
 }
 
@@ -174,6 +182,8 @@ void MixwrightApp::connect_windows() {
   dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients_->confirm_second_use(); });
   dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients_->confirm_discard(); });
   dispatch_.add(kPalletRangeQuestion, [this] { pallet_cards_->confirm_print(); });
+  dispatch_.add(kSupplierLotQuestion, [this] { lot_ingredients_->confirm_supplier_lots(); });
+  dispatch_.add(kSupplierDeleteCode, [this] { suppliers_->confirm_delete(); });
   connect_master_data();
   connect(mess_.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });
@@ -529,6 +539,7 @@ void MixwrightApp::allowed(MenuAction action) {
         lot_ingredients_->open_for_lot(calculator_->geometry());
       break;
     case MenuAction::TraceLot:
+      reference_store_.fill_suppliers();
       lot_trace_->open(calculator_->geometry());
       break;
     case MenuAction::Dispatch:
@@ -536,6 +547,16 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::Gs1Labels:
       gs1_settings_->open(calculator_->geometry());
+      break;
+    case MenuAction::ReceiveIngredients:
+      reference_store_.fill_suppliers();
+      receive_ingredients_->open(calculator_->geometry());
+      break;
+    case MenuAction::Suppliers:
+      suppliers_->open_for(may_change, calculator_->geometry());
+      break;
+    case MenuAction::RecallExercises:
+      recall_exercises_->open(calculator_->geometry());
       break;
   }
 }

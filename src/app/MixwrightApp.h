@@ -43,6 +43,9 @@ class TLot_ingredients;
 class TLot_trace;
 class TDispatch;
 class TGs1_settings;
+class TReceive_ingredients;
+class TSuppliers;
+class TRecall_exercises;
 class DocumentPrinter;
 class PrinterChooser;
 class AppSeam;
@@ -145,6 +148,9 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TLot_trace> lot_trace_;
   std::unique_ptr<TDispatch> dispatch_window_;
   std::unique_ptr<TGs1_settings> gs1_settings_;
+  std::unique_ptr<TReceive_ingredients> receive_ingredients_;
+  std::unique_ptr<TSuppliers> suppliers_;
+  std::unique_ptr<TRecall_exercises> recall_exercises_;
 
   QTimer Timer2_;  // the minute release check
 

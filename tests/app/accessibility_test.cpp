@@ -24,6 +24,9 @@
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "documents/TGs1_settings.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
+#include "masterdata/TSuppliers.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_viewer.h"
@@ -134,9 +137,13 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TLot_trace", &seam(app).lot_trace()},
       {"TDispatch", &seam(app).dispatch_window()},
       {"TGs1_settings", &seam(app).gs1_settings()},
+      {"TReceive_ingredients", &seam(app).receive_ingredients()},
+      {"TSuppliers", &seam(app).suppliers()},
+      {"TRecall_exercises", &seam(app).recall_exercises()},
   };
-  // the seventeen, the two of the lot records, dispatch and the GS1 settings
-  ASSERT_EQ(windows.size(), 21u);
+  // The seventeen, the two of the lot records, dispatch, the GS1 settings, receiving,
+  // suppliers and recall exercises.
+  ASSERT_EQ(windows.size(), 24u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

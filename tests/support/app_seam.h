@@ -14,10 +14,13 @@
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
 #include "documents/TGs1_settings.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
+#include "masterdata/TSuppliers.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
@@ -48,6 +51,9 @@ class AppSeam {
   TLot_trace& lot_trace() const { return *app_.lot_trace_; }
   TDispatch& dispatch_window() const { return *app_.dispatch_window_; }
   TGs1_settings& gs1_settings() const { return *app_.gs1_settings_; }
+  TReceive_ingredients& receive_ingredients() const { return *app_.receive_ingredients_; }
+  TSuppliers& suppliers() const { return *app_.suppliers_; }
+  TRecall_exercises& recall_exercises() const { return *app_.recall_exercises_; }
   // "Timer2", the minute release check.
   QTimer& release_timer() const { return app_.Timer2_; }
 
