@@ -111,8 +111,9 @@ TEST_F(LotWindows, AScannedRunIsRecordedRowByRowAndSavedByTheLastEnter) {
       "SELECT ingredient, supplier_lot, kg, recorded_by, recorded_on, lot_category, year, batch "
       "FROM lot_ingredients ORDER BY id");
   ASSERT_EQ(rows.size(), 3);
-  const QStringList expected[] = {
-      {"SUGAR", "S24-01", "120.5000"}, {"CITRIC ACID", "CA-9", "1.2500"}, {"GINGER", "G-3", "2.0000"}};
+  const QStringList expected[] = {{"SUGAR", "S24-01", "120.5000"},
+                                  {"CITRIC ACID", "CA-9", "1.2500"},
+                                  {"GINGER", "G-3", "2.0000"}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ((QStringList{rows.value(i, "ingredient"), rows.value(i, "supplier_lot"),
                            rows.value(i, "kg")}),
@@ -361,6 +362,27 @@ TEST_F(LotWindows, TheSupplierLotFieldOffersTheIngredientsReceivedLots) {
   EXPECT_EQ(recording.state().rows[1].supplier_lot, "CA-10");
 }
 
+// A sack's GS1 label scanned into a supplier-lot field gives its (10) lot, FNC1 kept; a
+// label that does not read is refused and the focus stays for the next scan.
+TEST_F(LotWindows, ASacksLabelScannedAtTheRunGivesItsLot) {
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QLineEdit* sugar = find<QLineEdit>(recording, "supplier_lot_0");
+  QTRY_VERIFY(sugar->hasFocus());
+  QTest::keyClicks(sugar, "]C11012AB");
+  QTest::sendKeyEvent(QTest::Click, sugar, Qt::Key_unknown, QString(QChar(0x1D)), Qt::NoModifier);
+  QTest::keyClicks(sugar, "15270630");
+  QTest::keyClick(sugar, Qt::Key_Return);
+  EXPECT_EQ(sugar->text(), "12AB");
+  EXPECT_EQ(recording.state().rows[0].supplier_lot, "12AB");
+  QLineEdit* acid = find<QLineEdit>(recording, "supplier_lot_1");
+  ASSERT_TRUE(acid->hasFocus());
+  QTest::keyClicks(acid, "]C11727023010CA-9");  // 30 February
+  QTest::keyClick(acid, Qt::Key_Return);
+  EXPECT_EQ(mess.last().value(0), "This label cannot be read:");
+  EXPECT_TRUE(acid->hasFocus());
+}
+
 // A scanned supplier lot the plant never received asks first, naming it; YES (the answer the
 // shared dialog routes to the window) records the entry with that confirmation.
 TEST_F(LotWindows, AnUnreceivedSupplierLotIsRecordedOnlyAfterTheQuestion) {
@@ -384,8 +406,9 @@ TEST_F(LotWindows, AnUnreceivedSupplierLotIsRecordedOnlyAfterTheQuestion) {
   EXPECT_EQ(entries(), 0);
   recording.confirm_supplier_lots();
   EXPECT_EQ(mess.last().value(0), "Ingredient lots have been saved to database.");
-  EXPECT_EQ(first_column(c(), "SELECT CONCAT(ingredient, '|', confirmed) FROM lot_ingredients "
-                              "ORDER BY id"),
+  EXPECT_EQ(first_column(c(),
+                         "SELECT CONCAT(ingredient, '|', confirmed) FROM lot_ingredients "
+                         "ORDER BY id"),
             QStringList({"SUGAR|unreceived", "CITRIC ACID|", "GINGER|"}));
 }
 
@@ -807,7 +830,7 @@ TEST_F(RecordAfterSavedLot, TheSavedLotsRunIsOfferedWithItsWeightsAndRecorded) {
   save_a_lot();
   ASSERT_TRUE(offer()->isEnabled());
   offer()->trigger();
-  TLot_ingredients& w = *h.app->lot_ingredients;
+  TLot_ingredients& w = h.seam().lot_ingredients();
   ASSERT_TRUE(w.isVisible());
   const int listed = control<QTreeWidget>(calc(), "lv1")->topLevelItemCount();
   ASSERT_GT(listed, 0);
@@ -851,17 +874,17 @@ class ReadOnlyRecording : public RecordAfterSavedLot {
 TEST_F(ReadOnlyRecording, TheGateRefusesReadOnlyWithItsOwnMessageAndTracingIsOpen) {
   save_a_lot();
   offer()->trigger();
-  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  EXPECT_FALSE(h.seam().lot_ingredients().isVisible());
   EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "You do not have permission to record ingredient lots. To unlock, contact the "
             "administrator and provide your name:");
   calc().menu_action(MenuAction::RecordIngredientLots)->trigger();
-  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  EXPECT_FALSE(h.seam().lot_ingredients().isVisible());
   calc().menu_action(MenuAction::TraceLot)->trigger();
-  EXPECT_TRUE(h.app->lot_trace->isVisible());
+  EXPECT_TRUE(h.seam().lot_trace().isVisible());
   // A dispatch says where pallets went: Read Only is refused through the same gate.
   calc().menu_action(MenuAction::Dispatch)->trigger();
-  EXPECT_FALSE(h.app->dispatch_window->isVisible());
+  EXPECT_FALSE(h.seam().dispatch_window().isVisible());
   EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "You do not have permission to dispatch pallets. To unlock, contact the "
             "administrator and provide your name:");
