@@ -818,6 +818,7 @@ void TCalculator::Savelotnumber1Click() {
   save.lot_category = state_.lot_category;
   save.b_num = run.lot_number_text;
   save.recipe_name = run.recipe_name;
+  save.folder = state_.folder;
   save.bottles = run.bottles_text;
   save.size = run.size_text;
   save.recipe_id = state_.calculated_recipe_id;
