@@ -5,7 +5,7 @@ packages=(
   cmake g++ make pkg-config
   ccache dpkg-dev
   xdg-utils
-  qt6-base-dev libqt6printsupport6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   libmariadb-dev mariadb-server mariadb-client
   galera-4 mariadb-backup socat iproute2 haproxy
   libxlsxwriter-dev

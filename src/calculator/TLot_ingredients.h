@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "calculator/ingredient_lots.h"
+#include "calculator/lot_name_fields.h"
 #include "common/clock.h"
 #include "common/message_request.h"
 #include "common/regional.h"
 #include "common/signed_in_user.h"
 #include "store/connection.h"
+
+namespace Ui {
+class TLot_ingredients;
+}
 
 // What the recording window works with, handed over by the application.
 struct LotRecordingServices {
@@ -22,11 +27,9 @@ struct LotRecordingServices {
   const SignedInUser& user;  // who records, and whether they may
 };
 
-// The window's state: the lot named in its fields, the lot shown, what is recorded for it
-// and the rows being filled. The controls only show it.
+// The window's state: the lot shown, what is recorded for it and the rows being filled. The
+// controls only show it; the lot fields are read when SHOW is pressed.
 struct LotRecordingState {
-  QString kind;  // lot category code chosen
-  QString year_text, lot_number_text;
   std::optional<ProductionLot> lot;  // the lot shown
   QString product, saved_on;
   // Opened after a saved lot: that lot and its run's rows with their weights.
@@ -51,24 +54,23 @@ class TLot_ingredients : public QWidget {
 
   const LotRecordingState& state() const { return state_; }
 
- public slots:
-  void show_lot();          // "SHOW": the lot of the fields
-  void correct_selected();  // "CORRECT SELECTED": a correction row for the chosen entry
-  void remove_row();        // "REMOVE ROW": the row with the focus leaves the rows to save
-  void save();              // "SAVE"
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Form;
+  void show1Click();     // "SHOW": the lot of the fields (Enter in the lot number too)
+  void correct1Click();  // "CORRECT SELECTED": a correction row for the chosen entry
+  void remove1Click();   // "REMOVE ROW": the row with the focus leaves the rows to save
+  void save1Click();     // "SAVE"
   void load(const ProductionLot& lot);
   void show_recorded();
   void show_rows();
+  QWidget* row_field(int row, int column) const;
   void focus_supplier_lot(int row);
   int focused_row() const;
 
+  std::unique_ptr<Ui::TLot_ingredients> ui_;
   LotRecordingServices services_;
   LotRecordingState state_;
-  std::unique_ptr<Form> m_ui;
+  LotNameFields lot_name_;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "calculator/lot_name_fields.h"
 #include "calculator/lot_trace.h"
 #include "calculator/recall_report.h"
 #include "common/clock.h"
@@ -17,6 +18,9 @@
 #include "store/connection.h"
 
 class DocumentPrinter;
+namespace Ui {
+class TLot_trace;
+}
 
 struct LotTraceServices {
   Connection& db;
@@ -30,13 +34,11 @@ struct LotTraceServices {
   QString export_folder;
 };
 
-// What the trace window holds: the question as typed and the last answer, which the recall
-// report prints and the export writes.
+// What the trace window holds: the pick list and the last answer, which the recall report
+// prints and the export writes. The question is read from the fields when TRACE is pressed.
 struct LotTraceState {
-  ForwardTrace forward;
-  QString kind, year_text, lot_number_text;  // backward
-  QStringList ingredients;                   // the pick list
-  std::optional<RecallReport> report;        // the last trace
+  QStringList ingredients;             // the pick list
+  std::optional<RecallReport> report;  // the last trace
 };
 
 // "Trace a lot": forward from an ingredient's supplier lot to the production lots that used
@@ -52,18 +54,17 @@ class TLot_trace : public QWidget {
   void open(const QRect& over);
   const LotTraceState& state() const { return state_; }
 
- public slots:
-  void trace_forward_clicked();
-  void trace_backward_clicked();
-  void print_report();
-  void export_report();
-
  private:
-  struct Form;
+  void trace_forward1Click();   // Enter in the supplier lot too
+  void trace_backward1Click();  // Enter in the lot number too
+  void print1Click();
+  void export1Click();
+  ForwardTrace typed_forward_trace() const;
   void show_report(RecallReport report);
   void set_busy(bool busy);
 
+  std::unique_ptr<Ui::TLot_trace> ui_;
   LotTraceServices services_;
   LotTraceState state_;
-  std::unique_ptr<Form> m_ui;
+  LotNameFields lot_name_;
 };

@@ -17,15 +17,6 @@ const QString kInsertEntry = QStringLiteral(
     "lot_controlled, kg, recorded_by, recorded_on, replaces) VALUES (:CAT, :YEAR, :LOT, :INGR, "
     ":SLOT, :LC, :KG, :BY, :ON, NULLIF(:REPL, ''))");
 
-QString kind_caption(const QString& lot_category) {
-  const std::optional<RecipeKind> kind = recipe_kind_for_category(lot_category);
-  return kind ? kind->caption : lot_category;
-}
-
-QString lot_line(const ProductionLot& lot) {
-  return QStringLiteral("%1 lot %2 of %3").arg(kind_caption(lot.lot_category), lot.batch, lot.year);
-}
-
 // The weight used as a number of 0 or more, or nothing when it cannot be one.
 std::optional<double> used_weight(const QString& text, const Regional& regional) {
   try {
@@ -93,6 +84,20 @@ ProductionLot production_lot(const QString& lot_category, const QString& year,
     throw InputError(QStringLiteral("Lot number: '%1' is not a lot number; lot numbers start at 1")
                          .arg(lot_number));
   return {lot_category, y, lot_text(lot)};
+}
+
+LotNameReading read_lot_name(const LotName& typed, const QString& done, const QString& button) {
+  try {
+    return {production_lot(typed.lot_category, typed.year, typed.lot_number), std::nullopt};
+  } catch (const InputError& e) {
+    return {std::nullopt, MessageRequest::plain(
+                              QStringLiteral("This lot cannot be %1:").arg(done), e.message(),
+                              QStringLiteral("Please correct it and press %1 again.").arg(button))};
+  }
+}
+
+QString lot_line(const ProductionLot& lot) {
+  return QStringLiteral("%1 lot %2 of %3").arg(kind_caption(lot.lot_category), lot.batch, lot.year);
 }
 
 std::vector<LotRecordingRow> recording_rows(const CalculatedRun& run, const Regional& regional) {

@@ -29,6 +29,21 @@ struct ProductionLot {
 ProductionLot production_lot(const QString& lot_category, const QString& year,
                              const QString& lot_number);
 
+// A lot's kind, year and lot number as typed in a window's lot fields.
+struct LotName {
+  QString lot_category, year, lot_number;
+};
+// The lot named, or the refusal naming the wrong field: "This lot cannot be <done>:", what
+// is wrong, "Please correct it and press <button> again."
+struct LotNameReading {
+  std::optional<ProductionLot> lot;
+  std::optional<MessageRequest> refusal;
+};
+LotNameReading read_lot_name(const LotName& typed, const QString& done, const QString& button);
+
+// "Syrup lot 007 of 2026": a lot as every message and caption names it.
+QString lot_line(const ProductionLot& lot);
+
 // One stored entry, every value as text (`replaces` empty for a first entry).
 struct LotIngredientEntry {
   QString id;

@@ -69,8 +69,7 @@ TraceResult read_trace(Connection& connection, const QString& statement, const P
     t.lot.lot_category = rows.value(i, "lot_category");
     t.lot.year = rows.value(i, "year");
     t.lot.batch = lot_text(parse_integer(rows.value(i, "batch")));
-    const std::optional<RecipeKind> kind = recipe_kind_for_category(t.lot.lot_category);
-    t.kind = kind ? kind->caption : t.lot.lot_category;
+    t.kind = kind_caption(t.lot.lot_category);
     t.recipe = rows.value(i, "product");
     t.saved_on = rows.value(i, "lot_date");
     t.size = rows.value(i, "size");

@@ -10,9 +10,7 @@ QString forward_question(const ForwardTrace& trace) {
 }
 
 QString backward_question(const ProductionLot& lot, const QString& recipe) {
-  const std::optional<RecipeKind> kind = recipe_kind_for_category(lot.lot_category);
-  QString q = QStringLiteral("Backward trace: %1 lot %2 of %3")
-                  .arg(kind ? kind->caption : lot.lot_category, lot.batch, lot.year);
+  QString q = QStringLiteral("Backward trace: ") + lot_line(lot);
   if (!recipe.isEmpty()) q += QStringLiteral(" (%1)").arg(recipe);
   return q;
 }
@@ -72,8 +70,4 @@ ExportPlan recall_report_export_plan(const RecallReport& report, const Regional&
   ++row;
   for (const QString& line : t.total_lines) plan.push_back(WriteText{row++, 1, line});
   return plan;
-}
-
-QString recall_report_file_name(const RecallReport& report) {
-  return export_file_name(QStringLiteral("Recall report"), report.made_at);
 }

@@ -30,7 +30,5 @@ QString recall_report_html(const RecallReport& report, const Regional& regional)
 // table row from row 5, then the total lines below an empty row. Every cell is text.
 ExportPlan recall_report_export_plan(const RecallReport& report, const Regional& regional);
 
-// A file name for the export, safe on any file system ("Recall report ... .xlsx").
-QString recall_report_file_name(const RecallReport& report);
-// The print job's name.
+// The print job's name, and the export's ("Mixwright - Recall report - <moment>.xlsx").
 inline const QString kRecallReportJob = QStringLiteral("Recall report");

@@ -115,11 +115,6 @@ QString sum_of(const RecipeRecord& r, const Regional& regional) {
   }
 }
 
-QString kind_caption(const RecipeRecord& r) {
-  if (const auto kind = recipe_kind_for_category(r.lot_category)) return kind->caption;
-  return r.lot_category;
-}
-
 bool has_hot_infusion(const RecipeRecord& r) { return r.hot_inf != QLatin1String("0"); }
 
 }  // namespace
@@ -176,7 +171,7 @@ RecipeComparison compare_recipe_versions(const RecipeRecord& left, const RecipeR
   }
 
   heading(QStringLiteral("PARAMETERS:"));
-  value(QStringLiteral("Kind:"), kind_caption(left), kind_caption(right));
+  value(QStringLiteral("Kind:"), kind_caption(left.lot_category), kind_caption(right.lot_category));
   value(QStringLiteral("Trial recipe:"), left.status, right.status);
   value(QStringLiteral("Syrup Brix:"), left.syrup_brix, right.syrup_brix);
   value(QStringLiteral("Syrup Brix +/-:"), left.syrup_brix_var, right.syrup_brix_var);

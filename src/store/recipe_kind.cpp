@@ -24,6 +24,11 @@ std::optional<RecipeKind> recipe_kind_for_category(const QString& lot_category) 
   return std::nullopt;
 }
 
+QString kind_caption(const QString& lot_category) {
+  const std::optional<RecipeKind> kind = recipe_kind_for_category(lot_category);
+  return kind ? kind->caption : lot_category;
+}
+
 QString lot_table_for(const QString& lot_category) {
   if (const std::optional<RecipeKind> kind = recipe_kind_for_category(lot_category))
     return QStringLiteral("batches_") + kind->lot_category;

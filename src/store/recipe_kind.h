@@ -15,6 +15,8 @@ struct RecipeKind {
 
 const std::vector<RecipeKind>& recipe_kinds();
 std::optional<RecipeKind> recipe_kind_for_category(const QString& lot_category);
+// The caption of a lot category ("Syrup"), or the code itself for one the program does not know.
+QString kind_caption(const QString& lot_category);
 
 // The lot table of a category, only for the ten known codes: the one piece of a
 // statement that is not a constant comes from this fixed list, never from stored text.

@@ -329,6 +329,48 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
   EXPECT_TRUE(pdf::text(file).contains("Total of SUGAR: 100 kg"));
 }
 
+// Each window opened a second time for another lot shows and acts on the second one: the
+// fields are read when the action runs, so a field set to the text it already showed (this
+// year, on each earlier-lot opening) counts as typed.
+TEST_F(TraceWindow, AWindowOpenedAgainForAnotherLotShowsAndActsOnThatLot) {
+  auto name_lot = [](QWidget& w, const QString& number) {
+    QComboBox* kind = control<QComboBox>(w, "kind1");
+    kind->setFocus();
+    QTest::keyClicks(kind, "Syrup");
+    QLineEdit* lot = control<QLineEdit>(w, "lot1");
+    lot->selectAll();
+    QTest::keyClicks(lot, number);
+    QTest::keyClick(lot, Qt::Key_Return);
+  };
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  recording.close();
+  for (const QString number : {"7", "8"}) {
+    SCOPED_TRACE(number.toStdString());
+    recording.open_for_lot(QRect(0, 0, 1000, 700));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+    EXPECT_EQ(control<QLineEdit>(recording, "year1")->text(), "2026");
+    name_lot(recording, number);
+    const QString lot = QString("%1").arg(number.toInt(), 3, 10, QChar('0'));
+    EXPECT_TRUE(control<QLabel>(recording, "lot_caption")
+                    ->text()
+                    .startsWith("Syrup lot " + lot + " of 2026:"))
+        << mess.last().join(" ").toStdString();
+    ASSERT_TRUE(recording.state().lot);
+    EXPECT_EQ(recording.state().lot->batch, lot);
+    EXPECT_FALSE(recording.state().run);  // the saved run opened first is forgotten
+    recording.close();
+
+    trace.open(QRect(0, 0, 1100, 700));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&trace));
+    control<QTabWidget>(trace, "pages1")->setCurrentIndex(1);
+    name_lot(trace, number);
+    EXPECT_TRUE(control<QLabel>(trace, "question1")
+                    ->text()
+                    .startsWith("Backward trace: Syrup lot " + lot + " of 2026"));
+    trace.close();
+  }
+}
+
 // The wiring: the calculator offers the saved lot's run, and the gate refuses Read Only.
 class RecordAfterSavedLot : public CalculatorInTheProgram {
  protected:
