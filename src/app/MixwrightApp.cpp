@@ -18,7 +18,9 @@
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
+#include "calculator/TLot_readings.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TQuality_chart.h"
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
 #include "common/guarded.h"
@@ -132,6 +134,10 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       LotRecordingServices{db_, *mess, regional_, platform_, *this});
   lot_trace = std::make_unique<TLot_trace>(LotTraceServices{
       db_, *mess, regional_, platform_, *this, personal, *printer_, platform_, export_folder});
+  lot_readings = std::make_unique<TLot_readings>(
+      LotReadingsServices{db_, *mess, regional_, platform_, *this});
+  quality_chart = std::make_unique<TQuality_chart>(QualityChartServices{
+      db_, *mess, regional_, platform_, personal, *printer_, platform_, export_folder});
   connect_windows();
 }
 
@@ -507,6 +513,16 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::TraceLot:
       lot_trace->open(calculator->geometry());
+      break;
+    case MenuAction::RecordReadings:
+      // After a saved lot that lot is shown; otherwise a lot is named, the held ones listed.
+      lot_readings->open_for_lot(
+          calculator->saved_lot_run() ? std::optional(calculator->saved_lot_run()->lot)
+                                      : std::nullopt,
+          calculator->geometry());
+      break;
+    case MenuAction::ControlChart:
+      quality_chart->open_for(calculator->selected_recipe(), calculator->geometry());
       break;
   }
 }

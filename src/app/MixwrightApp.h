@@ -38,6 +38,8 @@ class TRecipe_editor;
 class TIngredient_editor;
 class TRecipe_history;
 class TPallet_cards;
+class TLot_readings;
+class TQuality_chart;
 class TLot_ingredients;
 class TLot_trace;
 class DocumentPrinter;
@@ -107,6 +109,8 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TPallet_cards> pallet_cards;
   std::unique_ptr<TLot_ingredients> lot_ingredients;
   std::unique_ptr<TLot_trace> lot_trace;
+  std::unique_ptr<TLot_readings> lot_readings;
+  std::unique_ptr<TQuality_chart> quality_chart;
 
   QTimer Timer2;  // the minute release check
   bool release_check_pending() const { return release_check_pending_; }

@@ -133,6 +133,9 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   QMenu* traceability = menuBar()->addMenu("Tr&aceability");
   add(traceability, "Record ingredient lots", MenuAction::RecordIngredientLots);
   add(traceability, "Trace a lot", MenuAction::TraceLot);
+  QMenu* quality = menuBar()->addMenu("Qualit&y");
+  add(quality, "Record readings", MenuAction::RecordReadings);
+  add(quality, "Control chart", MenuAction::ControlChart);
   QAction* lots = menuBar()->addAction("Lot &numbers");
   lots->setObjectName("Lotnumbers1Click");
   menu_actions_[MenuAction::LotNumbers] = lots;

@@ -64,6 +64,9 @@ const std::vector<GateRule>& gate_rules() {
        {ro},
        refusal("record ingredient lots")},
       {MenuAction::TraceLot, "Tracealot1Click", {}, {}},
+      // A reading decides whether a lot may go; the chart only shows them.
+      {MenuAction::RecordReadings, "Recordreadings1Click", {ro}, refusal("record readings")},
+      {MenuAction::ControlChart, "Controlchart1Click", {}, {}},
   };
   return rules;
 }

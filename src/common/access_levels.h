@@ -42,7 +42,9 @@ enum class MenuAction {
   LotNumbers,
   Settings,
   RecordIngredientLots,
-  TraceLot
+  TraceLot,
+  RecordReadings,
+  ControlChart
 };
 
 struct GateRule {

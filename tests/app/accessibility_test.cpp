@@ -21,7 +21,9 @@
 #include "calculator/TCalculator.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
+#include "calculator/TLot_readings.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TQuality_chart.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
@@ -129,8 +131,11 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TPallet_cards", app.pallet_cards.get()},
       {"TLot_ingredients", app.lot_ingredients.get()},
       {"TLot_trace", app.lot_trace.get()},
+      {"TLot_readings", app.lot_readings.get()},
+      {"TQuality_chart", app.quality_chart.get()},
   };
-  ASSERT_EQ(windows.size(), 19u);  // the seventeen, and the two of the lot records
+  // The seventeen, the two of the lot records and the two of quality control.
+  ASSERT_EQ(windows.size(), 21u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

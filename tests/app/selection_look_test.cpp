@@ -10,7 +10,9 @@
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
 #include "calculator/TLot_ingredients.h"
+#include "calculator/TLot_readings.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TQuality_chart.h"
 #include "masterdata/ReferenceWindows.h"
 #include "masterdata/TIngredients.h"
 #include "recipes/TRecipe_editor.h"
@@ -131,7 +133,10 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* recorded = app.lot_ingredients->findChild<QTreeWidget*>("recorded1");
   auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
-  for (QTreeWidget* list : {recorded, traced})
+  auto* readings = app.lot_readings->findChild<QTreeWidget*>("readings1");
+  auto* held = app.lot_readings->findChild<QTreeWidget*>("held_list1");
+  auto* points = app.quality_chart->findChild<QTreeWidget*>("points1");
+  for (QTreeWidget* list : {recorded, traced, readings, held, points})
     for (const char* lot : {"S24-01", "S24-02"})
       new QTreeWidgetItem(list, {"SUGAR", lot, "12.5", "ann", "2026-03-07 14:05:09", ""});
   const struct {
@@ -150,6 +155,9 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
        control<QTreeWidget>(*app.recipe_history, "lv1")},
       {"recorded lot entries", app.lot_ingredients.get(), recorded},
       {"trace results", app.lot_trace.get(), traced},
+      {"lot readings", app.lot_readings.get(), readings},
+      {"held lots", app.lot_readings.get(), held},
+      {"chart points", app.quality_chart.get(), points},
   };
   for (const auto& l : lists) {
     l.window->show();
