@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QSettings>
 #include <QStringList>
 #include <cstdio>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "store/schema_installer.h"
 #include "store/schema_upgrade.h"
 #include "store/schema_version.h"
+#include "store/settings_file.h"
 
 namespace {
 
@@ -126,7 +126,9 @@ struct Target {
 // (or MIXWRIGHT_OPTION_FILE / MIXWRIGHT_OPTION_GROUP), else the system's option files;
 // what the command line names wins.
 Target resolve(const Arguments& a, QStringList& warnings) {
-  const QSettings program(QSettings::IniFormat, QSettings::UserScope, "Mixwright", "mixwright");
+  const SettingsFile opened = open_settings_file();
+  const QSettings& program = *opened.settings;
+  if (const QString notice = settings_file_notice(opened); !notice.isEmpty()) warnings << notice;
   auto setting = [&](const char* env, const char* key, const QString& fallback) {
     const QByteArray value = qgetenv(env);
     if (!value.isEmpty()) return QString::fromLocal8Bit(value);
@@ -142,7 +144,7 @@ Target resolve(const Arguments& a, QStringList& warnings) {
                        : setting("MIXWRIGHT_OPTION_GROUP", "database/option_group", s.option_group);
   if (s.read_option_files) {
     SafeConnectionSettings safe = with_safe_option_files(s, default_option_files());
-    warnings = safe.warnings;
+    warnings << safe.warnings;
     s = safe.settings;
   }
   // An upgrade of a large table may take minutes: the answer is waited for that long.

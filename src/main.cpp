@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIntValue("MIXWRIGHT_EXIT_WHEN_SHOWN") == 1) {
     QObject::connect(&shown_check, &QTimer::timeout, [&app] {
       if (!app.startup_done()) return;
-      std::printf("Mixwright: the calculator is shown\n");
+      std::printf("Mixwright: the calculator is shown\nMixwright: status line: %s\n",
+                  qPrintable(app.status_line()));
       std::fflush(stdout);
       QCoreApplication::exit(0);
     });

@@ -1,11 +1,14 @@
 #include "app/MixwrightApp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QStyle>
 #include <cstdio>
 
@@ -35,6 +38,7 @@
 #include "store/option_file_safety.h"
 #include "store/option_files.h"
 #include "store/schema_version.h"
+#include "store/settings_file.h"
 #include "widgets/look.h"
 
 namespace {
@@ -300,7 +304,9 @@ void MixwrightApp::startup() {
   // a password is used, with a warning (once, at start).
   const SafeConnectionSettings safe =
       with_safe_option_files(connection_settings_, default_option_files());
-  if (!safe.warnings.isEmpty()) calculator->show_connection_notice(safe.warnings.join(' '));
+  QStringList notices = safe.warnings;
+  if (!settings_.file_notice.isEmpty()) notices << settings_.file_notice;
+  if (!notices.isEmpty()) calculator->show_connection_notice(notices.join(' '));
   db_.reset(safe.settings);
   std::optional<SignIn> found;
   try {
@@ -316,6 +322,16 @@ void MixwrightApp::startup() {
     for (const QString& f : looked_for)
       if (QFile::exists(f)) read << f;
     splash->hide();
+    const QStringList groups = {QStringLiteral("client"), used.option_group};
+    if (used.read_option_files && used.option_file.isEmpty() && used.hosts.empty() &&
+        used.host.isEmpty() && used.socket.isEmpty() &&
+        !option_files_name_a_server(looked_for, groups)) {
+      const QString readme = QDir::cleanPath(platform_.program_folder() +
+                                             QStringLiteral("../doc/mixwright/README.md"));
+      mess->show_message(no_server_refusal(used.option_group, settings_file_path(),
+                                           QFileInfo::exists(readme) ? readme : QString()));
+      return;
+    }
     mess->show_message(connection_refusal(e.message(), db_.attempted_server(), read, looked_for,
                                           used.option_group));
     return;
@@ -362,15 +378,18 @@ void MixwrightApp::startup() {
   show_logo();
   calculator->setWindowTitle(window_title(platform_.file_version()));
   // Once, at start: a database the set-up tool has not brought to this version's keys.
-  if (const auto hint = schema_upgrade_hint(db_))
-    calculator->show_connection_notice(
-        safe.warnings.isEmpty() ? *hint : safe.warnings.join(' ') + ' ' + *hint);
+  if (const auto hint = schema_upgrade_hint(db_)) {
+    notices << *hint;
+    calculator->show_connection_notice(notices.join(' '));
+  }
   calculator->showMaximized();
   if (!update_attempted_) Timer2.start();
   splash->hide();
   startup_done_ = true;
   platform_.program_started();
 }
+
+QString MixwrightApp::status_line() const { return calculator->statusBar()->currentMessage(); }
 
 void MixwrightApp::show_logo() {
   const QString folder = platform_.program_folder();

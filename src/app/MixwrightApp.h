@@ -79,6 +79,8 @@ class MixwrightApp : public QObject,
   const Regional& regional() const { return regional_; }
   PlatformServices& platform() { return platform_; }
   const AppSettings& settings() const { return settings_; }
+  // What the calculator's status line says (for the checks of the built program).
+  QString status_line() const;
   ActionDispatch& dispatch() { return dispatch_; }
   // The one printer of the program: every window that prints shares its choice.
   DocumentPrinter& printer() { return *printer_; }

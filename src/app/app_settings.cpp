@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "store/settings_file.h"
+
 namespace {
 QString pick(const char* env, const QSettings& file, const char* key,
              const QString& fallback = {}) {
@@ -15,11 +17,19 @@ unsigned seconds(const char* env, const QSettings& file, const char* key, unsign
   const unsigned value = pick(env, file, key).trimmed().toUInt(&ok);
   return ok && value > 0 ? value : fallback;
 }
+// A number above 0 written with a point; anything else keeps the default.
+double positive(const char* env, const QSettings& file, const char* key, double fallback) {
+  bool ok = false;
+  const double value = pick(env, file, key).trimmed().toDouble(&ok);
+  return ok && value > 0 && value < 1e12 ? value : fallback;
+}
 }  // namespace
 
 AppSettings AppSettings::load() {
-  const QSettings file(QSettings::IniFormat, QSettings::UserScope, "Mixwright", "mixwright");
+  const SettingsFile opened = open_settings_file();
+  const QSettings& file = *opened.settings;
   AppSettings s;
+  s.file_notice = settings_file_notice(opened);
   s.option_file = pick("MIXWRIGHT_OPTION_FILE", file, "database/option_file");
   s.option_group = pick("MIXWRIGHT_OPTION_GROUP", file, "database/option_group", s.option_group);
   s.update_location = pick("MIXWRIGHT_UPDATE_LOCATION", file, "update/location");
@@ -35,6 +45,10 @@ AppSettings AppSettings::load() {
       seconds("MIXWRIGHT_DB_WRITE_TIMEOUT", file, "database/write_timeout", s.write_timeout_s);
   s.lock_wait_timeout_s = seconds("MIXWRIGHT_DB_LOCK_WAIT_TIMEOUT", file,
                                   "database/lock_wait_timeout", s.lock_wait_timeout_s);
+  s.lot_limits.max_kg = positive("MIXWRIGHT_LOTS_MAX_KG", file, "lots/max_kg", s.lot_limits.max_kg);
+  s.lot_limits.deviation_percent =
+      positive("MIXWRIGHT_LOTS_KG_DEVIATION_PERCENT", file, "lots/kg_deviation_percent",
+               s.lot_limits.deviation_percent);
   return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "calculator/lot_weight_limits.h"
 #include "store/connection_settings.h"
 
 // What the workstation is configured with, from ~/.config/Mixwright/mixwright.conf
@@ -21,6 +22,12 @@ struct AppSettings {
   unsigned read_timeout_s = ConnectionSettings{}.read_timeout_s;
   unsigned write_timeout_s = ConnectionSettings{}.write_timeout_s;
   unsigned lock_wait_timeout_s = ConnectionSettings{}.lock_wait_timeout_s;
+
+  // What "Record ingredient lots" accepts as a weight used, and when it asks first.
+  LotWeightLimits lot_limits;
+  // For the status line once at start: keys of the file the program does not read, or an
+  // older file read in place of the documented one; empty when all is well.
+  QString file_notice;
 
   static AppSettings load();
   ConnectionSettings connection_settings() const;

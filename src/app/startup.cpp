@@ -68,6 +68,19 @@ MessageRequest connection_refusal(const QString& error, const QString& server_tr
                              "database server\" in the README. Application will now close."));
 }
 
+MessageRequest no_server_refusal(const QString& option_group, const QString& settings_file,
+                                 const QString& readme) {
+  return MessageRequest::fatal(
+      QStringLiteral("No database server is configured for Mixwright on this workstation."),
+      QStringLiteral("Name it in the [%1] group of an option file (host, port, user, password, "
+                     "database), in ~/.my.cnf for one, or name an option file of your own as "
+                     "option_file in the [database] group of %2.")
+          .arg(option_group, settings_file),
+      QStringLiteral("See \"Configuring a real database server\" in the README%1. Application "
+                     "will now close.")
+          .arg(readme.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(readme)));
+}
+
 MessageRequest start_failure(const QString& error) {
   return MessageRequest::fatal(QStringLiteral("Mixwright could not start:"), error,
                                QStringLiteral("Application will now close."));

@@ -32,6 +32,10 @@ MessageRequest connection_refusal(const QString& error, const QString& server_tr
                                   const QStringList& option_files_read,
                                   const QStringList& option_files_looked_for,
                                   const QString& option_group);
+// The refusal of a start on a workstation where no server is configured at all (no option
+// file named, none of the system's naming a server): what to write where.
+MessageRequest no_server_refusal(const QString& option_group, const QString& settings_file,
+                                 const QString& readme);
 // Any other start that fails before the calculator is shown; its OK ends the program.
 MessageRequest start_failure(const QString& error);
 

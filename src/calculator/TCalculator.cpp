@@ -36,6 +36,7 @@
 #include "documents/export_xlsx.h"
 #include "documents/print_plan.h"
 #include "recipes/recipe_save.h"
+#include "widgets/busy_guard.h"
 #include "widgets/control_names.h"
 #include "widgets/look.h"
 #include "widgets/screen_fit.h"
@@ -575,6 +576,8 @@ void TCalculator::set_resolution_warning(const std::optional<QString>& warning) 
 
 void TCalculator::show_connection_notice(const QString& notice) {
   statusBar()->showMessage(notice);
+  // The whole line, also where several notices together are wider than the window.
+  statusBar()->setToolTip(notice);
 }
 
 void TCalculator::show_status(const QString& line) { statusBar()->showMessage(line); }
@@ -917,15 +920,10 @@ void TCalculator::print_checklist() {
 void TCalculator::Exporttoxls1Click() {
   if (!has_calculated_run()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QString path;
-  try {
-    path = export_run_to_folder(*state_.calculated, services_.export_folder, now(),
-                                services_.regional);
-  } catch (...) {
-    QApplication::restoreOverrideCursor();
-    throw;
-  }
-  QApplication::restoreOverrideCursor();
+  BusyGuard waiting([] { QApplication::restoreOverrideCursor(); });
+  const QString path =
+      export_run_to_folder(*state_.calculated, services_.export_folder, now(), services_.regional);
+  waiting.finish();
   // The notice comes once the spreadsheet program has shown the file or failed (a few
   // seconds at most); meanwhile the status line says what is going on.
   const QString opening_line = QStringLiteral("Opening %1 in the spreadsheet application...")

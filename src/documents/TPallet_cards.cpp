@@ -4,11 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <array>
 
 #include "common/formats.h"
@@ -17,7 +14,9 @@
 #include "documents/pallet_cards.h"
 #include "documents/print_plan.h"
 #include "store/connection.h"
-#include "widgets/control_names.h"
+#include "ui_TPallet_cards.h"
+#include "widgets/busy_guard.h"
+#include "widgets/form.h"
 #include "widgets/screen_fit.h"
 
 namespace {
@@ -52,145 +51,56 @@ class ViewerCardPrinter : public PalletCardPrinter {
   PageOrientation orientation_before_;
 };
 
-QLineEdit* number_field(QWidget* parent) {
-  auto* field = new QLineEdit(parent);
-  field->setAlignment(Qt::AlignRight);
-  field->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
-  return field;
-}
-
-QLabel* caption_for(const QString& caption, QWidget* field, QWidget* parent) {
-  auto* label = new QLabel(caption, parent);
-  label->setBuddy(field);
-  QString name = caption;
-  field->setAccessibleName(name.remove('&').remove(':').simplified());
-  return label;
-}
-
 }  // namespace
 
-TPallet_cards::TPallet_cards(PalletCardServices services) : services_(std::move(services)) {
-  setWindowTitle("Pallet cards");
+TPallet_cards::TPallet_cards(PalletCardServices services)
+    : ui_(set_up_form<Ui::TPallet_cards>(this)), services_(std::move(services)) {
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   setWindowIcon(QApplication::windowIcon());
-  setMinimumSize(1018, 600);
   fit_to_screen(*this, QSize(1018, 727));
+  ui_->hv1->set_picture_folder(services_.program_folder);
+  for (QLineEdit* number : {ui_->Edit3, ui_->Edit4, ui_->Edit7, ui_->Edit8, ui_->Edit5, ui_->Edit6})
+    number->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
 
-  hv1 = new DocumentViewer(this);
-  hv1->setAccessibleName("Pallet card");
-  hv1->set_picture_folder(services_.program_folder);
-
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setEditable(true);
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  Edit1 = new QLineEdit(this);
-  Edit2 = new QLineEdit(this);
-  for (QLineEdit* centred : {Edit1, Edit2}) centred->setAlignment(Qt::AlignCenter);
-  Edit3 = number_field(this);
-  Edit4 = number_field(this);
-  Edit7 = number_field(this);
-  Edit8 = number_field(this);
-  Label10 = new QLabel("0", this);
-  Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label10->setStyleSheet("font-weight: bold; font-size: 14pt;");
-  Label10->setAccessibleName("Total pallet weight");
-  Edit5 = number_field(this);
-  Edit6 = number_field(this);
-  button2 = new QPushButton("PRINT", this);
-  button2->setMinimumHeight(48);
-  button2->setStyleSheet("font-weight: bold; font-size: 14pt;");
-  Button3 = new QPushButton("Refresh", this);
-  Button3->hide();
-  // Its text is its accessible name, so a screen reader hears each change.
-  print_status = new QLabel(this);
-  print_status->setTextFormat(Qt::PlainText);
-  print_status->setWordWrap(true);
-  print_status->setAccessibleDescription("What the last PRINT did");
-
-  auto* panel = new QWidget(this);
-  panel->setFixedWidth(340);
-  auto* form = new QGridLayout(panel);
-  int row = 0;
-  auto add_row = [&](const QString& caption, QWidget* field) {
-    form->addWidget(caption_for(caption, field, panel), row, 0);
-    form->addWidget(field, row++, 1);
-  };
-  form->addWidget(caption_for("&Product name:", ComboBox1, panel), row++, 0, 1, 2);
-  form->addWidget(ComboBox1, row++, 0, 1, 2);
-  add_row("Product &batch number:", Edit1);
-  add_row("Production &date:", Edit2);
-  add_row("Drum &1 weight:", Edit3);
-  add_row("Drum  &2 weight:", Edit4);
-  add_row("Drum  &3 weight:", Edit7);
-  add_row("Drum  &4 weight:", Edit8);
-  auto* total_caption = new QLabel("Total pallet weight:", panel);
-  total_caption->setBuddy(Label10);
-  form->addWidget(total_caption, row, 0);
-  form->addWidget(Label10, row++, 1);
-  form->addWidget(new QLabel("<b>Pallet numbers:</b>", panel), row++, 0, 1, 2);
-  add_row("&From:", Edit5);
-  add_row("&To:", Edit6);
-  form->setRowStretch(row++, 1);
-  form->addWidget(button2, row++, 0, 1, 2);
-  form->addWidget(print_status, row++, 0, 1, 2);
-  form->addWidget(Button3, row++, 0, 1, 2);
-
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(hv1, 1);
-  layout->addWidget(panel);
-
-  connect(ComboBox1, &QComboBox::activated, this,
+  connect(ui_->ComboBox1, &QComboBox::activated, this,
           guarded_slot(services_.mess, this, &TPallet_cards::ComboBox1Select));
-  for (QLineEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit5})
-    connect(field, &QLineEdit::textChanged, Button3, &QPushButton::click);
-  connect(Button3, &QPushButton::clicked, this,
+  for (QLineEdit* field :
+       {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit7, ui_->Edit8, ui_->Edit5})
+    connect(field, &QLineEdit::textChanged, ui_->Button3, &QPushButton::click);
+  connect(ui_->Button3, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TPallet_cards::Button3Click));
-  connect(button2, &QPushButton::clicked, this,
+  connect(ui_->button2, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TPallet_cards::Button2Click));
-  panel_ = panel;
   print_step_.setSingleShot(true);
   print_step_.setInterval(0);
   connect(&print_step_, &QTimer::timeout, this, &TPallet_cards::print_next_card);
-  name_controls({{hv1, "hv1"},
-                 {ComboBox1, "ComboBox1"},
-                 {Edit1, "Edit1"},
-                 {Edit2, "Edit2"},
-                 {Edit3, "Edit3"},
-                 {Edit4, "Edit4"},
-                 {Edit7, "Edit7"},
-                 {Edit8, "Edit8"},
-                 {Edit5, "Edit5"},
-                 {Edit6, "Edit6"},
-                 {Label10, "Label10"},
-                 {button2, "button2"},
-                 {print_status, "print_status"},
-                 {Button3, "Button3"}});
 }
 
 TPallet_cards::~TPallet_cards() = default;
 
 void TPallet_cards::open() {
   card_template_ = load_pallet_card_template(services_.db, services_.program_folder + kLogoFile);
-  hv1->load_html(card_template_);
+  ui_->hv1->load_html(card_template_);
   const QStringList products = load_pallet_products(services_.db);
   {
     // One refresh for the whole reset, not one per field.
-    const QSignalBlocker quiet_batch(Edit1), quiet_date(Edit2), quiet_1(Edit3), quiet_2(Edit4),
-        quiet_3(Edit7), quiet_4(Edit8), quiet_from(Edit5);
-    ComboBox1->clear();
-    ComboBox1->addItems(products);
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString());
-    Edit1->clear();
-    Edit2->setText(format_datetime(QStringLiteral("yyyy-mm-dd"),
-                                   QDateTime(services_.clock.now().date(), QTime(0, 0)),
-                                   services_.regional));
-    for (QLineEdit* drum : {Edit3, Edit4, Edit7, Edit8}) drum->setText(kDrumStartWeight);
-    Edit5->clear();
-    Edit6->clear();
+    const QSignalBlocker quiet_batch(ui_->Edit1), quiet_date(ui_->Edit2), quiet_1(ui_->Edit3),
+        quiet_2(ui_->Edit4), quiet_3(ui_->Edit7), quiet_4(ui_->Edit8), quiet_from(ui_->Edit5);
+    ui_->ComboBox1->clear();
+    ui_->ComboBox1->addItems(products);
+    ui_->ComboBox1->setCurrentIndex(-1);
+    ui_->ComboBox1->setEditText(QString());
+    ui_->Edit1->clear();
+    ui_->Edit2->setText(format_datetime(QStringLiteral("yyyy-mm-dd"),
+                                        QDateTime(services_.clock.now().date(), QTime(0, 0)),
+                                        services_.regional));
+    for (QLineEdit* drum : {ui_->Edit3, ui_->Edit4, ui_->Edit7, ui_->Edit8})
+      drum->setText(kDrumStartWeight);
+    ui_->Edit5->clear();
+    ui_->Edit6->clear();
   }
-  print_status->clear();
+  ui_->print_status->clear();
   Button3Click();
   showMaximized();
   raise();
@@ -198,52 +108,50 @@ void TPallet_cards::open() {
 }
 
 void TPallet_cards::ComboBox1Select() {
-  const PalletProductChoice choice =
-      choose_pallet_product(services_.db, ComboBox1->currentText(), services_.clock.now().date());
+  const PalletProductChoice choice = choose_pallet_product(
+      services_.db, ui_->ComboBox1->currentText(), services_.clock.now().date());
   {
-    const QSignalBlocker quiet_batch(Edit1), quiet_from(Edit5);
-    Edit1->setText(choice.batch_number);
-    Edit5->setText(choice.from_text);
-    Edit6->setText(choice.to_text);
+    const QSignalBlocker quiet_batch(ui_->Edit1), quiet_from(ui_->Edit5);
+    ui_->Edit1->setText(choice.batch_number);
+    ui_->Edit5->setText(choice.from_text);
+    ui_->Edit6->setText(choice.to_text);
   }
   Button3Click();
 }
 
 void TPallet_cards::Button3Click() {
-  const DrumSummary drums =
-      summarise_drums({Edit3->text(), Edit4->text(), Edit7->text(), Edit8->text()});
-  Label10->setText(QString::number(drums.total_kg));
-  filled_card_ = fill_pallet_card(card_template_,
-                                  {ComboBox1->currentText(), Edit2->text(), Edit1->text(), drums});
-  hv1->load_html(filled_card_);
+  const DrumSummary drums = summarise_drums(
+      {ui_->Edit3->text(), ui_->Edit4->text(), ui_->Edit7->text(), ui_->Edit8->text()});
+  ui_->Label10->setText(QString::number(drums.total_kg));
+  filled_card_ = fill_pallet_card(card_template_, {ui_->ComboBox1->currentText(),
+                                                   ui_->Edit2->text(), ui_->Edit1->text(), drums});
+  ui_->hv1->load_html(filled_card_);
 }
 
 void TPallet_cards::Button2Click() {
   const PrintSettingsTexts settings = services_.settings.print_settings();
-  hv1->set_print_format(read_print_format(settings, services_.regional));
+  ui_->hv1->set_print_format(read_print_format(settings, services_.regional));
   const PalletPrinterChoice choice = settings.select_printer_every_time
                                          ? PalletPrinterChoice::select_every_time
                                          : PalletPrinterChoice::default_printer;
   if (run_) return;  // a range is printing: its cards come first
-  print_status->clear();
-  auto card_printer = std::make_unique<ViewerCardPrinter>(*hv1, services_.printer, choice);
-  auto run = std::make_unique<PalletPrintRun>(services_.db, ComboBox1->currentText(), Edit5->text(),
-                                              Edit6->text(), filled_card_, choice, *card_printer);
+  ui_->print_status->clear();
+  auto card_printer = std::make_unique<ViewerCardPrinter>(*ui_->hv1, services_.printer, choice);
+  auto run = std::make_unique<PalletPrintRun>(services_.db, ui_->ComboBox1->currentText(),
+                                              ui_->Edit5->text(), ui_->Edit6->text(), filled_card_,
+                                              choice, *card_printer);
   card_printer_ = std::move(card_printer);
   run_ = std::move(run);
   if (run_->done() || run_->total() < 2) {
-    try {
-      run_->print_next();
-    } catch (...) {
-      end_printing();
-      throw;
-    }
+    BusyGuard printing([this] { end_printing(); });
+    run_->print_next();
+    printing.keep();  // finish_printing ends the run, whatever becomes of it
     finish_printing();
     return;
   }
   // A longer range prints one card per turn of the event loop: the progress shows, Cancel
   // works between cards, and the form is locked so nothing starts a second range.
-  panel_->setEnabled(false);
+  ui_->panel->setEnabled(false);
   progress_ = std::make_unique<QProgressDialog>(QStringLiteral("Printing pallet cards..."),
                                                 QStringLiteral("Cancel"), 0,
                                                 static_cast<int>(run_->total()), this);
@@ -265,7 +173,7 @@ void TPallet_cards::print_next_card() {
   if (!printed) {
     // The error stands in the dialog; as before, the counter stays where it was.
     if (run_->printed() > 0)
-      print_status->setText(
+      ui_->print_status->setText(
           printed_pages_text(static_cast<int>(run_->printed()), services_.printer.destination()));
     end_printing();
     return;
@@ -279,18 +187,13 @@ void TPallet_cards::print_next_card() {
 }
 
 void TPallet_cards::finish_printing() {
-  PalletPrintOutcome outcome;
-  try {
-    outcome = run_->finish();
-  } catch (...) {
-    end_printing();
-    throw;
-  }
-  end_printing();
-  print_status->setText(pallet_print_status(outcome, services_.printer.destination()));
+  BusyGuard printing([this] { end_printing(); });
+  const PalletPrintOutcome outcome = run_->finish();
+  printing.finish();
+  ui_->print_status->setText(pallet_print_status(outcome, services_.printer.destination()));
   // Changing "From:" refreshes, so the window shows the filled card again.
-  Edit5->setText(outcome.plan.next_from_text);
-  Edit6->setText(outcome.plan.next_to_text);
+  ui_->Edit5->setText(outcome.plan.next_from_text);
+  ui_->Edit6->setText(outcome.plan.next_to_text);
 }
 
 void TPallet_cards::end_printing() {
@@ -298,7 +201,7 @@ void TPallet_cards::end_printing() {
   progress_.reset();
   run_.reset();
   card_printer_.reset();
-  panel_->setEnabled(true);
+  ui_->panel->setEnabled(true);
 }
 
 bool TPallet_cards::event(QEvent* event) {

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QComboBox>
 #include <QDate>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -15,13 +11,15 @@
 #include "common/message_request.h"
 #include "common/personal_settings.h"
 #include "common/regional.h"
-#include "documents/document_viewer.h"
 #include "documents/print_format.h"
 
 class Connection;
 class DocumentPrinter;
 class PalletCardPrinter;
 class PalletPrintRun;
+namespace Ui {
+class TPallet_cards;
+}
 
 // What the pallet-card window works with, handed over by the application.
 struct PalletCardServices {
@@ -52,31 +50,20 @@ class TPallet_cards : public QWidget {
   // A range of cards is printing, one card per turn of the event loop.
   bool printing() const { return run_ != nullptr; }
 
- public slots:
-  void ComboBox1Select();
-  void Button3Click();
-  void Button2Click();
-
  protected:
   bool event(QEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  DocumentViewer* hv1;
-  QComboBox* ComboBox1;
-  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit7, *Edit8, *Edit5, *Edit6;
-  QLabel* Label10;
-  QPushButton* button2;  // PRINT
-  QLabel* print_status;  // what the last PRINT did
-  QPushButton* Button3;  // hidden: carries the refresh
-
+  void ComboBox1Select();
+  void Button3Click();  // every change of a field too: the card shown again
+  void Button2Click();
   void print_next_card();
   // Stores the next number and offers the next range.
   void finish_printing();
   void end_printing();
 
+  std::unique_ptr<Ui::TPallet_cards> ui_;
   PalletCardServices services_;
-  QWidget* panel_;
   QTimer print_step_;
   std::unique_ptr<PalletCardPrinter> card_printer_;
   std::unique_ptr<PalletPrintRun> run_;

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QWidget>
-#include <functional>
+#include <memory>
 
 #include "common/message_request.h"
 #include "common/personal_settings.h"
@@ -14,7 +10,9 @@
 #include "documents/print_format.h"
 
 class DocumentPrinter;
-class DocumentViewer;
+namespace Ui {
+class TPrint_preview;
+}
 
 // Shows the make sheet and (after a syrup run) the summary sheet, and prints them.
 class TPrint_preview : public QWidget {
@@ -23,6 +21,7 @@ class TPrint_preview : public QWidget {
   // `printer` is the program's one printer; `settings` gives the print settings.
   TPrint_preview(DocumentPrinter& printer, MessagePresenter& mess, const Regional& regional,
                  const PersonalSettings& settings);
+  ~TPrint_preview() override;
 
   // Both viewers empty, the summary tab hidden.
   void clear_documents();
@@ -32,12 +31,8 @@ class TPrint_preview : public QWidget {
   // Shown centred on `centre_on` (when it is visible), in front.
   void open(const QWidget* centre_on = nullptr);
 
-  bool summary_tab_visible() const { return Pagecontrol1->isTabVisible(1); }
+  bool summary_tab_visible() const;
   int mixes() const { return mixes_; }
-
- public slots:
-  void Button1Click();
-  void Pagecontrol1Change(int index);
 
  signals:
   // PRINT with "Print ingredient checklist" ticked: the calculator prints it.
@@ -49,14 +44,10 @@ class TPrint_preview : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  QTabWidget* Pagecontrol1;
-  QWidget *page1, *page3;
-  DocumentViewer *hv1, *hv2;
-  QCheckBox* CheckBox1;
-  QLabel* print_status;  // what the last PRINT did
-  QPushButton* button1;
+  void Button1Click();
+  void Pagecontrol1Change(int index);
 
+  std::unique_ptr<Ui::TPrint_preview> ui_;
   DocumentPrinter& printer_;
   MessagePresenter& mess_;
   const Regional& regional_;

@@ -14,6 +14,7 @@
 
 #include "common/guarded.h"
 #include "recipes/recipe_images_resources.h"
+#include "widgets/busy_guard.h"
 #include "widgets/capitals_as_typed.h"
 #include "widgets/control_names.h"
 #include "widgets/screen_fit.h"
@@ -231,13 +232,8 @@ void TRecipes::button3Click() {
 void TRecipes::confirm_delete() {
   const int row = selected_row();
   grid1->setEnabled(false);
-  try {
-    index_.delete_listed(row);  // the count follows listed_removed
-  } catch (...) {
-    grid1->setEnabled(true);
-    throw;
-  }
-  grid1->setEnabled(true);
+  BusyGuard busy([this] { grid1->setEnabled(true); });
+  index_.delete_listed(row);  // the count follows listed_removed
 }
 
 void TRecipes::folder1Select(int index) {

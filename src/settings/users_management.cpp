@@ -80,8 +80,6 @@ std::optional<MessageRequest> user_delete_refusal(const UserTarget& target, cons
 
 namespace {
 
-constexpr unsigned kNoSuchTable = 1146;
-
 // Every change that could remove an active administrator first writes the one guard row,
 // in the change's own transaction. On one server the row lock queues such changes; on a cluster the
 // row locks below hold on one node only, but two changes made on two nodes have both written
@@ -94,7 +92,7 @@ void write_guard_row(Connection& db) {
         "INSERT INTO users_guard (guard_row, changes) VALUES (1, 1) "
         "ON DUPLICATE KEY UPDATE changes = changes + 1");
   } catch (const DatabaseError& error) {
-    if (error.code() != kNoSuchTable) throw;
+    if (error.code() != DatabaseError::kNoSuchTable) throw;
   }
 }
 

@@ -22,8 +22,24 @@ bool link_is_broken(unsigned code) {
          code == 1053 /* ER_SERVER_SHUTDOWN */ || code == kNodeNotReady;
 }
 
+// The server's "Table 'kestrov_db.lot_ingredients' doesn't exist" on a database the set-up
+// tool has not brought to this version: what to do about it, with the table named.
+QString missing_table(const QString& message) {
+  const qsizetype open = message.indexOf(QLatin1Char('\''));
+  const qsizetype close = message.indexOf(QLatin1Char('\''), open + 1);
+  QString table = open >= 0 && close > open ? message.mid(open + 1, close - open - 1) : QString();
+  table = table.section(QLatin1Char('.'), -1);
+  return QStringLiteral(
+             "This database has not been upgraded for this version of Mixwright: it lacks the "
+             "table %1. Nothing was changed. An administrator runs mixwright-dbsetup --check, "
+             "then mixwright-dbsetup --upgrade (README, \"Moving a plant's existing database "
+             "over\").")
+      .arg(table.isEmpty() ? message : table);
+}
+
 [[noreturn]] void throw_database_error(const QString& message, unsigned code) {
   if (code == DatabaseError::kConflict) throw ConflictError(message);
+  if (code == DatabaseError::kNoSuchTable) throw DatabaseError(missing_table(message), code);
   throw DatabaseError(message, code);
 }
 

@@ -27,6 +27,7 @@ class DatabaseError : public AppError {
   static constexpr unsigned kDuplicateKey = 1062;
   static constexpr unsigned kConflict = 1213;
   static constexpr unsigned kLockWaitTimeout = 1205;
+  static constexpr unsigned kNoSuchTable = 1146;
 
  private:
   unsigned code_;

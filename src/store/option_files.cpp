@@ -98,3 +98,9 @@ std::optional<QString> option_value(const QStringList& files, const QStringList&
   for (const QString& file : files) read_file(file, groups, wanted, found, 0);
   return found;
 }
+
+bool option_files_name_a_server(const QStringList& files, const QStringList& groups) {
+  for (const char* key : {"host", "hosts", "socket", "port", "user", "database"})
+    if (option_value(files, groups, QString::fromLatin1(key))) return true;
+  return false;
+}

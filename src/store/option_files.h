@@ -26,3 +26,7 @@ QStringList default_option_files();
 // Files that do not exist are skipped. Nothing: the key is not set.
 std::optional<QString> option_value(const QStringList& files, const QStringList& groups,
                                     const QString& key);
+
+// Whether the groups of the files name a server or a login at all (host, hosts, socket,
+// port, user or database): without one, no server was configured.
+bool option_files_name_a_server(const QStringList& files, const QStringList& groups);

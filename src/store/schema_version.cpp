@@ -8,10 +8,6 @@
 #include "store/connection.h"
 #include "store/schema_version_value.h"
 
-namespace {
-constexpr unsigned kNoSuchTable = 1146;
-}
-
 QString program_schema_version() { return QStringLiteral(MIXWRIGHT_SCHEMA_VERSION); }
 
 QString schema_version_of_file(const QString& path) {
@@ -27,7 +23,7 @@ std::optional<QString> recorded_schema_version(Connection& db) {
     if (rows.empty()) return std::nullopt;
     return rows.value(0, 0);
   } catch (const DatabaseError& error) {
-    if (error.code() == kNoSuchTable) return std::nullopt;
+    if (error.code() == DatabaseError::kNoSuchTable) return std::nullopt;
     throw;
   }
 }
@@ -39,10 +35,15 @@ void record_schema_version(Connection& db, const QString& version) {
 }
 
 std::optional<QString> schema_upgrade_hint(Connection& db) {
-  if (recorded_schema_version(db) == program_schema_version()) return std::nullopt;
-  return QStringLiteral(
-      "This database lacks the keys and indexes this version of Mixwright expects (unique "
-      "recipe names per folder, unique lots). The program works on it as it is; to upgrade "
-      "it, an administrator runs: mixwright-dbsetup --check, then mixwright-dbsetup "
-      "--upgrade.");
+  // Short enough for the status line of a 1280-pixel screen.
+  const QString how = QStringLiteral(
+      "an administrator runs mixwright-dbsetup --check, then --upgrade (README, \"Moving a "
+      "plant's existing database over\").");
+  try {
+    if (recorded_schema_version(db) == program_schema_version()) return std::nullopt;
+  } catch (const DatabaseError& error) {
+    // A version that cannot be read is no reason to refuse the start.
+    return QStringLiteral("The schema version could not be read (%1): ").arg(error.message()) + how;
+  }
+  return QStringLiteral("This database is not upgraded for this version of Mixwright: ") + how;
 }

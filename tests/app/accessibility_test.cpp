@@ -25,6 +25,7 @@
 #include "calculator/TLot_trace.h"
 #include "calculator/TQuality_chart.h"
 #include "documents/TPallet_cards.h"
+#include "documents/document_viewer.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QProcess>
 
-#include "../documents/sheet_pdf_tools.h"
+#include "sheet_pdf_tools.h"
 #include "calculator_window_fixture.h"
 #include "window_controls.h"
 

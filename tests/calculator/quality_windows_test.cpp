@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "../documents/sheet_pdf_tools.h"
+#include "sheet_pdf_tools.h"
 #include "calculator/TLot_readings.h"
 #include "calculator/TQuality_chart.h"
 #include "calculator/lot_numbers.h"

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -8,6 +12,7 @@
 #include <tuple>
 
 #include "documents/TPallet_cards.h"
+#include "documents/document_viewer.h"
 #include "documents/document_printer.h"
 #include "documents/print_plan.h"
 #include "sheet_pdf_tools.h"

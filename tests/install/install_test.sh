@@ -21,7 +21,7 @@ trap cleanup EXIT
 DESTDIR="$stage/root" cmake --install "$build" --prefix /usr >/dev/null
 usr="$stage/root/usr"
 expected=(bin/mixwright bin/mixwright-dbsetup bin/mixwright-sign share/mixwright/lgo.jpg
-  share/doc/mixwright/copyright
+  share/doc/mixwright/copyright share/doc/mixwright/README.md
   share/mixwright/db/schema.sql share/mixwright/db/demo.sql
   share/applications/mixwright.desktop share/icons/hicolor/scalable/apps/mixwright.svg)
 for t in "$src"/db/templates/*.html; do expected+=("share/mixwright/db/templates/${t##*/}"); done
@@ -41,6 +41,17 @@ out=$(env -u MIXWRIGHT_UPDATE_LOCATION XDG_CONFIG_HOME="$stage/config" \
   MIXWRIGHT_EXIT_WHEN_SHOWN=1 timeout 30 "$usr/bin/mixwright" 2>&1) ||
   fail "the installed program did not reach the calculator: $out"
 grep -q "the calculator is shown" <<<"$out" || fail "no calculator: $out"
+
+# A first start with no server configured anywhere says so, what to write where, and
+# where the installed README is.
+out=$(env -u MIXWRIGHT_OPTION_FILE -u MIXWRIGHT_UPDATE_LOCATION HOME="$stage/home" \
+  XDG_CONFIG_HOME="$stage/home/config" QT_QPA_PLATFORM=offscreen MIXWRIGHT_CONFIRM_REFUSAL=1 \
+  timeout 60 "$usr/bin/mixwright" 2>&1) || fail "the unconfigured start did not end: $out"
+grep -qF "No database server is configured" <<<"$out" || fail "unconfigured start: $out"
+grep -qF "[mixwright] group of an option file" <<<"$out" || fail "no option group named: $out"
+grep -qF "$stage/home/config/Mixwright/mixwright.conf" <<<"$out" || fail "no settings file: $out"
+grep -qF "$usr/share/doc/mixwright/README.md" <<<"$out" || fail "no README path: $out"
+grep -q "stopped answering" <<<"$out" && fail "a server is said to have stopped: $out"
 
 # The .deb: the same files, and Depends covering every library linked directly. cpack
 # builds the programs only: a test made out of date first is left as it was (its

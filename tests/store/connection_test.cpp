@@ -126,11 +126,20 @@ TEST_F(Store, RowsReadOneAtATimeAsTheyArriveAndAStoppedReadLeavesTheLinkUsable) 
 TEST_F(Store, AFailingStatementReportsTheServersMessage) {
   Connection& c = db->connection();
   try {
-    c.select("SELECT * FROM no_such_table");
+    c.select("SELECT nam FROM water_types");
     FAIL() << "no error";
   } catch (const AppError& e) {
-    EXPECT_NE(e.message().indexOf("no_such_table"), -1) << e.message().toStdString();
-    EXPECT_NE(e.message().indexOf("doesn't exist"), -1) << e.message().toStdString();
+    EXPECT_NE(e.message().indexOf("Unknown column 'nam'"), -1) << e.message().toStdString();
+  }
+  // A table the database lacks: it was not upgraded, and the table and the command are named.
+  try {
+    c.select("SELECT * FROM no_such_table");
+    FAIL() << "no error";
+  } catch (const DatabaseError& e) {
+    EXPECT_EQ(e.code(), DatabaseError::kNoSuchTable);
+    EXPECT_NE(e.message().indexOf("lacks the table no_such_table."), -1)
+        << e.message().toStdString();
+    EXPECT_NE(e.message().indexOf("mixwright-dbsetup --upgrade"), -1);
   }
   EXPECT_THROW(c.execute("INSERT INTO water_types (nam) VALUES (:name)", {{"name", "x"}}),
                AppError);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-// Reading printed PDFs back with poppler-utils.
+// Reading printed PDFs back with poppler-utils; the document and the calculator tests share it.
 namespace pdf {
 
 inline QString run(const QString& program, const QStringList& arguments) {
