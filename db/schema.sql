@@ -78,6 +78,7 @@ CREATE TABLE recipes (
   `version` VARCHAR(191) NOT NULL DEFAULT '',
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
+  `shelf_life_days` VARCHAR(191) NOT NULL DEFAULT '',
   -- The carbonation target in CO2 volumes and its tolerance, as typed (empty: none).
   `co2_volumes` VARCHAR(191) NOT NULL DEFAULT '',
   `co2_volumes_var` VARCHAR(191) NOT NULL DEFAULT '',
@@ -163,6 +164,7 @@ CREATE TABLE history (
   `version` VARCHAR(191) NOT NULL DEFAULT '',
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
+  `shelf_life_days` VARCHAR(191) NOT NULL DEFAULT '',
   `co2_volumes` VARCHAR(191) NOT NULL DEFAULT '',
   `co2_volumes_var` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`history_id`),
@@ -266,6 +268,8 @@ CREATE TABLE pallet_cards (
   `product` VARCHAR(191) NOT NULL DEFAULT '',
   `batch_format` VARCHAR(191) NOT NULL DEFAULT '',
   `last_numb` VARCHAR(191) NOT NULL DEFAULT '',
+  -- The GTIN of the product's trade item (8, 12, 13 or 14 digits), empty until set.
+  `gtin` VARCHAR(14) NOT NULL DEFAULT '',
   KEY `product` (`product`),
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -433,6 +437,77 @@ CREATE TABLE lot_ingredients (
   KEY `backward` (`lot_category`, `year`, `batch`, `ingredient`, `supplier_lot`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- The plant's GS1 identity (one row, setting_row 1): the company prefix and the extension
+-- digit that begin every SSCC the plant prints.
+CREATE TABLE gs1_settings (
+  `setting_row` TINYINT UNSIGNED NOT NULL,
+  `company_prefix` VARCHAR(12) NOT NULL DEFAULT '',
+  `extension_digit` VARCHAR(1) NOT NULL DEFAULT '',
+  PRIMARY KEY (`setting_row`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Every SSCC serial reference ever taken, per extension digit and company prefix. The key
+-- is the guard that no two workstations print one SSCC: the next serial is the greatest
+-- plus one, and a second insert of it (on one server, or at commit across the nodes of a
+-- cluster) is refused and takes the next one.
+CREATE TABLE sscc_serials (
+  `extension_digit` CHAR(1) NOT NULL,
+  `company_prefix` VARCHAR(12) NOT NULL,
+  `serial_reference` BIGINT UNSIGNED NOT NULL,
+  PRIMARY KEY (`extension_digit`, `company_prefix`, `serial_reference`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per printed pallet card: its SSCC, the production lot it holds, what the label
+-- says, who printed it when. A card printed by mistake is marked void with its reason and
+-- stays. `dispatch_id` names the dispatch that took the pallet (NULL: still here); the
+-- dispatch sets it only on a pallet that is neither void nor dispatched.
+CREATE TABLE pallets (
+  `sscc` CHAR(18) NOT NULL,
+  `lot_category` VARCHAR(32) NOT NULL DEFAULT '',
+  `year` CHAR(4) NOT NULL DEFAULT '',
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL DEFAULT 0,
+  `product` VARCHAR(191) NOT NULL DEFAULT '',
+  `gtin` VARCHAR(14) NOT NULL DEFAULT '',
+  `card_number` VARCHAR(32) NOT NULL DEFAULT '',
+  `batch_number` VARCHAR(191) NOT NULL DEFAULT '',
+  `item_count` VARCHAR(32) NOT NULL DEFAULT '',
+  `net_kg` VARCHAR(32) NOT NULL DEFAULT '',
+  `production_date` VARCHAR(10) NOT NULL DEFAULT '',
+  `best_before` VARCHAR(10) NOT NULL DEFAULT '',
+  `element_string` VARCHAR(191) NOT NULL DEFAULT '',
+  `printed_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `printed_on` VARCHAR(32) NOT NULL DEFAULT '',
+  `void` VARCHAR(1) NOT NULL DEFAULT '0',
+  `void_reason` VARCHAR(1000) NOT NULL DEFAULT '',
+  `voided_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `voided_on` VARCHAR(32) NOT NULL DEFAULT '',
+  `dispatch_id` INT UNSIGNED NULL DEFAULT NULL,
+  PRIMARY KEY (`sscc`),
+  -- The pallets of a production lot (the trace to the customer), and of a dispatch.
+  KEY `lot` (`lot_category`, `year`, `batch`),
+  KEY `dispatch` (`dispatch_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The customers pallets are dispatched to: a reference list, each name once.
+CREATE TABLE customers (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  UNIQUE KEY `name` (`name`),
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One dispatch: pallets that left for one customer on one date under one delivery reference.
+CREATE TABLE dispatches (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `customer` VARCHAR(191) NOT NULL DEFAULT '',
+  `dispatch_date` VARCHAR(10) NOT NULL DEFAULT '',
+  `reference` VARCHAR(191) NOT NULL DEFAULT '',
+  `saved_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `saved_on` VARCHAR(32) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id`),
+  KEY `customer` (`customer`, `dispatch_date`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- Quality control per production lot. `lot_quality` holds, per lot, the recipe version that
 -- made it with that version's limits as the recipe stored them (written at the lot save, or
 -- for a lot saved before readings were kept, taken from the history at its first reading:
@@ -493,7 +568,7 @@ CREATE TABLE lot_readings (
 -- `covers_reading` is the lot's last reading when it was released (0: none): a later
 -- reading judges the lot again. Never changed; one release per state of the lot.
 CREATE TABLE lot_releases (
-  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT INVISIBLE,
   `lot_category` VARCHAR(32) NOT NULL,
   `year` CHAR(4) NOT NULL,
   `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,

@@ -9,6 +9,7 @@ packages=(
   libmariadb-dev mariadb-server mariadb-client
   galera-4 mariadb-backup socat iproute2 haproxy
   libxlsxwriter-dev
+  libzint-dev libzxing-dev
   libssl-dev openssl
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils python3-openpyxl

@@ -70,22 +70,6 @@ LotIngredientEntry entry_from_row(const ResultSet& rows, int i) {
 
 }  // namespace
 
-ProductionLot production_lot(const QString& lot_category, const QString& year,
-                             const QString& lot_number) {
-  if (!recipe_kind_for_category(lot_category))
-    throw InputError(
-        QStringLiteral("Kind: '%1' is not one of the kinds of recipe").arg(lot_category));
-  const QString y = year.trimmed();
-  bool digits = y.size() == 4;
-  for (QChar c : y) digits = digits && c.unicode() < 128 && c.isDigit();
-  if (!digits) throw InputError(QStringLiteral("Year: '%1' is not a four-digit year").arg(year));
-  const long long lot = parse_integer_field(QStringLiteral("Lot number"), lot_number.trimmed());
-  if (lot < 1)
-    throw InputError(QStringLiteral("Lot number: '%1' is not a lot number; lot numbers start at 1")
-                         .arg(lot_number));
-  return {lot_category, y, lot_text(lot)};
-}
-
 LotNameReading read_lot_name(const LotName& typed, const QString& done, const QString& button) {
   try {
     return {production_lot(typed.lot_category, typed.year, typed.lot_number), std::nullopt};

@@ -9,25 +9,12 @@
 #include "common/regional.h"
 #include "documents/calculated_run.h"
 #include "store/connection.h"
+#include "store/production_lot.h"
 #include "store/recipe_record.h"
 
 // What went into a production lot: entries of `lot_ingredients`, one per ingredient and
 // supplier lot. Entries are only ever added; a correction is a new entry that names the
 // one it replaces.
-
-// A production lot: the kind's lot category code, the year and the lot number text.
-struct ProductionLot {
-  QString lot_category;  // "syrup", "blend", ... (one of the ten)
-  QString year;          // "2026"
-  QString batch;         // "007"
-  bool operator==(const ProductionLot&) const = default;
-};
-
-// A lot as the user names it (kind, year and lot number as typed), checked and written as
-// stored: a known kind, a four-digit year, a lot number from 1 ("7" becomes "007").
-// Throws InputError naming the field that is wrong.
-ProductionLot production_lot(const QString& lot_category, const QString& year,
-                             const QString& lot_number);
 
 // A lot's kind, year and lot number as typed in a window's lot fields.
 struct LotName {

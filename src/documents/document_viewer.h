@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QTextBrowser>
 #include <optional>
 
@@ -29,6 +31,11 @@ class DocumentViewer : public QTextBrowser {
   // shows only the pictures built into the program.
   void set_picture_folder(const QString& program_folder);
 
+  // A picture the program makes (a bar code), shown where the document names `url`
+  // ("generated:..."); it stays until replaced or cleared.
+  void set_generated_picture(const QString& url, const QImage& picture);
+  void clear_generated_pictures() { generated_.clear(); }
+
   // Links drawn in one colour, without underline; applies to the next load.
   void set_link_colour(const QColor& colour);
 
@@ -51,4 +58,5 @@ class DocumentViewer : public QTextBrowser {
   PrintFormat format_;
   bool has_document_ = false;
   DocumentResources pictures_{QString()};
+  QHash<QString, QImage> generated_;
 };

@@ -88,6 +88,25 @@ QString pallet_card_for_number(const QString& filled_card, long long pallet_numb
   return card.replace(QStringLiteral("#pn"), QString::number(pallet_number), Qt::CaseInsensitive);
 }
 
+QString label_picture_url(const PalletRecord& pallet) {
+  return QStringLiteral("generated:gs1-label/") + pallet.sscc;
+}
+
+QString card_with_label(const QString& card_html, const PalletRecord& pallet) {
+  const QString line = gs1::human_readable(label_elements(label_of(pallet)));
+  const QString block =
+      QStringLiteral("<p align=\"center\" style=\"margin-top: 6px;\"><img src=\"%1\" width=\"900\" "
+                     "height=\"110\"><br><span style=\"font-family: monospace; font-size: 11pt;\">"
+                     "%2</span></p>")
+          .arg(label_picture_url(pallet), line.toHtmlEscaped());
+  QString card = card_html;
+  if (card.contains(QStringLiteral("#gs1label"), Qt::CaseInsensitive))
+    return card.replace(QStringLiteral("#gs1label"), block, Qt::CaseInsensitive);
+  const qsizetype body_end = card.lastIndexOf(QStringLiteral("</body>"), -1, Qt::CaseInsensitive);
+  if (body_end < 0) return card + block;
+  return card.insert(body_end, block);
+}
+
 namespace {
 
 // Names the field, so the person knows which of the two numbers to put right.
@@ -141,11 +160,13 @@ void store_next_pallet_number(Connection& connection, const QString& product,
 PalletPrintRun::PalletPrintRun(Connection& connection, QString product,
                                const QString& from_text, const QString& to_text,
                                QString filled_card, PalletPrinterChoice choice,
-                               PalletCardPrinter& printer)
+                               PalletCardPrinter& printer,
+                               std::optional<PalletLabelling> labelling)
     : connection_(connection),
       product_(std::move(product)),
       filled_card_(std::move(filled_card)),
-      printer_(printer) {
+      printer_(printer),
+      labelling_(std::move(labelling)) {
   outcome_.plan = plan_pallet_print(from_text, to_text);
   next_ = outcome_.plan.first_card;
   const bool printer_ready =
@@ -160,7 +181,20 @@ long long PalletPrintRun::total() const {
 void PalletPrintRun::print_next() {
   if (done()) return;
   outcome_.last_card_printed = pallet_card_for_number(filled_card_, next_);
-  printer_.print_card(outcome_.last_card_printed);
+  if (labelling_) {
+    // The SSCC is taken and the pallet recorded before the card prints: a card whose print
+    // fails stays recorded, to be printed again or made void, and its SSCC is never reused.
+    PalletToPrint pallet = labelling_->pallet;
+    pallet.card_number = QString::number(next_);
+    const PalletRecord record = record_printed_pallet(connection_, labelling_->settings,
+                                                      labelling_->gtin, pallet,
+                                                      labelling_->best_before);
+    outcome_.last_card_printed = card_with_label(outcome_.last_card_printed, record);
+    outcome_.printed_ssccs.push_back(record.sscc);
+    printer_.print_labelled_card(outcome_.last_card_printed, record);
+  } else {
+    printer_.print_card(outcome_.last_card_printed);
+  }
   ++outcome_.cards_printed;
   ++next_;
 }
@@ -186,8 +220,10 @@ PalletPrintOutcome PalletPrintRun::finish() {
 PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& product,
                                       const QString& from_text, const QString& to_text,
                                       const QString& filled_card, PalletPrinterChoice choice,
-                                      PalletCardPrinter& printer) {
-  PalletPrintRun run(connection, product, from_text, to_text, filled_card, choice, printer);
+                                      PalletCardPrinter& printer,
+                                      std::optional<PalletLabelling> labelling) {
+  PalletPrintRun run(connection, product, from_text, to_text, filled_card, choice, printer,
+                     std::move(labelling));
   while (!run.done()) {
     if (!printer.keep_going(run.printed(), run.total())) {
       run.cancel();

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
+#include <vector>
+
+#include "documents/pallets.h"
 
 class Connection;
 
@@ -80,12 +84,27 @@ class PalletCardPrinter {
   virtual bool choose_printer() = 0;
   // Prints page 1 of the card as one job, in landscape, on the current printer.
   virtual void print_card(const QString& card_html) = 0;
+  // A card with its GS1 label: the card holds the label's picture at
+  // label_picture_url(pallet), which the printer draws from the pallet's element string.
+  virtual void print_labelled_card(const QString& card_html, const PalletRecord& pallet) {
+    (void)pallet;
+    print_card(card_html);
+  }
   // Between cards: shows how far a long range has come; false when the user cancels.
   virtual bool keep_going(long long printed, long long total) {
     (void)printed;
     (void)total;
     return true;
   }
+};
+
+// What a labelled card needs besides its number: the plant's GS1 settings, the product's
+// GTIN and the pallet as the window describes it (its card number is set per card).
+struct PalletLabelling {
+  Gs1Settings settings;
+  QString gtin;
+  PalletToPrint pallet;
+  std::optional<QDate> best_before;
 };
 
 // The most cards one PRINT makes: a range is a day's pallets, not a counter's worth.
@@ -95,6 +114,7 @@ enum class PalletPrinterChoice { default_printer, select_every_time };
 
 struct PalletPrintOutcome {
   PalletPrintPlan plan;
+  std::vector<QString> printed_ssccs;  // in print order, when the cards carry labels
   long long cards_printed = 0;
   QString last_card_printed;  // empty when none was printed
   bool cancelled = false;     // the rest of the range was not printed
@@ -108,7 +128,13 @@ struct PalletPrintOutcome {
 PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& product,
                                       const QString& from_text, const QString& to_text,
                                       const QString& filled_card, PalletPrinterChoice choice,
-                                      PalletCardPrinter& printer);
+                                      PalletCardPrinter& printer,
+                                      std::optional<PalletLabelling> labelling = std::nullopt);
+
+// The card's label: the bar code's picture and the human-readable line under it, put
+// where the template says "#gs1label" (any case), else at the end of the card's body.
+QString label_picture_url(const PalletRecord& pallet);
+QString card_with_label(const QString& card_html, const PalletRecord& pallet);
 
 // PRINT one card at a time, for a window that lets its event loop turn between cards:
 // made like print_pallet_cards (the range read, the printer asked for), then
@@ -118,7 +144,8 @@ class PalletPrintRun {
  public:
   PalletPrintRun(Connection& connection, QString product, const QString& from_text,
                  const QString& to_text, QString filled_card, PalletPrinterChoice choice,
-                 PalletCardPrinter& printer);
+                 PalletCardPrinter& printer,
+                 std::optional<PalletLabelling> labelling = std::nullopt);
   bool done() const { return next_ > outcome_.plan.last_card || cancelled_or_idle_; }
   long long total() const;
   long long printed() const { return outcome_.cards_printed; }
@@ -131,6 +158,7 @@ class PalletPrintRun {
   Connection& connection_;
   QString product_, filled_card_;
   PalletCardPrinter& printer_;
+  std::optional<PalletLabelling> labelling_;
   PalletPrintOutcome outcome_;
   long long next_ = 0;
   bool cancelled_or_idle_ = false;  // cancelled, or the printer dialog was cancelled

@@ -20,7 +20,8 @@ const QString kInsertRecipe = QStringLiteral(
     "hot_inf_water, hot_inf_water_perc, infusion, infusion_factor, infusion2, "
     "infusion_factor2, infusion3, infusion_factor3, syrup_brix, syrup_brix_var, syrup_ph, "
     "syrup_ph_var, final_brix, final_brix_var, filter_size, saved_by, saved_on, "
-    "signed_by, signed_on, percentage, efficiency, version, info, lot_category) VALUES "
+    "signed_by, signed_on, percentage, efficiency, version, info, lot_category, "
+    "shelf_life_days) VALUES "
     "(:folder, :name, :type, :status, :ingr1, :ingr1_per, :ingr2, :ingr2_per, :ingr3, "
     ":ingr3_per, :ingr4, :ingr4_per, :ingr5, :ingr5_per, :ingr6, :ingr6_per, :ingr7, "
     ":ingr7_per, :ingr8, :ingr8_per, :ingr9, :ingr9_per, :ingr10, :ingr10_per, :ingr11, "
@@ -31,7 +32,7 @@ const QString kInsertRecipe = QStringLiteral(
     ":infusion_factor, :infusion2, :infusion_factor2, :infusion3, :infusion_factor3, "
     ":syrup_brix, :syrup_brix_var, :syrup_ph, :syrup_ph_var, :final_brix, "
     ":final_brix_var, :filter_size, :saved_by, :saved_on, :signed_by, :signed_on, "
-    ":percentage, :efficiency, :version, :info, :lot_category)");
+    ":percentage, :efficiency, :version, :info, :lot_category, :shelf_life_days)");
 
 // The old name and version select the row as before; the folder it was opened from keeps
 // a namesake at the same version in another folder untouched.
@@ -57,7 +58,7 @@ const QString kUpdateRecipe = QStringLiteral(
     ":FINAL_BRIX_VAR, filter_size = :FILTER_SIZE, saved_by = :SAVED_BY, saved_on = "
     ":SAVED_ON, signed_by = :SIGNED_BY, signed_on = :SIGNED_ON, percentage = :PERCENTAGE, "
     "efficiency = :EFFICIENCY, version = :VERSION, info = :INFO, lot_category = "
-    ":LOT_CATEGORY WHERE name = :OLDNAME AND version = :OLDVERSION"
+    ":LOT_CATEGORY, shelf_life_days = :SHELF_LIFE_DAYS WHERE name = :OLDNAME AND version = :OLDVERSION"
     " AND folder = :OLDFOLDER");
 
 }  // namespace

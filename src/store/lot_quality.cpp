@@ -270,7 +270,7 @@ std::optional<QString> lot_hold(Connection& connection, const QualityLot& lot,
                                 const Regional& regional) {
   const std::optional<LotQuality> q = lot_quality(connection, lot, regional);
   if (!q || q->verdict.state != LotState::held) return std::nullopt;
-  return q->verdict.status_text(regional);
+  return q->verdict.note;
 }
 
 QualityOutcome record_readings(Connection& connection, const ReadingsRecording& recording) {

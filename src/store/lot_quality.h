@@ -56,8 +56,9 @@ struct LotQuality {
 std::optional<LotQuality> lot_quality(Connection& connection, const QualityLot& lot,
                                       const Regional& regional);
 
-// For the dispatch and the documents: the text of a lot's hold ("On hold: ..."), or nothing
-// when the lot may go (in limits or released). A lot never saved is not this rule's business.
+// For the dispatch and the documents: why a lot is on hold ("Syrup pH 3.5 out: ..."), or
+// nothing when it may go (in limits or released). A lot never saved is not this rule's
+// business (nothing is returned).
 std::optional<QString> lot_hold(Connection& connection, const QualityLot& lot,
                                 const Regional& regional);
 

@@ -48,6 +48,7 @@ const std::vector<Column>& tail_columns() {
       {"version", &R::version},
       {"info", &R::info},
       {"lot_category", &R::lot_category},
+      {"shelf_life_days", &R::shelf_life_days},
   };
   return columns;
 }
@@ -73,7 +74,9 @@ RecipeRecord RecipeRecord::from_row(const ResultSet& rows, int row) {
   RecipeRecord r;
   if (rows.has_column("id")) r.id = rows.value(row, "id");
   for (const Column& c : head_columns()) r.*c.member = rows.value(row, c.name);
-  for (const Column& c : tail_columns()) r.*c.member = rows.value(row, c.name);
+  // A column added later reads as empty from a database the set-up tool has not upgraded.
+  for (const Column& c : tail_columns())
+    if (rows.has_column(c.name)) r.*c.member = rows.value(row, c.name);
   for (int i = 1; i <= kSlots; ++i) {
     const QString& name = rows.value(row, slot_name(i));
     if (!name.isEmpty()) r.ingredients.push_back({name, rows.value(row, slot_percentage(i))});

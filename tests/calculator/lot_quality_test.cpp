@@ -78,8 +78,7 @@ TEST_F(LotQualityStore, ASavedLotRecordsItsVersionAndIsHeldUntilItsReadingsAreIn
   EXPECT_EQ(
       q->verdict.note.toStdString(),
       "Syrup Brix no reading; Syrup pH no reading; Final Brix no reading; CO2 volumes no reading");
-  EXPECT_EQ(lot_hold(c(), lot, point()).value_or("").toStdString(),
-            "On hold: " + q->verdict.note.toStdString());
+  EXPECT_EQ(lot_hold(c(), lot, point()).value_or(""), q->verdict.note);
   EXPECT_FALSE(lot_quality(c(), {"syrup", "2027", "008"}, point()));  // never saved
 }
 
@@ -103,7 +102,7 @@ TEST_F(LotQualityStore, ReadingsInLimitsClearTheHoldAndOneOutPutsItBack) {
   ASSERT_TRUE(out.saved);
   EXPECT_EQ(out.quality->verdict.state, LotState::held);
   EXPECT_EQ(lot_hold(c(), lot, comma()).value_or("").toStdString(),
-            "On hold: Syrup pH 3,45 out: 0,05 above 3,4 (3,2 ± 0,2)");
+            "Syrup pH 3,45 out: 0,05 above 3,4 (3,2 ± 0,2)");
   ASSERT_EQ(held_lots(c()).size(), 1u);
   EXPECT_EQ(held_lots(c())[0].lot, lot);
 }

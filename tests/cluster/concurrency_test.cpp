@@ -12,6 +12,7 @@
 
 #include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
+#include "documents/pallets.h"
 #include "instances.h"
 #include "masterdata/ingredients.h"
 #include "recipes/recipe_save.h"
@@ -85,6 +86,71 @@ TEST(OneServer, TwentyInstancesSavingLotsAtTheSameMomentLeaveNoDuplicate) {
   expect_every_save_accounted(outputs, db);
 }
 
+constexpr int kCardsEach = 10;
+
+// Every workstation's pallets at once: one pallet_printer per option file, all starting at
+// the same moment; the syrup lot and the plant's prefix are set up first.
+std::vector<QString> run_pallet_printers(const QStringList& option_files, Connection& db,
+                                         const QString& database) {
+  db.execute("INSERT INTO batches_syrup (year, batch, product) VALUES ('2031', 1, 'CLUSTER COLA')");
+  store_gs1_settings(db, {"0614141", "3"});
+  const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
+  std::vector<std::unique_ptr<QProcess>> processes;
+  for (const QString& file : option_files) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(PALLET_PRINTER_PATH, {"--option-file", file, "--database", database, "--start-ms",
+                                   QString::number(start), "--cards", QString::number(kCardsEach)});
+    processes.push_back(std::move(p));
+  }
+  std::vector<QString> outputs;
+  for (auto& p : processes) {
+    p->waitForFinished(120000);
+    outputs.push_back(QString::fromUtf8(p->readAll()));
+  }
+  return outputs;
+}
+
+// Every card got an SSCC, none twice, and the pallets table holds exactly those.
+void expect_every_sscc_once(const std::vector<QString>& outputs, Connection& db) {
+  QSet<QString> printed;
+  QStringList errors;
+  for (const QString& output : outputs) {
+    int cards = 0;
+    for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
+      const QStringList words = line.split(' ');
+      if (words[0] == "sscc") {
+        ++cards;
+        EXPECT_FALSE(printed.contains(words[1])) << words[1].toStdString() << " printed twice";
+        printed.insert(words[1]);
+      } else if (words[0] != "notice") {
+        errors << line;
+      }
+    }
+    EXPECT_EQ(cards, kCardsEach) << output.toStdString();
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(printed.size(), kInstances * kCardsEach);
+  const ResultSet rows = db.select("SELECT sscc FROM pallets");
+  QSet<QString> stored;
+  for (int i = 0; i < rows.size(); ++i) stored.insert(rows.value(i, "sscc"));
+  EXPECT_EQ(stored, printed);
+  EXPECT_EQ(db.select("SELECT COUNT(*) AS n FROM sscc_serials").value(0, "n"),
+            QString::number(printed.size()));
+}
+
+TEST(OneServer, TwentyWorkstationsPrintingPalletCardsAtOnceGiveNoSsccTwice) {
+  SharedDatabase shared(test_server_settings());
+  QTemporaryDir folder;
+  const ConnectionSettings server = test_server_settings();
+  QStringList files;
+  for (int i = 0; i < kInstances; ++i)
+    files << write_option_file(folder.path(), QString::number(i),
+                               {"socket=" + server.socket, "user=root"});
+  Connection db(test_server_settings(shared.name()));
+  expect_every_sscc_once(run_pallet_printers(files, db, shared.name()), db);
+}
+
 class Cluster : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,6 +217,20 @@ TEST_F(Cluster, TwentyInstancesOnThreeNodesSavingLotsAtTheSameMomentLeaveNoDupli
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
     expect_every_save_accounted(outputs, *node(n));
+  }
+}
+
+TEST_F(Cluster, TwentyWorkstationsOnThreeNodesPrintingPalletCardsAtOnceGiveNoSsccTwice) {
+  QTemporaryDir folder;
+  const long long conflicts_before = conflicts();
+  const std::vector<QString> outputs = run_pallet_printers(
+      cluster_option_files(nodes, folder.path(), shared->name(), kInstances), *node(1),
+      shared->name());
+  std::printf("commit conflicts between nodes while printing: %lld\n",
+              conflicts() - conflicts_before);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    expect_every_sscc_once(outputs, *node(n));
   }
 }
 

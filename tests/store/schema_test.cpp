@@ -21,8 +21,10 @@ TEST(Schema, EveryTableHasAPrimaryKeyAndTheProgramSeesNoAddedColumn) {
     const QString table = tables.value(i, "name");
     EXPECT_EQ(tables.value(i, "keys_found"), "1") << table.toStdString();
     // recipes has its own visible id; history its history_id; lot_ingredients the entry's
-    // id, which a correction names.
-    if (table != "recipes" && table != "lot_ingredients")
+    // id, which a correction names; dispatches the dispatch's id, which its pallets name;
+    // lot_readings the reading's id, which a correction names.
+    if (table != "recipes" && table != "lot_ingredients" && table != "dispatches" &&
+        table != "lot_readings")
       EXPECT_FALSE(c.select("SELECT * FROM " + table + " WHERE 1 = 0").has_column("id"))
           << table.toStdString();
   }
