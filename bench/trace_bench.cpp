@@ -18,6 +18,7 @@
 #include "calculator/TLot_trace.h"
 #include "calculator/lot_trace.h"
 #include "documents/document_printer.h"
+#include "shared_lists.h"
 #include "store/recipe_kind.h"
 #include "test_database.h"
 
@@ -170,7 +171,10 @@ int main(int argc, char** argv) {
   Clock0 clock;
   Regional regional = Regional::c_locale();
   DocumentPrinter printer({}, bencher);
-  TLot_trace window({c, bencher, regional, clock, bencher, bencher, printer, bencher, "/tmp"});
+  ReferenceData lists;
+  fill_shared_lists(c, lists);
+  TLot_trace window(
+      {c, bencher, regional, clock, bencher, bencher, printer, bencher, "/tmp", lists});
   window.open(QRect(0, 0, 1100, 700));
   QTest::qWaitForWindowExposed(&window);
   auto* ingredient = window.findChild<QComboBox*>("ingredient1");

@@ -186,7 +186,8 @@ CREATE TABLE users_recipe (
   `d_point` VARCHAR(191) NOT NULL DEFAULT '',
   `blocked` VARCHAR(191) NOT NULL DEFAULT '',
   `def_printer` VARCHAR(191) NOT NULL DEFAULT '',
-  KEY `name` (`name`),
+  -- One row per login: workstations signing an unknown login in at once meet at this key.
+  UNIQUE KEY `name` (`name`),
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

@@ -258,7 +258,12 @@ int upgrade(const Arguments& a, Target& t, const QString& folder) {
     login.host = server.section(':', 0, -2);
     login.port = server.section(':', -1).toUInt();
   }
-  write_backup(login, t.database, backup);
+  BackupWatch watch;
+  watch.progress = [&backup](qint64 bytes) {
+    std::fprintf(stderr, "Backup: %.1f MB written to %s so far...\n", bytes / 1e6,
+                 backup.toUtf8().constData());
+  };
+  write_backup(login, t.database, backup, watch);
   print("Backup written to " + backup + ".\n");
   upgrade_schema(db, result, folder);
   print(QStringLiteral("Upgraded: the database has the shape of db/schema.sql (version %1).\n")

@@ -1,5 +1,6 @@
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 #include "app/GuardedApplication.h"
 #include "app/LinuxPlatform.h"
@@ -9,6 +10,12 @@
 #include "common/program_files.h"
 
 int main(int argc, char** argv) {
+  // Answered before anything else (no display, no database): an update checks with it that
+  // a new release runs here before it is put in place.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("Mixwright %s\n", MIXWRIGHT_VERSION);
+    return 0;
+  }
   GuardedApplication qt(argc, argv);
   qt.setApplicationName("Mixwright");
   qt.setQuitOnLastWindowClosed(false);
@@ -17,8 +24,11 @@ int main(int argc, char** argv) {
   // one from the update location.
   UpdateSetup update;
   update.location = settings.update_location;
-  update.release_key = trusted_release_key(
-      settings.release_key, program_files_folder(QCoreApplication::applicationDirPath()));
+  const TrustedKey key = trusted_release_key(
+      settings.release_key, program_files_folder(QCoreApplication::applicationDirPath()),
+      settings.release_key_file);
+  update.release_key = key.key;
+  update.release_key_refusal = key.refusal;
   LinuxPlatform platform(update);
   MixwrightApp app(platform, settings, settings.connection_settings(), Regional::system());
   qt.on_error = [&app](const QString& message) { app.report_error(message); };

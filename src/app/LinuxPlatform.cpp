@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QNetworkReply>
 #include <QProcess>
@@ -116,7 +117,10 @@ void LinuxPlatform::perform_update(QObject* context, std::function<void(const QS
           return done(available +
                       ": updates of this installation come through the package manager.");
         if (!setup_.release_key)
-          return done(available + " but not installed: no release key is configured.");
+          return done(available + " but not installed: " +
+                      (setup_.release_key_refusal.isEmpty()
+                           ? QStringLiteral("no release key is configured.")
+                           : setup_.release_key_refusal));
         const QString refused = QStringLiteral("Release %1 was not installed: ").arg(r.version);
         if (r.file.isEmpty() || r.file.contains('/') || r.file.startsWith('.'))
           return done(refused + "update.u names no file beside it.");
@@ -141,16 +145,68 @@ void LinuxPlatform::install(const ReleaseDescription& release, QObject* context,
     if (!body) return done(refused + "its download did not arrive whole.");
     get(setup_.location + release.file + kSignatureSuffix, context,
         [=, this, body = *body](std::optional<QByteArray> signature) {
-          const QString why =
+          QString why =
               release_refusal(release, body, signature.value_or(QByteArray()), *setup_.release_key);
+          if (why.isEmpty()) why = executable_refusal(body, running_program_header());
           if (!why.isEmpty()) return done(refused + why);
-          if (const QString failed = install_release(program_file(), body); !failed.isEmpty())
-            return done(refused + failed);
-          installed_here_ = true;
-          done(QStringLiteral("Release %1 is installed: it runs from the next start.")
-                   .arg(release.version));
+          const QString staged = stage_release(program_file(), body, why);
+          if (staged.isEmpty()) return done(refused + why);
+          check_and_install(release, staged, context, done);
         });
   });
+}
+
+void LinuxPlatform::check_and_install(const ReleaseDescription& release, const QString& staged,
+                                      QObject* context,
+                                      const std::function<void(const QString&)>& done) {
+  const QString refused = QStringLiteral("Release %1 was not installed: ").arg(release.version);
+  // A signed file that does not start here must not replace the program: it is run once
+  // with --version, and only a release that answers its own version is put in place.
+  auto* check = new QProcess(context);
+  QObject::connect(check, &QObject::destroyed, [staged] { QFile::remove(staged); });
+  check->setProgram(staged);
+  check->setArguments({kVersionOption});
+  check->setStandardInputFile(QProcess::nullDevice());
+  check->setStandardErrorFile(QProcess::nullDevice());
+  auto answered = std::make_shared<bool>(false);
+  auto timed_out = std::make_shared<bool>(false);
+  auto finish = [=, this](const QString& failure) {
+    if (*answered) return;
+    *answered = true;
+    check->deleteLater();
+    if (!failure.isEmpty()) {
+      QFile::remove(staged);
+      return done(refused + failure);
+    }
+    if (const QString failed = install_staged_release(program_file(), staged); !failed.isEmpty())
+      return done(refused + failed);
+    installed_here_ = true;
+    done(QStringLiteral("Release %1 is installed: it runs from the next start.")
+             .arg(release.version));
+  };
+  QObject::connect(check, &QProcess::errorOccurred, context, [=](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart)
+      finish(QStringLiteral("it does not start on this machine (%1).").arg(check->errorString()));
+  });
+  QObject::connect(check, &QProcess::finished, context, [=](int code, QProcess::ExitStatus status) {
+    if (*timed_out)
+      return finish(QStringLiteral("started with %1, it did not answer within %2 s.")
+                        .arg(kVersionOption)
+                        .arg(setup_.version_check_ms / 1000.0));
+    const QByteArray output = check->readAllStandardOutput();
+    if (status != QProcess::NormalExit || code != 0 || !answers_version(output, release.version))
+      return finish(
+          QStringLiteral("started with %1, it did not answer version %2 (it "
+                         "answered \"%3\").")
+              .arg(kVersionOption, release.version, QString::fromUtf8(output.left(80)).trimmed()));
+    finish({});
+  });
+  QTimer::singleShot(setup_.version_check_ms, check, [=] {
+    if (check->state() == QProcess::NotRunning) return;
+    *timed_out = true;
+    check->kill();
+  });
+  check->start();
 }
 
 void LinuxPlatform::program_started() {

@@ -16,12 +16,15 @@ struct UpdateSetup {
   // The release key the workstation trusts (32 bytes); none: nothing fetched is installed
   // or started.
   std::optional<QByteArray> release_key;
+  // Without a key: why the key on hand was not trusted (empty when there was none).
+  QString release_key_refusal;
   // The file an update replaces; empty: the running program's own file.
   QString program_file;
   // Where the program's own files are; empty: found from the executable's folder.
   QString program_folder;
   QStringList system_prefixes = kSystemPrefixes;
-  int timeout_ms = 10000;  // how long one download may take
+  int timeout_ms = 10000;       // how long one download may take
+  int version_check_ms = 5000;  // how long a new release may take to answer --version
 };
 
 // The operating system and the network as they are on a Linux workstation.
@@ -51,6 +54,8 @@ class LinuxPlatform : public PlatformServices {
   QString program_file() const;
   void install(const ReleaseDescription& release, QObject* context,
                const std::function<void(const QString&)>& done);
+  void check_and_install(const ReleaseDescription& release, const QString& staged, QObject* context,
+                         const std::function<void(const QString&)>& done);
 
   UpdateSetup setup_;
   std::unique_ptr<QNetworkAccessManager> network_;

@@ -104,17 +104,17 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   mess->centre_on(calculator.get());
   settings_window = std::make_unique<TSettings>(db_, *mess, regional_);
   recipes = std::make_unique<TRecipes>(*mess, recipe_index_, reference_);
-  ingredients = std::make_unique<TIngredients>(db_, *mess, reference_);
-  tanks = std::make_unique<TTanks>(db_, *mess, reference_);
-  bottles = std::make_unique<TBottles>(db_, *mess, reference_);
-  infusions = std::make_unique<TInfusions>(db_, *mess, reference_);
-  water_types = std::make_unique<TWater_types>(db_, *mess, reference_);
+  ingredients = std::make_unique<TIngredients>(db_, *mess, reference_store_);
+  tanks = std::make_unique<TTanks>(*mess, reference_store_);
+  bottles = std::make_unique<TBottles>(*mess, reference_store_);
+  infusions = std::make_unique<TInfusions>(*mess, reference_store_);
+  water_types = std::make_unique<TWater_types>(*mess, reference_store_);
   domke = std::make_unique<TDomke>(*mess, regional_);
   print_preview = std::make_unique<TPrint_preview>(*printer_, *mess, regional_, personal);
   value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
   recipe_editor = std::make_unique<TRecipe_editor>(
-      RecipeEditorServices{db_, *mess, regional_, platform_, *this, reference_});
-  ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess, reference_);
+      RecipeEditorServices{db_, *mess, regional_, platform_, *this, reference_, recipe_index_});
+  ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess, reference_store_);
   recipe_history = std::make_unique<TRecipe_history>(RecipeHistoryServices{
       .db = db_,
       .mess = *mess,
@@ -136,8 +136,9 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   });
   lot_ingredients = std::make_unique<TLot_ingredients>(
       LotRecordingServices{db_, *mess, regional_, platform_, *this});
-  lot_trace = std::make_unique<TLot_trace>(LotTraceServices{
-      db_, *mess, regional_, platform_, *this, personal, *printer_, platform_, export_folder});
+  lot_trace = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess, regional_, platform_, *this,
+                                                            personal, *printer_, platform_,
+                                                            export_folder, reference_});
   lot_readings = std::make_unique<TLot_readings>(
       LotReadingsServices{db_, *mess, regional_, platform_, *this});
   quality_chart = std::make_unique<TQuality_chart>(QualityChartServices{
@@ -168,8 +169,6 @@ void MixwrightApp::connect_windows() {
               recipe_history->compare_with_previous(folder, name, version, geometry);
             });
           });
-  connect(recipe_editor.get(), &TRecipe_editor::recipe_saved, this,
-          [this](const SavedRecipe& saved) { guarded([&] { recipe_index_.take_saved(saved); }); });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
   connect_master_data();
   connect(mess.get(), &TMess::answered, this,
@@ -249,7 +248,8 @@ bool MixwrightApp::uses_default_printer() const { return settings_window->uses_d
 
 std::vector<TankRow> MixwrightApp::tank_rows() const {
   std::vector<TankRow> rows;
-  for (const auto& [name, capacity] : tanks->tanks()) rows.push_back({name, capacity});
+  for (const QString& name : reference_.names(NameList::tanks))
+    rows.push_back({name, reference_.tank_capacity(name)});
   return rows;
 }
 
@@ -355,21 +355,13 @@ void MixwrightApp::startup() {
 
   const ReferenceLists lists = load_reference_lists(db_);
   settings_window->set_users(lists.users);
-  // The shared lists: each window that shows one follows it. The small lists' windows hold
-  // their rows (a tank's capacity too) and give the lists their names.
+  // The shared lists: each window that shows one follows it.
   reference_.reset(NameList::folders, lists.folders);
   reference_.reset(NameList::ingredients, lists.ingredients);
-  const auto one_column = [](const QStringList& values) {
-    std::vector<SimpleListEntry> rows;
-    for (const QString& value : values) rows.push_back({value, {}});
-    return rows;
-  };
-  bottles->set_entries(one_column(lists.sizes));
-  std::vector<SimpleListEntry> tank_rows;
-  for (const auto& [name, capacity] : lists.tanks) tank_rows.push_back({name, capacity});
-  tanks->set_entries(tank_rows);
-  infusions->set_entries(one_column(lists.infusion_ingredients));
-  water_types->set_entries(one_column(lists.water_types));
+  reference_.reset(NameList::sizes, lists.sizes);
+  reference_.reset_tanks(lists.tanks);
+  reference_.reset(NameList::infusion_ingredients, lists.infusion_ingredients);
+  reference_.reset(NameList::water_types, lists.water_types);
   std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window->set_syrups(syrups);
@@ -504,13 +496,14 @@ void MixwrightApp::allowed(MenuAction action) {
     case MenuAction::RecipesHistory:
       recipe_history->open(calculator->geometry());
       break;
-    case MenuAction::LotNumbers:
+    case MenuAction::LotNumbers: {
       if (companion_fetching_) break;  // the one asked for is on its way
+      const TrustedKey key = trusted_release_key(settings_.release_key, platform_.program_folder(),
+                                                 settings_.release_key_file);
       start_companion(
           platform_,
-          CompanionSource{settings_.update_location,
-                          trusted_release_key(settings_.release_key, platform_.program_folder()),
-                          settings_.companion_sha256},
+          CompanionSource{settings_.update_location, key.key, settings_.companion_sha256,
+                          key.refusal},
           this,
           [this](bool busy) {
             companion_fetching_ = busy;
@@ -520,6 +513,7 @@ void MixwrightApp::allowed(MenuAction action) {
             if (!failure.isEmpty()) calculator->show_status(failure);
           });
       break;
+    }
     case MenuAction::Settings:
       show_over(settings_window.get());
       break;

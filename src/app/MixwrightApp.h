@@ -18,6 +18,7 @@
 #include "common/reference_data.h"
 #include "common/regional.h"
 #include "common/signed_in_user.h"
+#include "masterdata/reference_store.h"
 #include "recipes/recipe_index.h"
 #include "store/connection.h"
 
@@ -86,8 +87,10 @@ class MixwrightApp : public QObject,
   DocumentPrinter& printer() { return *printer_; }
   // The current folder's recipes, which the calculator's selector and the recipe list follow.
   RecipeIndex& recipe_index() { return recipe_index_; }
-  // The shared name lists (ingredients, small lists, folders) every window follows.
+  // The shared name lists (ingredients, small lists, folders) every window follows, and
+  // their writes.
   ReferenceData& reference_data() { return reference_; }
+  ReferenceStore& reference_store() { return reference_store_; }
 
   // Ends the program; tests replace it to observe the end.
   std::function<void()> end_program;
@@ -132,7 +135,8 @@ class MixwrightApp : public QObject,
   template <typename Handler>
   bool guarded(Handler&& handler);
 
-  // PersonalSettings and TankList: the settings and tanks windows' values as they stand.
+  // PersonalSettings and TankList: the settings window's values as they stand, the tanks
+  // as the shared list holds them.
   QString rounding_pattern() const override;
   PrintSettingsTexts print_settings() const override;
   bool uses_default_printer() const override;
@@ -145,6 +149,7 @@ class MixwrightApp : public QObject,
   Connection db_;
   ActionDispatch dispatch_;
   ReferenceData reference_;
+  ReferenceStore reference_store_{db_, reference_};  // the writes to the shared lists
   RecipeIndex recipe_index_{db_};
   std::unique_ptr<PrinterChooser> print_dialog_;
   std::unique_ptr<DocumentPrinter> printer_;

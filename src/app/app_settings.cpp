@@ -37,6 +37,8 @@ AppSettings AppSettings::load() {
   s.export_folder = pick("MIXWRIGHT_EXPORT_FOLDER", file, "export/folder");
   s.companion_sha256 = pick("MIXWRIGHT_COMPANION_SHA256", file, "companion/sha256");
   s.release_key = pick("MIXWRIGHT_RELEASE_KEY", file, "update/release_key");
+  if (qgetenv("MIXWRIGHT_RELEASE_KEY").isEmpty() && !s.release_key.isEmpty())
+    s.release_key_file = file.fileName();
   s.connect_timeout_s = seconds("MIXWRIGHT_DB_CONNECT_TIMEOUT", file, "database/connect_timeout",
                                 s.connect_timeout_s);
   s.read_timeout_s =

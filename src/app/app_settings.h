@@ -17,6 +17,9 @@ struct AppSettings {
   QString companion_sha256;  // a fetched lot-number program starts only with this checksum
   // The key line of the plant's release key; empty: the one installed with the program.
   QString release_key;
+  // The settings file the key line was read from (empty: from the environment, or none):
+  // a key in a file that others may change is not trusted.
+  QString release_key_file;
   // Seconds; a missing, zero or unreadable value keeps the default.
   unsigned connect_timeout_s = ConnectionSettings{}.connect_timeout_s;
   unsigned read_timeout_s = ConnectionSettings{}.read_timeout_s;

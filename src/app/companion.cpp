@@ -50,7 +50,10 @@ void start_companion(PlatformServices& platform, const CompanionSource& source, 
     return done(QStringLiteral("The lot-number program is not installed: it is looked for as %1.")
                     .arg(program));
   const QString refused = QStringLiteral("The lot-number program was not started: ");
-  if (!source.release_key) return done(refused + "no release key is configured to check it.");
+  if (!source.release_key)
+    return done(refused + (source.key_refusal.isEmpty()
+                               ? QStringLiteral("no release key is configured to check it.")
+                               : source.key_refusal));
   const QString download = folder + kCompanionDownload;
   QFile::remove(download);
   QFile::remove(download + kSignatureSuffix);

@@ -21,6 +21,7 @@ struct CompanionSource {
   std::optional<QByteArray> release_key;
   // ...and, when a checksum is configured, it has that SHA-256 as well.
   QString expected_sha256;
+  QString key_refusal;  // without a key: why the one on hand was not trusted
 };
 
 // Starts the lot-number program from the program folder. When it is not there, fetches

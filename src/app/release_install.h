@@ -29,10 +29,24 @@ bool installed_by_system(const QString& program_file, const QStringList& system_
 inline const QStringList kSystemPrefixes = {"/usr/", "/opt/",   "/bin/",  "/sbin/",
                                             "/lib/", "/lib64/", "/snap/", "/nix/"};
 
-// Replaces the program file by `body` in one rename, keeping the program it replaces
-// beside it as program_file + ".previous". Returns why it failed, or empty; a failure
-// leaves the program file as it was.
-QString install_release(const QString& program_file, const QByteArray& body);
+// Why `body` is not a program for this machine, as the end of a sentence; empty when it is
+// an ELF executable of the running program's class, byte order and architecture
+// (`own_header`: the start of the running program's file).
+QString executable_refusal(const QByteArray& body, const QByteArray& own_header);
+QByteArray running_program_header();
+
+// Whether a program's answer to --version ("Mixwright 1.0.0.2") names `version`.
+bool answers_version(const QByteArray& output, const QString& version);
+inline const QString kVersionOption = QStringLiteral("--version");
+
+// Writes `body` beside the program file as a new executable file of its own (for the check
+// that it runs before it is installed). Returns its path, or empty with `why` set.
+QString stage_release(const QString& program_file, const QByteArray& body, QString& why);
+
+// Renames the staged file over the program file in one step, keeping the program it
+// replaces beside it as program_file + ".previous". Returns why it failed, or empty; a
+// failure leaves the program file as it was and removes the staged file.
+QString install_staged_release(const QString& program_file, const QString& staged);
 inline const QString kPreviousSuffix = QStringLiteral(".previous");
 // The new release has started: the one kept beside it goes.
 void forget_previous_release(const QString& program_file);

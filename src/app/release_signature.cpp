@@ -3,7 +3,12 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <memory>
 
 namespace {
@@ -104,10 +109,76 @@ std::optional<QByteArray> sign_data(const QByteArray& data, const QByteArray& pr
   return signature.toBase64() + '\n';
 }
 
-std::optional<QByteArray> trusted_release_key(const QString& configured,
-                                              const QString& program_folder) {
-  if (!configured.trimmed().isEmpty()) return decode_public_key(configured);
-  QFile installed(program_folder + kInstalledKeyFile);
-  if (!installed.open(QIODevice::ReadOnly)) return std::nullopt;
-  return decode_public_key(QString::fromLatin1(installed.readAll()));
+namespace {
+QString mode_text(mode_t mode) { return QString::number(mode & 07777, 8).rightJustified(3, '0'); }
+
+// Why what `st` describes may be changed by someone other than its owner (this user or root).
+QString others_may_change(const struct stat& st, const QString& what) {
+  if (st.st_uid != geteuid() && st.st_uid != 0)
+    return QStringLiteral("%1 belongs to another user (uid %2)").arg(what).arg(st.st_uid);
+  if (st.st_mode & (S_IWGRP | S_IWOTH))
+    return QStringLiteral("%1 can be changed by other users (mode %2)")
+        .arg(what, mode_text(st.st_mode));
+  return {};
+}
+
+QString untrusted(const QString& why) {
+  return why + QStringLiteral(
+                   ", so its key is not trusted: make it writable by its owner only "
+                   "(chmod go-w).");
+}
+
+// The folders whose owner decides what the file holds: the one it is named in, and the
+// one it is in when it is reached through a link.
+QString folder_refusal(const QString& path) {
+  QStringList folders{QFileInfo(path).absolutePath()};
+  const QString real = QFileInfo(path).canonicalFilePath();
+  if (!real.isEmpty() && QFileInfo(real).absolutePath() != folders[0])
+    folders << QFileInfo(real).absolutePath();
+  for (const QString& folder : folders) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) continue;
+    if (const QString why = others_may_change(st, QStringLiteral("the folder %1 of the release "
+                                                                 "key file %2")
+                                                      .arg(folder, path));
+        !why.isEmpty())
+      return untrusted(why);
+  }
+  return {};
+}
+}  // namespace
+
+QString key_file_refusal(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  if (const QString why =
+          others_may_change(st, QStringLiteral("the release key file %1").arg(path));
+      !why.isEmpty())
+    return untrusted(why);
+  return folder_refusal(path);
+}
+
+TrustedKey trusted_release_key(const QString& configured, const QString& program_folder,
+                               const QString& configured_in) {
+  if (!configured.trimmed().isEmpty()) {
+    if (!configured_in.isEmpty())
+      if (const QString why = key_file_refusal(configured_in); !why.isEmpty()) return {{}, why};
+    return {decode_public_key(configured), {}};
+  }
+  const QString path = program_folder + kInstalledKeyFile;
+  QFile installed(path);
+  if (!installed.open(QIODevice::ReadOnly)) return {};
+  // Judged by what was opened, so the file cannot be swapped between the look and the read.
+  struct stat st {};
+  if (::fstat(installed.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+    return {{},
+            QStringLiteral("the release key file %1 is not a plain file, so it is not "
+                           "trusted.")
+                .arg(path)};
+  if (const QString why =
+          others_may_change(st, QStringLiteral("the release key file %1").arg(path));
+      !why.isEmpty())
+    return {{}, untrusted(why)};
+  if (const QString why = folder_refusal(path); !why.isEmpty()) return {{}, why};
+  return {decode_public_key(QString::fromLatin1(installed.read(4096))), {}};
 }

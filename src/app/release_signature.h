@@ -27,9 +27,19 @@ std::optional<QString> public_key_of(const QByteArray& private_pem);
 // The signature file's text (base64 and a newline), or nothing for an unusable key.
 std::optional<QByteArray> sign_data(const QByteArray& data, const QByteArray& private_pem);
 
-// The key the workstation trusts: the configured key line when there is one, else the key
-// line in `release-key.pub` installed in the program folder; nothing when neither is a key.
-// Never anything fetched.
+// Why a key file must not be trusted, for the status line: others may change it (it or its
+// folder is writable by the group or by everyone, or belongs to another user than this one
+// or root). Empty when only its owner can change it.
+QString key_file_refusal(const QString& path);
+
+// The key the workstation trusts: the configured key line when there is one (`configured_in`
+// names the settings file it was read from, empty for the environment), else the key line in
+// `release-key.pub` installed in the program folder. Never anything fetched. Without a key,
+// `refusal` says why a key on hand was not trusted (empty when there was none).
 inline const QString kInstalledKeyFile = QStringLiteral("release-key.pub");
-std::optional<QByteArray> trusted_release_key(const QString& configured,
-                                              const QString& program_folder);
+struct TrustedKey {
+  std::optional<QByteArray> key;
+  QString refusal;
+};
+TrustedKey trusted_release_key(const QString& configured, const QString& program_folder,
+                               const QString& configured_in = {});

@@ -86,30 +86,47 @@ MessageRequest start_failure(const QString& error) {
                                QStringLiteral("Application will now close."));
 }
 
-SignIn sign_in(Connection& db, const QString& login) {
+namespace {
+std::optional<UserRecord> find_user(Connection& db, const QString& login) {
   const ResultSet found =
       db.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", login}});
-  if (!found.empty()) {
-    UserRecord user = UserRecord::from_row(found, 0);
+  if (found.empty()) return std::nullopt;
+  return UserRecord::from_row(found, 0);
+}
+}  // namespace
+
+SignIn sign_in(Connection& db, const QString& login) {
+  if (std::optional<UserRecord> user = find_user(db, login)) {
     const auto outcome =
-        is_blocked(user.blocked) ? SignIn::Outcome::Blocked : SignIn::Outcome::Admitted;
-    return {outcome, std::move(user)};
+        is_blocked(user->blocked) ? SignIn::Outcome::Blocked : SignIn::Outcome::Admitted;
+    return {outcome, std::move(*user)};
   }
   const UserRecord fresh{login, "view", "1.35", "1", "1", "1", "1", "0.00", "YES", "cho"};
-  db.execute(
-      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
-      "def_printer) "
-      "VALUES (:NAME, :LEVEL, :SCALE, :ML, :MR, :MT, :MB, :DPOINT, :BLOCKED, :DEFPRINTER)",
-      {{"NAME", fresh.name},
-       {"LEVEL", fresh.level},
-       {"SCALE", fresh.scale},
-       {"ML", fresh.ml},
-       {"MR", fresh.mr},
-       {"MT", fresh.mt},
-       {"MB", fresh.mb},
-       {"DPOINT", fresh.d_point},
-       {"BLOCKED", fresh.blocked},
-       {"DEFPRINTER", fresh.def_printer}});
+  try {
+    db.execute(
+        "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
+        "def_printer) "
+        "VALUES (:NAME, :LEVEL, :SCALE, :ML, :MR, :MT, :MB, :DPOINT, :BLOCKED, :DEFPRINTER)",
+        {{"NAME", fresh.name},
+         {"LEVEL", fresh.level},
+         {"SCALE", fresh.scale},
+         {"ML", fresh.ml},
+         {"MR", fresh.mr},
+         {"MT", fresh.mt},
+         {"MB", fresh.mb},
+         {"DPOINT", fresh.d_point},
+         {"BLOCKED", fresh.blocked},
+         {"DEFPRINTER", fresh.def_printer}});
+  } catch (const DatabaseError& error) {
+    // Another workstation signed the same login in first: the key refused a second row, and
+    // the row it added is this login's. Still blocked, it is a new user here as well.
+    if (error.code() != DatabaseError::kDuplicateKey) throw;
+    std::optional<UserRecord> user = find_user(db, login);
+    if (!user) throw;
+    const auto outcome =
+        is_blocked(user->blocked) ? SignIn::Outcome::NewUser : SignIn::Outcome::Admitted;
+    return {outcome, std::move(*user)};
+  }
   return {SignIn::Outcome::NewUser, fresh};
 }
 

@@ -94,7 +94,7 @@ class FolderBox : public QComboBox {
 }  // namespace
 
 TCalculator::TCalculator(CalculatorServices services) : services_(std::move(services)) {
-  connect(&services_.lists, &ReferenceData::list_reset, this,
+  connect(&services_.lists, &ReferenceData::names_changed, this,
           [this](NameList list, const QStringList& names) {
             if (list == NameList::sizes) set_sizes(names);
             if (list == NameList::tanks) set_tanks(names);

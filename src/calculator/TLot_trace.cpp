@@ -36,20 +36,26 @@ TLot_trace::TLot_trace(LotTraceServices services)
           guarded_slot(mess, this, &TLot_trace::print1Click));
   connect(ui_->export1, &QPushButton::clicked, this,
           guarded_slot(mess, this, &TLot_trace::export1Click));
+  connect(&services_.lists, &ReferenceData::names_changed, this,
+          [this](NameList list, const QStringList& names) {
+            if (list == NameList::ingredients) show_ingredients(names);
+          });
+  show_ingredients(services_.lists.names(NameList::ingredients));
 }
 
 TLot_trace::~TLot_trace() = default;
 
-void TLot_trace::open(const QRect& over) {
-  QStringList names;
-  services_.db.select_each(QStringLiteral("SELECT name FROM ingredients ORDER BY name"), {},
-                           [&](const RowView& row) { names << row.text(0); });
+void TLot_trace::show_ingredients(QStringList names) {
   names.removeDuplicates();
   state_.ingredients = names;
+  // What is typed stays, also while the list changes under it.
   const QString typed = ui_->ingredient1->currentText();
   ui_->ingredient1->clear();
   ui_->ingredient1->addItems(names);
   ui_->ingredient1->setEditText(typed);
+}
+
+void TLot_trace::open(const QRect& over) {
   if (ui_->year1->text().isEmpty()) ui_->year1->setText(services_.clock.now().toString("yyyy"));
   setGeometry(over);
   show();

@@ -13,6 +13,7 @@
 #include "common/file_opener.h"
 #include "common/message_request.h"
 #include "common/personal_settings.h"
+#include "common/reference_data.h"
 #include "common/regional.h"
 #include "common/signed_in_user.h"
 #include "store/connection.h"
@@ -32,6 +33,7 @@ struct LotTraceServices {
   DocumentPrinter& printer;          // the program's one printer
   FileOpener& files;                 // the desktop's application for the export
   QString export_folder;
+  const ReferenceData& lists;  // the ingredient names the pick list offers
 };
 
 // What the trace window holds: the pick list and the last answer, which the recall report
@@ -50,7 +52,7 @@ class TLot_trace : public QWidget {
   explicit TLot_trace(LotTraceServices services);
   ~TLot_trace() override;
 
-  // Reads the ingredient pick list anew and shows the window over `over`.
+  // Shows the window over `over`; its pick list follows the shared ingredient list.
   void open(const QRect& over);
   const LotTraceState& state() const { return state_; }
 
@@ -60,6 +62,7 @@ class TLot_trace : public QWidget {
   void print1Click();
   void export1Click();
   ForwardTrace typed_forward_trace() const;
+  void show_ingredients(QStringList names);
   void show_report(RecallReport report);
   void set_busy(bool busy);
 

@@ -1,18 +1,13 @@
 #include "masterdata/ReferenceWindows.h"
 
-std::vector<std::pair<QString, QString>> TTanks::tanks() const {
-  std::vector<std::pair<QString, QString>> out;
-  for (int r = 0; r < grid1->rowCount(); ++r)
-    out.emplace_back(grid1->item(r, 0) ? grid1->item(r, 0)->text() : QString(),
-                     grid1->item(r, 1) ? grid1->item(r, 1)->text() : QString());
-  return out;
-}
-
-TInfusions::TInfusions(Connection& db, MessagePresenter& mess, ReferenceData& lists)
-    : SimpleListWindow(SimpleListKind::Infusions, db, mess, lists) {
-  connect(&lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
-    if (list == NameList::ingredients) set_ingredient_choices(names);
-  });
+TInfusions::TInfusions(MessagePresenter& mess, ReferenceStore& store)
+    : SimpleListWindow(SimpleListKind::Infusions, mess, store) {
+  const ReferenceData& lists = store.lists();
+  set_ingredient_choices(lists.names(NameList::ingredients));
+  connect(&lists, &ReferenceData::list_reset, this,
+          [this](NameList list, const QStringList& names) {
+            if (list == NameList::ingredients) set_ingredient_choices(names);
+          });
   connect(&lists, &ReferenceData::name_added, this, [this](NameList list, const QString& name) {
     if (list == NameList::ingredients) ingredient_added(name);
   });
@@ -44,5 +39,4 @@ void TInfusions::ingredient_renamed(const QString& old_name, const QString& new_
   const int at = ComboBox1->findText(old_name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (at >= 0) ComboBox1->removeItem(at);
   ingredient_added(new_name);
-  rename_rows(old_name, new_name);
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "masterdata/SimpleListWindow.h"
 #include "masterdata/TIngredient_editor.h"
 #include "masterdata/TIngredients.h"
@@ -10,29 +7,26 @@
 class TTanks : public SimpleListWindow {
   Q_OBJECT
  public:
-  TTanks(Connection& db, MessagePresenter& mess, ReferenceData& lists)
-      : SimpleListWindow(SimpleListKind::Tanks, db, mess, lists) {}
-  // The grid's rows as (name, capacity text): what the calculations look a tank up in,
-  // so a change shown here counts at once.
-  std::vector<std::pair<QString, QString>> tanks() const;
+  TTanks(MessagePresenter& mess, ReferenceStore& store)
+      : SimpleListWindow(SimpleListKind::Tanks, mess, store) {}
 };
 
 class TBottles : public SimpleListWindow {
   Q_OBJECT
  public:
-  TBottles(Connection& db, MessagePresenter& mess, ReferenceData& lists)
-      : SimpleListWindow(SimpleListKind::Bottles, db, mess, lists) {}
+  TBottles(MessagePresenter& mess, ReferenceStore& store)
+      : SimpleListWindow(SimpleListKind::Bottles, mess, store) {}
 };
 
 class TInfusions : public SimpleListWindow {
   Q_OBJECT
  public:
   // The entry panel offers the shared ingredient list and follows its changes.
-  TInfusions(Connection& db, MessagePresenter& mess, ReferenceData& lists);
+  TInfusions(MessagePresenter& mess, ReferenceStore& store);
   // The names the entry panel offers: every ingredient, sorted.
   void set_ingredient_choices(QStringList names);
-  // The ingredient list changed: a new name is offered; a renamed one is offered and
-  // listed under its new name, as the rename changed the table too.
+  // The ingredient list changed: a new name is offered, a renamed one under its new name
+  // (the grid follows the rename through its own list).
   void ingredient_added(const QString& name);
   void ingredient_renamed(const QString& old_name, const QString& new_name);
 };
@@ -40,6 +34,6 @@ class TInfusions : public SimpleListWindow {
 class TWater_types : public SimpleListWindow {
   Q_OBJECT
  public:
-  TWater_types(Connection& db, MessagePresenter& mess, ReferenceData& lists)
-      : SimpleListWindow(SimpleListKind::WaterTypes, db, mess, lists) {}
+  TWater_types(MessagePresenter& mess, ReferenceStore& store)
+      : SimpleListWindow(SimpleListKind::WaterTypes, mess, store) {}
 };

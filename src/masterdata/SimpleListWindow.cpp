@@ -13,9 +13,12 @@
 #include "widgets/control_names.h"
 #include "widgets/screen_fit.h"
 
-SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess,
-                                   ReferenceData& lists)
-    : member_(simple_list_member(kind)), db_(db), mess_(mess), lists_(lists) {
+SimpleListWindow::SimpleListWindow(SimpleListKind kind, MessagePresenter& mess,
+                                   ReferenceStore& store)
+    : member_(simple_list_member(kind)),
+      list_(ReferenceStore::list_of(kind)),
+      mess_(mess),
+      store_(store) {
   setWindowTitle(member_.title);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setMinimumSize(970, 600);
@@ -122,29 +125,64 @@ SimpleListWindow::SimpleListWindow(SimpleListKind kind, Connection& db, MessageP
                  {ComboBox1, "ComboBox1"},
                  {save_button, "save_button"},
                  {cancel_button, "cancel_button"}});
+
+  const ReferenceData* lists = &store_.lists();
+  connect(lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
+    if (list == list_) show_names(names);
+  });
+  connect(lists, &ReferenceData::name_added, this, [this](NameList list, const QString& name) {
+    if (list == list_) name_added(name);
+  });
+  connect(lists, &ReferenceData::name_removed, this, [this](NameList list, const QString& name) {
+    if (list == list_) name_removed(name);
+  });
+  connect(lists, &ReferenceData::name_renamed, this,
+          [this](NameList list, const QString& from, const QString& to) {
+            if (list == list_) name_renamed(from, to);
+          });
+  show_names(lists->names(list_));
 }
 
-void SimpleListWindow::set_entries(std::vector<SimpleListEntry> entries) {
-  std::stable_sort(
-      entries.begin(), entries.end(),
-      [](const SimpleListEntry& a, const SimpleListEntry& b) { return a.name < b.name; });
+void SimpleListWindow::show_names(const QStringList& names) {
   grid1->setUpdatesEnabled(false);
   grid1->setRowCount(0);
-  for (const SimpleListEntry& e : entries) append_row(e);
+  for (const QString& name : names) append_row(name);
   grid1->setUpdatesEnabled(true);
   show_count();
-  publish_names();
 }
 
-void SimpleListWindow::append_row(const SimpleListEntry& entry) {
+void SimpleListWindow::append_row(const QString& name) {
   const int row = grid1->rowCount();
   grid1->insertRow(row);
-  grid1->setItem(row, 0, new QTableWidgetItem(entry.name));
+  grid1->setItem(row, 0, new QTableWidgetItem(name));
   if (member_.has_capacity()) {
-    auto* capacity = new QTableWidgetItem(entry.capacity);
+    auto* capacity = new QTableWidgetItem(store_.lists().tank_capacity(name));
     capacity->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid1->setItem(row, 1, capacity);
   }
+}
+
+void SimpleListWindow::name_added(const QString& name) {
+  append_row(name);
+  grid1->sortItems(0, Qt::AscendingOrder);
+  show_count();
+}
+
+void SimpleListWindow::name_removed(const QString& name) {
+  // The delete took every row of that name from the table.
+  for (int r = grid1->rowCount() - 1; r >= 0; --r)
+    if (grid1->item(r, 0)->text() == name) grid1->removeRow(r);
+  show_count();
+}
+
+void SimpleListWindow::name_renamed(const QString& old_name, const QString& new_name) {
+  bool changed = false;
+  for (int r = grid1->rowCount() - 1; r >= 0; --r)
+    if (grid1->item(r, 0)->text() == old_name) {
+      grid1->item(r, 0)->setText(new_name);
+      changed = true;
+    }
+  if (changed) grid1->sortItems(0, Qt::AscendingOrder);
 }
 
 QStringList SimpleListWindow::names() const {
@@ -192,20 +230,17 @@ void SimpleListWindow::Button2Click() {
     return;
   }
   // Another workstation may have added the name since the list was filled.
-  if (!insert_simple_list_entry(db_, member_, entry)) {
+  if (!store_.add_entry(member_.kind, entry)) {
     mess_.show_message(simple_list_name_taken(member_, entry.name));
     return;
   }
-  append_row(entry);
-  grid1->sortItems(0, Qt::AscendingOrder);
-  show_count();
-  // The new entry is shown selected, where the sort put it.
+  // The grid has the new entry from the shared list: it is shown selected, where the sort
+  // put it.
   const int row = static_cast<int>(names().indexOf(entry.name));
   grid1->setCurrentCell(row, 0);
   grid1->scrollToItem(grid1->item(row, 0));
   grid1->setFocus();
   entry_panel->hide();
-  publish_names();
 }
 
 void SimpleListWindow::Button3Click() {
@@ -224,47 +259,5 @@ void SimpleListWindow::Button4Click() {
 
 void SimpleListWindow::delete_confirmed() {
   if (asked_name_.isEmpty()) return;
-  const QString name = std::exchange(asked_name_, QString());
-  delete_simple_list_entry(db_, member_, name);
-  // One row goes from the grid: the selected one when it still shows the name.
-  int row = -1;
-  const QList<QTableWidgetItem*> selected = grid1->selectedItems();
-  if (!selected.isEmpty() && grid1->item(selected.first()->row(), 0)->text() == name)
-    row = selected.first()->row();
-  for (int r = 0; row < 0 && r < grid1->rowCount(); ++r)
-    if (grid1->item(r, 0)->text() == name) row = r;
-  if (row >= 0) grid1->removeRow(row);
-  show_count();
-  publish_names();
-}
-
-void SimpleListWindow::rename_rows(const QString& old_name, const QString& new_name) {
-  // A name is listed once: where the new name is listed already, the old one goes.
-  const bool listed = names().contains(new_name);
-  bool changed = false;
-  for (int r = grid1->rowCount() - 1; r >= 0; --r)
-    if (grid1->item(r, 0)->text() == old_name) {
-      if (listed)
-        grid1->removeRow(r);
-      else
-        grid1->item(r, 0)->setText(new_name);
-      changed = true;
-    }
-  if (!changed) return;
-  show_count();
-  grid1->sortItems(0, Qt::AscendingOrder);
-  publish_names();
-}
-
-void SimpleListWindow::publish_names() {
-  switch (member_.kind) {
-    case SimpleListKind::Tanks:
-      return lists_.reset(NameList::tanks, names());
-    case SimpleListKind::Bottles:
-      return lists_.reset(NameList::sizes, names());
-    case SimpleListKind::Infusions:
-      return lists_.reset(NameList::infusion_ingredients, names());
-    case SimpleListKind::WaterTypes:
-      return lists_.reset(NameList::water_types, names());
-  }
+  store_.delete_entry(member_.kind, std::exchange(asked_name_, QString()));
 }

@@ -7,12 +7,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QWidget>
-#include <vector>
 
 #include "common/message_request.h"
-#include "common/reference_data.h"
+#include "masterdata/reference_store.h"
 #include "masterdata/simple_lists.h"
-#include "store/connection.h"
 
 // One window of the family of small reference lists (tanks, sizes, infusion ingredients,
 // water types): a sorted grid, "Add new" with its entry panel, "Delete selected" through
@@ -20,16 +18,12 @@
 class SimpleListWindow : public QWidget {
   Q_OBJECT
  public:
-  // Its names are the program's list of its kind: every change is told to `lists`.
-  SimpleListWindow(SimpleListKind kind, Connection& db, MessagePresenter& mess,
-                   ReferenceData& lists);
+  // Its rows are the shared list of its kind (a tank's capacity too) and follow its changes;
+  // its adds and deletes are written through `store`, which announces them.
+  SimpleListWindow(SimpleListKind kind, MessagePresenter& mess, ReferenceStore& store);
 
   const SimpleListMember& member() const { return member_; }
-  // The start-up fill: one entry per row (name, and capacity for tanks), sorted here; the
-  // windows that show the list follow through the shared lists.
-  void set_entries(std::vector<SimpleListEntry> entries);
-  // The names in grid order: what the linked list of the calculator or the recipe
-  // editor holds.
+  // The names in grid order.
   QStringList names() const;
   int row_count() const { return grid1->rowCount(); }
 
@@ -50,8 +44,6 @@ class SimpleListWindow : public QWidget {
   QPushButton *save_button, *cancel_button;
 
   void resizeEvent(QResizeEvent* event) override;
-  // Replaces every row named `old_name` by `new_name` (the table was renamed already).
-  void rename_rows(const QString& old_name, const QString& new_name);
 
  private:
   void Button1Click();  // "Add new"
@@ -60,14 +52,17 @@ class SimpleListWindow : public QWidget {
   void Button4Click();  // "CANCEL"
   void centre_panel();
   QString entered_name() const;
-  void append_row(const SimpleListEntry& entry);
+  // The shared list's changes.
+  void show_names(const QStringList& names);
+  void name_added(const QString& name);
+  void name_removed(const QString& name);
+  void name_renamed(const QString& old_name, const QString& new_name);
+  void append_row(const QString& name);
   void show_count();
-  // After the fill, an add, a delete or a rename: the shared list takes these names.
-  void publish_names();
 
   const SimpleListMember& member_;
-  Connection& db_;
+  const NameList list_;
   MessagePresenter& mess_;
-  ReferenceData& lists_;
+  ReferenceStore& store_;
   QString asked_name_;  // the name of the open delete question
 };

@@ -23,8 +23,9 @@ class Busy {
 };
 }  // namespace
 
-TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists)
-    : db_(db), mess_(mess), lists_(lists) {
+TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
+                                       ReferenceStore& store)
+    : db_(db), mess_(mess), store_(store) {
   setWindowTitle("Ingredient editor");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -143,12 +144,11 @@ void TIngredient_editor::Button1Click() {
   const IngredientRecord record = values();
   {
     Busy busy(pb1);
-    if (insert_ingredient(db_, record) == IngredientWrite::NameTaken) {
+    if (store_.add_ingredient(record) == IngredientWrite::NameTaken) {
       mess_.show_message(ingredient_name_taken(record.name));
       return;
     }
   }
-  lists_.add(NameList::ingredients, record.name);
   if (cb1->isChecked()) hide();
 }
 
@@ -156,7 +156,7 @@ void TIngredient_editor::update_confirmed() {
   if (!asked_ || asked_->old_name != asked_->record.name) return;
   const IngredientRecord record = std::exchange(asked_, std::nullopt)->record;
   Busy busy(pb1);
-  update_ingredient(db_, record);
+  store_.update_ingredient(record);
 }
 
 bool TIngredient_editor::rename_confirmed() {
@@ -164,12 +164,11 @@ bool TIngredient_editor::rename_confirmed() {
   const auto [from, record] = *std::exchange(asked_, std::nullopt);
   {
     Busy busy(pb1);
-    if (rename_ingredient(db_, from, record) == IngredientWrite::NameTaken) {
+    if (store_.rename_ingredient(from, record) == IngredientWrite::NameTaken) {
       mess_.show_message(ingredient_rename_refused(from, record.name));
       return false;
     }
   }
   opened_name_ = record.name;
-  lists_.rename(NameList::ingredients, from, record.name);
   return true;
 }

@@ -9,16 +9,16 @@
 #include <optional>
 
 #include "common/message_request.h"
-#include "common/reference_data.h"
 #include "masterdata/ingredients.h"
+#include "masterdata/reference_store.h"
 #include "store/connection.h"
 
 // Creates and changes one ingredient; a new name is carried into every recipe.
 class TIngredient_editor : public QWidget {
   Q_OBJECT
  public:
-  // A saved new name or rename is told to the shared ingredient list.
-  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceData& lists);
+  // Its writes go through `store`, which announces a new name or a rename to the windows.
+  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store);
 
   // Blank, for a new ingredient; centred on the main window.
   void open_new(const QRect& main_window);
@@ -54,5 +54,5 @@ class TIngredient_editor : public QWidget {
 
   Connection& db_;
   MessagePresenter& mess_;
-  ReferenceData& lists_;
+  ReferenceStore& store_;
 };

@@ -19,8 +19,9 @@ namespace {
 enum FoundColumn { kRecipe, kCategory, kTrial, kFolder };
 }
 
-TIngredients::TIngredients(Connection& db, MessagePresenter& mess, ReferenceData& lists)
-    : db_(db), mess_(mess), lists_(lists) {
+TIngredients::TIngredients(Connection& db, MessagePresenter& mess, ReferenceStore& store)
+    : db_(db), mess_(mess), store_(store) {
+  const ReferenceData& lists = store.lists();
   connect(&lists, &ReferenceData::list_reset, this,
           [this](NameList list, const QStringList& names) {
             if (list == NameList::ingredients) set_names(names);
@@ -32,6 +33,9 @@ TIngredients::TIngredients(Connection& db, MessagePresenter& mess, ReferenceData
           [this](NameList list, const QString& from, const QString& to) {
             if (list == NameList::ingredients) ingredient_renamed(from, to);
           });
+  connect(&lists, &ReferenceData::name_removed, this, [this](NameList list, const QString& name) {
+    if (list == NameList::ingredients) ingredient_removed(name);
+  });
   register_recipe_images();
   setWindowTitle("Ingredients");
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -199,12 +203,7 @@ void TIngredients::Button3Click() {
 
 void TIngredients::delete_confirmed() {
   if (asked_name_.isEmpty()) return;
-  const QString name = std::exchange(asked_name_, QString());
-  delete_ingredient(db_, name);
-  model_.remove(name);
-  show_count();
-  // The pick lists that offer ingredients offer it no more.
-  lists_.remove(NameList::ingredients, name);
+  store_.delete_ingredient(std::exchange(asked_name_, QString()));
 }
 
 void TIngredients::ingredient_added(const QString& name) {
@@ -215,6 +214,11 @@ void TIngredients::ingredient_added(const QString& name) {
 void TIngredients::ingredient_renamed(const QString& old_name, const QString& new_name) {
   model_.remove(old_name);
   select_shown(model_.add(new_name));
+  show_count();
+}
+
+void TIngredients::ingredient_removed(const QString& name) {
+  model_.remove(name);
   show_count();
 }
 

@@ -9,9 +9,9 @@
 #include <QWidget>
 
 #include "common/message_request.h"
-#include "common/reference_data.h"
 #include "masterdata/ingredient_list_model.h"
 #include "masterdata/ingredients.h"
+#include "masterdata/reference_store.h"
 #include "store/connection.h"
 
 // The master list of ingredient names: search, the editor for a new or the selected
@@ -19,8 +19,9 @@
 class TIngredients : public QWidget {
   Q_OBJECT
  public:
-  // The list shows the shared ingredient list and follows its changes.
-  TIngredients(Connection& db, MessagePresenter& mess, ReferenceData& lists);
+  // The list shows the shared ingredient list and follows its changes; a delete is written
+  // through `store`, which announces it.
+  TIngredients(Connection& db, MessagePresenter& mess, ReferenceStore& store);
 
   // The start-up fill.
   void set_names(const QStringList& names);
@@ -33,9 +34,10 @@ class TIngredients : public QWidget {
   void add_new();
   // YES to "INGREDIENTD": deletes the name that was asked about.
   void delete_confirmed();
-  // The editor saved: the list follows without a new read.
+  // The shared list changed: the list follows without a new read.
   void ingredient_added(const QString& name);
   void ingredient_renamed(const QString& old_name, const QString& new_name);
+  void ingredient_removed(const QString& name);
 
   // The name of the selected row, or empty when no row is selected.
   QString selected_name() const;
@@ -77,6 +79,6 @@ class TIngredients : public QWidget {
   MessagePresenter& mess_;
   IngredientListModel model_;
   IngredientFilter filter_;
-  ReferenceData& lists_;
+  ReferenceStore& store_;
   QString asked_name_;
 };

@@ -72,20 +72,23 @@ void size_from_typical_name(QComboBox* box) {
 
 TRecipe_editor::TRecipe_editor(RecipeEditorServices services) : services_(services) {
   const ReferenceData* lists = &services_.lists;
+  connect(lists, &ReferenceData::names_changed, this,
+          [this](NameList list, const QStringList& names) {
+            switch (list) {
+              case NameList::folders:
+                return set_folders(names);
+              case NameList::infusion_ingredients:
+                return set_infusion_ingredients(names);
+              case NameList::water_types:
+                return set_water_types(names);
+              case NameList::ingredients:  // below: a rename is followed in place
+              case NameList::tanks:
+              case NameList::sizes:
+                return;
+            }
+          });
   connect(lists, &ReferenceData::list_reset, this, [this](NameList list, const QStringList& names) {
-    switch (list) {
-      case NameList::folders:
-        return set_folders(names);
-      case NameList::infusion_ingredients:
-        return set_infusion_ingredients(names);
-      case NameList::water_types:
-        return set_water_types(names);
-      case NameList::ingredients:
-        return set_ingredients(names);
-      case NameList::tanks:
-      case NameList::sizes:
-        return;
-    }
+    if (list == NameList::ingredients) set_ingredients(names);
   });
   const auto refill = [this](NameList list, const QString&) {
     if (list == NameList::ingredients) set_ingredients(services_.lists.names(list));
@@ -771,7 +774,7 @@ void TRecipe_editor::save(bool is_new) {
         MessageRequest::plain(e.message(), f.name, QStringLiteral("Nothing was saved.")));
     return;
   }
-  switch (run_recipe_save(services_.db, plan)) {
+  switch (services_.recipes.save(plan, f.old_name, f.opened_folder)) {
     case SaveResult::Duplicate:
       services_.mess.show_message(duplicate_name_message(plan.record.name));
       return;
@@ -787,7 +790,6 @@ void TRecipe_editor::save(bool is_new) {
       break;
   }
   hide();
-  emit recipe_saved(saved_recipe(plan, f.old_name, f.opened_folder));
 }
 
 void TRecipe_editor::showEvent(QShowEvent* event) {

@@ -21,6 +21,7 @@
 #include "common/regional.h"
 #include "common/signed_in_user.h"
 #include "recipes/recipe_form.h"
+#include "recipes/recipe_index.h"
 #include "recipes/recipe_save.h"
 #include "store/connection.h"
 
@@ -32,6 +33,7 @@ struct RecipeEditorServices {
   const Clock& clock;
   const SignedInUser& user;
   const ReferenceData& lists;  // the folders and the names the pick lists offer
+  RecipeIndex& recipes;        // a save is written there, and it tells the other windows
 };
 
 // One recipe for editing, or a blank form for a new one; SAVE stores it with its version
@@ -64,8 +66,6 @@ class TRecipe_editor : public QWidget {
   std::array<QRadioButton*, 10> kind_buttons;
 
  signals:
-  // A save stored the recipe; the selector and the recipe list follow it.
-  void recipe_saved(const SavedRecipe& saved);
   // "Compare with previous" on a stored recipe: its opened version with the one before.
   void compare_with_previous_requested(const QString& folder, const QString& name,
                                        const QString& version, const QRect& geometry);

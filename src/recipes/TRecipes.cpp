@@ -63,7 +63,7 @@ class HtmlCellDelegate : public QStyledItemDelegate {
 
 TRecipes::TRecipes(MessagePresenter& mess, RecipeIndex& index, const ReferenceData& lists)
     : mess_(mess), index_(index) {
-  connect(&lists, &ReferenceData::list_reset, this,
+  connect(&lists, &ReferenceData::names_changed, this,
           [this](NameList list, const QStringList& names) {
             if (list == NameList::folders) set_folders(names, this->list().folder());
           });

@@ -19,6 +19,16 @@ void RecipeIndex::list_folder(const QString& folder) {
   fill_list(FillRecipeList(db_, folder).list);
 }
 
+SaveResult RecipeIndex::save(const RecipeSavePlan& plan, const QString& old_name,
+                             const QString& opened_folder) {
+  const SaveResult result = run_recipe_save(db_, plan);
+  if (result != SaveResult::Saved) return result;
+  const SavedRecipe saved = saved_recipe(plan, old_name, opened_folder);
+  emit recipe_saved(saved);
+  take_saved(saved);
+  return result;
+}
+
 void RecipeIndex::take_saved(const SavedRecipe& saved) {
   // Only a recipe that joins the current folder (a new one, one moved in) changes the
   // selector beyond one entry: the folder is read again. Any other save is taken in place,

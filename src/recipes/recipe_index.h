@@ -8,12 +8,14 @@
 #include "recipes/recipe_choice_model.h"
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_list_model.h"
+#include "recipes/recipe_save.h"
 #include "store/connection.h"
 
 // The one owner of the current folder's recipes: the listed rows (the Recipes window's grid,
 // where the calculator reads a recipe's kind and lot category) and the calculator's selector
-// entries. Both change only here, through the models the windows show, and every change is
-// announced, so no window copies another's list. The application owns it beside the shared
+// entries. The saves and deletes of recipes are written here; the rows change only here,
+// through the models the windows show, and every change is announced, so no window copies
+// another's list or tells of its own write. The application owns it beside the shared
 // name lists (ReferenceData); it lives with the recipe types because those are this folder's.
 //
 // The list holds one folder: the current one, or the one the Recipes window chose for itself
@@ -37,6 +39,11 @@ class RecipeIndex : public QObject {
   void load_current_folder(const QString& folder);
   // The Recipes window's own folder choice: the list alone is filled for `folder`.
   void list_folder(const QString& folder);
+  // The recipe editor's SAVE: the plan runs in its one transaction (run_recipe_save); once
+  // it is stored, the list and the selector take it (take_saved) and recipe_saved tells of
+  // it. A refused save (Duplicate, Stale) changes and announces nothing.
+  SaveResult save(const RecipeSavePlan& plan, const QString& old_name,
+                  const QString& opened_folder);
   // A saved recipe reaches the list and the selector in place: a change in a folder held
   // rewrites its row and renames its entry, a move out removes them. Only a recipe that
   // joins a folder held asks for a fill: the current folder's (list and selector), or the
@@ -48,6 +55,8 @@ class RecipeIndex : public QObject {
   std::optional<QString> delete_listed(int row);
 
  signals:
+  // A save stored this recipe (before the list and the selector follow it).
+  void recipe_saved(const SavedRecipe& saved);
   // The list holds a new fill of `folder`.
   void list_filled(const QString& folder);
   // The current folder was filled again, list and selector (after list_filled).

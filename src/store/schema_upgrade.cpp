@@ -1,11 +1,19 @@
 #include "store/schema_upgrade.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QUuid>
 #include <algorithm>
+#include <csignal>
 #include <map>
 
 #include "common/errors.h"
@@ -166,6 +174,18 @@ std::map<QString, Table> read_tables(Connection& db, const QString& database) {
     std::stable_partition(table.indexes.begin(), table.indexes.end(),
                           [](const Index& i) { return i.name == "PRIMARY"; });
   return tables;
+}
+
+// What else stands in the database under a name, by kind as the server names it ("VIEW",
+// "SEQUENCE", "SYSTEM VERSIONED"): none of them is a table the upgrade may alter or create.
+std::map<QString, QString> other_objects(Connection& db, const QString& database) {
+  std::map<QString, QString> objects;
+  const ResultSet t = db.select(
+      "SELECT table_name AS t, table_type AS k FROM information_schema.tables "
+      "WHERE table_schema = :DB AND table_type <> 'BASE TABLE'",
+      {{"DB", database}});
+  for (int r = 0; r < t.size(); ++r) objects[t.value(r, "t")] = t.value(r, "k");
+  return objects;
 }
 
 // The tables of the schema file in the order it creates them.
@@ -482,11 +502,21 @@ SchemaCheck check_schema(Connection& db, const QString& db_folder) {
   ScratchDatabase scratch(db, live_name, schema_file);
   const std::map<QString, Table> target = read_tables(db, scratch.name());
   const std::map<QString, Table> live = read_tables(db, live_name);
+  const std::map<QString, QString> others = other_objects(db, live_name);
   check.schema_tables = tables_in_file_order(schema_file, target);
   for (const QString& name : check.schema_tables) {
     const auto old = live.find(name);
     if (old != live.end()) {
       compare_table(db, name, old->second, target.at(name), check);
+      continue;
+    }
+    // A database the tool did not make: the table's name may be taken by a view or the like,
+    // which CREATE TABLE would stop at half way through the upgrade.
+    if (const auto other = others.find(name); other != others.end()) {
+      check.blockers << QStringLiteral(
+                            "%1: is a %2, not a table: rename or remove it, and the "
+                            "upgrade creates the table")
+                            .arg(name, other->second);
       continue;
     }
     SchemaCheck::Table out;
@@ -563,7 +593,40 @@ QString option_value_text(QString value) {
 }
 }  // namespace
 
-void write_backup(const ServerLogin& login, const QString& database, const QString& file) {
+namespace {
+// The dump's option file as a memory file: it has no name on disk, the dump reads it through
+// /proc/self/fd, and it is gone with the last process holding it, the tool killed included.
+class PrivateOptionFile {
+ public:
+  explicit PrivateOptionFile(const QByteArray& text)
+      : fd_(::memfd_create("mixwright-dump-options", MFD_CLOEXEC)) {
+    // The client ignores an option file that others may write.
+    if (fd_ < 0 || ::fchmod(fd_, 0600) != 0)
+      throw AppError(QStringLiteral("Cannot make the backup's option file"));
+    qsizetype written = 0;
+    while (written < text.size()) {
+      const ssize_t n = ::write(fd_, text.constData() + written, size_t(text.size() - written));
+      if (n <= 0) throw AppError(QStringLiteral("Cannot write the backup's option file"));
+      written += n;
+    }
+  }
+  ~PrivateOptionFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PrivateOptionFile(const PrivateOptionFile&) = delete;
+  PrivateOptionFile& operator=(const PrivateOptionFile&) = delete;
+  int fd() const { return fd_; }
+  QString path() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+
+ private:
+  int fd_;
+};
+
+qint64 file_size(const QString& file) { return QFileInfo(file).size(); }
+}  // namespace
+
+void write_backup(const ServerLogin& login, const QString& database, const QString& file,
+                  const BackupWatch& watch) {
   word(database);  // a name, never an option
   if (QFile::exists(file))
     throw AppError(QStringLiteral("The backup file %1 exists already; name another with "
@@ -575,31 +638,63 @@ void write_backup(const ServerLogin& login, const QString& database, const QStri
         !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
       throw AppError(QStringLiteral("Cannot write the backup file %1").arg(file));
   }
-  // The password reaches the dump in a file only its owner can read, never on its command
-  // line (which every user of the machine can see).
-  QTemporaryFile options;
-  if (!options.open()) throw AppError(QStringLiteral("Cannot write a temporary option file"));
+  // The password reaches the dump neither on its command line (which every user of the
+  // machine can see) nor in a file that a killed tool would leave behind.
   QString text = "[client]\n";
   if (!login.user.isEmpty()) text += "user=" + option_value_text(login.user) + '\n';
   if (!login.password.isEmpty()) text += "password=" + option_value_text(login.password) + '\n';
   if (!login.host.isEmpty()) text += "host=" + option_value_text(login.host) + '\n';
   if (login.port) text += "port=" + QString::number(login.port) + '\n';
   if (!login.socket.isEmpty()) text += "socket=" + option_value_text(login.socket) + '\n';
-  options.write(text.toUtf8());
-  options.flush();
+  const PrivateOptionFile options(text.toUtf8());
   QProcess dump;
+  const int fd = options.fd();
+  const pid_t tool = ::getpid();
+  dump.setChildProcessModifier([fd, tool] {
+    // Only the dump gets the option file's descriptor, and it ends when the tool does.
+    ::fcntl(fd, F_SETFD, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != tool) ::_exit(1);
+  });
   dump.start("mariadb-dump",
-             {"--defaults-file=" + options.fileName(), "--single-transaction", "--no-tablespaces",
+             {"--defaults-file=" + options.path(), "--single-transaction", "--no-tablespaces",
               "--hex-blob", "--default-character-set=utf8mb4", "--result-file=" + file, database});
-  const bool finished = dump.waitForFinished(-1);
+  // Bounded: a dump that stops writing is given up; a large one shows how far it is.
+  QElapsedTimer since_growth, since_progress;
+  since_growth.start();
+  since_progress.start();
+  qint64 written = 0;
+  bool stalled = false;
+  while (dump.state() != QProcess::NotRunning && !dump.waitForFinished(250)) {
+    if (const qint64 now = file_size(file); now != written) {
+      written = now;
+      since_growth.restart();
+    }
+    if (watch.progress && since_progress.elapsed() >= watch.progress_s * 1000LL) {
+      watch.progress(written);
+      since_progress.restart();
+    }
+    if (since_growth.elapsed() >= watch.stall_s * 1000LL) {
+      stalled = true;
+      dump.kill();
+      dump.waitForFinished(10000);
+      break;
+    }
+  }
   const QString errors = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
-  QFile written(file);
-  const bool complete = written.open(QIODevice::ReadOnly) && written.size() > 0 &&
-                        (written.seek(std::max<qint64>(0, written.size() - 200)),
-                         written.readAll().contains("-- Dump completed"));
-  if (!finished || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0 || !complete) {
-    written.close();
+  QFile written_file(file);
+  const bool complete = !stalled && written_file.open(QIODevice::ReadOnly) &&
+                        written_file.size() > 0 &&
+                        (written_file.seek(std::max<qint64>(0, written_file.size() - 200)),
+                         written_file.readAll().contains("-- Dump completed"));
+  if (stalled || dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0 || !complete) {
+    written_file.close();
     QFile::remove(file);
+    if (stalled)
+      throw AppError(QStringLiteral("The backup wrote nothing for %1 s (mariadb-dump waits for a "
+                                    "table another session holds, or for the server), so it was "
+                                    "stopped; nothing was changed.")
+                         .arg(watch.stall_s));
     throw AppError(QStringLiteral("The backup could not be written (mariadb-dump: %1); nothing "
                                   "was changed.")
                        .arg(errors.isEmpty() ? dump.errorString() : errors));

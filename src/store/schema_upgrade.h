@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,10 +52,22 @@ struct ServerLogin {
   unsigned port = 0;
   QString socket;
   QString user;
-  QString password;  // handed to the backup program in a private option file only
+  QString password;  // handed to the backup program through a descriptor, never in a file
+};
+
+// How a backup is watched: a dump that writes nothing for `stall_s` seconds is stopped (it
+// waits for a table another session holds, or its server went silent), and `progress` hears
+// the bytes written so far every `progress_s` seconds.
+struct BackupWatch {
+  int stall_s = 120;
+  int progress_s = 5;
+  std::function<void(qint64 bytes)> progress;
 };
 
 // mariadb-dump --single-transaction of `database` into `file` (created for the owner only;
-// an existing file is never overwritten). Throws AppError, removing the partial file, when
-// the dump fails or is incomplete.
-void write_backup(const ServerLogin& login, const QString& database, const QString& file);
+// an existing file is never overwritten). The login's password reaches the dump in an option
+// file that has no name on disk, so none outlives the tool, however it ends; the dump ends
+// with the tool. Throws AppError, removing the partial file, when the dump fails, stalls or is
+// incomplete.
+void write_backup(const ServerLogin& login, const QString& database, const QString& file,
+                  const BackupWatch& watch = {});

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/GuardedApplication.h"
@@ -68,21 +69,78 @@ TEST(ReleaseSignature, VerifiesOnlyTheExactBytesWithThePlantsKey) {
   installed.write(keys.stranger.public_key.toLatin1() + "\n");
   installed.close();
   const QString f = folder.path() + "/";
-  EXPECT_EQ(trusted_release_key(keys.plant.public_key, f), keys.trusted());
-  EXPECT_EQ(trusted_release_key({}, f), decode_public_key(keys.stranger.public_key));
-  EXPECT_FALSE(trusted_release_key("garbage", f));
-  EXPECT_FALSE(trusted_release_key({}, "/nonexistent/"));
+  EXPECT_EQ(trusted_release_key(keys.plant.public_key, f).key, keys.trusted());
+  EXPECT_EQ(trusted_release_key({}, f).key, decode_public_key(keys.stranger.public_key));
+  EXPECT_FALSE(trusted_release_key("garbage", f).key);
+  EXPECT_FALSE(trusted_release_key({}, "/nonexistent/").key);
+  EXPECT_EQ(trusted_release_key({}, "/nonexistent/").refusal, "");
+}
+
+void write_file(const QString& path, const QByteArray& text, mode_t mode) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+  file.close();
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// A key file, or the folder it is in, that others may write trusts nothing: anyone could
+// have put their own key there. The status line names the file and its mode.
+TEST(ReleaseSignature, AKeyFileOthersMayChangeIsNotTrusted) {
+  const Keys keys;
+  const struct {
+    const char* what;
+    mode_t file_mode, folder_mode;
+    bool in_settings_file;
+    const char* says;  // empty: trusted
+  } cases[] = {
+      {"installed key, 644 in a 755 folder", 0644, 0755, false, ""},
+      {"installed key, 600 in a 700 folder", 0600, 0700, false, ""},
+      {"installed key at 664", 0664, 0755, false, "can be changed by other users (mode 664)"},
+      {"installed key at 666", 0666, 0755, false, "can be changed by other users (mode 666)"},
+      {"installed key at 644 in a 777 folder", 0644, 0777, false,
+       "can be changed by other users (mode 777)"},
+      {"installed key at 644 in a 1777 folder", 0644, 01777, false, "(mode 1777)"},
+      {"configured key in a settings file at 600", 0600, 0700, true, ""},
+      {"configured key in a settings file at 664", 0664, 0755, true,
+       "can be changed by other users (mode 664)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir top;
+    const QString folder = top.filePath("program");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString file = folder + (c.in_settings_file ? "/mixwright.conf" : "/release-key.pub");
+    write_file(file, c.in_settings_file ? "[update]\n" : keys.plant.public_key.toLatin1() + "\n",
+               c.file_mode);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder_mode), 0);
+    const TrustedKey trusted =
+        c.in_settings_file ? trusted_release_key(keys.plant.public_key, "/nonexistent/", file)
+                           : trusted_release_key({}, folder + "/");
+    const bool trusts = QString(c.says).isEmpty();
+    EXPECT_EQ(trusted.key, trusts ? std::optional(keys.trusted()) : std::nullopt);
+    EXPECT_TRUE(trusted.refusal.contains(c.says)) << trusted.refusal.toStdString();
+    if (!trusts) {
+      EXPECT_TRUE(trusted.refusal.contains(c.folder_mode & 022 ? folder : file))
+          << trusted.refusal.toStdString();
+      EXPECT_TRUE(trusted.refusal.endsWith("make it writable by its owner only (chmod go-w)."));
+    }
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+  }
+  // A key from the environment has no file to judge.
+  EXPECT_EQ(trusted_release_key(keys.plant.public_key, "/nonexistent/").key, keys.trusted());
 }
 
 // A workstation's program in a folder of its own: a copy of /bin/true. The release is a
-// copy of /bin/false, so an installed release can be told by running it.
+// program that answers --version with 99.0.0.1 and otherwise ends with 1, so an installed
+// release can be told by running it.
 struct Workstation {
   Workstation() { QFile::copy("/bin/true", program()); }
   QString program() const { return dir.filePath("mixwright"); }
   QString folder() const { return dir.path() + "/"; }
   QTemporaryDir dir;
   const QByteArray old_program = contents("/bin/true");
-  const QByteArray release = contents("/bin/false");
+  const QByteArray release = contents(RELEASE_STUB);
 };
 
 TEST(ReleaseInstall, WhoseFileTheProgramIsDecidesWhetherItWritesOverItself) {
@@ -106,7 +164,11 @@ TEST(ReleaseInstall, AProgramStartedThroughALinkHasItsFileReplacedAndTheLinkKept
   QTemporaryDir elsewhere;
   const QString link = elsewhere.filePath("mixwright");
   ASSERT_TRUE(QFile::link(w.program(), link));
-  EXPECT_EQ(install_release(link, w.release), "");
+  QString why;
+  const QString staged = stage_release(link, w.release, why);
+  ASSERT_FALSE(staged.isEmpty()) << why.toStdString();
+  EXPECT_EQ(QFileInfo(staged).absolutePath(), QFileInfo(w.program()).absolutePath());
+  EXPECT_EQ(install_staged_release(link, staged), "");
   EXPECT_EQ(QFileInfo(link).symLinkTarget(), w.program());
   EXPECT_EQ(contents(w.program()), w.release);
   EXPECT_EQ(contents(w.program() + kPreviousSuffix), w.old_program);
@@ -148,10 +210,36 @@ struct Publication {
   bool key_configured = true;
   bool under_system_prefix = false;
   const char* says = "";
+  // What the plant signed in place of a program that runs here.
+  enum { Release, Empty, Text, OtherMachine, OtherVersion, Silent } body = Release;
 };
 
-void publish(HttpsFolder& location, const Publication& p, const QByteArray& release,
+// The release, or what stands in its place.
+QByteArray signed_body(const Publication& p, const QByteArray& release) {
+  switch (p.body) {
+    case Publication::Empty:
+      return {};
+    case Publication::Text:
+      return "#!/bin/sh\necho Mixwright 99.0.0.1\n";
+    case Publication::OtherMachine: {
+      QByteArray other = release;  // e_machine: x86-64 (62) becomes AArch64 (183), or back
+      const bool x86 = static_cast<unsigned char>(other[18]) == 62;
+      other[18] = char(x86 ? 183 : 62);
+      other[19] = 0;
+      return other;
+    }
+    case Publication::OtherVersion:
+      return contents("/bin/true");  // "true (GNU coreutils) 9.1"
+    case Publication::Silent:
+      return contents(RELEASE_STUB_SILENT);
+    default:
+      return release;
+  }
+}
+
+void publish(HttpsFolder& location, const Publication& p, const QByteArray& plain_release,
              const Keys& keys) {
+  const QByteArray release = signed_body(p, plain_release);
   QByteArray body = release, signature = *sign_data(release, keys.plant.private_pem);
   switch (p.signature) {
     case Publication::Garbage:
@@ -199,6 +287,22 @@ TEST(Update, OnlyAReleaseSignedByThePlantIsInstalledAndAnythingElseLeavesTheProg
       {"a program under a system prefix", Publication::Signed, true, true,
        "Release 99.0.0.1 is available: updates of this installation come through the "
        "package manager."},
+      {"a signed empty file", Publication::Signed, true, false,
+       "Release 99.0.0.1 was not installed: the file is empty.", Publication::Empty},
+      {"a signed script", Publication::Signed, true, false,
+       "Release 99.0.0.1 was not installed: the file is not a program (no ELF header).",
+       Publication::Text},
+      {"a signed program for another machine", Publication::Signed, true, false,
+       "Release 99.0.0.1 was not installed: the file is a program for another kind of machine.",
+       Publication::OtherMachine},
+      {"a signed program of another version", Publication::Signed, true, false,
+       "Release 99.0.0.1 was not installed: started with --version, it did not answer version "
+       "99.0.0.1 (it answered \"true (GNU coreutils)",
+       Publication::OtherVersion},
+      {"a signed program that never answers", Publication::Signed, true, false,
+       "Release 99.0.0.1 was not installed: started with --version, it did not answer within "
+       "1 s.",
+       Publication::Silent},
   };
   for (const Publication& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,13 +312,14 @@ TEST(Update, OnlyAReleaseSignedByThePlantIsInstalledAndAnythingElseLeavesTheProg
     UpdateSetup setup =
         setup_for(location, w, c.key_configured ? std::optional(keys.trusted()) : std::nullopt);
     if (c.under_system_prefix) setup.system_prefixes = {w.folder()};
+    setup.version_check_ms = 1000;
     LinuxPlatform platform(setup);
 
     const std::vector<QString> said = perform(platform);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_TRUE(said[0].contains(c.says)) << said[0].toStdString();
-    const bool installed =
-        c.signature == Publication::Signed && c.key_configured && !c.under_system_prefix;
+    const bool installed = c.signature == Publication::Signed && c.key_configured &&
+                           !c.under_system_prefix && c.body == Publication::Release;
     EXPECT_EQ(contents(w.program()), installed ? w.release : w.old_program);
     // Neither without a key nor over a package is the release even fetched.
     const bool fetched = std::find(location.requests.begin(), location.requests.end(),
@@ -267,8 +372,8 @@ TEST(Update, TheSigningToolPublishesAReleaseTheWorkstationInstalls) {
   EXPECT_EQ(contents(plant.filePath("plant.pub")), key_line);
 
   Workstation w;
-  QFile::copy("/bin/false", file);
-  ASSERT_EQ(tool({"release", key, file, "99.0.0.2"}), 0);
+  QFile::copy(RELEASE_STUB, file);
+  ASSERT_EQ(tool({"release", key, file, "99.0.0.1"}), 0);
   EXPECT_EQ(tool({"verify", plant.filePath("plant.pub"), file}), 0);
   const std::optional<KeyPair> other = make_key_pair();
   EXPECT_EQ(tool({"verify", other->public_key, file}), 1);
@@ -278,8 +383,26 @@ TEST(Update, TheSigningToolPublishesAReleaseTheWorkstationInstalls) {
     location.put(name, contents(plant.filePath(name)));
   LinuxPlatform platform(setup_for(location, w, decode_public_key(QString::fromLatin1(key_line))));
   EXPECT_EQ(perform(platform),
-            std::vector<QString>{"Release 99.0.0.2 is installed: it runs from the next start."});
+            std::vector<QString>{"Release 99.0.0.1 is installed: it runs from the next start."});
   EXPECT_EQ(contents(w.program()), w.release);
+}
+
+// The program answers --version with its own version, without a display or a database, as
+// an update's check of a new release starts it.
+TEST(Update, TheProgramAnswersItsVersion) {
+  QProcess program;
+  QProcessEnvironment bare;
+  bare.insert("PATH", "/usr/bin:/bin");
+  program.setProcessEnvironment(bare);
+  program.start(MIXWRIGHT_PROGRAM, {"--version"});
+  ASSERT_TRUE(program.waitForFinished(10000));
+  EXPECT_EQ(program.exitCode(), 0);
+  const QByteArray answer = program.readAllStandardOutput();
+  EXPECT_EQ(answer, "Mixwright " MIXWRIGHT_VERSION "\n");
+  EXPECT_TRUE(answers_version(answer, MIXWRIGHT_VERSION));
+  EXPECT_FALSE(answers_version(answer, "99.0.0.1"));
+  EXPECT_FALSE(answers_version("Mixwright 99.0.0.1beta\n", "99.0.0.1"));
+  EXPECT_TRUE(answers_version("Mixwright 99.0.0.1\n", "99.0.0.1.0"));
 }
 
 // Records what it would start instead of starting it.
@@ -522,6 +645,34 @@ TEST(LotNumbers, ASecondPressWhileTheFetchIsOnItsWayFetchesNothingMore) {
   QTRY_COMPARE(h.platform.started,
                std::vector<QString>{h.platform.program_folder() + kCompanionProgram});
   EXPECT_EQ(companion_fetches(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The program folder's key file at 664: "Lot numbers" fetches nothing and the status line
+// names the file and its mode.
+TEST(LotNumbers, AKeyFileOthersMayChangeIsNamedInTheStatusLineAndNothingIsFetched) {
+  const Keys keys;
+  TestDatabase db(true);
+  add_user(db.connection(), "john.smith", "view", "NOT");
+  AppSettings settings;
+  settings.update_location = "https://updates.example/";
+  AppHarness h(db, settings);
+  const QString key_file = h.platform.program_folder() + kInstalledKeyFile;
+  write_file(key_file, keys.plant.public_key.toLatin1() + "\n", 0664);
+  h.start();
+  ASSERT_TRUE(h.app->startup_done());
+  h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
+  QTRY_COMPARE(h.app->calculator->statusBar()->currentMessage(),
+               "The lot-number program was not started: the release key file " + key_file +
+                   " can be changed by other users (mode 664), so its key is not trusted: make "
+                   "it writable by its owner only (chmod go-w).");
+  EXPECT_EQ(std::count_if(h.platform.fetched.begin(), h.platform.fetched.end(),
+                          [](const QString& s) { return s.contains(kCompanionDownload); }),
+            0);
+  EXPECT_TRUE(h.platform.started.empty());
 }
 
 }  // namespace

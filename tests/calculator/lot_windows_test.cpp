@@ -12,12 +12,14 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "sheet_pdf_tools.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "calculator/lot_numbers.h"
 #include "calculator_window_fixture.h"
 #include "documents/document_printer.h"
+#include "masterdata/reference_store.h"
+#include "shared_lists.h"
+#include "sheet_pdf_tools.h"
 #include "test_database.h"
 #include "test_recipes.h"
 #include "window_alone.h"
@@ -218,6 +220,7 @@ class TraceWindow : public LotWindows {
     c().execute(
         "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) VALUES "
         "('SUGAR', '', '0', '', '', ''), ('CITRIC ACID', '', '0', '', '', '')");
+    fill_shared_lists(c(), lists);  // the pick list follows the shared ingredient list
     auto rec = [&](const QString& cat, const QString& n, std::vector<LotRecordingRow> rows) {
       ASSERT_TRUE(record_ingredient_lots(
                       c(), {production_lot(cat, "2026", n), std::move(rows), "ann", kNow, regional})
@@ -235,14 +238,30 @@ class TraceWindow : public LotWindows {
   NoDialog dialog;
   DocumentPrinter printer{{}, dialog};
   Opener opener;
-  TLot_trace trace{
-      {db.connection(), mess, regional, clock, user, settings, printer, opener, exports.path()}};
+  ReferenceData lists;
+  TLot_trace trace{{db.connection(), mess, regional, clock, user, settings, printer, opener,
+                    exports.path(), lists}};
 };
 
 QStringList cells(const QTreeWidget* list, int column) {
   QStringList out;
   for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(column);
   return out;
+}
+
+// The pick list is the shared ingredient list: a name another window stores while the trace
+// window is open is offered at once, and what is typed stays.
+TEST_F(TraceWindow, ThePickListFollowsTheSharedIngredientListKeepingWhatIsTyped) {
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QStringList offered;
+  for (int i = 0; i < ingredient->count(); ++i) offered << ingredient->itemText(i);
+  EXPECT_EQ(offered, (QStringList{"CITRIC ACID", "SUGAR"}));
+  QTest::keyClicks(ingredient, "SUG");
+  ReferenceStore store(c(), lists);
+  ASSERT_EQ(store.add_ingredient({"ALOE", "", "0", "", "", ""}), IngredientWrite::Done);
+  EXPECT_EQ(trace.state().ingredients, (QStringList{"ALOE", "CITRIC ACID", "SUGAR"}));
+  EXPECT_EQ(ingredient->count(), 3);
+  EXPECT_EQ(ingredient->currentText(), "SUG");
 }
 
 TEST_F(TraceWindow, AForwardTraceIsPrintedAsOneReportAndExportedWithTheSameRows) {

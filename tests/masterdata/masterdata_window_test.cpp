@@ -343,10 +343,12 @@ TEST_F(MasterData, ClickDuringARenameWaitsForItsTurn) {
   RoutedDialog dialog;
   dialog.dispatch.add("INGREDIENT2", [this] { editor().rename_confirmed(); });
   dialog.m.show_message(last());
-  QSignalSpy renamed(&w.lists, &ReferenceData::name_renamed);
-  EXPECT_EQ(runs_during_one_click(control<QPushButton>(dialog.m, "button4"),
-                                  [&] { return int(renamed.count()); }),
-            1);
+  int renamed = 0;
+  QObject::connect(&w.lists, &ReferenceData::name_renamed, [&](NameList list) {
+    if (list == NameList::ingredients) ++renamed;
+  });
+  EXPECT_EQ(
+      runs_during_one_click(control<QPushButton>(dialog.m, "button4"), [&] { return renamed; }), 1);
   EXPECT_EQ(shown_names().count("CANE SUGAR"), 1);
 }
 

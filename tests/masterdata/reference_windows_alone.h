@@ -22,13 +22,15 @@ inline const QRect kMainWindow(0, 0, 1000, 700);
 
 struct ReferenceWindowsAlone {
   explicit ReferenceWindowsAlone(Connection& db)
-      : ingredients(db, mess, lists),
-        ingredient_editor(db, mess, lists),
-        tanks(db, mess, lists),
-        bottles(db, mess, lists),
-        infusions(db, mess, lists),
-        water_types(db, mess, lists),
-        recipe_editor(RecipeEditorServices{db, mess, regional, clock, user, lists}),
+      : store(db, lists),
+        ingredients(db, mess, store),
+        ingredient_editor(db, mess, store),
+        tanks(mess, store),
+        bottles(mess, store),
+        infusions(mess, store),
+        water_types(mess, store),
+        recipes(db),
+        recipe_editor(RecipeEditorServices{db, mess, regional, clock, user, lists, recipes}),
         db_(db) {
     // The list asks for its editor; the application opens it over the main window.
     QObject::connect(&ingredients, &TIngredients::new_ingredient_requested,
@@ -38,23 +40,8 @@ struct ReferenceWindowsAlone {
                        ingredient_editor.open_existing(i, kMainWindow);
                      });
   }
-  // The lists as start-up reads them: the small lists' windows hold their rows and give
-  // the shared lists their names.
-  void load() {
-    fill_shared_lists(db_, lists);
-    const ReferenceLists loaded = load_reference_lists(db_);
-    const auto one_column = [](const QStringList& values) {
-      std::vector<SimpleListEntry> rows;
-      for (const QString& value : values) rows.push_back({value, {}});
-      return rows;
-    };
-    std::vector<SimpleListEntry> tank_rows;
-    for (const auto& [name, capacity] : loaded.tanks) tank_rows.push_back({name, capacity});
-    tanks.set_entries(tank_rows);
-    bottles.set_entries(one_column(loaded.sizes));
-    infusions.set_entries(one_column(loaded.infusion_ingredients));
-    water_types.set_entries(one_column(loaded.water_types));
-  }
+  // The lists as start-up reads them; the windows follow.
+  void load() { fill_shared_lists(db_, lists); }
   // A small list opened from the menu.
   static void open(QWidget& w) {
     w.show();
@@ -86,6 +73,7 @@ struct ReferenceWindowsAlone {
 
   RecordedMessages mess;
   ReferenceData lists;
+  ReferenceStore store;
   FixedClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 30))};
   TestUser user;
   Regional regional = Regional::c_locale();
@@ -95,6 +83,7 @@ struct ReferenceWindowsAlone {
   TBottles bottles;
   TInfusions infusions;
   TWater_types water_types;
+  RecipeIndex recipes;
   TRecipe_editor recipe_editor;
 
  private:

@@ -87,7 +87,7 @@ TEST_F(SimpleLists, TanksDeleteAddAndRefuseWithTheSharedListInStep) {
   EXPECT_EQ(control<QLabel>(tanks, "count_label")->text(), "5");
   EXPECT_EQ(shared(NameList::tanks).first(), "ALPHA");
   // What the calculations look a tank up in.
-  EXPECT_EQ(tanks.tanks().front(), (std::pair<QString, QString>{"ALPHA", "1250"}));
+  EXPECT_EQ(w.lists.tank_capacity("ALPHA"), "1250");
   EXPECT_EQ(table("SELECT capacity FROM mixing_tanks WHERE name = 'ALPHA'"), QStringList{"1250"});
 
   struct Refusal {
@@ -232,6 +232,42 @@ TEST_F(SimpleLists, NewInfusionIngredientAndWaterTypeReachTheRecipeEditorAndThei
   EXPECT_EQ(table("SELECT name FROM hot_infusion ORDER BY name"),
             (QStringList{"GINGER", "HIBISCUS"}));
   EXPECT_EQ(table("SELECT name FROM water_types"), QStringList{"HARD"});
+}
+
+// Writes made through the store alone, with no window asking for them: every window that
+// shows the list follows the holder's announcement by itself.
+TEST_F(SimpleLists, WritesThroughTheStoreReachEveryWindowThatShowsTheirList) {
+  open(w.tanks);
+  ASSERT_TRUE(w.store.add_entry(SimpleListKind::Tanks, {"ALPHA", "1250"}));
+  QTableWidget* tanks = control<QTableWidget>(w.tanks, "grid1");
+  EXPECT_EQ(tanks->item(0, 0)->text(), "ALPHA");
+  EXPECT_EQ(tanks->item(0, 1)->text(), "1250");
+  EXPECT_EQ(control<QLabel>(w.tanks, "count_label")->text(), "6");
+
+  w.store.delete_entry(SimpleListKind::WaterTypes, "SOFT");
+  EXPECT_EQ(w.water_types.names(), QStringList{});
+  EXPECT_EQ(control<QLabel>(w.water_types, "count_label")->text(), "0");
+  EXPECT_EQ(combo_items(control<QComboBox>(w.recipe_editor, "wat_type")), QStringList{});
+
+  ASSERT_EQ(w.store.add_ingredient({"ALOE", "", "0", "", "", ""}), IngredientWrite::Done);
+  EXPECT_TRUE(w.ingredients.names().contains("ALOE"));
+  EXPECT_EQ(control<QLabel>(w.ingredients, "Label2")->text(), "4");
+  EXPECT_TRUE(combo_items(control<QComboBox>(w.infusions, "ComboBox1")).contains("ALOE"));
+  EXPECT_TRUE(combo_items(control<QComboBox>(w.recipe_editor, "ingredients1")).contains("ALOE"));
+
+  ASSERT_EQ(w.store.rename_ingredient("GINGER", {"GINGER ROOT", "", "0", "", "", ""}),
+            IngredientWrite::Done);
+  EXPECT_EQ(w.infusions.names(), QStringList{"GINGER ROOT"});
+  EXPECT_EQ(combo_items(control<QComboBox>(w.recipe_editor, "ing_list")),
+            QStringList{"GINGER ROOT"});
+  EXPECT_FALSE(w.ingredients.names().contains("GINGER"));
+
+  w.store.delete_ingredient("MINT");
+  EXPECT_FALSE(w.ingredients.names().contains("MINT"));
+  EXPECT_EQ(control<QLabel>(w.ingredients, "Label2")->text(), "3");
+  EXPECT_FALSE(combo_items(control<QComboBox>(w.infusions, "ComboBox1")).contains("MINT"));
+  EXPECT_FALSE(combo_items(control<QComboBox>(w.recipe_editor, "ingredients1")).contains("MINT"));
+  EXPECT_EQ(w.shown(), 0);
 }
 
 }  // namespace

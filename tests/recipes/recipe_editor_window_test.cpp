@@ -76,7 +76,7 @@ struct Npd : TestUser {
 class RecipeEditorWindow : public ::testing::Test {
  protected:
   RecipeEditorWindow() {
-    QObject::connect(&editor, &TRecipe_editor::recipe_saved,
+    QObject::connect(&index, &RecipeIndex::recipe_saved,
                      [this](const SavedRecipe& s) { saves.push_back(s); });
   }
   // The shared lists as start-up reads them: after what a test adds.
@@ -144,8 +144,9 @@ class RecipeEditorWindow : public ::testing::Test {
   FixedClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 30))};
   Npd user;
   Regional regional = Regional::c_locale();
-  TRecipe_editor editor{{db.connection(), mess, regional, clock, user, lists}};
-  std::vector<SavedRecipe> saves;  // what the editor told of its saves
+  RecipeIndex index{db.connection()};
+  TRecipe_editor editor{{db.connection(), mess, regional, clock, user, lists, index}};
+  std::vector<SavedRecipe> saves;  // what the recipe index told of the editor's saves
 };
 
 // The refusals below NPD are in the gate's window table (dialog_and_gate_test).
@@ -658,7 +659,8 @@ TEST_P(RecipeEditorRoundTrip, EveryKindWithAndWithoutInfusions) {
   fill_shared_lists(db.connection(), lists);
   FixedClock clock;
   Npd user;
-  TRecipe_editor ed({db.connection(), mess, regional, clock, user, lists});
+  RecipeIndex index(db.connection());
+  TRecipe_editor ed({db.connection(), mess, regional, clock, user, lists, index});
   for (const RecipeRecord& before : written) {
     SCOPED_TRACE(before.name.toStdString());
     ASSERT_TRUE(ed.open_recipe("edit", before.name, {}));

@@ -13,6 +13,7 @@
 #include "documents/document_printer.h"
 #include "recipes/TRecipes.h"
 #include "recipes/recipe_index.h"
+#include "recipes/recipe_save.h"
 #include "test_database.h"
 #include "window_alone.h"
 #include "window_controls.h"
@@ -277,6 +278,36 @@ TEST_F(WindowsOverOneIndex, SelectorAndListFollowAFillARenameAMoveAndADelete) {
   EXPECT_EQ(grid(), QStringList{"PLUM"});
   EXPECT_EQ(count(), "1");
   EXPECT_EQ(mess.shown.size(), 1u);
+}
+
+// The editor's save written through the index: the windows over it follow with nobody
+// telling them, and a refused save is neither written nor announced.
+TEST_F(WindowsOverOneIndex, ASaveWrittenThroughTheIndexReachesBothWindowsAndARefusedOneNeither) {
+  lists.reset(NameList::folders, {"away", "edit"});
+  calc.load_folder("edit");
+  std::vector<SavedRecipe> told;
+  QObject::connect(&index, &RecipeIndex::recipe_saved,
+                   [&](const SavedRecipe& saved) { told.push_back(saved); });
+  RecipeForm form = RecipeForm::blank();
+  form.name = "KIWI";
+  form.folder = "edit";
+  form.rows = {{"SUGAR", "100"}};
+  const RecipeSavePlan plan =
+      plan_recipe_save(form, "ann", QDateTime(QDate(2026, 3, 9), QTime(11, 0)), regional);
+
+  EXPECT_EQ(index.save(plan, form.old_name, form.opened_folder), SaveResult::Saved);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].name(), "KIWI");
+  EXPECT_EQ(selector(), (QStringList{"KIWI", "MANGO", "OTHER", "PEACH"}));
+  EXPECT_EQ(grid(), (QStringList{"KIWI", "MANGO", "OTHER", "PEACH"}));
+  EXPECT_EQ(count(), "4");
+
+  EXPECT_EQ(index.save(plan, form.old_name, form.opened_folder), SaveResult::Duplicate);
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(c().select("SELECT id FROM recipes WHERE name = 'KIWI'").size(), 1);
+  EXPECT_EQ(grid(), (QStringList{"KIWI", "MANGO", "OTHER", "PEACH"}));
+  EXPECT_EQ(count(), "4");
+  EXPECT_TRUE(mess.shown.empty());
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(QueryPlans, ListingsAndLookUpsUseAnIndexAndTheCommonOnesSortNothing) {
       {"SELECT * FROM history WHERE saved_on = :SAV", {{"SAV", "01/02/2024 @ 08:0:3"}}, true},
       {"SELECT * FROM history WHERE name = :NAME", {{"NAME", "RECIPE 0042"}}, true},
       {"SELECT * FROM ingredients WHERE name = :ingr", {{"ingr", "INGREDIENT 40"}}, true},
-      {"SELECT * FROM users_recipe WHERE name = :USER", {{"USER", "john.smith"}}, false},
+      {"SELECT * FROM users_recipe WHERE name = :USER", {{"USER", "npd.lead"}}, true},
       {"SELECT * FROM pallet_cards WHERE product = :PRO", {{"PRO", "VARNO COLA"}}, false},
       {"SELECT name FROM bottle_sizes ORDER BY name", {}, true},
       {"SELECT name FROM ingredients ORDER BY name", {}, true},

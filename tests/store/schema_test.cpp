@@ -48,12 +48,14 @@ TEST(Schema, ReferenceRowsInsertAndReadAsBefore) {
        {"DPOINT", "0.00"},
        {"BLOCKED", "YES"},
        {"DEFPRINTER", "cho"}});
-  c.execute(
-      "INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, "
-      "def_printer) VALUES ('anna', 'view', '1', '1', '1', '1', '1', '0.00', 'YES', 'cho')");
+  // One row per login: a second one is refused by the key.
+  EXPECT_THROW(c.execute("INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, "
+                         "blocked, def_printer) VALUES ('anna', 'view', '1', '1', '1', '1', "
+                         "'1', '0.00', 'YES', 'cho')"),
+               DatabaseError);
   const ResultSet users =
       c.select("SELECT * FROM users_recipe WHERE name = :USER", {{"USER", "anna"}});
-  ASSERT_EQ(users.size(), 2);  // names are not unique here: the program never asked them to be
+  ASSERT_EQ(users.size(), 1);
   EXPECT_EQ(users.columns().size(), 10u);
   EXPECT_EQ(users.value(0, "def_printer"), "cho");
   c.execute("DELETE FROM users_recipe WHERE name = :USER", {{"USER", "anna"}});

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include "old_database.h"
@@ -120,7 +123,7 @@ std::map<QString, QString> visible_checksums(Connection& c, const OldDatabase& o
 // The groups that the keys of db/schema.sql refuse among the planted rows (a key added to
 // the schema later is picked up here as it is by the tool).
 QSet<QString> expected_blockers(Connection& fresh, const QString& fresh_name,
-                                const QString& planted_ingredient) {
+                                const QString& planted_ingredient, const QString& planted_login) {
   const ResultSet keys = fresh.select(
       "SELECT table_name, GROUP_CONCAT(column_name ORDER BY seq_in_index) FROM "
       "information_schema.statistics WHERE table_schema = :DB AND non_unique = 0 "
@@ -135,6 +138,8 @@ QSet<QString> expected_blockers(Connection& fresh, const QString& fresh_name,
     out << R"(batches_syrup: year "2024", batch "001": 2 rows)";
   if (unique.contains("ingredients:name"))
     out << "ingredients: name \"" + planted_ingredient + "\": 2 rows";
+  if (unique.contains("users_recipe:name"))
+    out << "users_recipe: name \"" + planted_login + "\": 2 rows";
   out << "ingredients: name \"" + QString(40, 'L') +
              "...\": name is 200 characters long, the "
              "column holds 191";
@@ -154,7 +159,10 @@ TEST(SchemaUpgrade, AnOldDatabaseIsRefusedWhileRowsBlockThenUpgradedKeepingEvery
   EXPECT_EQ(check.code, 2) << check.out.toStdString() << check.err.toStdString();
   const QString planted =
       c.select("SELECT name FROM ingredients WHERE mr_code = 'second'").value(0, 0);
-  EXPECT_EQ(blocker_lines(check.out), expected_blockers(fresh.connection(), fresh.name(), planted))
+  const QString planted_login =
+      c.select("SELECT name FROM users_recipe WHERE level = 'second'").value(0, 0);
+  EXPECT_EQ(blocker_lines(check.out),
+            expected_blockers(fresh.connection(), fresh.name(), planted, planted_login))
       << check.out.toStdString();
   EXPECT_TRUE(check.out.contains("recipes:\n  missing columns:") ||
               check.out.contains("recipes:\n  columns to change:"));
@@ -365,6 +373,142 @@ TEST(SetupTool, PreparesANewDatabaseOverTcpAndAdmitsTheAdministrator) {
       keeper.connection().select("SELECT COUNT(*) FROM " + name + ".templates_recipe").value(0, 0),
       "1");
   keeper.connection().execute("DROP DATABASE " + name);
+}
+
+// Every object of the database by kind, beside the shape of its tables: what a refused run
+// must leave as it was.
+QStringList objects_and_shape(Connection& c, const QString& database) {
+  QStringList out = first_column(
+      c,
+      "SELECT CONCAT(table_name, ' ', table_type) FROM information_schema.tables WHERE "
+      "table_schema = '" +
+          database + "' ORDER BY table_name");
+  return out + shape_of(c, database);
+}
+
+// A database the tool did not make: a view standing where a table belongs is named as such
+// and blocks, and --upgrade changes nothing, not even the tables before it in the file.
+TEST(SchemaUpgrade, AViewInATablesPlaceBlocksAndTheUpgradeChangesNothing) {
+  QTemporaryDir home;
+  TestDatabase db(true);
+  Connection& c = db.connection();
+  c.execute("DROP TABLE bottle_sizes");
+  c.execute("CREATE VIEW bottle_sizes AS SELECT name FROM water_types");
+  c.execute("ALTER TABLE recipes DROP INDEX name");  // recipes comes first in db/schema.sql
+  PasswordLogin login(c, home.path());
+  const QStringList connect = {"--option-file", login.option_file, "--database", db.name()};
+  const QStringList before = objects_and_shape(c, db.name());
+  const QString blocker =
+      "bottle_sizes: is a VIEW, not a table: rename or remove it, and the upgrade creates the "
+      "table";
+
+  const ToolRun check = dbsetup(connect + QStringList{"--check"}, home.path());
+  EXPECT_EQ(check.code, 2) << check.out.toStdString() << check.err.toStdString();
+  EXPECT_EQ(blocker_lines(check.out), QSet<QString>{blocker}) << check.out.toStdString();
+  EXPECT_FALSE(check.out.contains("bottle_sizes: missing"));
+
+  const QString backup = home.path() + "/before-upgrade.sql";
+  const ToolRun refused =
+      dbsetup(connect + QStringList{"--upgrade", "--backup-file", backup}, home.path());
+  EXPECT_EQ(refused.code, 2) << refused.out.toStdString() << refused.err.toStdString();
+  EXPECT_TRUE(refused.out.contains("Nothing was changed."));
+  EXPECT_EQ(objects_and_shape(c, db.name()), before);
+  EXPECT_FALSE(QFile::exists(backup));
+}
+
+// The processes whose command line names `text`.
+int processes_naming(const QString& text) {
+  int found = 0;
+  for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+    QFile cmdline("/proc/" + pid + "/cmdline");
+    if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text.toUtf8())) ++found;
+  }
+  return found;
+}
+
+// Every file under `folder` whose bytes hold `text`.
+QStringList files_holding(const QString& folder, const QByteArray& text) {
+  QStringList out;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile f(it.next());
+    if (f.open(QIODevice::ReadOnly) && f.readAll().contains(text)) out << f.fileName();
+  }
+  return out;
+}
+
+// Killed (SIGKILL) while its backup runs, the tool leaves no file with the login's password:
+// the dump had it through a descriptor. The dump ends with it.
+TEST(SetupTool, KilledDuringItsBackupItLeavesNoFileWithThePassword) {
+  QTemporaryDir home, temporary;
+  TestDatabase db(true);
+  Connection& c = db.connection();
+  c.execute("ALTER TABLE recipes DROP INDEX name");  // something to upgrade
+  PasswordLogin login(c, home.path());
+  // Another session holds the last table: the dump waits there, half way through.
+  const std::unique_ptr<Connection> holder = db.open_another();
+  holder->execute("LOCK TABLES water_types WRITE");
+  const QString backup = home.path() + "/before-upgrade.sql";
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home.path());
+  env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+  env.insert("TMPDIR", temporary.path());
+  tool.setProcessEnvironment(env);
+  tool.setWorkingDirectory(home.path());
+  tool.start(MIXWRIGHT_DBSETUP, {"--db-folder", kDbFolder, "--option-file", login.option_file,
+                                 "--database", db.name(), "--upgrade", "--backup-file", backup});
+  QElapsedTimer waited;
+  waited.start();
+  while (QFileInfo(backup).size() == 0 && waited.elapsed() < 60000) tool.waitForFinished(100);
+  ASSERT_GT(QFileInfo(backup).size(), 0) << tool.readAll().toStdString();
+  ASSERT_EQ(tool.state(), QProcess::Running);
+  ASSERT_EQ(processes_naming("--result-file=" + backup), 1);  // the dump, waiting
+  tool.kill();
+  ASSERT_TRUE(tool.waitForFinished(10000));
+  waited.restart();
+  while (processes_naming("--result-file=" + backup) > 0 && waited.elapsed() < 10000)
+    QThread::msleep(50);
+  EXPECT_EQ(processes_naming("--result-file=" + backup), 0);
+  holder->execute("UNLOCK TABLES");
+
+  const QByteArray password = "Pw#9 !x";
+  EXPECT_EQ(files_holding(temporary.path(), password), QStringList{});
+  EXPECT_EQ(files_holding(home.path(), password), QStringList{login.option_file});
+}
+
+// The wait for the backup is bounded: a dump that writes nothing for the stall time is stopped
+// and its file removed; meanwhile the bytes written so far are told.
+TEST(SetupTool, ABackupThatStopsWritingIsGivenUp) {
+  QTemporaryDir home;
+  TestDatabase db(true);
+  const std::unique_ptr<Connection> holder = db.open_another();
+  holder->execute("LOCK TABLES water_types WRITE");
+  const ConnectionSettings root = test_server_settings();
+  ServerLogin login;
+  login.user = "root";
+  login.socket = root.socket;
+  login.host = root.host;
+  login.port = root.port;
+  BackupWatch watch;
+  watch.stall_s = 2;
+  watch.progress_s = 1;
+  std::vector<qint64> told;
+  watch.progress = [&](qint64 bytes) { told.push_back(bytes); };
+  const QString backup = home.path() + "/stalled.sql";
+  QElapsedTimer took;
+  took.start();
+  try {
+    write_backup(login, db.name(), backup, watch);
+    ADD_FAILURE() << "the stalled backup was taken as written";
+  } catch (const AppError& e) {
+    EXPECT_TRUE(e.message().startsWith("The backup wrote nothing for 2 s")) << e.what();
+  }
+  EXPECT_LT(took.elapsed(), 30000);
+  EXPECT_FALSE(QFile::exists(backup));
+  ASSERT_FALSE(told.empty());
+  EXPECT_GT(told.back(), 0);
+  holder->execute("UNLOCK TABLES");
 }
 
 }  // namespace

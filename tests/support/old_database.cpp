@@ -95,6 +95,9 @@ OldDatabase build_old_database(Connection& db, const QString& database, bool blo
         "INSERT INTO ingredients (name, mr_code) SELECT name, 'second' FROM ingredients "
         "WHERE mr_code LIKE 'MR_CODE 1 %'");
     db.execute("UPDATE ingredients SET name = REPEAT('L', 200) WHERE mr_code LIKE 'MR_CODE 2 %'");
+    db.execute(
+        "INSERT INTO users_recipe (name, level) SELECT name, 'second' FROM users_recipe "
+        "WHERE level LIKE 'LEVEL 1 %'");
   }
   return old;
 }
@@ -104,6 +107,7 @@ void resolve_blocking_rows(Connection& db) {
   db.execute("UPDATE batches_syrup SET batch = '004' WHERE product = 'second'");
   db.execute("UPDATE ingredients SET name = 'SECOND' WHERE mr_code = 'second'");
   db.execute("UPDATE ingredients SET name = 'LONG NAME' WHERE CHAR_LENGTH(name) > 191");
+  db.execute("UPDATE users_recipe SET name = 'second.login' WHERE level = 'second'");
 }
 
 QString visible_checksum(Connection& db, const QString& table, const QStringList& columns) {

@@ -8,12 +8,10 @@
 
 inline void fill_shared_lists(Connection& db, ReferenceData& lists) {
   const ReferenceLists loaded = load_reference_lists(db);
-  QStringList tanks;
-  for (const auto& [name, capacity] : loaded.tanks) tanks << name;
   lists.reset(NameList::folders, loaded.folders);
   lists.reset(NameList::ingredients, loaded.ingredients);
   lists.reset(NameList::infusion_ingredients, loaded.infusion_ingredients);
   lists.reset(NameList::water_types, loaded.water_types);
-  lists.reset(NameList::tanks, tanks);
+  lists.reset_tanks(loaded.tanks);
   lists.reset(NameList::sizes, loaded.sizes);
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include "common/reference_data.h"
+#include "masterdata/ingredients.h"
+#include "masterdata/simple_lists.h"
+#include "store/connection.h"
+
+// The writes to the shared name lists. Each runs its statements (ingredients.h,
+// simple_lists.h) and, once they are stored, changes the one holder (ReferenceData), which
+// announces it: the windows follow the holder, the one that asked for the write too. A
+// refused or failed write changes and announces nothing. The application owns it beside the
+// holder; a new shared list joins both (CONTRIBUTING.md).
+class ReferenceStore {
+ public:
+  ReferenceStore(Connection& db, ReferenceData& lists) : db_(db), lists_(lists) {}
+
+  const ReferenceData& lists() const { return lists_; }
+
+  IngredientWrite add_ingredient(const IngredientRecord& record);
+  void update_ingredient(const IngredientRecord& record);
+  // The rename reaches the recipes and the infusion list in the database; the holder
+  // follows in both lists (the infusion list drops the old name where it held the new one).
+  IngredientWrite rename_ingredient(const QString& from, const IngredientRecord& renamed);
+  void delete_ingredient(const QString& name);
+
+  // False (nothing written) when the table holds the name already.
+  bool add_entry(SimpleListKind kind, const SimpleListEntry& entry);
+  void delete_entry(SimpleListKind kind, const QString& name);
+
+  // The shared list a small list's window edits.
+  static NameList list_of(SimpleListKind kind);
+
+ private:
+  Connection& db_;
+  ReferenceData& lists_;
+};
