@@ -417,6 +417,8 @@ CREATE TABLE schema_version (
 -- at commit). `lot_controlled` is "0" for an ingredient recorded without a supplier lot.
 -- `kg` is the weight used as a plain decimal text with a point, whatever the workstation's
 -- separator, so that totals add up across workstations.
+-- An ingredient rename carries the new name into `ingredient`; `recorded_as` then keeps the
+-- name the entry was recorded under (empty while it is the same).
 -- The two traces read their rows from the keys in their own order: `forward` from an
 -- ingredient and a supplier lot (or its beginning) to the lots, `backward` from a lot to
 -- its ingredients. `year` and `batch` are typed as in the lot tables, which they join.
@@ -432,6 +434,7 @@ CREATE TABLE lot_ingredients (
   `recorded_by` VARCHAR(191) NOT NULL DEFAULT '',
   `recorded_on` VARCHAR(32) NOT NULL DEFAULT '',
   `replaces` INT UNSIGNED NULL DEFAULT NULL,
+  `recorded_as` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`id`),
   UNIQUE KEY `replaces` (`replaces`),
   KEY `forward` (`ingredient`, `supplier_lot`, `lot_category`, `year`, `batch`),
@@ -507,6 +510,30 @@ CREATE TABLE dispatches (
   `saved_on` VARCHAR(32) NOT NULL DEFAULT '',
   PRIMARY KEY (`id`),
   KEY `customer` (`customer`, `dispatch_date`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per production lot that has had ingredient lots recorded, written by every
+-- recording of that lot in its own transaction: two workstations recording the same lot at
+-- once queue on it (on a cluster they meet at commit), so the later one sees what the
+-- earlier stored before it decides whether its rows count twice.
+CREATE TABLE lot_ingredients_guard (
+  `lot_category` VARCHAR(32) NOT NULL,
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `recordings` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`lot_category`, `year`, `batch`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Every ingredient rename: the earlier name, the new one, who and when. A trace by an
+-- ingredient's name also finds what was recorded under its earlier names.
+CREATE TABLE ingredient_renames (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
+  `old_name` VARCHAR(191) NOT NULL DEFAULT '',
+  `new_name` VARCHAR(191) NOT NULL DEFAULT '',
+  `renamed_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `renamed_on` VARCHAR(32) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id`),
+  KEY `new_name` (`new_name`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Quality control per production lot. `lot_quality` holds, per lot, the recipe version that

@@ -114,7 +114,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
   recipe_editor = std::make_unique<TRecipe_editor>(
       RecipeEditorServices{db_, *mess, regional_, platform_, *this, reference_, recipe_index_});
-  ingredient_editor = std::make_unique<TIngredient_editor>(db_, *mess, reference_store_);
+  ingredient_editor =
+      std::make_unique<TIngredient_editor>(db_, *mess, reference_store_, *this, platform_);
   recipe_history = std::make_unique<TRecipe_history>(RecipeHistoryServices{
       .db = db_,
       .mess = *mess,
@@ -135,7 +136,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .program_folder = platform_.program_folder(),
   });
   lot_ingredients = std::make_unique<TLot_ingredients>(
-      LotRecordingServices{db_, *mess, regional_, platform_, *this});
+      LotRecordingServices{db_, *mess, regional_, platform_, *this, settings_.lot_limits});
   lot_trace = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess, regional_, platform_, *this,
                                                             personal, *printer_, platform_,
                                                             export_folder, reference_});
@@ -170,6 +171,9 @@ void MixwrightApp::connect_windows() {
             });
           });
   dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
+  dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients->confirm_weight(); });
+  dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients->confirm_second_use(); });
+  dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients->confirm_discard(); });
   connect_master_data();
   connect(mess.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });

@@ -1,19 +1,22 @@
 #pragma once
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QWidget>
+#include <memory>
 
 #include "calculator/rescale_target.h"
 #include "common/message_request.h"
 #include "common/regional.h"
+
+namespace Ui {
+class TValue_editor;
+}
 
 // Takes the amount a figure of the run should have and scales the run to it.
 class TValue_editor : public QWidget {
   Q_OBJECT
  public:
   TValue_editor(RescaleTarget& target, MessagePresenter& mess, const Regional& regional);
+  ~TValue_editor() override;
 
   // Caption, value and the same value as reference; focused with the text selected.
   void open(const QString& caption, const QString& value, QWidget* centre_on = nullptr);
@@ -27,10 +30,13 @@ class TValue_editor : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  QLabel *Label1, *Label2, *Label3;
-  QLineEdit* Edit1;
-  QPushButton* button1;
+  std::unique_ptr<Ui::TValue_editor> ui_;
+  // What OK decides from, set with the labels that show it by open().
+  struct State {
+    QString caption;    // the figure being changed: `Label2`
+    QString old_value;  // its value at opening: `Label3`
+  };
+  State state_;
 
   RescaleTarget& target_;
   MessagePresenter& mess_;

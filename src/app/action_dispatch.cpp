@@ -1,11 +1,13 @@
 #include "app/action_dispatch.h"
 
+#include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
 
 const std::vector<QString>& ActionDispatch::known_codes() {
   static const std::vector<QString> codes = {
       "RECIPE1",          "RECIPED", "INGREDIENTD", "INGREDIENT1", "INGREDIENT2",
-      kLotQuestionAction, "TANK1",   "SIZE1",       "INGR1",       "WATE1"};
+      kLotQuestionAction, "TANK1",   "SIZE1",       "INGR1",       "WATE1",
+      kLotWeightQuestion, kLotSecondUseQuestion, kLotDiscardQuestion};
   return codes;
 }
 

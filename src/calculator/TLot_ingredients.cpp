@@ -1,6 +1,7 @@
 #include "calculator/TLot_ingredients.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -157,10 +158,15 @@ void TLot_ingredients::show_rows() {
     grid->setCellWidget(i, kSupplierLot, lot);
     grid->setCellWidget(i, kNotControlled, box);
     // Each row's fields are its own (a row widget lives as long as the row): set together.
-    connect(used, &QLineEdit::textChanged, this,
-            [this, i](const QString& t) { state_.rows.at(i).used_kg = t; });
-    connect(lot, &QLineEdit::textChanged, this,
-            [this, i](const QString& t) { state_.rows.at(i).supplier_lot = t; });
+    // A changed weight or supplier lot is asked about anew.
+    connect(used, &QLineEdit::textChanged, this, [this, i](const QString& t) {
+      state_.rows.at(i).used_kg = t;
+      state_.rows.at(i).weight_confirmed = false;
+    });
+    connect(lot, &QLineEdit::textChanged, this, [this, i](const QString& t) {
+      state_.rows.at(i).supplier_lot = t;
+      state_.rows.at(i).second_use = false;
+    });
     connect(box, &QCheckBox::toggled, this,
             [this, i](bool on) { state_.rows.at(i).not_lot_controlled = on; });
     used->installEventFilter(this);
@@ -180,6 +186,15 @@ void TLot_ingredients::focus_supplier_lot(int row) {
   ui_->rows1->scrollToItem(ui_->rows1->item(row, kIngredient));
   lot->setFocus();
   lot->selectAll();
+}
+
+void TLot_ingredients::focus_row_field(int row, RowField field) {
+  if (field == RowField::supplier_lot) return focus_supplier_lot(row);
+  auto* used = qobject_cast<QLineEdit*>(row_field(row, kUsed));
+  if (field != RowField::used_kg || !used) return;
+  ui_->rows1->scrollToItem(ui_->rows1->item(row, kIngredient));
+  used->setFocus();
+  used->selectAll();
 }
 
 int TLot_ingredients::focused_row() const {
@@ -250,6 +265,11 @@ void TLot_ingredients::remove1Click() {
   focus_supplier_lot(std::min(row, static_cast<int>(state_.rows.size()) - 1));
 }
 
+LotRecording TLot_ingredients::recording() const {
+  return {*state_.lot,           state_.rows,        services_.user.login_name(),
+          services_.clock.now(), services_.regional, services_.limits};
+}
+
 void TLot_ingredients::save1Click() {
   if (!state_.lot) return;
   if (const std::optional<QString> refusal =
@@ -258,17 +278,78 @@ void TLot_ingredients::save1Click() {
         MessageRequest::notice(*refusal, services_.user.login_name(), "Thank You."));
     return;
   }
+  state_.asked_row = -1;
+  // A refusal or a question names a row: the focus goes to its field, so that the next scan
+  // lands there and not in whatever field took the focus from the disabled SAVE.
+  const LotRecording asked = recording();
+  std::optional<RowMessage> first = recording_refusal(asked);
+  if (!first) first = weight_question(asked);
+  if (first) {
+    state_.asked_row = first->row;
+    focus_row_field(first->row, first->field);
+    services_.mess.show_message(first->message);
+    return;
+  }
   // Busy: a second press (or Enter) cannot start another save meanwhile.
   ui_->save1->setEnabled(false);
   ui_->save1->repaint();
   BusyGuard busy([this] { ui_->save1->setEnabled(true); });
-  const RecordingOutcome outcome =
-      record_ingredient_lots(services_.db, {*state_.lot, state_.rows, services_.user.login_name(),
-                                            services_.clock.now(), services_.regional});
+  const RecordingOutcome outcome = record_ingredient_lots(services_.db, asked);
   if (outcome.saved) {
     busy.keep();  // the saved lot shown again sets SAVE itself
     load(*state_.lot);
   }
   busy.finish();
+  if (!outcome.saved) {
+    state_.asked_row = outcome.row;
+    focus_row_field(outcome.row, outcome.field);
+  }
   services_.mess.show_message(outcome.message);
+}
+
+void TLot_ingredients::confirm_weight() {
+  const int row = std::exchange(state_.asked_row, -1);
+  if (row < 0 || row >= static_cast<int>(state_.rows.size())) return;
+  state_.rows[row].weight_confirmed = true;
+  save1Click();
+}
+
+void TLot_ingredients::confirm_second_use() {
+  const int row = std::exchange(state_.asked_row, -1);
+  if (row < 0 || row >= static_cast<int>(state_.rows.size())) return;
+  state_.rows[row].second_use = true;
+  save1Click();
+}
+
+int TLot_ingredients::unsaved_entries() const {
+  int typed = 0;
+  for (const LotRecordingRow& row : state_.rows)
+    if (!row.supplier_lot.trimmed().isEmpty() || row.not_lot_controlled) ++typed;
+  return typed;
+}
+
+void TLot_ingredients::closeEvent(QCloseEvent* event) {
+  const int typed = unsaved_entries();
+  if (typed == 0 || std::exchange(discard_confirmed_, false)) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  services_.mess.show_message(MessageRequest::question(
+      kLotDiscardQuestion, QStringLiteral("Close without saving?"),
+      QStringLiteral("%1 typed %2 of %3 %4 not saved.")
+          .arg(typed)
+          .arg(typed == 1 ? QStringLiteral("entry") : QStringLiteral("entries"),
+               state_.lot ? lot_line(*state_.lot) : QStringLiteral("this lot"),
+               typed == 1 ? QStringLiteral("is") : QStringLiteral("are")),
+      QStringLiteral("YES: close and discard them. NO: go back to them and press SAVE.")));
+}
+
+void TLot_ingredients::confirm_discard() {
+  state_.rows.clear();
+  state_.asked_row = -1;
+  show_rows();
+  discard_confirmed_ = true;
+  close();
+  discard_confirmed_ = false;
 }

@@ -25,6 +25,7 @@ struct LotRecordingServices {
   const Regional& regional;
   const Clock& clock;
   const SignedInUser& user;  // who records, and whether they may
+  const LotWeightLimits& limits;  // the largest weight used, and when to ask first
 };
 
 // The window's state: the lot shown, what is recorded for it and the rows being filled. The
@@ -36,6 +37,7 @@ struct LotRecordingState {
   std::optional<SavedLotRun> run;
   std::vector<LotIngredientEntry> recorded;  // every entry of the lot, corrected ones too
   std::vector<LotRecordingRow> rows;         // to be saved
+  int asked_row = -1;  // the row the question shown is about
 };
 
 // "Record ingredient lots": the supplier lot and weight used of each ingredient of a
@@ -54,8 +56,18 @@ class TLot_ingredients : public QWidget {
 
   const LotRecordingState& state() const { return state_; }
 
+  // YES to the question about the asked row: its weight is right, or its supplier lot is
+  // used a second time; the save then goes on.
+  void confirm_weight();
+  void confirm_second_use();
+  // YES to "Close without saving?": the typed rows are dropped and the window closes.
+  void confirm_discard();
+  // The rows typed but not saved: a supplier lot scanned or a row ticked.
+  int unsaved_entries() const;
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void show1Click();     // "SHOW": the lot of the fields (Enter in the lot number too)
@@ -67,6 +79,9 @@ class TLot_ingredients : public QWidget {
   void show_rows();
   QWidget* row_field(int row, int column) const;
   void focus_supplier_lot(int row);
+  void focus_row_field(int row, RowField field);
+  LotRecording recording() const;
+  bool discard_confirmed_ = false;
   int focused_row() const;
 
   std::unique_ptr<Ui::TLot_ingredients> ui_;

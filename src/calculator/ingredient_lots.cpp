@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 #include "common/errors.h"
 #include "common/formats.h"
@@ -17,14 +18,97 @@ const QString kInsertEntry = QStringLiteral(
     "lot_controlled, kg, recorded_by, recorded_on, replaces) VALUES (:CAT, :YEAR, :LOT, :INGR, "
     ":SLOT, :LC, :KG, :BY, :ON, NULLIF(:REPL, ''))");
 
-// The weight used as a number of 0 or more, or nothing when it cannot be one.
-std::optional<double> used_weight(const QString& text, const Regional& regional) {
+// A shown weight ("1,234.50" with the user's rounding pattern) as a number, or nothing.
+std::optional<double> shown_weight(const QString& text, const Regional& regional) {
+  QString plain = text.trimmed();
+  if (regional.thousands_separator != regional.decimal_separator)
+    plain.remove(regional.thousands_separator);
+  if (plain.isEmpty()) return std::nullopt;
   try {
-    const double kg = parse_decimal(text, regional);
-    if (kg >= 0) return kg;
+    return parse_decimal(plain, regional);
   } catch (const InputError&) {
+    return std::nullopt;
+  }
+}
+
+QString row_name(const LotRecordingRow& row, int index) {
+  return QStringLiteral("%1 (row %2)").arg(row.ingredient).arg(index + 1);
+}
+
+// What makes two entries of one lot the same use: the ingredient and its supplier lot (or
+// its being recorded without one).
+QString use_key(const QString& ingredient, bool lot_controlled, const QString& supplier_lot) {
+  return ingredient + QChar(0) + (lot_controlled ? supplier_lot.trimmed() : QString());
+}
+
+QString supplier_lot_words(bool lot_controlled, const QString& supplier_lot) {
+  return lot_controlled ? QStringLiteral("supplier lot %1").arg(supplier_lot.trimmed())
+                        : QStringLiteral("not lot-controlled");
+}
+
+// The first row that would count a use the lot holds already (or that an earlier row of the
+// recording holds): the question naming the entry there. A row marked a second use and the
+// entry a correction replaces do not count.
+std::optional<RowMessage> double_count(const std::vector<LotIngredientEntry>& latest,
+                                       const std::vector<LotRecordingRow>& rows) {
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const LotRecordingRow& row = rows[i];
+    if (row.second_use) continue;
+    const QString key = use_key(row.ingredient, !row.not_lot_controlled, row.supplier_lot);
+    const QString what = QStringLiteral("%1, %2").arg(
+        row.ingredient, supplier_lot_words(!row.not_lot_controlled, row.supplier_lot));
+    const QString way_on = QStringLiteral(
+        "Nothing was stored. YES: this is a second use of the same supplier lot, record it "
+        "too. NO: to change the entry, choose it above and press CORRECT SELECTED.");
+    // A correction that keeps the ingredient and supplier lot of the entry it replaces is
+    // the same use.
+    const bool same_use_corrected =
+        !row.replaces.isEmpty() &&
+        std::any_of(latest.begin(), latest.end(), [&](const LotIngredientEntry& e) {
+          return e.id == row.replaces &&
+                 use_key(e.ingredient, e.lot_controlled, e.supplier_lot) == key;
+        });
+    for (const LotIngredientEntry& e : latest) {
+      if (same_use_corrected) break;
+      if (e.id == row.replaces) continue;
+      if (use_key(e.ingredient, e.lot_controlled, e.supplier_lot) != key) continue;
+      return RowMessage{
+          MessageRequest::question(
+              kLotSecondUseQuestion,
+              QStringLiteral("This lot holds the same ingredient and supplier lot already:"),
+              QStringLiteral("%1: %2 kg, recorded by %3 on %4 (row %5)")
+                  .arg(what, e.kg, e.recorded_by, e.recorded_on)
+                  .arg(i + 1),
+              way_on),
+          i, RowField::supplier_lot};
+    }
+    for (int j = 0; j < i; ++j)
+      if (use_key(rows[j].ingredient, !rows[j].not_lot_controlled, rows[j].supplier_lot) == key)
+        return RowMessage{
+            MessageRequest::question(
+                kLotSecondUseQuestion,
+                QStringLiteral("The same ingredient and supplier lot is in two rows:"),
+                QStringLiteral("%1 (rows %2 and %3)").arg(what).arg(j + 1).arg(i + 1),
+                QStringLiteral("Nothing was stored. YES: this is a second use of the same "
+                               "supplier lot, record both. NO: remove one of the rows.")),
+            i, RowField::supplier_lot};
   }
   return std::nullopt;
+}
+
+// Every recording of the lot writes its guard row first: a second recording of the lot
+// waits here for the first (on a cluster, the later commit fails and runs again), then reads
+// what the first stored. A database not yet upgraded has no guard table: the lock on the
+// lot's row then queues them on one server.
+void guard_lot(Connection& c, const ProductionLot& lot) {
+  try {
+    c.execute(QStringLiteral("INSERT INTO lot_ingredients_guard (lot_category, year, batch, "
+                             "recordings) VALUES (:CAT, :YEAR, :LOT, 1) "
+                             "ON DUPLICATE KEY UPDATE recordings = recordings + 1"),
+              {{"CAT", lot.lot_category}, {"YEAR", lot.year}, {"LOT", lot.batch}});
+  } catch (const DatabaseError& error) {
+    if (error.code() != DatabaseError::kNoSuchTable) throw;
+  }
 }
 
 // An entry corrected by another one already, or one of another lot: the refusal, naming it.
@@ -96,47 +180,110 @@ std::vector<LotRecordingRow> recording_rows(const CalculatedRun& run, const Regi
   return rows;
 }
 
-std::optional<MessageRequest> recording_refusal(const LotRecording& recording) {
+std::optional<double> plain_weight(const QString& text, const Regional& regional, double max_kg) {
+  const QString t = text.trimmed();
+  const qsizetype at = t.indexOf(regional.decimal_separator);
+  const QString whole = at < 0 ? t : t.left(at);
+  const QString decimals = at < 0 ? QString() : t.mid(at + 1);
+  auto digits = [](const QString& part) {
+    for (QChar c : part)
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+  };
+  if (whole.isEmpty() || whole.size() > 9 || !digits(whole)) return std::nullopt;
+  if (at >= 0 && (decimals.isEmpty() || decimals.size() > 3 || !digits(decimals)))
+    return std::nullopt;
+  const double kg = (whole + (at < 0 ? QString() : QStringLiteral(".") + decimals)).toDouble();
+  if (kg > max_kg) return std::nullopt;
+  return kg;
+}
+
+std::optional<RowMessage> recording_refusal(const LotRecording& recording) {
   if (recording.rows.empty())
-    return MessageRequest::plain(QStringLiteral("There is nothing to record for this lot."),
-                                 lot_line(recording.lot),
-                                 QStringLiteral("Every ingredient of it is recorded already."));
-  for (const LotRecordingRow& row : recording.rows) {
+    return RowMessage{
+        MessageRequest::plain(QStringLiteral("There is nothing to record for this lot."),
+                              lot_line(recording.lot),
+                              QStringLiteral("Every ingredient of it is recorded already.")),
+        -1, RowField::none};
+  for (int i = 0; i < static_cast<int>(recording.rows.size()); ++i) {
+    const LotRecordingRow& row = recording.rows[i];
     const QString supplier_lot = row.supplier_lot.trimmed();
+    auto about = [&](MessageRequest m, RowField field) { return RowMessage{std::move(m), i, field}; };
     if (row.ingredient.trimmed().isEmpty())
-      return MessageRequest::plain(QStringLiteral("A row has no ingredient."), QString(),
-                                   QStringLiteral("Choose its ingredient or remove the row."));
+      return about(MessageRequest::plain(QStringLiteral("A row has no ingredient."),
+                                         QStringLiteral("Row %1").arg(i + 1),
+                                         QStringLiteral("Choose its ingredient or remove the row.")),
+                   RowField::supplier_lot);
     if (supplier_lot.isEmpty() && !row.not_lot_controlled)
-      return MessageRequest::plain(
-          QStringLiteral("The supplier lot is missing for:"), row.ingredient,
-          QStringLiteral("Scan or type its supplier lot, or tick it \"not lot-controlled\"."));
+      return about(
+          MessageRequest::plain(
+              QStringLiteral("The supplier lot is missing for:"), row.ingredient,
+              QStringLiteral("Scan or type its supplier lot, or tick it \"not lot-controlled\".")),
+          RowField::supplier_lot);
     if (!supplier_lot.isEmpty() && row.not_lot_controlled)
-      return MessageRequest::plain(
-          QStringLiteral(
-              "A supplier lot is given for an ingredient ticked \"not lot-controlled\":"),
-          row.ingredient, QStringLiteral("Clear the supplier lot or untick the row."));
+      return about(
+          MessageRequest::plain(
+              QStringLiteral(
+                  "A supplier lot is given for an ingredient ticked \"not lot-controlled\":"),
+              row.ingredient, QStringLiteral("Clear the supplier lot or untick the row.")),
+          RowField::supplier_lot);
     if (supplier_lot.size() > kSupplierLotChars)
-      return MessageRequest::plain(
-          QStringLiteral("The supplier lot is too long for:"), row.ingredient,
-          QStringLiteral("A supplier lot has at most %1 characters.").arg(kSupplierLotChars));
-    if (!used_weight(row.used_kg, recording.regional))
-      return MessageRequest::plain(
-          QStringLiteral("The weight used cannot be read for:"), row.ingredient,
-          QStringLiteral("Please type the kilograms used, a number of 0 or more (for example %1).")
-              .arg(format_number(QStringLiteral("0.00"), 12.5, recording.regional)));
+      return about(MessageRequest::plain(
+                       QStringLiteral("The supplier lot is too long for:"), row.ingredient,
+                       QStringLiteral("A supplier lot has at most %1 characters.")
+                           .arg(kSupplierLotChars)),
+                   RowField::supplier_lot);
+    if (!plain_weight(row.used_kg, recording.regional, recording.limits.max_kg))
+      return about(
+          MessageRequest::plain(
+              QStringLiteral("The weight used cannot be read for:"), row.ingredient,
+              QStringLiteral("Row %1, \"kg used\": please type the kilograms used as a plain "
+                             "number from 0 to %2 with at most three decimals (for example %3).")
+                  .arg(i + 1)
+                  .arg(general_format(recording.limits.max_kg, recording.regional),
+                       format_number(QStringLiteral("0.00"), 12.5, recording.regional))),
+          RowField::used_kg);
+  }
+  return std::nullopt;
+}
+
+std::optional<RowMessage> weight_question(const LotRecording& recording) {
+  for (int i = 0; i < static_cast<int>(recording.rows.size()); ++i) {
+    const LotRecordingRow& row = recording.rows[i];
+    if (row.weight_confirmed) continue;
+    const std::optional<double> calculated = shown_weight(row.calculated_kg, recording.regional);
+    const std::optional<double> used =
+        plain_weight(row.used_kg, recording.regional, recording.limits.max_kg);
+    if (!calculated || !used) continue;
+    const double allowed = *calculated * recording.limits.deviation_percent / 100;
+    if (std::abs(*used - *calculated) <= allowed + 1e-9) continue;
+    return RowMessage{
+        MessageRequest::question(
+            kLotWeightQuestion, QStringLiteral("The weight used is far from the calculated one:"),
+            QStringLiteral("%1: %2 kg used, %3 kg calculated")
+                .arg(row_name(row, i), row.used_kg.trimmed(), row.calculated_kg),
+            QStringLiteral("It differs by more than %1%. YES: it is right, record it. NO: "
+                           "correct the row.")
+                .arg(general_format(recording.limits.deviation_percent, recording.regional))),
+        i, RowField::used_kg};
   }
   return std::nullopt;
 }
 
 RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecording& recording) {
-  if (std::optional<MessageRequest> refusal = recording_refusal(recording))
-    return {false, 0, *refusal};
+  if (std::optional<RowMessage> refusal = recording_refusal(recording))
+    return {false, 0, refusal->message, refusal->row, refusal->field};
   const ProductionLot& lot = recording.lot;
   const QString recorded_on = recording.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  std::optional<RowMessage> doubled;
   try {
     in_transaction(connection, [&](Connection& c) {
+      doubled.reset();
       // A refusal found here leaves the transaction by an exception: it is rolled back.
-      if (!find_production_lot(c, lot)) throw Refused{lot_not_found(lot)};
+      guard_lot(c, lot);
+      if (!find_production_lot(c, lot, true)) throw Refused{lot_not_found(lot)};
+      doubled = double_count(latest_entries(recorded_entries(c, lot)), recording.rows);
+      if (doubled) throw Refused{doubled->message};
       for (const LotRecordingRow& row : recording.rows) {
         if (!row.replaces.isEmpty())
           if (std::optional<MessageRequest> r = correction_refusal(c, lot, row)) throw Refused{*r};
@@ -149,7 +296,8 @@ RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecordi
                    {"INGR", row.ingredient},
                    {"SLOT", supplier_lot},
                    {"LC", row.not_lot_controlled ? "0" : "1"},
-                   {"KG", general_format(*used_weight(row.used_kg, recording.regional),
+                   {"KG", general_format(*plain_weight(row.used_kg, recording.regional,
+                                                       recording.limits.max_kg),
                                          Regional::c_locale())},
                    {"BY", recording.recorded_by},
                    {"ON", recorded_on},
@@ -157,6 +305,7 @@ RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecordi
       }
     });
   } catch (const Refused& refused) {
+    if (doubled) return {false, 0, refused.message, doubled->row, doubled->field};
     return {false, 0, refused.message};
   } catch (const DatabaseError& error) {
     // Two workstations correcting the same entry at once: the second meets the key.
@@ -177,11 +326,12 @@ RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecordi
               QStringLiteral("Thank You."))};
 }
 
-std::optional<LotHeader> find_production_lot(Connection& connection, const ProductionLot& lot) {
-  const ResultSet rows =
-      connection.select("SELECT product, date FROM " + lot_table_for(lot.lot_category) +
-                            " WHERE year = :YEAR AND batch = :LOT",
-                        {{QStringLiteral("YEAR"), lot.year}, {QStringLiteral("LOT"), lot.batch}});
+std::optional<LotHeader> find_production_lot(Connection& connection, const ProductionLot& lot,
+                                             bool lock) {
+  const ResultSet rows = connection.select(
+      "SELECT product, date FROM " + lot_table_for(lot.lot_category) +
+          " WHERE year = :YEAR AND batch = :LOT" + (lock ? " FOR UPDATE" : ""),
+      {{QStringLiteral("YEAR"), lot.year}, {QStringLiteral("LOT"), lot.batch}});
   if (rows.empty()) return std::nullopt;
   return LotHeader{rows.value(0, "product"), rows.value(0, "date")};
 }

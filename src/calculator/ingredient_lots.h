@@ -7,6 +7,7 @@
 
 #include "common/message_request.h"
 #include "common/regional.h"
+#include "calculator/lot_weight_limits.h"
 #include "documents/calculated_run.h"
 #include "store/connection.h"
 #include "store/production_lot.h"
@@ -52,6 +53,10 @@ struct LotRecordingRow {
   QString supplier_lot;   // as scanned or typed
   bool not_lot_controlled = false;
   QString replaces;  // a correction: the id of the entry it replaces
+  // Answered YES: the weight used far from the calculated one is meant; the supplier lot
+  // the lot holds already is used a second time.
+  bool weight_confirmed = false;
+  bool second_use = false;
   bool operator==(const LotRecordingRow&) const = default;
 };
 
@@ -74,22 +79,57 @@ struct LotRecording {
   QString recorded_by;  // the login name
   QDateTime now;
   Regional regional;
+  LotWeightLimits limits;
 };
+
+// The questions YES answers for one row of the recording window: its weight far from the
+// calculated one is meant; its supplier lot, recorded for the lot already, is used again.
+inline const QString kLotWeightQuestion = QStringLiteral("LOTKG1");
+inline const QString kLotSecondUseQuestion = QStringLiteral("LOTSECOND1");
+// YES closes the recording window and drops the rows typed and not saved.
+inline const QString kLotDiscardQuestion = QStringLiteral("LOTDISCARD1");
+
+// The field of a row a refusal or a question is about, where the focus goes after it.
+enum class RowField { none, used_kg, supplier_lot };
+
+// A message about one row of the recording (row -1: about none).
+struct RowMessage {
+  MessageRequest message;
+  int row = -1;
+  RowField field = RowField::none;
+};
+
+// The weight used as stored: a plain decimal in the workstation's form (digits, at most one
+// separator and three decimals, no sign, exponent or grouping) from 0 to `max_kg`; nothing
+// when it is not one.
+std::optional<double> plain_weight(const QString& text, const Regional& regional, double max_kg);
 
 // The refusal of a recording before anything is written: no rows; a row without a supplier
 // lot that is not ticked "not lot-controlled" (the ingredient named); a weight used that is
-// not a number of 0 or more (the ingredient named); a supplier lot longer than the column.
-std::optional<MessageRequest> recording_refusal(const LotRecording& recording);
+// not a plain decimal up to the maximum (the ingredient, the row and the field named); a
+// supplier lot longer than the column.
+std::optional<RowMessage> recording_refusal(const LotRecording& recording);
+
+// The question before anything is written: the first row not yet confirmed whose weight
+// used is further from its calculated weight than the limits' share, named with both
+// weights (code kLotWeightQuestion).
+std::optional<RowMessage> weight_question(const LotRecording& recording);
 
 struct RecordingOutcome {
   bool saved = false;
   int stored = 0;  // entries written
   MessageRequest message;
+  int row = -1;  // the row the message is about, or -1
+  RowField field = RowField::none;
 };
 
 // Checks the recording and writes every row in one transaction (run again after a cluster
 // commit conflict), or nothing. A correction of an entry that another workstation corrected
-// first is refused whole, naming the ingredient.
+// first is refused whole, naming the ingredient. A row whose ingredient and supplier lot the
+// lot holds already (recorded before, by another workstation meanwhile, or twice in these
+// rows) is not counted twice: nothing is stored and the question kLotSecondUseQuestion
+// names the entry there (who, when) unless the row is marked a second use. Two recordings
+// of one lot at once queue on the lot's guard row, so the later one sees the earlier.
 RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecording& recording);
 
 // The lot's name and save date from its lot table, or nothing when the lot was never saved.
@@ -97,7 +137,9 @@ struct LotHeader {
   QString product;
   QString date;
 };
-std::optional<LotHeader> find_production_lot(Connection& connection, const ProductionLot& lot);
+// `lock`: inside a recording's transaction, the lot's row is held until it ends.
+std::optional<LotHeader> find_production_lot(Connection& connection, const ProductionLot& lot,
+                                             bool lock = false);
 
 // Every entry recorded for the lot, corrected ones included, by ingredient, supplier lot
 // and order of recording.

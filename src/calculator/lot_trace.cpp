@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/formats.h"
+#include "store/ingredient_renames.h"
 #include "store/recipe_kind.h"
 
 namespace {
@@ -11,7 +12,8 @@ namespace {
 // syrup lots the production report's filled bottles. The LEFT JOIN on `replaces` keeps
 // only entries no other entry replaces (one look-up in a unique key per entry). The
 // table names come from the fixed list of kinds.
-QString trace_statement(const QString& where, const QString& order_by) {
+QString trace_statement(const QString& where, const QString& order_by,
+                        bool with_recorded_as = true) {
   const std::vector<RecipeKind>& kinds = recipe_kinds();
   QString joins;
   QStringList product, date, size;
@@ -31,7 +33,7 @@ QString trace_statement(const QString& where, const QString& order_by) {
     throw std::logic_error("the syrup lot table must come first");
   return QStringLiteral(
              "SELECT li.id, li.lot_category, li.year, li.batch, li.ingredient, li.supplier_lot, "
-             "li.lot_controlled, li.kg, li.recorded_by, li.recorded_on, li.replaces, "
+             "li.lot_controlled, li.kg, li.recorded_by, li.recorded_on, li.replaces, %8"
              "COALESCE(%1) AS product, COALESCE(%2) AS lot_date, COALESCE(%3) AS size, "
              "%4.planned_bottles, "
              "(SELECT MAX(r.real_bottles) FROM reports r WHERE li.lot_category = 'syrup' AND "
@@ -41,7 +43,8 @@ QString trace_statement(const QString& where, const QString& order_by) {
              "LEFT JOIN lot_ingredients newer ON newer.replaces = li.id%5 "
              "WHERE %6 AND newer.id IS NULL ORDER BY %7")
       .arg(product.join(", "), date.join(", "), size.join(", "), syrup_alias, joins, where,
-           order_by);
+           order_by,
+           with_recorded_as ? QStringLiteral("li.recorded_as, ") : QStringLiteral("'' AS recorded_as, "));
 }
 
 // LIKE reads "%" and "_" as wildcards: a scanned lot holding them is matched as written.
@@ -58,11 +61,22 @@ double stored_kg(const QString& kg) {
   return parse_decimal_field(QStringLiteral("A stored weight"), kg, Regional::c_locale());
 }
 
-TraceResult read_trace(Connection& connection, const QString& statement, const Params& params,
-                       TraceDirection direction) {
+constexpr unsigned kUnknownColumn = 1054;
+
+// `statement` and the same without `recorded_as`, for a database whose entries were made
+// before renames kept their earlier names (until the set-up tool upgrades it).
+TraceResult read_trace(Connection& connection, const std::pair<QString, QString>& statement,
+                       const Params& params, TraceDirection direction,
+                       const QString& traced_ingredient = {}) {
   TraceResult result;
   result.direction = direction;
-  const ResultSet rows = connection.select(statement, params);
+  ResultSet rows;
+  try {
+    rows = connection.select(statement.first, params);
+  } catch (const DatabaseError& error) {
+    if (error.code() != kUnknownColumn) throw;
+    rows = connection.select(statement.second, params);
+  }
   for (int i = 0; i < rows.size(); ++i) {
     TraceRow t;
     t.entry_id = rows.value(i, "id");
@@ -82,6 +96,12 @@ TraceResult read_trace(Connection& connection, const QString& statement, const P
     t.corrected = !rows.value(i, "replaces").isEmpty();
     t.recorded_by = rows.value(i, "recorded_by");
     t.recorded_on = rows.value(i, "recorded_on");
+    // The name it was recorded under: kept by a rename, else still its own (also when a
+    // workstation recorded it under the old name after the rename).
+    QString recorded_as = rows.value(i, "recorded_as");
+    if (recorded_as.isEmpty()) recorded_as = t.ingredient;
+    const QString current = traced_ingredient.isEmpty() ? t.ingredient : traced_ingredient;
+    if (recorded_as != current) t.recorded_as = recorded_as;
     const QString key = direction == TraceDirection::forward ? t.supplier_lot : t.ingredient;
     if (result.totals.empty() || result.totals.back().key != key) result.totals.push_back({key, 0});
     result.totals.back().kg += stored_kg(t.kg);
@@ -104,16 +124,42 @@ std::optional<MessageRequest> forward_trace_refusal(const ForwardTrace& trace) {
   return std::nullopt;
 }
 
-const QString& forward_trace_statement(bool prefix) {
+namespace {
+// `names` placeholders for the ingredient: ":INGR" alone, or with ":EARLIER0", ... for the
+// names it had before (only those fixed names are joined into the statement).
+std::pair<QString, QString> forward_statements(bool prefix, int earlier_names) {
+  QString ingredient = QStringLiteral("li.ingredient = :INGR");
+  if (earlier_names > 0) {
+    QStringList names{QStringLiteral(":INGR")};
+    for (int i = 0; i < earlier_names; ++i) names << QStringLiteral(":EARLIER%1").arg(i);
+    ingredient = QStringLiteral("li.ingredient IN (%1)").arg(names.join(QStringLiteral(", ")));
+  }
+  const QString where =
+      ingredient + (prefix ? QStringLiteral(" AND li.supplier_lot LIKE :SLOT ESCAPE '!'")
+                           : QStringLiteral(" AND li.supplier_lot = :SLOT"));
   // One supplier lot: its entries follow each other in the key by kind, year and lot.
   // (Naming the supplier lot in the ORDER BY would make the server sort them: the value
   // comes in the link's collation, so it does not take the column as constant.)
-  static const QString exact =
-      trace_statement(QStringLiteral("li.ingredient = :INGR AND li.supplier_lot = :SLOT"),
-                      QStringLiteral("li.lot_category, li.year, li.batch, li.id"));
-  static const QString beginning = trace_statement(
-      QStringLiteral("li.ingredient = :INGR AND li.supplier_lot LIKE :SLOT ESCAPE '!'"),
-      QStringLiteral("li.supplier_lot, li.lot_category, li.year, li.batch, li.id"));
+  const QString order =
+      prefix ? QStringLiteral("li.supplier_lot, li.lot_category, li.year, li.batch, li.id")
+             : QStringLiteral("li.lot_category, li.year, li.batch, li.id");
+  return {trace_statement(where, order), trace_statement(where, order, false)};
+}
+
+const std::pair<QString, QString>& backward_statements() {
+  static const auto statements = [] {
+    const QString where =
+        QStringLiteral("li.lot_category = :CAT AND li.year = :YEAR AND li.batch = :LOT");
+    const QString order = QStringLiteral("li.ingredient, li.supplier_lot, li.id");
+    return std::pair{trace_statement(where, order), trace_statement(where, order, false)};
+  }();
+  return statements;
+}
+}  // namespace
+
+const QString& forward_trace_statement(bool prefix) {
+  static const QString exact = forward_statements(false, 0).first;
+  static const QString beginning = forward_statements(true, 0).first;
   return prefix ? beginning : exact;
 }
 
@@ -123,12 +169,7 @@ Params forward_trace_params(const ForwardTrace& trace) {
           {QStringLiteral("SLOT"), trace.prefix ? like_prefix(lot) : lot}};
 }
 
-const QString& backward_trace_statement() {
-  static const QString statement = trace_statement(
-      QStringLiteral("li.lot_category = :CAT AND li.year = :YEAR AND li.batch = :LOT"),
-      QStringLiteral("li.ingredient, li.supplier_lot, li.id"));
-  return statement;
-}
+const QString& backward_trace_statement() { return backward_statements().first; }
 
 Params backward_trace_params(const ProductionLot& lot) {
   return {{QStringLiteral("CAT"), lot.lot_category},
@@ -139,13 +180,18 @@ Params backward_trace_params(const ProductionLot& lot) {
 TraceResult trace_forward(Connection& connection, const ForwardTrace& trace) {
   if (std::optional<MessageRequest> refusal = forward_trace_refusal(trace))
     throw InputError(refusal->line2 + ": " + refusal->line3);
-  return read_trace(connection, forward_trace_statement(trace.prefix), forward_trace_params(trace),
-                    TraceDirection::forward);
+  const QString ingredient = trace.ingredient.trimmed();
+  const QStringList earlier = earlier_ingredient_names(connection, ingredient);
+  Params params = forward_trace_params(trace);
+  for (int i = 0; i < earlier.size(); ++i)
+    params.push_back({QStringLiteral("EARLIER%1").arg(i), earlier[i]});
+  return read_trace(connection, forward_statements(trace.prefix, static_cast<int>(earlier.size())),
+                    params, TraceDirection::forward, ingredient);
 }
 
 TraceResult trace_backward(Connection& connection, const ProductionLot& lot) {
   lot_table_for(lot.lot_category);  // only the ten kinds
-  return read_trace(connection, backward_trace_statement(), backward_trace_params(lot),
+  return read_trace(connection, backward_statements(), backward_trace_params(lot),
                     TraceDirection::backward);
 }
 
@@ -162,7 +208,10 @@ TraceTable trace_table(const TraceResult& result, const Regional& regional) {
     const QString supplier_lot =
         r.lot_controlled ? r.supplier_lot : QStringLiteral("not lot-controlled");
     const QString kg = shown_kg(r.kg, regional);
-    const QString mark = r.corrected ? kCorrectedMark : QString();
+    QStringList marks;
+    if (r.corrected) marks << kCorrectedMark;
+    if (!r.recorded_as.isEmpty()) marks << kRecordedAsMark.arg(r.recorded_as);
+    const QString mark = marks.join(QStringLiteral("; "));
     if (forward)
       table.cells.push_back({r.kind, r.lot.year, r.lot.batch, r.recipe, r.saved_on,
                              r.planned_bottles, r.filled_bottles, r.size, supplier_lot, kg, mark});

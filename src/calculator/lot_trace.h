@@ -39,6 +39,9 @@ struct TraceRow {
   bool lot_controlled = true;
   QString kg;              // as stored, with a point
   bool corrected = false;  // this entry replaces an earlier one
+  // The ingredient's earlier name the entry was recorded under, empty when it is the name
+  // traced (forward) or its own (backward).
+  QString recorded_as;
   QString recorded_by, recorded_on;
 };
 
@@ -64,7 +67,8 @@ Params forward_trace_params(const ForwardTrace& trace);
 const QString& backward_trace_statement();
 Params backward_trace_params(const ProductionLot& lot);
 
-// Rows by supplier lot, kind, year and lot; totals per supplier lot.
+// Rows by supplier lot, kind, year and lot; totals per supplier lot. Entries recorded under
+// an earlier name of the ingredient (the rename log's) count too, marked.
 TraceResult trace_forward(Connection& connection, const ForwardTrace& trace);
 // Rows by ingredient and supplier lot; totals per ingredient.
 TraceResult trace_backward(Connection& connection, const ProductionLot& lot);
@@ -77,4 +81,6 @@ struct TraceTable {
 };
 // The mark in the last column of an entry that replaces an earlier one.
 inline const QString kCorrectedMark = QStringLiteral("corrected");
+// The mark of an entry recorded under an earlier name of the ingredient.
+inline const QString kRecordedAsMark = QStringLiteral("recorded as %1");
 TraceTable trace_table(const TraceResult& result, const Regional& regional);

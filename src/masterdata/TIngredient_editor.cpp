@@ -24,8 +24,9 @@ class Busy {
 }  // namespace
 
 TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
-                                       ReferenceStore& store)
-    : db_(db), mess_(mess), store_(store) {
+                                       ReferenceStore& store, const SignedInUser& user,
+                                       const Clock& clock)
+    : db_(db), mess_(mess), store_(store), user_(user), clock_(clock) {
   setWindowTitle("Ingredient editor");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -164,7 +165,8 @@ bool TIngredient_editor::rename_confirmed() {
   const auto [from, record] = *std::exchange(asked_, std::nullopt);
   {
     Busy busy(pb1);
-    if (store_.rename_ingredient(from, record) == IngredientWrite::NameTaken) {
+    if (store_.rename_ingredient(from, record, {user_.login_name(), clock_.now()}) ==
+        IngredientWrite::NameTaken) {
       mess_.show_message(ingredient_rename_refused(from, record.name));
       return false;
     }

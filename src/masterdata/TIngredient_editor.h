@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <optional>
 
+#include "common/clock.h"
 #include "common/message_request.h"
+#include "common/signed_in_user.h"
 #include "masterdata/ingredients.h"
 #include "masterdata/reference_store.h"
 #include "store/connection.h"
@@ -17,8 +19,10 @@
 class TIngredient_editor : public QWidget {
   Q_OBJECT
  public:
-  // Its writes go through `store`, which announces a new name or a rename to the windows.
-  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store);
+  // Its writes go through `store`, which announces a new name or a rename to the windows;
+  // a rename is logged with the signed-in user and the clock's time.
+  TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store,
+                     const SignedInUser& user, const Clock& clock);
 
   // Blank, for a new ingredient; centred on the main window.
   void open_new(const QRect& main_window);
@@ -55,4 +59,6 @@ class TIngredient_editor : public QWidget {
   Connection& db_;
   MessagePresenter& mess_;
   ReferenceStore& store_;
+  const SignedInUser& user_;
+  const Clock& clock_;
 };

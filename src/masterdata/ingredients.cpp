@@ -1,5 +1,7 @@
 #include "masterdata/ingredients.h"
 
+#include <functional>
+
 #include "store/column_sizes.h"
 
 namespace {
@@ -14,6 +16,28 @@ const QString kDeleteFromInfusionList =
     QStringLiteral("DELETE FROM hot_infusion WHERE name = :NAM");
 
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// The recorded lots keep the name they were recorded under the first time they are renamed
+// (the assignments run left to right, so `recorded_as` reads the name before the change).
+const QString kRenameRecordedLots = QStringLiteral(
+    "UPDATE lot_ingredients SET recorded_as = IF(recorded_as = '', ingredient, recorded_as), "
+    "ingredient = :NEW WHERE ingredient = :OLD");
+const QString kRenameRecordedLotsBeforeUpgrade =
+    QStringLiteral("UPDATE lot_ingredients SET ingredient = :NEW WHERE ingredient = :OLD");
+const QString kLogRename = QStringLiteral(
+    "INSERT INTO ingredient_renames (old_name, new_name, renamed_by, renamed_on) "
+    "VALUES (:OLD, :NEW, :BY, :ON)");
+constexpr unsigned kUnknownColumn = 1054;
+
+// A database the set-up tool has not brought to this version lacks the log (and perhaps the
+// recorded lots or their `recorded_as`): the rename goes on with what there is.
+void unless_missing(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const DatabaseError& error) {
+    if (error.code() != DatabaseError::kNoSuchTable) throw;
+  }
+}
 
 const QString kExists = QStringLiteral("SELECT * FROM ingredients WHERE name = :INGR");
 
@@ -160,7 +184,7 @@ const QString& recipe_rename_statement() {
 }
 
 IngredientWrite rename_ingredient(Connection& db, const QString& old_name,
-                                  const IngredientRecord& renamed) {
+                                  const IngredientRecord& renamed, const RenameStamp& stamp) {
   if (blank(old_name) || blank(renamed.name))
     throw AppError("An ingredient cannot be renamed from or to an empty name.");
   const Params names = {{"OLD", old_name}, {"NEW", renamed.name}};
@@ -173,6 +197,21 @@ IngredientWrite rename_ingredient(Connection& db, const QString& old_name,
       db.execute(kRenameInfusionList, names);
     else
       db.execute(kDeleteFromInfusionList, {{"NAM", old_name}});
+    unless_missing([&] {
+      try {
+        db.execute(kRenameRecordedLots, names);
+      } catch (const DatabaseError& error) {
+        if (error.code() != kUnknownColumn) throw;
+        db.execute(kRenameRecordedLotsBeforeUpgrade, names);
+      }
+    });
+    unless_missing([&] {
+      db.execute(kLogRename,
+                 {{"OLD", old_name},
+                  {"NEW", renamed.name},
+                  {"BY", stamp.by},
+                  {"ON", stamp.on.isValid() ? stamp.on.toString("yyyy-MM-dd HH:mm:ss") : ""}});
+    });
     db.execute(kInsert, renamed.to_params());
   });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -86,8 +87,15 @@ void update_ingredient(Connection& db, const IngredientRecord& record);
 // and the row inserted under the new name, all in one transaction. `history` is not
 // touched. The new name is checked free again inside the transaction (NameTaken: nothing
 // changed). Throws before anything is written for an empty new or old name.
+// It also carries the new name into the recorded ingredient lots (each keeping the name it
+// was recorded under) and logs the rename with who made it and when, so that a trace by the
+// new name still finds what a workstation records meanwhile under the old one.
+struct RenameStamp {
+  QString by;  // the login name
+  QDateTime on;
+};
 IngredientWrite rename_ingredient(Connection& db, const QString& old_name,
-                                  const IngredientRecord& renamed);
+                                  const IngredientRecord& renamed, const RenameStamp& stamp = {});
 
 // The rename's statement on `recipes` (text built once from the column list).
 const QString& recipe_rename_statement();

@@ -12,8 +12,9 @@ void ReferenceStore::update_ingredient(const IngredientRecord& record) {
 }
 
 IngredientWrite ReferenceStore::rename_ingredient(const QString& from,
-                                                  const IngredientRecord& renamed) {
-  const IngredientWrite write = ::rename_ingredient(db_, from, renamed);
+                                                  const IngredientRecord& renamed,
+                                                  const RenameStamp& stamp) {
+  const IngredientWrite write = ::rename_ingredient(db_, from, renamed, stamp);
   if (write != IngredientWrite::Done) return write;
   lists_.rename(NameList::ingredients, from, renamed.name);
   const QStringList& infusions = lists_.names(NameList::infusion_ingredients);

@@ -22,7 +22,8 @@ class ReferenceStore {
   void update_ingredient(const IngredientRecord& record);
   // The rename reaches the recipes and the infusion list in the database; the holder
   // follows in both lists (the infusion list drops the old name where it held the new one).
-  IngredientWrite rename_ingredient(const QString& from, const IngredientRecord& renamed);
+  IngredientWrite rename_ingredient(const QString& from, const IngredientRecord& renamed,
+                                    const RenameStamp& stamp = {});
   void delete_ingredient(const QString& name);
 
   // False (nothing written) when the table holds the name already.

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QAction>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QWidget>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "common/clock.h"
 #include "common/message_request.h"
@@ -36,12 +28,17 @@ struct RecipeEditorServices {
   RecipeIndex& recipes;        // a save is written there, and it tells the other windows
 };
 
+namespace Ui {
+class TRecipe_editor;
+}
+
 // One recipe for editing, or a blank form for a new one; SAVE stores it with its version
 // and a copy in the history.
 class TRecipe_editor : public QWidget {
   Q_OBJECT
  public:
   explicit TRecipe_editor(RecipeEditorServices services);
+  ~TRecipe_editor() override;
 
   // The pick lists, as the shared lists change.
   void set_folders(const QStringList& folders);
@@ -62,16 +59,13 @@ class TRecipe_editor : public QWidget {
   RecipeForm form() const;
   void show_form(const RecipeForm& form);
 
-  // Kinds, in the order of recipe_kinds()
-  std::array<QRadioButton*, 10> kind_buttons;
-
  signals:
   // "Compare with previous" on a stored recipe: its opened version with the one before.
   void compare_with_previous_requested(const QString& folder, const QString& name,
                                        const QString& version, const QRect& geometry);
 
  public slots:
-  void kind_clicked(int kind);
+  void kind_groupClick(int kind);
   void CheckBox2Click();
   void button3Click();
   void button7Click();
@@ -86,9 +80,9 @@ class TRecipe_editor : public QWidget {
   // The new recipe's save (SAVE decides it) and the update (YES to "RECIPE1").
   void save_new();
   void confirm_update();
-  // The sum of the percentages into `Label26`; a bad "%" is reported by row and the
-  // label keeps its value. False then.
-  bool Button10Click();
+  // The sum of the percentages, shown; a bad "%" is reported by row and the sum shown
+  // stays. False then.
+  bool sum_percentages();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -96,44 +90,12 @@ class TRecipe_editor : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  // Top
-  QLineEdit* recipe_name;
-  QLabel* Label20;  // last saved
-  QComboBox* cb1;   // folder
-  QCheckBox* CheckBox1;
-  QLabel* Label28;  // version
-  QRadioButton *cb_syrup, *cb_infusion, *cb_orginfusion, *cb_freshinfusion, *cb_freshorginfusion;
-  QRadioButton *cb_fruit, *cb_blend, *cb_orgblend, *cb_extract, *cb_ingredient;
-  // Ingredients
-  QPushButton* button3;  // "Add ingredient"
-  QLabel* Label26;       // sum
-  QTreeWidget* lv1;
-  QMenu* PopupMenu1;
-  QAction* del1;
-  QWidget* Panel8;  // INGREDIENT
-  QComboBox* ingredients1;
-  QLineEdit* ingredients2;
-  QPushButton *button8, *button7, *button9;  // CANCEL, OK, Change
-  // Hot/cold infusion and the infusion ingredients laid over it
-  QCheckBox* CheckBox2;
-  QWidget* Panel6;
-  QComboBox *ing_list, *wat_type;
-  QLineEdit *ing_per, *wat_per;
-  QWidget* Panel7;
-  QComboBox *infusion1, *infusion2, *infusion3;
-  QLineEdit *infusion_fac1, *infusion_fac2, *infusion_fac3;
-  // Parameters
-  QLineEdit *sy_brix, *sy_brix_var, *pr_brix, *pr_brix_var, *sy_ph, *sy_ph_var;
-  QLineEdit *yield, *info, *appby, *appon;
-  QComboBox* fs;
-  QPushButton *button5, *button2, *button1;  // Approve, CANCEL, SAVE
-  QPushButton* compare_button;               // "Compare with previous"
-  QProgressBar* pb1;
+  std::unique_ptr<Ui::TRecipe_editor> ui_;
+  // Kinds, in the order of recipe_kinds()
+  std::array<QRadioButton*, 10> kind_buttons_;
 
-  void build_top(class QVBoxLayout* page);
-  void build_middle(class QVBoxLayout* page);
-  void build_parameters(class QVBoxLayout* page);
+  void connect_controls();
+  void show_sum(const QString& sum);
   void size_columns();
   void set_rows(const std::vector<RecipeIngredient>& rows);
   std::vector<RecipeIngredient> rows() const;
@@ -150,7 +112,6 @@ class TRecipe_editor : public QWidget {
   void take_geometry(const QRect& geometry);
 
   RecipeEditorServices services_;
-  QWidget* hot_cold_area_;
   // The recipe the form was opened on: what a save compares with and replaces. `Label28`
   // and `Label20` show the version and the last save; nothing is read back from them.
   struct OpenedRecipe {
@@ -160,5 +121,7 @@ class TRecipe_editor : public QWidget {
     QString last_saved_text;
   };
   OpenedRecipe opened_;
+  // The sum `Label26` shows: what a save stores as the recipe's percentage check.
+  QString sum_text_;
   std::map<QComboBox*, QString> added_entries_;
 };

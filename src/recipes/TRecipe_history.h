@@ -1,13 +1,6 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QTreeWidget>
 #include <QWidget>
-
 #include <memory>
 #include <optional>
 
@@ -21,6 +14,9 @@
 #include "store/connection.h"
 
 class DocumentPrinter;
+namespace Ui {
+class TRecipe_history;
+}
 
 struct RecipeHistoryServices {
   Connection& db;
@@ -43,7 +39,7 @@ class TRecipe_history : public QWidget {
   // "Recipes history" (after the level check): the list read anew, over `geometry`, with
   // the search field focused.
   void open(const QRect& geometry);
-  bool sheet_shown() const { return !Panel2->isHidden(); }
+  bool sheet_shown() const;
   const HistoryFilter& filter() const { return filter_; }
 
   // The comparison of a recipe's stored version with the version saved before it (the
@@ -70,16 +66,10 @@ class TRecipe_history : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  QLineEdit* Edit1;      // search
-  QPushButton* Button1;  // "X"
-  QTableView* grid1;
-  QWidget* Panel2;  // the version sheet
-  QTreeWidget* lv1;
+  std::unique_ptr<Ui::TRecipe_history> ui_;
 
   void size_columns();
   void back_to_list();
-  void build_comparison_page(class QVBoxLayout* layout);
   void show_comparison(RecipeComparison comparison);
   void fill_comparison();
   std::vector<HistoryEntry> chosen_entries() const;
@@ -90,14 +80,11 @@ class TRecipe_history : public QWidget {
     bool only_changes = false;
     bool opened_for_comparison = false;  // from the editor: closing it hides the window
   };
-  struct CompareForm;
 
   RecipeHistoryServices services_;
   Connection& db_;
   MessagePresenter& mess_;
   View view_;
-  std::unique_ptr<CompareForm> compare_;
   HistoryListModel model_;
   HistoryFilter filter_{model_};
-  QWidget* list_page_;
 };

@@ -2,21 +2,20 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "common/guarded.h"
 #include "recipes/recipe_images_resources.h"
+#include "ui_TRecipes.h"
 #include "widgets/busy_guard.h"
 #include "widgets/capitals_as_typed.h"
-#include "widgets/control_names.h"
+#include "widgets/form.h"
 #include "widgets/screen_fit.h"
 
 namespace {
@@ -62,7 +61,7 @@ class HtmlCellDelegate : public QStyledItemDelegate {
 }  // namespace
 
 TRecipes::TRecipes(MessagePresenter& mess, RecipeIndex& index, const ReferenceData& lists)
-    : mess_(mess), index_(index) {
+    : ui_(set_up_form<Ui::TRecipes>(this)), mess_(mess), index_(index) {
   connect(&lists, &ReferenceData::names_changed, this,
           [this](NameList list, const QStringList& names) {
             if (list == NameList::folders) set_folders(names, this->list().folder());
@@ -71,127 +70,70 @@ TRecipes::TRecipes(MessagePresenter& mess, RecipeIndex& index, const ReferenceDa
   connect(&index_, &RecipeIndex::listed_changed, this, &TRecipes::show_count);
   connect(&index_, &RecipeIndex::listed_removed, this, &TRecipes::show_count);
   register_recipe_images();
-  setWindowTitle("Recipes");
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  setMinimumSize(970, 600);
   fit_to_screen(*this, QSize(1000, 700));
-  auto* layout = new QHBoxLayout(this);
-  auto* left = new QVBoxLayout;
-  auto* search_label = new QLabel("&Search:", this);
-  auto* search_row = new QHBoxLayout;
-  Edit1 = new QLineEdit(this);
-  Edit1->setAccessibleName("Search recipes");
-  search_label->setBuddy(Edit1);
-  Button6 = new QPushButton("X", this);
-  Button6->setAccessibleName("Clear search");
-  Button6->setFixedWidth(32);
-  search_row->addWidget(Edit1, 1);
-  search_row->addWidget(Button6);
-  left->addWidget(search_label);
-  left->addLayout(search_row);
-
   filter_ = new RecipeListFilter(index_.list_model(), this);
-  grid1 = new QTableView(this);
+  QTableView* grid1 = ui_->grid1;
   grid1->setModel(filter_);
   // The name takes whatever the fixed image columns leave, at any window size.
   grid1->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
   grid1->setColumnHidden(kFolderColumn, true);
   grid1->setColumnHidden(kTypeColumn, true);
   grid1->setColumnHidden(kCategoryColumn, true);
-  grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid1->verticalHeader()->hide();
   grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid1->verticalHeader()->setDefaultSectionSize(50);
-  grid1->setAccessibleName("Recipes");
   auto* images = new HtmlCellDelegate(grid1);
   grid1->setItemDelegateForColumn(kStatusColumn, images);
   grid1->setItemDelegateForColumn(kBrandColumn, images);
-  left->addWidget(grid1, 1);
-  layout->addLayout(left, 1);
+  ui_->folder1->installEventFilter(this);
+  ui_->folder1->view()->installEventFilter(this);
 
-  auto* right = new QVBoxLayout;
-  button1 = new QPushButton("Add new", this);
-  button2 = new QPushButton("Edit selected", this);
-  button3 = new QPushButton("Delete selected", this);
-  for (QPushButton* b : {button1, button2, button3}) {
-    b->setMinimumHeight(40);
-    right->addWidget(b);
-  }
-  auto* folder_label = new QLabel("&Folder:", this);
-  folder1 = new QComboBox(this);
-  folder1->setAccessibleName("Folder");
-  folder_label->setBuddy(folder1);
-  folder1->installEventFilter(this);
-  folder1->view()->installEventFilter(this);
-  right->addWidget(folder_label);
-  right->addWidget(folder1);
-  right->addStretch();
-  auto* folder_line = new QHBoxLayout;
-  folder_line->addWidget(new QLabel("Folder:", this));
-  Label3 = new QLabel("standard", this);
-  folder_line->addWidget(Label3, 1);
-  right->addLayout(folder_line);
-  auto* count_line = new QHBoxLayout;
-  count_line->addWidget(new QLabel("Total items:", this));
-  Label2 = new QLabel("0", this);
-  count_line->addWidget(Label2, 1);
-  right->addLayout(count_line);
-  layout->addLayout(right);
-
-  connect(Edit1, &QLineEdit::textChanged, this, &TRecipes::Edit1Change);
-  Edit1->installEventFilter(this);
+  connect(ui_->Edit1, &QLineEdit::textChanged, this, &TRecipes::Edit1Change);
+  ui_->Edit1->installEventFilter(this);
   // The search field takes capitals, as recipe names are written.
-  capitals_as_typed(Edit1);
-  connect(Button6, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::Button6Click));
-  connect(button3, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::button3Click));
-  connect(folder1, qOverload<int>(&QComboBox::activated), this,
+  capitals_as_typed(ui_->Edit1);
+  connect(ui_->Button6, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TRecipes::Button6Click));
+  connect(ui_->button3, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TRecipes::button3Click));
+  connect(ui_->folder1, qOverload<int>(&QComboBox::activated), this,
           guarded_slot(mess_, this, &TRecipes::folder1Select));
-  connect(button1, &QPushButton::clicked, this, &TRecipes::add_recipe_requested);
-  connect(button2, &QPushButton::clicked, this, guarded_slot(mess_, this, &TRecipes::button2Click));
-  connect(grid1, &QAbstractItemView::doubleClicked, this,
+  connect(ui_->button1, &QPushButton::clicked, this, &TRecipes::add_recipe_requested);
+  connect(ui_->button2, &QPushButton::clicked, this,
+          guarded_slot(mess_, this, &TRecipes::button2Click));
+  connect(ui_->grid1, &QAbstractItemView::doubleClicked, this,
           [this] { run_guarded(mess_, [this] { button2Click(); }); });
   size_columns();
-  name_controls({{Edit1, "Edit1"},
-                 {Button6, "Button6"},
-                 {grid1, "grid1"},
-                 {button1, "button1"},
-                 {button2, "button2"},
-                 {button3, "button3"},
-                 {folder1, "folder1"},
-                 {Label2, "Label2"},
-                 {Label3, "Label3"}});
 }
+
+TRecipes::~TRecipes() = default;
 
 void TRecipes::fill(const QString& folder) { index_.list_folder(folder); }
 
 void TRecipes::open_for(bool changes_allowed) {
-  for (QPushButton* b : {button1, button2, button3}) b->setEnabled(changes_allowed);
-  Edit1->clear();
-  Edit1->setFocus();
+  for (QPushButton* b : {ui_->button1, ui_->button2, ui_->button3}) b->setEnabled(changes_allowed);
+  ui_->Edit1->clear();
+  ui_->Edit1->setFocus();
 }
 
 void TRecipes::show_list() {
-  grid1->horizontalHeader()->setVisible(list().fixed_header_row());
+  ui_->grid1->horizontalHeader()->setVisible(list().fixed_header_row());
   size_columns();
-  Label2->setText(list().count_text());
-  Label3->setText(list().folder_text());
-  const int index = folder1->findText(list().folder());
-  if (index >= 0) folder1->setCurrentIndex(index);
+  ui_->Label2->setText(list().count_text());
+  ui_->Label3->setText(list().folder_text());
+  const int index = ui_->folder1->findText(list().folder());
+  if (index >= 0) ui_->folder1->setCurrentIndex(index);
 }
 
 void TRecipes::show_count() {
-  Label2->setText(shown_count_text(filter_->rowCount(), list().count()));
+  ui_->Label2->setText(shown_count_text(filter_->rowCount(), list().count()));
 }
 
 void TRecipes::set_folders(const QStringList& folders, const QString& current) {
   QStringList sorted = folders;
   sorted.sort();
-  folder1->clear();
-  folder1->addItems(sorted);
-  folder1->setCurrentText(current);
+  ui_->folder1->clear();
+  ui_->folder1->addItems(sorted);
+  ui_->folder1->setCurrentText(current);
 }
 
 std::optional<RecipeListRow> TRecipes::recipe_row(const QString& name) const {
@@ -200,27 +142,28 @@ std::optional<RecipeListRow> TRecipes::recipe_row(const QString& name) const {
 }
 
 int TRecipes::selected_row() const {
-  const QModelIndex current = grid1->currentIndex();
-  if (!current.isValid() || !grid1->selectionModel()->isRowSelected(current.row(), {})) return -1;
+  const QModelIndex current = ui_->grid1->currentIndex();
+  if (!current.isValid() || !ui_->grid1->selectionModel()->isRowSelected(current.row(), {}))
+    return -1;
   return filter_->list_row(current.row());
 }
 
 void TRecipes::Edit1Change() {
   // The chosen recipe stays chosen while the search shows it.
   const int chosen = selected_row();
-  filter_->set_search(Edit1->text());
+  filter_->set_search(ui_->Edit1->text());
   const int shown = filter_->shown_row(chosen);
-  if (shown >= 0) grid1->selectRow(shown);
+  if (shown >= 0) ui_->grid1->selectRow(shown);
   show_count();
 }
 
 void TRecipes::Button6Click() {
-  Edit1->clear();
+  ui_->Edit1->clear();
   Edit1Change();
 }
 
 void TRecipes::button2Click() {
-  if (const auto request = recipe_edit_request(list(), selected_row(), button2->isEnabled()))
+  if (const auto request = recipe_edit_request(list(), selected_row(), ui_->button2->isEnabled()))
     emit edit_recipe_requested(list().folder(), request->name, geometry());
 }
 
@@ -231,22 +174,22 @@ void TRecipes::button3Click() {
 
 void TRecipes::confirm_delete() {
   const int row = selected_row();
-  grid1->setEnabled(false);
-  BusyGuard busy([this] { grid1->setEnabled(true); });
+  ui_->grid1->setEnabled(false);
+  BusyGuard busy([this] { ui_->grid1->setEnabled(true); });
   index_.delete_listed(row);  // the count follows listed_removed
 }
 
 void TRecipes::folder1Select(int index) {
   if (index < 0) return;
-  Edit1->clear();
-  fill(folder1->itemText(index));
+  ui_->Edit1->clear();
+  fill(ui_->folder1->itemText(index));
 }
 
 void TRecipes::closeEvent(QCloseEvent* event) {
   // The list goes back to the calculator's folder, so that both show the same one.
   run_guarded(mess_, [this] {
     if (list().folder() == index_.current_folder()) return;
-    Edit1->clear();
+    ui_->Edit1->clear();
     fill(index_.current_folder());
   });
   QWidget::closeEvent(event);
@@ -258,24 +201,26 @@ void TRecipes::resizeEvent(QResizeEvent* event) {
 }
 
 void TRecipes::size_columns() {
-  grid1->setColumnWidth(kNameColumn, std::max(100, name_column_width(grid1->viewport()->width())));
-  grid1->setColumnWidth(kStatusColumn, kStatusColumnWidth);
-  grid1->setColumnWidth(kBrandColumn, kBrandColumnWidth);
+  ui_->grid1->setColumnWidth(kNameColumn,
+                             std::max(100, name_column_width(ui_->grid1->viewport()->width())));
+  ui_->grid1->setColumnWidth(kStatusColumn, kStatusColumnWidth);
+  ui_->grid1->setColumnWidth(kBrandColumn, kBrandColumnWidth);
 }
 
 bool TRecipes::eventFilter(QObject* watched, QEvent* event) {
   // A folder is only chosen from the list: typed letters would pick one by its name. The
   // keys that move in the list, open it and choose in it still work, as in every drop-down.
-  if ((watched == folder1 || watched == folder1->view()) && event->type() == QEvent::KeyPress) {
+  if ((watched == ui_->folder1 || watched == ui_->folder1->view()) &&
+      event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
     if (!text.isEmpty() && text.at(0).isPrint() && key->key() != Qt::Key_Space) return true;
   }
   // Down in the search field goes on into the grid, to the chosen row or the first.
-  if (watched == Edit1 && event->type() == QEvent::KeyPress &&
+  if (watched == ui_->Edit1 && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && filter_->rowCount() > 0) {
-    if (selected_row() < 0) grid1->selectRow(0);
-    grid1->setFocus();
+    if (selected_row() < 0) ui_->grid1->selectRow(0);
+    ui_->grid1->setFocus();
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +12,10 @@
 #include "recipes/recipe_list.h"
 #include "recipes/recipe_list_model.h"
 
+namespace Ui {
+class TRecipes;
+}
+
 // The recipes of one folder: the grid shows the program's recipe index (RecipeIndex), the
 // one the calculator reads a recipe's type and lot category from, and follows its changes.
 class TRecipes : public QWidget {
@@ -24,6 +24,7 @@ class TRecipes : public QWidget {
   // `index` is the program's recipe index, owned by the application.
   // The folder choice follows the shared folder list.
   TRecipes(MessagePresenter& mess, RecipeIndex& index, const ReferenceData& lists);
+  ~TRecipes() override;
 
   // Reads the folder's recipes into the index (one statement) and shows them. On a
   // database error the list shown before stays and the error is thrown.
@@ -61,13 +62,7 @@ class TRecipes : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  QLineEdit* Edit1;                          // search
-  QPushButton* Button6;                      // "X"
-  QTableView* grid1;                         // over model()
-  QPushButton *button1, *button2, *button3;  // add, edit, delete
-  QComboBox* folder1;
-  QLabel *Label2, *Label3;  // count, folder
+  std::unique_ptr<Ui::TRecipes> ui_;
 
   void size_columns();
   // The index holds another fill: the grid, its header row, the labels and the folder choice

@@ -1,21 +1,9 @@
 #pragma once
 
-#include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
 #include <QTimer>
-#include <QTreeView>
-#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "common/message_request.h"
 #include "common/regional.h"
@@ -25,6 +13,12 @@
 #include "store/recipe_record.h"
 
 class Connection;
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+namespace Ui {
+class TSettings;
+}
 
 // The user's own settings, user administration and syrups. The fields are the one
 // place the personal settings live: calculations and printing read them through the
@@ -33,6 +27,7 @@ class TSettings : public QWidget {
   Q_OBJECT
  public:
   TSettings(Connection& db, MessagePresenter& mess, const Regional& regional);
+  ~TSettings() override;
 
   // The user's row as start-up read it: name, level caption and the six fields.
   void show_user(const UserRecord& user, const QString& level_caption);
@@ -45,13 +40,13 @@ class TSettings : public QWidget {
 
   // The "Rounding:" text; throws InputError naming the field when it cannot write a number.
   QString rounding_pattern() const;
-  QString print_scale_text() const { return Edit2->text(); }
-  QString margin_left_text() const { return Edit3->text(); }
-  QString margin_right_text() const { return Edit4->text(); }
-  QString margin_bottom_text() const { return Edit5->text(); }
-  QString margin_top_text() const { return Edit6->text(); }
-  bool uses_default_printer() const { return RadioButton1->isChecked(); }
-  QString level_caption() const { return Label4->text(); }
+  QString print_scale_text() const;
+  QString margin_left_text() const;
+  QString margin_right_text() const;
+  QString margin_bottom_text() const;
+  QString margin_top_text() const;
+  bool uses_default_printer() const;
+  QString level_caption() const { return state_.level_caption; }
   bool admin_tabs_visible() const;
 
   QTimer Timer1;  // hides the tick
@@ -64,45 +59,38 @@ class TSettings : public QWidget {
   void RadioButton1Click();
   void RadioButton2Click();
   void Timer1Timer();
-  void Button2Click();
+  void button2Click();
   void Editselected1Click();
-  void Button1Click();
-  void Button3Click();
+  void button1Click();
+  void button3Click();
   void Refresh1Click();
   void Deleteuser1Click();
   void Addsyrup1Click();
   void Editsyrup1Click();
-  void Button4Click();
-  void Button5Click();
+  void button4Click();
+  void button5Click();
   void Deletesyrup1Click();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  QTabWidget* tabs;
-  QLabel *Label2, *Label4;
-  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
-  QRadioButton *RadioButton1, *RadioButton2;
-  QPushButton* button2;
-  QProgressBar* pb1;  // beside "Refresh"
-  QLabel* tick;       // shown beside the field just stored
-  QTreeWidget* lv1a;
-  QMenu* users_menu;
-  QAction *Editselected1, *Refresh1, *Deleteuser1;
-  QFrame* Panel1;
-  QLabel* Label14;  // the edited user's name; SAVE changes every entry of that name
-  QComboBox *ComboBox1, *ComboBox2;
-  QPushButton *button1, *button3;
-  QTreeView* lv2;  // over syrups_model_
-  QMenu* syrups_menu;
-  QAction *Addsyrup1, *Editsyrup1, *Deletesyrup1;
-  QFrame* Panel3;
-  QLabel* Label29;
-  QLineEdit *Edit7, *Edit9;
-  QComboBox *edit8, *edit10;
-  QPushButton *button4, *button5;
+  std::unique_ptr<Ui::TSettings> ui_;
+
+  // What the window decides from; its labels only show it, each set with its label by
+  // one function below.
+  struct State {
+    QString user;               // the signed-in user, shown in `Label2`
+    QString level_caption;      // the signed-in user's level, shown in `Label4`
+    QString edited_user;        // the name the users panel's SAVE changes, shown in `Label14`
+    bool adding_syrup = false;  // the syrup panel adds ("ADD SYRUP") or edits `edited_syrup`
+    SyrupRow edited_syrup;      // the entry "EDIT SYRUP" changes, as it was opened
+  };
+  State state_;
+  void show_signed_in(const QString& user, const QString& level_caption);
+  void show_level(const QString& level_caption);
+  void show_edited_user(const QString& name);
+  void show_syrup_panel_mode(bool adding);
 
   // Stores the field on ENTER; false when its value was refused.
   bool EditKeyPress(PersonalField field, QLineEdit* edit);
@@ -119,9 +107,5 @@ class TSettings : public QWidget {
   Connection& db_;
   MessagePresenter& mess_;
   const Regional& regional_;
-  QGridLayout* user_grid_;
-  QHBoxLayout* printer_layout_;
-  QWidget *users_page_, *syrups_page_;
   SyrupListModel syrups_model_;
-  SyrupRow edited_syrup_;  // the entry "EDIT SYRUP" changes, as it was opened
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
 

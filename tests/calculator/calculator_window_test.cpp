@@ -253,6 +253,33 @@ TEST_F(CalculatorWindow, HotInfusionAmountReenteredThroughItsAnchor) {
   EXPECT_EQ(control<QLineEdit>(calc(), "se1")->text(), "2000");
 }
 
+// Opened for a second figure while it still shows the first, the value editor names the
+// second and scales the run by it.
+TEST_F(CalculatorWindow, ValueEditorOpenedForASecondFigureScalesByTheSecond) {
+  choose_recipe("ORANGE SQUASH VARNO");
+  type_into(control<QLineEdit>(calc(), "se1"), "1000");
+  choose(control<QComboBox>(calc(), "size1"), "330");
+  press_ok();
+  QSignalSpy offered(&calc(), &TCalculator::value_edit_requested);
+  TValue_editor editor(calc(), mess, alone.regional);
+  const QRect first = control<QTreeWidget>(calc(), "lv1")
+                          ->visualItemRect(control<QTreeWidget>(calc(), "lv1")->topLevelItem(0));
+  QTest::mouseClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
+                    first.center());
+  QTest::mouseDClick(control<QTreeWidget>(calc(), "lv1")->viewport(), Qt::LeftButton, {},
+                     first.center());
+  open_offered(editor, offered);
+  ASSERT_EQ(control<QLabel>(editor, "Label2")->text(), "SUGAR");
+  calc().desc2AnchorClick("litres");
+  open_offered(editor, offered);
+  EXPECT_EQ(control<QLabel>(editor, "Label2")->text(), "Litres of product");
+  EXPECT_EQ(control<QLineEdit>(editor, "Edit1")->text(), "44.33");
+  control<QLineEdit>(editor, "Edit1")->setText("88.67");
+  QTest::mouseClick(control<QPushButton>(editor, "button1"), Qt::LeftButton);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(control<QLineEdit>(calc(), "se1")->text(), "2000");
+}
+
 TEST_F(CalculatorWindow, NoSheetBeforeACalculation) {
   choose_recipe("ORANGE SQUASH VARNO");
   EXPECT_FALSE(control<QPushButton>(calc(), "button3")->isEnabled());

@@ -8,6 +8,8 @@
 #include "calculator/lot_numbers.h"
 #include "calculator/lot_trace.h"
 #include "calculator/recall_report.h"
+#include "masterdata/ingredients.h"
+#include "store/ingredient_renames.h"
 #include "test_database.h"
 #include "test_recipes.h"
 
@@ -116,6 +118,12 @@ TEST_F(IngredientLots, ARefusedRecordingNamesTheRowAndStoresNothing) {
       {row("MINT", "2 kg", "M1"), {"The weight used cannot be read for:", "MINT"}},
       {row("MINT", "-1", "M1"), {"The weight used cannot be read for:", "MINT"}},
       {row("MINT", "", "M1"), {"The weight used cannot be read for:", "MINT"}},
+      // Plain decimals only, up to the maximum: none of these is stored as a number.
+      {row("MINT", "1e3", "M1"), {"The weight used cannot be read for:", "MINT"}},
+      {row("MINT", "1E+308", "M1"), {"The weight used cannot be read for:", "MINT"}},
+      {row("MINT", QString(35, '9'), "M1"), {"The weight used cannot be read for:", "MINT"}},
+      {row("MINT", "12.3456", "M1"), {"The weight used cannot be read for:", "MINT"}},
+      {row("MINT", "100000.001", "M1"), {"The weight used cannot be read for:", "MINT"}},
       {row("MINT", "2", QString(192, 'X')), {"The supplier lot is too long for:", "MINT"}},
       {ticked_with_lot,
        {"A supplier lot is given for an ingredient ticked \"not lot-controlled\":", "WATER"}},
@@ -193,6 +201,58 @@ TEST_F(IngredientLots, ACorrectionAddsAnEntryAndOnlyTheLatestCountsMarked) {
   EXPECT_EQ(entries(), 3);
 }
 
+TEST(PlainWeight, DigitsWithOneSeparatorAndAtMostThreeDecimalsUpToTheMaximum) {
+  const struct {
+    const char* typed;
+    Regional regional;
+    std::optional<double> kg;
+  } cases[] = {
+      {"0", point(), 0},           {"14.30", point(), 14.3},       {" 1000 ", point(), 1000},
+      {"12.345", point(), 12.345}, {"100000", point(), 100000},    {"12,5", comma(), 12.5},
+      {"12.5", comma(), {}},       {"1,000", point(), {}},         {"1.", point(), {}},
+      {".5", point(), {}},         {"+5", point(), {}},            {"0x10", point(), {}},
+      {"100000.5", point(), {}},   {"１２", point(), {}},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(plain_weight(QString::fromUtf8(k.typed), k.regional, 100000), k.kg) << k.typed;
+}
+
+TEST_F(IngredientLots, ASupplierLotTheLotHoldsCountsOnceUnlessMarkedASecondUse) {
+  const ProductionLot lot = save_lot("syrup", "6", "LEMON");
+  ASSERT_TRUE(record(c(), lot, {row("SUGAR", "10", "S1")}, "ann").saved);
+  // Again later, twice in one recording, and not lot-controlled twice: asked, nothing stored.
+  LotRecordingRow water = row("WATER", "5", "");
+  water.not_lot_controlled = true;
+  const struct {
+    std::vector<LotRecordingRow> rows;
+    QString line2;
+  } cases[] = {
+      {{row("MINT", "1", "M1"), row("SUGAR", "12", " S1 ")},
+       "SUGAR, supplier lot S1: 10 kg, recorded by ann on 2026-03-07 14:05:09 (row 2)"},
+      {{row("MINT", "1", "M1"), row("MINT", "2", "M1")},
+       "MINT, supplier lot M1 (rows 1 and 2)"},
+      {{water, water}, "WATER, not lot-controlled (rows 1 and 2)"},
+  };
+  for (const auto& k : cases) {
+    const RecordingOutcome out = record(c(), lot, k.rows, "bob");
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.message.action_code, kLotSecondUseQuestion);
+    EXPECT_EQ(out.message.line2, k.line2);
+    EXPECT_EQ(out.row, 1);
+    EXPECT_EQ(out.field, RowField::supplier_lot);
+  }
+  EXPECT_EQ(entries(), 1);
+  // Marked a second use (YES), it is stored; another supplier lot of the same ingredient and
+  // a correction that keeps its supplier lot are no double count.
+  LotRecordingRow again = row("SUGAR", "12", "S1");
+  again.second_use = true;
+  EXPECT_TRUE(record(c(), lot, {again, row("SUGAR", "3", "S2")}, "bob").saved);
+  LotRecordingRow fix = row("SUGAR", "11", "S1");
+  fix.replaces = latest_entries(recorded_entries(c(), lot)).front().id;
+  EXPECT_TRUE(record(c(), lot, {fix}, "ann").saved);
+  EXPECT_EQ(entries(), 4);
+}
+
 TEST_F(IngredientLots, TwoWorkstationsRecordingTheSameLotAtOnceBothKeepTheirEntries) {
   const ProductionLot lot = save_lot("syrup", "5", "LEMON");
   std::unique_ptr<Connection> a = db->open_another(), b = db->open_another();
@@ -262,6 +322,51 @@ TEST_F(Traces, ForwardGivesEveryLotThatUsedTheSupplierLotWithTotals) {
   EXPECT_TRUE(trace_forward(c(), {"MINT", "S24-02", false}).rows.empty());
   EXPECT_TRUE(forward_trace_refusal({"SUGAR", " ", true}).has_value());
   EXPECT_TRUE(forward_trace_refusal({"", "S", true}).has_value());
+}
+
+// A rename carries into the recorded lots in its transaction and is logged; a trace by the
+// new name finds them, and what a workstation still records under the old name, marked.
+TEST_F(Traces, ARenamedIngredientIsTracedByItsNewNameWithTheEarlierEntriesMarked) {
+  c().execute(
+      "INSERT INTO ingredients (name, mr_code, allergen, info1, info2, info3) "
+      "VALUES ('SUGAR', '', '0', '', '', '')");
+  ASSERT_EQ(rename_ingredient(c(), "SUGAR", {"CANE SUGAR", "", "0", "", "", ""}, {"ann", kNow}),
+            IngredientWrite::Done);
+  const ResultSet log =
+      c().select("SELECT old_name, new_name, renamed_by, renamed_on FROM ingredient_renames");
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_EQ((QStringList{log.value(0, 0), log.value(0, 1), log.value(0, 2), log.value(0, 3)}),
+            (QStringList{"SUGAR", "CANE SUGAR", "ann", "2026-03-07 14:05:09"}));
+  EXPECT_TRUE(first_column(c(), "SELECT id FROM lot_ingredients WHERE ingredient = 'SUGAR'")
+                  .isEmpty());
+  // A workstation whose list still had the old name records under it.
+  const ProductionLot l4 = save_lot("syrup", "4", "LEMON");
+  ASSERT_TRUE(record(c(), l4, {row("SUGAR", "7", "S24-01")}).saved);
+  const ProductionLot l5 = save_lot("syrup", "5", "LEMON");
+  ASSERT_TRUE(record(c(), l5, {row("CANE SUGAR", "1", "S24-01")}).saved);
+
+  const TraceResult r = trace_forward(c(), {"CANE SUGAR", "S24-01", false});
+  EXPECT_EQ(lots(r), (QStringList{"Blend 001 S24-01", "Syrup 001 S24-01", "Syrup 002 S24-01",
+                                  "Syrup 003 S24-01", "Syrup 004 S24-01", "Syrup 005 S24-01"}));
+  EXPECT_EQ(r.totals, (std::vector<TraceTotal>{{"S24-01", 205.25}}));
+  QStringList marks;
+  for (const QStringList& cells : trace_table(r, point()).cells) marks << cells.last();
+  EXPECT_EQ(marks, (QStringList{"recorded as SUGAR", "recorded as SUGAR", "recorded as SUGAR",
+                                "recorded as SUGAR", "recorded as SUGAR", ""}));
+  const TraceResult back = trace_backward(c(), l1);
+  EXPECT_EQ(back.rows[1].ingredient, "CANE SUGAR");
+  EXPECT_EQ(back.rows[1].recorded_as, "SUGAR");
+  EXPECT_EQ(back.rows[0].recorded_as, "");  // ACID was never renamed
+
+  // Renamed back, the name it was recorded under is the one traced: nothing to mark, and
+  // the log's chain ends.
+  ASSERT_EQ(rename_ingredient(c(), "CANE SUGAR", {"SUGAR", "", "0", "", "", ""}, {"bob", kNow}),
+            IngredientWrite::Done);
+  EXPECT_EQ(earlier_ingredient_names(c(), "SUGAR"), QStringList{"CANE SUGAR"});
+  const TraceResult again = trace_forward(c(), {"SUGAR", "S24-01", false});
+  EXPECT_EQ(again.rows.size(), 6u);
+  EXPECT_EQ(again.rows[5].recorded_as, "CANE SUGAR");
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(again.rows[i].recorded_as, "") << i;
 }
 
 TEST_F(Traces, BackwardGivesEveryIngredientOfTheLotWithItsSupplierLots) {

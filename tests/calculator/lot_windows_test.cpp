@@ -85,7 +85,8 @@ class LotWindows : public ::testing::Test {
   User user;
   Regional regional = point();
   SavedLotRun run;
-  TLot_ingredients recording{{db.connection(), mess, regional, clock, user}};
+  LotWeightLimits limits;  // at most 100000 kg; a question beyond 10% of the calculated
+  TLot_ingredients recording{{db.connection(), mess, regional, clock, user, limits}};
 };
 
 TEST_F(LotWindows, AScannedRunIsRecordedRowByRowAndSavedByTheLastEnter) {
@@ -137,6 +138,13 @@ TEST_F(LotWindows, ARowWithoutSupplierLotIsRefusedByNameAndWhatWasTypedStays) {
                          "Scan or type its supplier lot, or tick it \"not lot-controlled\"."}));
   EXPECT_EQ(entries(), 0);
   EXPECT_EQ(find<QLineEdit>(recording, "supplier_lot_2")->text(), "G-3");
+  // The next scan lands in the row named, not in the first row's weight.
+  QLineEdit* named = find<QLineEdit>(recording, "supplier_lot_1");
+  EXPECT_TRUE(named->hasFocus());
+  QTest::keyClicks(named, "4471");
+  EXPECT_EQ(find<QLineEdit>(recording, "used_kg_0")->text(), "120.50");
+  EXPECT_EQ(named->text(), "4471");
+  named->clear();
 
   // Ticked "not lot-controlled", the row is stored as such.
   QCheckBox* tick = find<QCheckBox>(recording, "not_lot_controlled_1");
@@ -146,6 +154,162 @@ TEST_F(LotWindows, ARowWithoutSupplierLotIsRefusedByNameAndWhatWasTypedStays) {
   EXPECT_EQ(mess.last().first(), "Ingredient lots have been saved to database.");
   EXPECT_EQ(first_column(c(), "SELECT lot_controlled FROM lot_ingredients ORDER BY id"),
             (QStringList{"1", "0", "1"}));
+}
+
+// A weight used is a plain decimal up to the maximum, refused with its row and field; one
+// far from the calculated weight is saved only after YES to a question naming the row.
+TEST_F(LotWindows, AWeightUsedIsAPlainDecimalAndOneFarFromTheCalculatedIsAskedAbout) {
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  scan(recording, 0, "S24-01");
+  scan(recording, 1, "CA-9");
+  scan(recording, 2, "G-3");
+  QLineEdit* sugar = find<QLineEdit>(recording, "used_kg_0");
+  QPushButton* save = find<QPushButton>(recording, "save1");
+  for (const QString& typed : QStringList{"1e3", "1E+308", QString(35, '9'), "-1", "12.3456",
+                                          "1,5", "100001"}) {
+    sugar->selectAll();
+    QTest::keyClicks(sugar, typed);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(mess.last().mid(0, 2),
+              (QStringList{"The weight used cannot be read for:", "SUGAR"}))
+        << typed.toStdString();
+    EXPECT_TRUE(mess.last().at(2).startsWith("Row 1, \"kg used\": please type the kilograms "
+                                             "used as a plain number from 0 to 100000"))
+        << mess.last().at(2).toStdString();
+    EXPECT_TRUE(sugar->hasFocus()) << typed.toStdString();
+    EXPECT_EQ(sugar->selectedText(), typed);
+  }
+  EXPECT_EQ(entries(), 0);
+
+  sugar->selectAll();
+  QTest::keyClicks(sugar, "4471");
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(mess.last(),
+            (QStringList{"The weight used is far from the calculated one:",
+                         "SUGAR (row 1): 4471 kg used, 120.50 kg calculated",
+                         "It differs by more than 10%. YES: it is right, record it. NO: correct "
+                         "the row."}));
+  EXPECT_EQ(mess.shown.back().action_code, kLotWeightQuestion);
+  EXPECT_TRUE(sugar->hasFocus());
+  EXPECT_EQ(entries(), 0);
+  // Within the share it is saved without a question.
+  sugar->selectAll();
+  QTest::keyClicks(sugar, "130");
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(mess.last().first(), "Ingredient lots have been saved to database.");
+  EXPECT_EQ(first_column(c(), "SELECT kg FROM lot_ingredients ORDER BY id"),
+            (QStringList{"130", "1.25", "2"}));
+}
+
+TEST_F(LotWindows, AFarWeightConfirmedByYesIsStoredAsTyped) {
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  scan(recording, 0, "S24-01");
+  scan(recording, 1, "CA-9");
+  scan(recording, 2, "G-3");
+  QLineEdit* ginger = find<QLineEdit>(recording, "used_kg_2");
+  ginger->selectAll();
+  QTest::keyClicks(ginger, "0.5");
+  QTest::keyClick(find<QPushButton>(recording, "save1"), Qt::Key_Return);
+  ASSERT_EQ(mess.shown.back().action_code, kLotWeightQuestion);
+  EXPECT_EQ(mess.last().at(1), "GINGER (row 3): 0.5 kg used, 2.00 kg calculated");
+  recording.confirm_weight();
+  EXPECT_EQ(mess.last().first(), "Ingredient lots have been saved to database.");
+  EXPECT_EQ(first_column(c(), "SELECT kg FROM lot_ingredients ORDER BY id"),
+            (QStringList{"120.5", "1.25", "0.5"}));
+}
+
+// A supplier lot another workstation recorded for the lot meanwhile is not counted twice:
+// the question names that entry, NO keeps the rows, YES records a second use.
+TEST_F(LotWindows, ASupplierLotTheLotHoldsIsNotCountedTwiceWithoutYes) {
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  scan(recording, 0, "S24-01");
+  scan(recording, 1, "CA-9");
+  scan(recording, 2, "G-3");
+  ASSERT_TRUE(record_ingredient_lots(c(), {run.lot,
+                                           {{"SUGAR", "", "120.5", "S24-01", false, {}}},
+                                           "ann",
+                                           kNow.addSecs(-60),
+                                           regional})
+                  .saved);
+  QTest::keyClick(find<QPushButton>(recording, "save1"), Qt::Key_Return);
+  EXPECT_EQ(mess.last(),
+            (QStringList{"This lot holds the same ingredient and supplier lot already:",
+                         "SUGAR, supplier lot S24-01: 120.5 kg, recorded by ann on 2026-03-07 "
+                         "14:04:09 (row 1)",
+                         "Nothing was stored. YES: this is a second use of the same supplier "
+                         "lot, record it too. NO: to change the entry, choose it above and press "
+                         "CORRECT SELECTED."}));
+  EXPECT_EQ(mess.shown.back().action_code, kLotSecondUseQuestion);
+  EXPECT_EQ(entries(), 1);
+  EXPECT_TRUE(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  EXPECT_EQ(recording.state().rows.size(), 3u);  // NO: the rows stay as typed
+
+  recording.confirm_second_use();
+  EXPECT_EQ(mess.last().at(1), "3 entries stored for Syrup lot 007 of 2026.");
+  EXPECT_EQ(entries(), 4);
+}
+
+// Two workstations, each a process with the window and its own connection, press SAVE's
+// Enter on the same supplier lot of the same lot at once: one stores it, the other is asked.
+TEST_F(LotWindows, TwoWorkstationsSavingOneSupplierLotAtOnceCountItOnce) {
+  const int lots = 6;
+  for (int n = 20; n < 20 + lots; ++n)
+    ASSERT_TRUE(save_lot_number(c(), lot_save("syrup", QString::number(n), "LEMON SYRUP")).saved);
+  const qint64 start = QDateTime::currentMSecsSinceEpoch() + 2500;
+  std::vector<std::unique_ptr<QProcess>> processes;
+  for (int n = 20; n < 20 + lots; ++n)
+    for (const char* who : {"ann", "bob"}) {
+      auto p = std::make_unique<QProcess>();
+      p->setProcessChannelMode(QProcess::MergedChannels);
+      p->start(LOT_RECORDER_PATH,
+               {"--database", db.name(), "--user", who, "--lot", QString::number(n),
+                "--supplier-lot", "S24-01", "--start-ms", QString::number(start + 40 * (n - 20))});
+      processes.push_back(std::move(p));
+    }
+  QStringList said;
+  for (auto& p : processes) {
+    ASSERT_TRUE(p->waitForFinished(60000));
+    said << QString::fromUtf8(p->readAll()).trimmed().split('\n').last();
+  }
+  EXPECT_EQ(said.count("Ingredient lots have been saved to database."), lots)
+      << said.join(" | ").toStdString();
+  EXPECT_EQ(said.count("This lot holds the same ingredient and supplier lot already:"), lots)
+      << said.join(" | ").toStdString();
+  EXPECT_EQ(first_column(c(), "SELECT COUNT(*) FROM lot_ingredients GROUP BY batch HAVING "
+                              "COUNT(*) > 1"),
+            QStringList{});
+  EXPECT_EQ(entries(), lots);
+}
+
+// Closing the window with scanned rows not saved asks first, naming how many.
+TEST_F(LotWindows, ClosingWithTypedEntriesAsksBeforeDiscardingThem) {
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  scan(recording, 0, "S24-01");
+  scan(recording, 1, "CA-9");
+  recording.close();
+  EXPECT_TRUE(recording.isVisible());
+  EXPECT_EQ(mess.last(),
+            (QStringList{"Close without saving?",
+                         "2 typed entries of Syrup lot 007 of 2026 are not saved.",
+                         "YES: close and discard them. NO: go back to them and press SAVE."}));
+  EXPECT_EQ(mess.shown.back().action_code, kLotDiscardQuestion);
+  recording.confirm_discard();
+  EXPECT_FALSE(recording.isVisible());
+  EXPECT_EQ(entries(), 0);
+  // Nothing typed: it closes without a word.
+  const size_t said = mess.shown.size();
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  recording.close();
+  EXPECT_FALSE(recording.isVisible());
+  EXPECT_EQ(mess.shown.size(), said);
 }
 
 TEST_F(LotWindows, ReadOnlyIsRefusedAndNothingIsStored) {

@@ -24,7 +24,7 @@ struct ReferenceWindowsAlone {
   explicit ReferenceWindowsAlone(Connection& db)
       : store(db, lists),
         ingredients(db, mess, store),
-        ingredient_editor(db, mess, store),
+        ingredient_editor(db, mess, store, user, clock),
         tanks(mess, store),
         bottles(mess, store),
         infusions(mess, store),

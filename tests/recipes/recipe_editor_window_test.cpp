@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -576,6 +583,33 @@ TEST_F(RecipeEditorWindow, EachOpeningSetsEveryFieldAndKindsMoveTheInfusionPanel
   // Told with its new kind, which the calculator reads from the list at once.
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(saves[0].row.category, "blend");
+}
+
+// Opened on a second recipe while the first is still open, the editor shows and saves the
+// second only: its rows, its sum, its version.
+TEST_F(RecipeEditorWindow, OpenedOnASecondRecipeShowsAndSavesTheSecond) {
+  insert_recipe(c(), edit_recipe("FIRST", "4"));
+  RecipeRecord second = edit_recipe("SECOND", "1");
+  second.ingredients = {{"SUGAR", "50"}, {"WATER", "40"}};
+  second.percentage = "wrong";
+  insert_recipe(c(), second);
+  start();
+
+  open_from_list("edit", "FIRST");
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "100.0000");
+  open_from_list("edit", "SECOND");
+  EXPECT_EQ(control<QLineEdit>(ed(), "recipe_name")->text(), "SECOND");
+  EXPECT_EQ(row_texts(), (QStringList{"SUGAR|50", "WATER|40"}));
+  EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "90.0000");
+  EXPECT_EQ(control<QLabel>(ed(), "Label28")->text(), "1");
+  EXPECT_EQ(ed().form().sum_text, "90.0000");
+
+  QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
+  EXPECT_EQ(last().line2, "SECOND");
+  yes();
+  EXPECT_EQ(stored(c(), "edit", "SECOND").version, "2");
+  EXPECT_EQ(stored(c(), "edit", "SECOND").percentage, "wrong");
+  EXPECT_EQ(stored(c(), "edit", "FIRST").version, "4");
 }
 
 TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {

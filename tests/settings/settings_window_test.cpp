@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <optional>
 
 #include "app/TMess.h"
@@ -465,6 +475,71 @@ TEST_F(SettingsWindow, EditingASyrupSplitsItsNameAndOkStoresItAgain) {
   ASSERT_TRUE(entry(control<QTreeView>(s(), "lv2"), " GINGER SYRUP 12x275ml"));
   EXPECT_EQ(entry(control<QTreeView>(s(), "lv2"), " GINGER SYRUP 12x275ml")->at(1), "275");
   EXPECT_EQ(entry(control<QTreeView>(s(), "lv2"), " GINGER SYRUP 12x275ml")->at(2), "12");
+}
+
+// Each opening replaces what the window acts on: the signed-in user it stores for, the
+// user the panel's SAVE changes, the syrup OK adds or changes.
+TEST_F(SettingsWindow, EachOpeningActsOnItsOwnUserOrSyrup) {
+  add_user(db.connection(), "anna.lee", "view", "NOT");
+  add_user(db.connection(), "bob.ray", "view", "NOT");
+  s().set_users(load_users(db.connection()));
+
+  // Shown for another user, the window stores for that user and gives that level.
+  s().show_user(*read_own_row(db.connection(), "anna.lee"), "Read Only");
+  EXPECT_EQ(control<QLabel>(s(), "Label2")->text(), "anna.lee");
+  EXPECT_EQ(s().level_caption(), "Read Only");
+  retype(control<QLineEdit>(s(), "Edit2"), "1.7");
+  QTest::keyClick(control<QLineEdit>(s(), "Edit2"), Qt::Key_Return);
+  EXPECT_EQ(row("anna.lee").scale, "1.7");
+  EXPECT_EQ(row("john.smith").scale, "1.35");
+  s().show_user(*read_own_row(db.connection(), "john.smith"), "Administrator");
+
+  show_tab(1);
+  QTreeWidget* users = control<QTreeWidget>(s(), "lv1a");
+  select(users, "anna.lee");
+  pick_from_menu(users, control<QMenu>(s(), "users_menu"), 0);  // "Edit user"
+  EXPECT_EQ(control<QLabel>(s(), "Label14")->text(), "anna.lee");
+  QTest::mouseClick(control<QPushButton>(s(), "button3"), Qt::LeftButton);  // CANCEL
+  select(users, "bob.ray");
+  pick_from_menu(users, control<QMenu>(s(), "users_menu"), 0);
+  EXPECT_EQ(control<QLabel>(s(), "Label14")->text(), "bob.ray");
+  choose(control<QComboBox>(s(), "ComboBox1"), "N");
+  QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);  // SAVE
+  EXPECT_EQ(row("bob.ray").level, "npd");
+  EXPECT_EQ(row("anna.lee").level, "view");
+
+  show_syrups({{"1234 RASPBERRY 6x275ml", "275", "6"}, {"1235 LEMON 24x750ml", "750", "24"}});
+  QTreeView* syrups = control<QTreeView>(s(), "lv2");
+  QMenu* menu = control<QMenu>(s(), "syrups_menu");
+  select(syrups, "1234 RASPBERRY 6x275ml");
+  pick_from_menu(syrups, menu, 1);  // "Edit syrup"
+  QTest::mouseClick(control<QPushButton>(s(), "button5"), Qt::LeftButton);  // CANCEL
+  const QStringList before = syrup_names();
+  pick_from_menu(syrups, menu, 0);  // "Add syrup"
+  EXPECT_EQ(control<QLabel>(s(), "Label29")->text(), "ADD SYRUP");
+  QTest::keyClicks(control<QLineEdit>(s(), "Edit7"), "1236");
+  QTest::keyClicks(control<QLineEdit>(s(), "Edit9"), "MANGO");
+  choose(control<QComboBox>(s(), "edit8"), "27");
+  choose(control<QComboBox>(s(), "edit10"), "12");
+  QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);  // OK
+  QStringList added = before;
+  added << "1236 MANGO 12x275ml";
+  added.sort();
+  EXPECT_EQ(syrup_names(), added);
+
+  select(syrups, "1234 RASPBERRY 6x275ml");
+  pick_from_menu(syrups, menu, 1);
+  QTest::mouseClick(control<QPushButton>(s(), "button5"), Qt::LeftButton);
+  select(syrups, "1235 LEMON 24x750ml");
+  pick_from_menu(syrups, menu, 1);
+  EXPECT_EQ(control<QLabel>(s(), "Label29")->text(), "EDIT SYRUP");
+  EXPECT_EQ(control<QLineEdit>(s(), "Edit9")->text(), "LEMON");
+  control<QLineEdit>(s(), "Edit9")->selectAll();
+  QTest::keyClicks(control<QLineEdit>(s(), "Edit9"), "LIME");
+  QTest::mouseClick(control<QPushButton>(s(), "button4"), Qt::LeftButton);
+  EXPECT_TRUE(syrup_names().contains("1235 LIME 24x750ml"));
+  EXPECT_TRUE(syrup_names().contains("1234 RASPBERRY 6x275ml"));
+  EXPECT_FALSE(syrup_names().contains("1235 LEMON 24x750ml"));
 }
 
 TEST_F(SettingsWindow, OkWithoutAChangeStoresEveryKindOfStoredNameExactlyAsItWas) {

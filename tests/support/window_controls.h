@@ -1,7 +1,22 @@
 #pragma once
 
+// The kinds of control the tests reach, so that a test needs no window header's includes.
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeView>
+#include <QTreeWidget>
 #include <QStringList>
 #include <stdexcept>
 #include <string>
