@@ -19,6 +19,7 @@
 #include "app/release_signature.h"
 #include "app/startup.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_readings.h"
@@ -27,6 +28,7 @@
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
 #include "common/guarded.h"
+#include "documents/TGs1_settings.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
@@ -133,6 +135,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .settings = personal,
       .clock = platform_,
       .regional = regional_,
+      .user = *this,
       .program_folder = platform_.program_folder(),
   });
   lot_ingredients = std::make_unique<TLot_ingredients>(
@@ -140,6 +143,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   lot_trace = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess, regional_, platform_, *this,
                                                             personal, *printer_, platform_,
                                                             export_folder, reference_});
+  dispatch_window = std::make_unique<TDispatch>(DispatchServices{db_, *mess, platform_, *this});
+  gs1_settings = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess});
   lot_readings = std::make_unique<TLot_readings>(
       LotReadingsServices{db_, *mess, regional_, platform_, *this});
   quality_chart = std::make_unique<TQuality_chart>(QualityChartServices{
@@ -530,6 +535,12 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::TraceLot:
       lot_trace->open(calculator->geometry());
+      break;
+    case MenuAction::Dispatch:
+      dispatch_window->open(calculator->geometry());
+      break;
+    case MenuAction::Gs1Labels:
+      gs1_settings->open(calculator->geometry());
       break;
     case MenuAction::RecordReadings:
       // After a saved lot that lot is shown; otherwise a lot is named, the held ones listed.

@@ -43,6 +43,8 @@ class TLot_readings;
 class TQuality_chart;
 class TLot_ingredients;
 class TLot_trace;
+class TDispatch;
+class TGs1_settings;
 class DocumentPrinter;
 class PrinterChooser;
 
@@ -114,6 +116,8 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TPallet_cards> pallet_cards;
   std::unique_ptr<TLot_ingredients> lot_ingredients;
   std::unique_ptr<TLot_trace> lot_trace;
+  std::unique_ptr<TDispatch> dispatch_window;
+  std::unique_ptr<TGs1_settings> gs1_settings;
   std::unique_ptr<TLot_readings> lot_readings;
   std::unique_ptr<TQuality_chart> quality_chart;
 

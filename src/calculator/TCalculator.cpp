@@ -119,6 +119,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   add(file, "Add ingredient", MenuAction::AddIngredient);
   add(file, "Brix/Gravity/Sugar calculator", MenuAction::BrixCalculator);
   add(file, "Pallet cards", MenuAction::PalletCards);
+  add(file, "GS1 labels", MenuAction::Gs1Labels);
   QAction* exit = file->addAction("Exit");
   exit->setObjectName("Exit1Click");
   // Ends the program, as closing the calculator does.
@@ -134,6 +135,7 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   QMenu* traceability = menuBar()->addMenu("Tr&aceability");
   add(traceability, "Record ingredient lots", MenuAction::RecordIngredientLots);
   add(traceability, "Trace a lot", MenuAction::TraceLot);
+  add(traceability, "Dispatch", MenuAction::Dispatch);
   QMenu* quality = menuBar()->addMenu("Qualit&y");
   add(quality, "Record readings", MenuAction::RecordReadings);
   add(quality, "Control chart", MenuAction::ControlChart);
@@ -891,6 +893,11 @@ void TCalculator::build_sheets() {
   CalculatedRun run = *state_.calculated;
   run.mixes = mixes1->value();
   SheetInputs inputs{run, services_.program_folder};
+  try {
+    inputs.lot_code = lot_code(production_lot(state_.lot_category, year(), run.lot_number_text));
+  } catch (const InputError&) {
+    // No lot number yet (or no kind): the sheets carry no lot bar code.
+  }
   const BatchSheets sheets = build_batch_sheets(services_.db, inputs, now(), services_.regional);
   emit sheets_built(sheets, inputs.mixes);
 }

@@ -24,11 +24,11 @@ std::optional<MessageRequest> refusal_of(Connection& connection, const PalletRec
     const ResultSet rows = connection.select(
         QStringLiteral("SELECT customer, dispatch_date, reference FROM dispatches WHERE id = :ID"),
         {{"ID", pallet.dispatch_id}});
-    const QString to = rows.empty() ? QString()
-                                    : QStringLiteral("To %1 on %2, delivery %3.")
-                                          .arg(rows.value(0, "customer"),
-                                               rows.value(0, "dispatch_date"),
-                                               rows.value(0, "reference"));
+    const QString to = rows.empty()
+                           ? QString()
+                           : QStringLiteral("To %1 on %2, delivery %3.")
+                                 .arg(rows.value(0, "customer"), rows.value(0, "dispatch_date"),
+                                      rows.value(0, "reference"));
     return refused_pallet(QStringLiteral("This pallet has been dispatched already:"), pallet.sscc,
                           to);
   }
@@ -39,28 +39,6 @@ std::optional<MessageRequest> refusal_of(Connection& connection, const PalletRec
 }
 
 }  // namespace
-
-ScannedSscc read_scanned_sscc(const QString& scanned, const QDate& today) {
-  const QString text = scanned.trimmed();
-  if (text.size() == 18 && !gs1::looks_like_gs1(text)) {
-    bool digits = true;
-    for (QChar c : text) digits = digits && c.unicode() >= '0' && c.unicode() <= '9';
-    if (digits) {
-      if (gs1::is_valid_sscc(text)) return {text, std::nullopt};
-      return {{}, MessageRequest::plain(QStringLiteral("This SSCC's check digit is wrong:"), text,
-                                        QStringLiteral("Please scan the label again."))};
-    }
-  }
-  const gs1::ParseResult parsed = gs1::parse(text, today);
-  if (!parsed.ok())
-    return {{}, MessageRequest::plain(QStringLiteral("The scan is not a pallet label:"),
-                                      parsed.error->message,
-                                      QStringLiteral("Please scan the label again."))};
-  if (const std::optional<QString> sscc = parsed.parsed.value(QStringLiteral("00")))
-    return {*sscc, std::nullopt};
-  return {{}, MessageRequest::plain(QStringLiteral("The scan holds no SSCC:"), text,
-                                    QStringLiteral("Please scan the pallet's SSCC label."))};
-}
 
 std::optional<QString> lot_hold_reason(Connection& connection, const ProductionLot& lot) {
   // A lot on hold is refused here, and only here, for dispatch: readings missing or out of
@@ -81,14 +59,14 @@ std::optional<MessageRequest> pallet_refusal(Connection& connection, const QStri
   return refusal_of(connection, *pallet);
 }
 
-DispatchScan scan_pallet(Connection& connection, const QString& scanned,
-                         const QStringList& listed, const QDate& today) {
+DispatchScan scan_pallet(Connection& connection, const QString& scanned, const QStringList& listed,
+                         const QDate& today) {
   const ScannedSscc read = read_scanned_sscc(scanned, today);
   if (read.refusal) return {std::nullopt, read.refusal};
   if (listed.contains(read.sscc))
-    return {std::nullopt, refused_pallet(QStringLiteral("This pallet is on the list already:"),
-                                         read.sscc,
-                                         QStringLiteral("Each pallet is dispatched once."))};
+    return {std::nullopt,
+            refused_pallet(QStringLiteral("This pallet is on the list already:"), read.sscc,
+                           QStringLiteral("Each pallet is dispatched once."))};
   const std::optional<PalletRecord> pallet = find_pallet(connection, read.sscc);
   if (!pallet)
     return {std::nullopt, refused_pallet(QStringLiteral("No pallet has this SSCC:"), read.sscc,
@@ -159,17 +137,18 @@ DispatchOutcome save_dispatch(Connection& connection, const Dispatch& dispatch,
       }
       return dispatch_id;
     });
-    return {true, id,
-            MessageRequest::plain(QStringLiteral("The dispatch has been saved."),
-                                  QStringLiteral("%1 pallets to %2, delivery %3.")
-                                      .arg(dispatch.ssccs.size())
-                                      .arg(dispatch.customer.trimmed(),
-                                           dispatch.reference.trimmed()),
-                                  QStringLiteral("Thank You."))};
+    return {
+        true, id,
+        MessageRequest::plain(QStringLiteral("The dispatch has been saved."),
+                              QStringLiteral("%1 pallets to %2, delivery %3.")
+                                  .arg(dispatch.ssccs.size())
+                                  .arg(dispatch.customer.trimmed(), dispatch.reference.trimmed()),
+                              QStringLiteral("Thank You."))};
   } catch (const Refused& refused) {
     MessageRequest message = refused.message;
-    message.line3 = message.line3.isEmpty() ? QStringLiteral("Nothing was stored.")
-                                            : message.line3 + QStringLiteral(" Nothing was stored.");
+    message.line3 = message.line3.isEmpty()
+                        ? QStringLiteral("Nothing was stored.")
+                        : message.line3 + QStringLiteral(" Nothing was stored.");
     return {false, {}, message};
   }
 }

@@ -14,14 +14,6 @@
 // Dispatch: pallets scanned by their labels leave for one customer on one date under one
 // delivery reference, stored in one transaction.
 
-// The SSCC a scan names: the (00) of a GS1 element string, or a plain 18-digit SSCC whose
-// check digit holds. The refusal says what was wrong with the scan.
-struct ScannedSscc {
-  QString sscc;
-  std::optional<MessageRequest> refusal;
-};
-ScannedSscc read_scanned_sscc(const QString& scanned, const QDate& today);
-
 // A production lot on hold may not leave the plant: the hold's reason, or nothing.
 std::optional<QString> lot_hold_reason(Connection& connection, const ProductionLot& lot);
 
@@ -35,8 +27,8 @@ struct DispatchScan {
   std::optional<PalletRecord> pallet;
   std::optional<MessageRequest> refusal;
 };
-DispatchScan scan_pallet(Connection& connection, const QString& scanned,
-                         const QStringList& listed, const QDate& today);
+DispatchScan scan_pallet(Connection& connection, const QString& scanned, const QStringList& listed,
+                         const QDate& today);
 
 struct Dispatch {
   QString customer;

@@ -27,6 +27,13 @@ void LotNameFields::start_over(const QString& year) {
 
 std::optional<ProductionLot> LotNameFields::read(MessagePresenter& mess, const QString& done,
                                                  const QString& button) const {
+  // A batch sheet's lot bar code scanned into the lot number names the whole lot.
+  if (const std::optional<ProductionLot> scanned = parse_lot_code(lot_number_.text())) {
+    kind_.setCurrentIndex(kind_.findData(scanned->lot_category));
+    year_.setText(scanned->year);
+    lot_number_.setText(scanned->batch);
+    return scanned;
+  }
   LotNameReading reading = read_lot_name(typed(), done, button);
   if (reading.refusal) mess.show_message(*reading.refusal);
   return reading.lot;

@@ -20,7 +20,8 @@ class LotNameFields {
   void show(const ProductionLot& lot);
   // The year given and no lot number; the kind stays as chosen.
   void start_over(const QString& year);
-  // The lot the fields name; on a fault the refusal is shown and nothing returned.
+  // The lot the fields name; on a fault the refusal is shown and nothing returned. A lot
+  // code scanned into the lot number ("SYRUP-2027-007") sets all three fields.
   std::optional<ProductionLot> read(MessagePresenter& mess, const QString& done,
                                     const QString& button) const;
 

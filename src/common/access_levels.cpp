@@ -64,6 +64,10 @@ const std::vector<GateRule>& gate_rules() {
        {ro},
        refusal("record ingredient lots")},
       {MenuAction::TraceLot, "Tracealot1Click", {}, {}},
+      // A dispatch says where the plant's pallets went; Read Only only looks.
+      {MenuAction::Dispatch, "Dispatch1Click", {ro}, refusal("dispatch pallets")},
+      // The plant's GS1 identity and the products' GTINs are the Administrator's.
+      {MenuAction::Gs1Labels, "GS1labels1Click", {ro, tech, "NPD"}, refusal("set up GS1 labels")},
       // A reading decides whether a lot may go; the chart only shows them.
       {MenuAction::RecordReadings, "Recordreadings1Click", {ro}, refusal("record readings")},
       {MenuAction::ControlChart, "Controlchart1Click", {}, {}},

@@ -43,6 +43,8 @@ enum class MenuAction {
   Settings,
   RecordIngredientLots,
   TraceLot,
+  Dispatch,
+  Gs1Labels,
   RecordReadings,
   ControlChart
 };

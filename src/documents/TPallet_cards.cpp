@@ -12,8 +12,10 @@
 #include "common/guarded.h"
 #include "documents/document_printer.h"
 #include "documents/pallet_cards.h"
+#include "documents/pallets.h"
 #include "documents/print_plan.h"
 #include "store/connection.h"
+#include "store/recipe_kind.h"
 #include "ui_TPallet_cards.h"
 #include "widgets/busy_guard.h"
 #include "widgets/form.h"
@@ -72,6 +74,17 @@ TPallet_cards::TPallet_cards(PalletCardServices services)
           guarded_slot(services_.mess, this, &TPallet_cards::Button3Click));
   connect(ui_->button2, &QPushButton::clicked, this,
           guarded_slot(services_.mess, this, &TPallet_cards::Button2Click));
+  connect(ui_->reprint1, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TPallet_cards::reprint1Click));
+  connect(ui_->void1, &QPushButton::clicked, this,
+          guarded_slot(services_.mess, this, &TPallet_cards::void1Click));
+  for (const RecipeKind& kind : recipe_kinds())
+    ui_->lot_kind1->addItem(kind.caption, kind.lot_category);
+  connect(ui_->lot_kind1, &QComboBox::activated, this,
+          guarded_slot(services_.mess, this, &TPallet_cards::show_label_facts));
+  for (QLineEdit* lot_field : {ui_->lot_year1, ui_->lot_number1})
+    connect(lot_field, &QLineEdit::editingFinished, this,
+            guarded_slot(services_.mess, this, &TPallet_cards::show_label_facts));
   print_step_.setSingleShot(true);
   print_step_.setInterval(0);
   connect(&print_step_, &QTimer::timeout, this, &TPallet_cards::print_next_card);
@@ -100,6 +113,11 @@ void TPallet_cards::open() {
     ui_->Edit5->clear();
     ui_->Edit6->clear();
   }
+  ui_->lot_year1->setText(services_.clock.now().toString(QStringLiteral("yyyy")));
+  ui_->lot_number1->clear();
+  ui_->sscc1->clear();
+  ui_->void_reason1->clear();
+  show_label_facts();
   ui_->print_status->clear();
   Button3Click();
   showMaximized();
@@ -117,6 +135,68 @@ void TPallet_cards::ComboBox1Select() {
     ui_->Edit6->setText(choice.to_text);
   }
   Button3Click();
+  show_label_facts();
+}
+
+void TPallet_cards::show_label_facts() {
+  const QString product = ui_->ComboBox1->currentText().trimmed();
+  const QString gtin = product.isEmpty() ? QString() : load_pallet_gtin(services_.db, product);
+  ui_->gtin1->setText(gtin.isEmpty() ? QStringLiteral("none set") : gtin);
+  QString best;
+  try {
+    const ProductionLot lot = production_lot(ui_->lot_kind1->currentData().toString(),
+                                             ui_->lot_year1->text(), ui_->lot_number1->text());
+    const QDate produced =
+        QDate::fromString(ui_->Edit2->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (produced.isValid())
+      if (const std::optional<QDate> date =
+              best_before(produced, shelf_life_of_lot(services_.db, lot)))
+        best = date->toString(QStringLiteral("yyyy-MM-dd"));
+  } catch (const InputError&) {
+    // A lot not named yet, or a shelf life that is not a number: nothing to show yet; PRINT
+    // says what is wrong.
+  }
+  ui_->best_before1->setText(best.isEmpty() ? QStringLiteral("not known") : best);
+}
+
+TPallet_cards::LabelReading TPallet_cards::read_labelling() {
+  const Gs1Settings plant = load_gs1_settings(services_.db);
+  if (gs1_settings_refusal(plant)) return {};
+  ProductionLot lot;
+  try {
+    lot = production_lot(ui_->lot_kind1->currentData().toString(), ui_->lot_year1->text(),
+                         ui_->lot_number1->text());
+  } catch (const InputError& e) {
+    services_.mess.show_message(MessageRequest::plain(
+        QStringLiteral("The card's production lot is not right:"), e.message(),
+        QStringLiteral("Each card's label names its lot. Nothing was printed.")));
+    return {true, std::nullopt};
+  }
+  const QString product = ui_->ComboBox1->currentText().trimmed();
+  const QString gtin = load_pallet_gtin(services_.db, product);
+  if (std::optional<MessageRequest> refusal = label_refusal(services_.db, plant, gtin, lot)) {
+    if (refusal->line2.isEmpty()) refusal->line2 = product;
+    services_.mess.show_message(*refusal);
+    return {true, std::nullopt};
+  }
+  const QDate produced =
+      QDate::fromString(ui_->Edit2->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+  if (!produced.isValid()) {
+    services_.mess.show_message(MessageRequest::plain(
+        QStringLiteral("Production date: '%1' is not a date.").arg(ui_->Edit2->text()),
+        QStringLiteral("Write it as yyyy-mm-dd: the label carries it."),
+        QStringLiteral("Nothing was printed.")));
+    return {true, std::nullopt};
+  }
+  const DrumSummary drums = summarise_drums(
+      {ui_->Edit3->text(), ui_->Edit4->text(), ui_->Edit7->text(), ui_->Edit8->text()});
+  PalletLabelling labelling{
+      plant,
+      gtin,
+      {lot, product, ui_->Edit1->text(), QString(), drums.drum_count, drums.total_kg, produced,
+       services_.user.login_name(), services_.clock.now()},
+      best_before(produced, shelf_life_of_lot(services_.db, lot))};
+  return {false, std::move(labelling)};
 }
 
 void TPallet_cards::Button3Click() {
@@ -135,11 +215,13 @@ void TPallet_cards::Button2Click() {
                                          ? PalletPrinterChoice::select_every_time
                                          : PalletPrinterChoice::default_printer;
   if (run_) return;  // a range is printing: its cards come first
+  LabelReading label = read_labelling();
+  if (label.refused) return;
   ui_->print_status->clear();
   auto card_printer = std::make_unique<ViewerCardPrinter>(*ui_->hv1, services_.printer, choice);
   auto run = std::make_unique<PalletPrintRun>(services_.db, ui_->ComboBox1->currentText(),
                                               ui_->Edit5->text(), ui_->Edit6->text(), filled_card_,
-                                              choice, *card_printer);
+                                              choice, *card_printer, std::move(label.labelling));
   card_printer_ = std::move(card_printer);
   run_ = std::move(run);
   if (run_->done() || run_->total() < 2) {
@@ -202,6 +284,55 @@ void TPallet_cards::end_printing() {
   run_.reset();
   card_printer_.reset();
   ui_->panel->setEnabled(true);
+}
+
+void TPallet_cards::reprint1Click() {
+  if (run_) return;
+  const ScannedSscc read = read_scanned_sscc(ui_->sscc1->text(), services_.clock.now().date());
+  if (read.refusal) {
+    services_.mess.show_message(*read.refusal);
+    return;
+  }
+  const std::optional<PalletRecord> pallet = find_pallet(services_.db, read.sscc);
+  if (!pallet) {
+    services_.mess.show_message(MessageRequest::plain(QStringLiteral("No pallet has this SSCC:"),
+                                                      read.sscc,
+                                                      QStringLiteral("Nothing was printed.")));
+    return;
+  }
+  if (pallet->is_void) {
+    services_.mess.show_message(
+        MessageRequest::plain(QStringLiteral("This card is void:"), read.sscc,
+                              pallet->void_reason + QStringLiteral(" Nothing was printed.")));
+    return;
+  }
+  const PrintSettingsTexts settings = services_.settings.print_settings();
+  ui_->hv1->set_print_format(read_print_format(settings, services_.regional));
+  const PalletPrinterChoice choice = settings.select_printer_every_time
+                                         ? PalletPrinterChoice::select_every_time
+                                         : PalletPrinterChoice::default_printer;
+  ViewerCardPrinter printer(*ui_->hv1, services_.printer, choice);
+  if (choice == PalletPrinterChoice::select_every_time && !printer.choose_printer()) return;
+  printer.print_card(reprinted_card(card_template_, *pallet, services_.regional));
+  ui_->hv1->load_html(filled_card_);
+  ui_->print_status->setText(
+      QStringLiteral("Card %1 printed again with SSCC %2.").arg(pallet->card_number, pallet->sscc));
+}
+
+void TPallet_cards::void1Click() {
+  const ScannedSscc read = read_scanned_sscc(ui_->sscc1->text(), services_.clock.now().date());
+  if (read.refusal) {
+    services_.mess.show_message(*read.refusal);
+    return;
+  }
+  if (std::optional<MessageRequest> refusal =
+          void_pallet(services_.db, read.sscc, ui_->void_reason1->text(),
+                      services_.user.login_name(), services_.clock.now())) {
+    services_.mess.show_message(*refusal);
+    return;
+  }
+  ui_->void_reason1->clear();
+  ui_->print_status->setText(QStringLiteral("The card with SSCC %1 is void.").arg(read.sscc));
 }
 
 bool TPallet_cards::event(QEvent* event) {

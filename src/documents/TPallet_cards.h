@@ -6,17 +6,19 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "documents/pallet_cards.h"
 
 #include "common/clock.h"
 #include "common/message_request.h"
 #include "common/personal_settings.h"
 #include "common/regional.h"
+#include "common/signed_in_user.h"
 #include "documents/print_format.h"
 
 class Connection;
 class DocumentPrinter;
-class PalletCardPrinter;
-class PalletPrintRun;
 namespace Ui {
 class TPallet_cards;
 }
@@ -29,7 +31,8 @@ struct PalletCardServices {
   const PersonalSettings& settings;  // the print settings at this moment
   const Clock& clock;
   const Regional& regional;
-  QString program_folder;  // ends with a separator; holds the logo lgo.jpg
+  const SignedInUser& user;  // who printed or voided a card
+  QString program_folder;    // ends with a separator; holds the logo lgo.jpg
 };
 
 // One printed card per pallet: the card template filled with the product's details,
@@ -57,6 +60,18 @@ class TPallet_cards : public QWidget {
   void ComboBox1Select();
   void Button3Click();  // every change of a field too: the card shown again
   void Button2Click();
+  void reprint1Click();
+  void void1Click();
+  // The plant's GS1 settings set: what the next cards' labels need (the lot named, the
+  // product's GTIN), or nothing when a refusal was shown. Nothing either when the plant has
+  // no prefix set: its cards print without labels, as before.
+  struct LabelReading {
+    bool refused = false;
+    std::optional<PalletLabelling> labelling;
+  };
+  LabelReading read_labelling();
+  // The product's GTIN and the lot's best-before, shown beside the fields.
+  void show_label_facts();
   void print_next_card();
   // Stores the next number and offers the next range.
   void finish_printing();

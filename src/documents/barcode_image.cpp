@@ -1,8 +1,8 @@
 #include "documents/barcode_image.h"
 
+#include <zint.h>
 #include <QPainter>
 #include <memory>
-#include <zint.h>
 
 #include "common/errors.h"
 
@@ -16,8 +16,7 @@ constexpr int kQuietModules = 10;
 
 }  // namespace
 
-QImage barcode_image(BarcodeKind kind, const QString& text, int module_px,
-                     int bar_height_modules) {
+QImage barcode_image(BarcodeKind kind, const QString& text, int module_px, int bar_height_modules) {
   std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
   if (!symbol) throw AppError(QStringLiteral("The bar code could not be made (out of memory)."));
   symbol->symbology = kind == BarcodeKind::gs1_128 ? BARCODE_GS1_128 : BARCODE_CODE128;
@@ -45,4 +44,14 @@ QImage barcode_image(BarcodeKind kind, const QString& text, int module_px,
     painter.drawRect(QRectF(quiet + bar->x * px_per_unit, bar->y * px_per_unit,
                             bar->width * px_per_unit, bar->height * px_per_unit));
   return image;
+}
+
+std::optional<QImage> barcode_picture(const QUrl& name) {
+  const std::optional<BarcodeRequest> request = barcode_request(name);
+  if (!request) return std::nullopt;
+  try {
+    return barcode_image(request->kind, request->text);
+  } catch (const AppError&) {
+    return std::nullopt;
+  }
 }

@@ -1,5 +1,7 @@
 #include "documents/batch_sheet.h"
 
+#include "documents/barcode_url.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -98,6 +100,13 @@ QString long_time(const QDateTime& now, const Regional& regional) {
   return format_datetime(QStringLiteral("hh:nn:ss"), now, regional);
 }
 
+// The lot's Code 128 beside its number, so a scanner at the lot windows opens that lot.
+QString lot_barcode(const SheetInputs& in) {
+  if (in.lot_code.isEmpty()) return QString();
+  return QStringLiteral("<img src=\"%1\" width=\"170\" height=\"34\">")
+      .arg(barcode_url(BarcodeKind::code128, in.lot_code).toHtmlEscaped());
+}
+
 QString yield_text(const SheetInputs& in) { return QString::number(in.results.efficiency) + "%"; }
 
 QString build_make_sheet(const QString& text, const SheetInputs& in, const IngredientLookup& lookup,
@@ -149,6 +158,7 @@ QString build_make_sheet(const QString& text, const SheetInputs& in, const Ingre
   replace_all(document, "$TIME", long_time(now, regional));
   replace_all(document, "#P_NAME", as_text(in.recipe_name));
   replace_all(document, "#BS", as_text(in.size_text) + "ml");
+  replace_all(document, "#LOTBARCODE", lot_barcode(in));
   replace_all(document, "#B_NUM", lot_text(parse_integer(in.lot_number_text)));
   replace_all(document, "#MT", as_text(in.tank));
   replace_all(document, "#MN", QString::number(in.mixes));
@@ -165,6 +175,7 @@ QString build_summary_sheet(QString document, const SheetInputs& in, const QDate
   const RunResults& r = in.results;
   const QString& pattern = r.rounding_pattern;
   replace_all(document, "#P_NAME", as_text(in.recipe_name));
+  replace_all(document, "#LOTBARCODE", lot_barcode(in));
   replace_all(document, "#B_NUM", lot_text(parse_integer(in.lot_number_text)));
   replace_all(document, "#TSLI", format_number(pattern, r.batch_litres, regional));
   replace_all(document, "#NB", as_text(in.bottles_text));

@@ -28,6 +28,9 @@ DocumentTemplates read_document_templates(Connection& connection);
 // of the logo.
 struct SheetInputs : CalculatedRun {
   QString program_folder;  // with a trailing separator; the logo is program_folder + "lgo.jpg"
+  // The lot as a scanner reads it back ("SYRUP-2027-007"), for "#LOTBARCODE"; empty while
+  // the run has no lot number.
+  QString lot_code;
 };
 
 // The printed information of one ingredient (a row of `ingredients`); all empty when

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "common/errors.h"
+#include "documents/barcode_image.h"
 #include "documents/document_printer.h"
 
 DocumentViewer::DocumentViewer(QWidget* parent) : QTextBrowser(parent) {
@@ -43,10 +44,6 @@ void DocumentViewer::load_html(const QString& html) {
   has_document_ = true;
 }
 
-void DocumentViewer::set_generated_picture(const QString& url, const QImage& picture) {
-  generated_.insert(url, picture);
-}
-
 void DocumentViewer::set_link_colour(const QColor& colour) {
   document()->setDefaultStyleSheet(
       QStringLiteral("a { color: %1; text-decoration: none; }").arg(colour.name()));
@@ -76,8 +73,8 @@ void DocumentViewer::set_picture_folder(const QString& program_folder) {
 QVariant DocumentViewer::loadResource(int type, const QUrl& name) {
   // Every picture and style sheet a document asks for is answered here (also for its
   // printed copies, which ask through it), so the document never opens a named file.
-  if (type == QTextDocument::ImageResource && generated_.contains(name.toString()))
-    return generated_.value(name.toString());
+  if (type == QTextDocument::ImageResource)
+    if (const std::optional<QImage> code = barcode_picture(name)) return *code;
   if (type == QTextDocument::ImageResource)
     if (const std::optional<QByteArray> bytes = pictures_.picture(name)) {
       const QImage picture = QImage::fromData(*bytes);

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
-#include <QImage>
 #include <QTextBrowser>
 #include <optional>
 
@@ -24,17 +22,12 @@ class DocumentViewer : public QTextBrowser {
   void clear_document();
   // Shows `html` in place of the previous document. Its pictures come through the
   // program's resource guard: the logo and the files the templates name in the program
-  // folder, nothing else.
+  // folder, nothing else, and the bar codes the document names (barcode_url()).
   void load_html(const QString& html);
   bool has_document() const { return has_document_; }
   // Where the documents' own pictures lie (the program folder). Without it a document
   // shows only the pictures built into the program.
   void set_picture_folder(const QString& program_folder);
-
-  // A picture the program makes (a bar code), shown where the document names `url`
-  // ("generated:..."); it stays until replaced or cleared.
-  void set_generated_picture(const QString& url, const QImage& picture);
-  void clear_generated_pictures() { generated_.clear(); }
 
   // Links drawn in one colour, without underline; applies to the next load.
   void set_link_colour(const QColor& colour);
@@ -58,5 +51,4 @@ class DocumentViewer : public QTextBrowser {
   PrintFormat format_;
   bool has_document_ = false;
   DocumentResources pictures_{QString()};
-  QHash<QString, QImage> generated_;
 };

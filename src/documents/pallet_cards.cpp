@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/formats.h"
+#include "documents/barcode_url.h"
 #include "documents/print_plan.h"
 #include "store/connection.h"
 
@@ -89,16 +90,33 @@ QString pallet_card_for_number(const QString& filled_card, long long pallet_numb
 }
 
 QString label_picture_url(const PalletRecord& pallet) {
-  return QStringLiteral("generated:gs1-label/") + pallet.sscc;
+  return barcode_url(BarcodeKind::gs1_128, gs1::bracketed(label_elements(label_of(pallet))));
+}
+
+QString reprinted_card(const QString& card_template, const PalletRecord& pallet,
+                       const Regional& regional) {
+  const QDate produced = QDate::fromString(pallet.production_date, Qt::ISODate);
+  const PalletCardFields fields{
+      pallet.product,
+      format_datetime(QStringLiteral("yyyy-mm-dd"), QDateTime(produced, QTime(0, 0)), regional),
+      pallet.batch_number,
+      {pallet.item_count.toInt(), pallet.net_kg.toLongLong()}};
+  return card_with_label(pallet_card_for_number(fill_pallet_card(card_template, fields),
+                                                pallet.card_number.toLongLong()),
+                         pallet);
 }
 
 QString card_with_label(const QString& card_html, const PalletRecord& pallet) {
+  // Sized to stay on the card's one landscape page below the default card at a print scale
+  // up to 1.35 (a new user's): one bar of the symbol's 715 modules with its quiet zones is
+  // about a pixel of the page's layout, 0.26 to 0.36 mm on paper.
   const QString line = gs1::human_readable(label_elements(label_of(pallet)));
   const QString block =
-      QStringLiteral("<p align=\"center\" style=\"margin-top: 6px;\"><img src=\"%1\" width=\"900\" "
-                     "height=\"110\"><br><span style=\"font-family: monospace; font-size: 11pt;\">"
-                     "%2</span></p>")
-          .arg(label_picture_url(pallet), line.toHtmlEscaped());
+      QStringLiteral(
+          "<p align=\"center\" style=\"margin-top: 4px;\"><img src=\"%1\" width=\"720\" "
+          "height=\"64\"><br><span style=\"font-family: monospace; font-size: 9pt;\">"
+          "%2</span></p>")
+          .arg(label_picture_url(pallet).toHtmlEscaped(), line.toHtmlEscaped());
   QString card = card_html;
   if (card.contains(QStringLiteral("#gs1label"), Qt::CaseInsensitive))
     return card.replace(QStringLiteral("#gs1label"), block, Qt::CaseInsensitive);
@@ -157,10 +175,9 @@ void store_next_pallet_number(Connection& connection, const QString& product,
       {{"NUM", QString::number(next_number)}, {"PRO", product.trimmed()}});
 }
 
-PalletPrintRun::PalletPrintRun(Connection& connection, QString product,
-                               const QString& from_text, const QString& to_text,
-                               QString filled_card, PalletPrinterChoice choice,
-                               PalletCardPrinter& printer,
+PalletPrintRun::PalletPrintRun(Connection& connection, QString product, const QString& from_text,
+                               const QString& to_text, QString filled_card,
+                               PalletPrinterChoice choice, PalletCardPrinter& printer,
                                std::optional<PalletLabelling> labelling)
     : connection_(connection),
       product_(std::move(product)),
@@ -186,15 +203,12 @@ void PalletPrintRun::print_next() {
     // fails stays recorded, to be printed again or made void, and its SSCC is never reused.
     PalletToPrint pallet = labelling_->pallet;
     pallet.card_number = QString::number(next_);
-    const PalletRecord record = record_printed_pallet(connection_, labelling_->settings,
-                                                      labelling_->gtin, pallet,
-                                                      labelling_->best_before);
+    const PalletRecord record = record_printed_pallet(
+        connection_, labelling_->settings, labelling_->gtin, pallet, labelling_->best_before);
     outcome_.last_card_printed = card_with_label(outcome_.last_card_printed, record);
     outcome_.printed_ssccs.push_back(record.sscc);
-    printer_.print_labelled_card(outcome_.last_card_printed, record);
-  } else {
-    printer_.print_card(outcome_.last_card_printed);
   }
+  printer_.print_card(outcome_.last_card_printed);
   ++outcome_.cards_printed;
   ++next_;
 }
@@ -239,10 +253,16 @@ QString pallet_print_status(const PalletPrintOutcome& outcome, const QString& de
       outcome.cards_printed == 0
           ? QStringLiteral("No card printed.")
           : printed_pages_text(static_cast<int>(outcome.cards_printed), destination);
-  if (!outcome.cancelled) return status;
+  const QString labels =
+      outcome.printed_ssccs.empty() ? QString()
+      : outcome.printed_ssccs.size() == 1
+          ? QStringLiteral(" SSCC %1.").arg(outcome.printed_ssccs.front())
+          : QStringLiteral(" SSCC %1 to %2.")
+                .arg(outcome.printed_ssccs.front(), outcome.printed_ssccs.back());
+  if (!outcome.cancelled) return status + labels;
   const QString& first = outcome.plan.next_from_text;  // the cards offered again
   const QString& last = outcome.plan.next_to_text;
-  return status +
+  return status + labels +
          (first == last
               ? QStringLiteral(" Cancelled: card %1 was not printed.").arg(first)
               : QStringLiteral(" Cancelled: cards %1 to %2 were not printed.").arg(first, last));

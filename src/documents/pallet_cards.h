@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/regional.h"
 #include "documents/pallets.h"
 
 class Connection;
@@ -84,12 +85,6 @@ class PalletCardPrinter {
   virtual bool choose_printer() = 0;
   // Prints page 1 of the card as one job, in landscape, on the current printer.
   virtual void print_card(const QString& card_html) = 0;
-  // A card with its GS1 label: the card holds the label's picture at
-  // label_picture_url(pallet), which the printer draws from the pallet's element string.
-  virtual void print_labelled_card(const QString& card_html, const PalletRecord& pallet) {
-    (void)pallet;
-    print_card(card_html);
-  }
   // Between cards: shows how far a long range has come; false when the user cancels.
   virtual bool keep_going(long long printed, long long total) {
     (void)printed;
@@ -131,10 +126,15 @@ PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& pro
                                       PalletCardPrinter& printer,
                                       std::optional<PalletLabelling> labelling = std::nullopt);
 
-// The card's label: the bar code's picture and the human-readable line under it, put
-// where the template says "#gs1label" (any case), else at the end of the card's body.
+// The card's label: the GS1-128 bar code of the pallet's element string and the
+// human-readable line under it, put where the template says "#gs1label" (any case), else at
+// the end of the card's body.
 QString label_picture_url(const PalletRecord& pallet);
 QString card_with_label(const QString& card_html, const PalletRecord& pallet);
+// A printed card again, as it was (the same SSCC and label), from its record and the
+// card template.
+QString reprinted_card(const QString& card_template, const PalletRecord& pallet,
+                       const Regional& regional);
 
 // PRINT one card at a time, for a window that lets its event loop turn between cards:
 // made like print_pallet_cards (the range read, the printer asked for), then

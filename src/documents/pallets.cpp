@@ -93,9 +93,9 @@ void store_gs1_settings(Connection& connection, const Gs1Settings& settings) {
 }
 
 QString load_pallet_gtin(Connection& connection, const QString& product) {
-  const ResultSet rows = connection.select(
-      QStringLiteral("SELECT gtin FROM pallet_cards WHERE product = :PRO"),
-      {{"PRO", product.trimmed()}});
+  const ResultSet rows =
+      connection.select(QStringLiteral("SELECT gtin FROM pallet_cards WHERE product = :PRO"),
+                        {{"PRO", product.trimmed()}});
   return rows.empty() ? QString() : rows.value(0, "gtin");
 }
 
@@ -125,8 +125,10 @@ std::vector<gs1::Element> label_elements(const PalletLabel& label) {
       {QStringLiteral("10"), lot_code(label.lot)},
       {QStringLiteral("11"), gs1::write_date(label.production_date)},
   };
-  if (label.best_before) elements.push_back({QStringLiteral("15"), gs1::write_date(*label.best_before)});
-  elements.push_back({QStringLiteral("3100"), QString::number(label.net_kg).rightJustified(6, '0')});
+  if (label.best_before)
+    elements.push_back({QStringLiteral("15"), gs1::write_date(*label.best_before)});
+  elements.push_back(
+      {QStringLiteral("3100"), QString::number(label.net_kg).rightJustified(6, '0')});
   return elements;
 }
 
@@ -136,7 +138,8 @@ std::optional<QDate> best_before(const QDate& production_date, const QString& sh
   const long long n = parse_integer_field(QStringLiteral("Shelf life (days)"), days);
   if (n < 0 || n > 36500)
     throw InputError(
-        QStringLiteral("Shelf life (days): '%1' is not a number of days from 0 to 36500").arg(days));
+        QStringLiteral("Shelf life (days): '%1' is not a number of days from 0 to 36500")
+            .arg(days));
   return production_date.addDays(n);
 }
 
@@ -144,8 +147,9 @@ QString shelf_life_of_lot(Connection& connection, const ProductionLot& lot) {
   const QString table = lot_table_for(lot.lot_category);
   if (lot.lot_category == QLatin1String("syrup")) {
     const ResultSet rows = connection.select(
-        QStringLiteral("SELECT r.shelf_life_days FROM recipes r JOIN batches_syrup b ON r.id = "
-                       "b.recipe_id WHERE b.year = :YEAR AND b.batch = :LOT AND r.name = b.product"),
+        QStringLiteral(
+            "SELECT r.shelf_life_days FROM recipes r JOIN batches_syrup b ON r.id = "
+            "b.recipe_id WHERE b.year = :YEAR AND b.batch = :LOT AND r.name = b.product"),
         {{"YEAR", lot.year}, {"LOT", lot.batch}});
     if (!rows.empty()) return rows.value(0, "shelf_life_days");
   }
@@ -171,16 +175,16 @@ std::optional<MessageRequest> label_refusal(Connection& connection, const Gs1Set
   if (lot_code(lot).size() > 20)
     return MessageRequest::plain(QStringLiteral("This lot does not fit a GS1 label:"),
                                  lot_code(lot), QStringLiteral("Nothing was printed."));
-  const ResultSet rows = connection.select(
-      "SELECT product FROM " + lot_table_for(lot.lot_category) +
-          " WHERE year = :YEAR AND batch = :LOT",
-      {{"YEAR", lot.year}, {"LOT", lot.batch}});
+  const ResultSet rows =
+      connection.select("SELECT product FROM " + lot_table_for(lot.lot_category) +
+                            " WHERE year = :YEAR AND batch = :LOT",
+                        {{"YEAR", lot.year}, {"LOT", lot.batch}});
   if (rows.empty()) {
     const std::optional<RecipeKind> kind = recipe_kind_for_category(lot.lot_category);
     return MessageRequest::plain(
         QStringLiteral("This production lot has not been saved:"),
-        QStringLiteral("%1 lot %2 of %3").arg(kind ? kind->caption : lot.lot_category, lot.batch,
-                                              lot.year),
+        QStringLiteral("%1 lot %2 of %3")
+            .arg(kind ? kind->caption : lot.lot_category, lot.batch, lot.year),
         QStringLiteral("Nothing was printed."));
   }
   return std::nullopt;
@@ -261,10 +265,38 @@ PalletRecord record_printed_pallet(Connection& connection, const Gs1Settings& se
       if (!lost_the_serial(error) || attempt >= kSerialAttempts) throw;
       // Another workstation's serial is being applied; try again after a short, uneven
       // pause so that the same ones do not meet again at once.
-      std::this_thread::sleep_for(
-          std::chrono::microseconds(200 + QRandomGenerator::global()->bounded(2000 * std::min(attempt, 10))));
+      std::this_thread::sleep_for(std::chrono::microseconds(
+          200 + QRandomGenerator::global()->bounded(2000 * std::min(attempt, 10))));
     }
   }
+}
+
+ScannedSscc read_scanned_sscc(const QString& scanned, const QDate& today) {
+  const QString text = scanned.trimmed();
+  if (text.size() == 18 && !gs1::looks_like_gs1(text)) {
+    bool digits = true;
+    for (QChar c : text) digits = digits && c.unicode() >= '0' && c.unicode() <= '9';
+    if (digits) {
+      if (gs1::is_valid_sscc(text)) return {text, std::nullopt};
+      return {{},
+              MessageRequest::plain(QStringLiteral("This SSCC's check digit is wrong:"), text,
+                                    QStringLiteral("Please scan the label again."))};
+    }
+  }
+  const gs1::ParseResult parsed = gs1::parse(text, today);
+  if (!parsed.ok() && !parsed.parsed.elements.empty() &&
+      parsed.parsed.elements.front().ai == QLatin1String("00"))
+    return {parsed.parsed.elements.front().value, std::nullopt};
+  if (!parsed.ok())
+    return {{},
+            MessageRequest::plain(QStringLiteral("The scan is not a pallet label:"),
+                                  parsed.error->message,
+                                  QStringLiteral("Please scan the label again."))};
+  if (const std::optional<QString> sscc = parsed.parsed.value(QStringLiteral("00")))
+    return {*sscc, std::nullopt};
+  return {{},
+          MessageRequest::plain(QStringLiteral("The scan holds no SSCC:"), text,
+                                QStringLiteral("Please scan the pallet's SSCC label."))};
 }
 
 std::optional<PalletRecord> find_pallet(Connection& connection, const QString& sscc) {

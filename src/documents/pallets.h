@@ -103,6 +103,16 @@ PalletRecord record_printed_pallet(Connection& connection, const Gs1Settings& se
                                    const QString& gtin, const PalletToPrint& pallet,
                                    const std::optional<QDate>& best_before);
 
+// The SSCC a scan names: the (00) of a GS1 element string, or a plain 18-digit SSCC whose
+// check digit holds. The refusal says what was wrong with the scan.
+struct ScannedSscc {
+  QString sscc;
+  std::optional<MessageRequest> refusal;
+};
+// A label whose later fields do not read (a scanner that dropped a separator) still names
+// its pallet when it begins with a whole (00).
+ScannedSscc read_scanned_sscc(const QString& scanned, const QDate& today);
+
 // The pallet of an SSCC, or nothing.
 std::optional<PalletRecord> find_pallet(Connection& connection, const QString& sscc);
 

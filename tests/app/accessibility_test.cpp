@@ -19,14 +19,16 @@
 #include "app/TValue_editor.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_readings.h"
 #include "calculator/TLot_trace.h"
+#include "documents/TGs1_settings.h"
 #include "calculator/TQuality_chart.h"
 #include "documents/TPallet_cards.h"
-#include "documents/document_viewer.h"
 #include "documents/TPrint_preview.h"
+#include "documents/document_viewer.h"
 #include "masterdata/ReferenceWindows.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
@@ -132,11 +134,14 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TPallet_cards", app.pallet_cards.get()},
       {"TLot_ingredients", app.lot_ingredients.get()},
       {"TLot_trace", app.lot_trace.get()},
+      {"TDispatch", app.dispatch_window.get()},
+      {"TGs1_settings", app.gs1_settings.get()},
       {"TLot_readings", app.lot_readings.get()},
       {"TQuality_chart", app.quality_chart.get()},
   };
-  // The seventeen, the two of the lot records and the two of quality control.
-  ASSERT_EQ(windows.size(), 21u);
+  // The seventeen, the two of the lot records, dispatch, the GS1 settings and the two of
+  // quality control.
+  ASSERT_EQ(windows.size(), 23u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

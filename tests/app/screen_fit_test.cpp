@@ -15,7 +15,9 @@
 #include "app/TValue_editor.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
+#include "documents/TGs1_settings.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "masterdata/ReferenceWindows.h"
@@ -110,6 +112,8 @@ TEST_F(ScreenFit, EveryWindowShowsAllItsControlsOnTheSmallestScreen) {
       {"TIngredient_editor", app.ingredient_editor.get()},
       {"TRecipe_history", app.recipe_history.get()},
       {"TPallet_cards", app.pallet_cards.get()},
+      {"TDispatch", app.dispatch_window.get()},
+      {"TGs1_settings", app.gs1_settings.get()},
   };
   for (const auto& [title, window] : windows) {
     SCOPED_TRACE(title);

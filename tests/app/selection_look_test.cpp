@@ -9,6 +9,7 @@
 
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_readings.h"
 #include "calculator/TLot_trace.h"
@@ -133,6 +134,9 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* recorded = app.lot_ingredients->findChild<QTreeWidget*>("recorded1");
   auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
+  auto* dispatched = app.dispatch_window->findChild<QTreeWidget*>("pallets1");
+  for (const char* sscc : {"306141410000000013", "306141410000000020"})
+    new QTreeWidgetItem(dispatched, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
   auto* readings = app.lot_readings->findChild<QTreeWidget*>("readings1");
   auto* held = app.lot_readings->findChild<QTreeWidget*>("held_list1");
   auto* points = app.quality_chart->findChild<QTreeWidget*>("points1");
@@ -155,6 +159,7 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
        control<QTreeWidget>(*app.recipe_history, "lv1")},
       {"recorded lot entries", app.lot_ingredients.get(), recorded},
       {"trace results", app.lot_trace.get(), traced},
+      {"dispatch pallets", app.dispatch_window.get(), dispatched},
       {"lot readings", app.lot_readings.get(), readings},
       {"held lots", app.lot_readings.get(), held},
       {"chart points", app.quality_chart.get(), points},

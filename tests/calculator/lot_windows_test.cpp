@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "calculator/lot_numbers.h"
@@ -512,6 +513,20 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
   EXPECT_TRUE(pdf::text(file).contains("Total of SUGAR: 100 kg"));
 }
 
+// A batch sheet's lot bar code scanned into the lot number opens that lot, whatever kind
+// and year the fields showed.
+TEST_F(TraceWindow, AScannedLotCodeOpensThatLot) {
+  find<QTabWidget>(trace, "pages1")->setCurrentIndex(1);
+  QLineEdit* lot = find<QLineEdit>(trace, "lot1");
+  lot->setFocus();
+  QTest::keyClicks(lot, "BLEND-2026-001");
+  QTest::keyClick(lot, Qt::Key_Return);
+  EXPECT_EQ(find<QLabel>(trace, "question1")->text(),
+            "Backward trace: Blend lot 001 of 2026 (ELDER BLEND)");
+  EXPECT_EQ(find<QComboBox>(trace, "kind1")->currentText(), "Blend");
+  EXPECT_EQ(lot->text(), "001");
+}
+
 // Each window opened a second time for another lot shows and acts on the second one: the
 // fields are read when the action runs, so a field set to the text it already showed (this
 // year, on each earlier-lot opening) counts as typed.
@@ -628,6 +643,12 @@ TEST_F(ReadOnlyRecording, TheGateRefusesReadOnlyWithItsOwnMessageAndTracingIsOpe
   EXPECT_FALSE(h.app->lot_ingredients->isVisible());
   calc().menu_action(MenuAction::TraceLot)->trigger();
   EXPECT_TRUE(h.app->lot_trace->isVisible());
+  // A dispatch says where pallets went: Read Only is refused through the same gate.
+  calc().menu_action(MenuAction::Dispatch)->trigger();
+  EXPECT_FALSE(h.app->dispatch_window->isVisible());
+  EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "You do not have permission to dispatch pallets. To unlock, contact the "
+            "administrator and provide your name:");
 }
 
 }  // namespace

@@ -2,18 +2,18 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QFile>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <tuple>
 
 #include "documents/TPallet_cards.h"
-#include "documents/document_viewer.h"
 #include "documents/document_printer.h"
+#include "documents/document_viewer.h"
 #include "documents/print_plan.h"
 #include "sheet_pdf_tools.h"
 #include "test_database.h"
@@ -48,7 +48,8 @@ class PalletCardsWindow : public ::testing::Test {
       db.connection().execute(
           "INSERT INTO pallet_cards (product, batch_format, last_numb) VALUES (:P, :F, :L)",
           {{"P", product}, {"F", format}, {"L", last}});
-    QFile::copy(QStringLiteral(MIXWRIGHT_SOURCE_DIR "/assets/lgo.jpg"), program_folder() + "lgo.jpg");
+    QFile::copy(QStringLiteral(MIXWRIGHT_SOURCE_DIR "/assets/lgo.jpg"),
+                program_folder() + "lgo.jpg");
   }
   // The user prints on the default printer, or chooses a printer every time.
   void open_window(bool default_printer = true) {
@@ -101,6 +102,7 @@ class PalletCardsWindow : public ::testing::Test {
   FixedSettings settings;
   FixedClock clock{QDateTime(QDate(2024, 3, 4), QTime(9, 30))};
   Regional regional = Regional::c_locale();
+  TestUser user;
   TPallet_cards win{{
       .db = db.connection(),
       .mess = mess,
@@ -108,6 +110,7 @@ class PalletCardsWindow : public ::testing::Test {
       .settings = settings,
       .clock = clock,
       .regional = regional,
+      .user = user,
       .program_folder = program_folder(),
   }};
 };
@@ -243,7 +246,7 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
     QTemporaryDir jobs;
     ScriptedChooser chooser;
     chooser.answer = c.dialog_answer;
-        printer.set_chooser(chooser);
+    printer.set_chooser(chooser);
     printer.set_target(PrintTarget{jobs.path()});
     const std::size_t before = printer.printed_jobs().size();
     choose_product(kOrange);
@@ -270,7 +273,7 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
 // nothing, and Cancel stops between cards, the rest offered again.
 TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCards) {
   open_window();
-    const auto jobs = [&] { return int(printer.printed_jobs().size()); };
+  const auto jobs = [&] { return int(printer.printed_jobs().size()); };
   choose_product(kOrange);
   retype(control<QLineEdit>(w(), "Edit6"), "45");  // 41 to 45
   EXPECT_EQ(runs_during_one_click(control<QPushButton>(w(), "button2"), jobs, true), 0);

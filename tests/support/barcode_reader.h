@@ -16,15 +16,15 @@ inline QStringList in_image(const QImage& picture) {
   const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
   ZXing::DecodeHints hints;
   hints.setTryHarder(true);
-  const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                              static_cast<int>(grey.bytesPerLine()));
+  const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(),
+                              ZXing::ImageFormat::Lum, static_cast<int>(grey.bytesPerLine()));
   QStringList texts;
   for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
     if (result.isValid()) texts << QString::fromStdString(result.text());
   return texts;
 }
 
-inline QStringList on_first_page(const QString& pdf_file, int dpi = 150) {
+inline QStringList on_first_page(const QString& pdf_file, int dpi = 200) {
   QTemporaryDir dir;
   QProcess p;
   p.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", "-f", "1", "-l", "1",
