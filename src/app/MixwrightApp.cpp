@@ -273,7 +273,7 @@ std::optional<MessageRequest> MixwrightApp::shown_refusal() const {
   return mess->shown_request();
 }
 
-void MixwrightApp::confirm_refusal() { mess->Button1Click(); }
+void MixwrightApp::confirm_refusal() { mess->button1Click(); }
 
 void MixwrightApp::run_startup() {
   // A start that fails ends the program once its message is confirmed, as a refused one

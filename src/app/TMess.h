@@ -1,13 +1,16 @@
 #pragma once
 
-#include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QWidget>
+#include <memory>
 
 #include "app/dialog_keys.h"
 #include "common/message_request.h"
+
+class QPushButton;
+namespace Ui {
+class TMess;
+}
 
 // The one dialog for every message, refusal, error and question. Not modal: a caller
 // fills it and returns; the answer comes later, by `answered`, and the application
@@ -16,6 +19,7 @@ class TMess : public QWidget, public MessagePresenter {
   Q_OBJECT
  public:
   TMess();
+  ~TMess() override;
 
   void show_message(const MessageRequest& request) override;
 
@@ -29,11 +33,11 @@ class TMess : public QWidget, public MessagePresenter {
   void set_busy(bool busy);
 
  public slots:
-  void Button1Click();
-  void Button2Click();
-  void Button4Click();
-  void Button5Click();
-  void Button6Click();
+  void button1Click();
+  void button2Click();
+  void button4Click();
+  void button5Click();
+  void button6Click();
 
  signals:
   // A button was pressed (or the frame closed, which answers as OK does). The dialog is
@@ -48,10 +52,7 @@ class TMess : public QWidget, public MessagePresenter {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  QLabel *Label1, *Label2, *Label3;
-  QPushButton *button1, *button2, *button3, *button4, *button5, *button6;
-  QProgressBar* pb1;
+  std::unique_ptr<Ui::TMess> ui_;
 
   struct State {
     QString action_code;     // of the question pending an answer

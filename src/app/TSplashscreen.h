@@ -1,15 +1,19 @@
 #pragma once
 
-#include <QLabel>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TSplashscreen;
+}
 
 class TSplashscreen : public QWidget {
   Q_OBJECT
  public:
   TSplashscreen();
+  ~TSplashscreen() override;
   void set_greeting(const QString& text);
   void set_fetching(bool fetching);
   void set_logo(const QPixmap& pixmap);
@@ -22,8 +26,5 @@ class TSplashscreen : public QWidget {
  public:
   QTimer Timer1;  // the one-shot start-up timer
  private:
-  // The controls, named as on the window (their object names too).
-  QLabel* greeting;
-  QLabel* logo;
-  QProgressBar* busy;
+  std::unique_ptr<Ui::TSplashscreen> ui_;
 };

@@ -14,7 +14,7 @@ TValue_editor::TValue_editor(RescaleTarget& target, MessagePresenter& mess,
                  Qt::WindowStaysOnTopHint);
   ui_->Edit1->installEventFilter(this);
   connect(ui_->button1, &QPushButton::clicked, this,
-          guarded_slot(mess_, this, &TValue_editor::Button1Click));
+          guarded_slot(mess_, this, &TValue_editor::button1Click));
 }
 
 TValue_editor::~TValue_editor() = default;
@@ -32,7 +32,7 @@ void TValue_editor::open(const QString& caption, const QString& value, QWidget* 
   ui_->Edit1->selectAll();
 }
 
-void TValue_editor::Button1Click() {
+void TValue_editor::button1Click() {
   const RescaleDecision decision = decide_rescale(
       {state_.caption, state_.old_value, ui_->Edit1->text(), target_.active_input(), regional_});
   ui_->Edit1->setText(decision.value_field);
@@ -63,7 +63,7 @@ bool TValue_editor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->Edit1 && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      run_guarded(mess_, [this] { Button1Click(); });
+      run_guarded(mess_, [this] { button1Click(); });
       return true;
     }
   }

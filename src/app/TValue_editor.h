@@ -22,7 +22,7 @@ class TValue_editor : public QWidget {
   void open(const QString& caption, const QString& value, QWidget* centre_on = nullptr);
 
  public slots:
-  void Button1Click();
+  void button1Click();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QWidget>
+#include <memory>
 
 #include "common/message_request.h"
 #include "masterdata/reference_store.h"
 #include "masterdata/simple_lists.h"
+
+namespace Ui {
+class SimpleListWindow;
+}
 
 // One window of the family of small reference lists (tanks, sizes, infusion ingredients,
 // water types): a sorted grid, "Add new" with its entry panel, "Delete selected" through
@@ -21,36 +20,27 @@ class SimpleListWindow : public QWidget {
   // Its rows are the shared list of its kind (a tank's capacity too) and follow its changes;
   // its adds and deletes are written through `store`, which announces them.
   SimpleListWindow(SimpleListKind kind, MessagePresenter& mess, ReferenceStore& store);
+  ~SimpleListWindow() override;
 
   const SimpleListMember& member() const { return member_; }
   // The names in grid order.
   QStringList names() const;
-  int row_count() const { return grid1->rowCount(); }
+  int row_count() const;
 
   // YES to the member's delete question: deletes the name that was asked about.
   void delete_confirmed();
 
  protected:
-  // The controls, named as on the window (their object names too).
-  QTableWidget* grid1;
-  QLabel *Label1, *count_label;
-  QPushButton *add_button, *delete_button;
-  // The entry panel.
-  QFrame* entry_panel;
-  QLabel* panel_title;
-  QLineEdit* Edit1;      // the name (tanks, sizes, water types), capitals
-  QLineEdit* Edit2;      // tanks: the capacity, digits only; null for the others
-  QComboBox* ComboBox1;  // infusion ingredients: the ingredient names; null for the others
-  QPushButton *save_button, *cancel_button;
-
-  void resizeEvent(QResizeEvent* event) override;
+  // The entry panel's name is typed in `Edit1` (tanks, sizes, water types: capitals) or
+  // chosen in `ComboBox1` (infusion ingredients); `Edit2` is the tanks' capacity, digits
+  // only. A field the list does not have is null.
+  std::unique_ptr<Ui::SimpleListWindow> ui_;
 
  private:
-  void Button1Click();  // "Add new"
-  void Button2Click();  // save
-  void Button3Click();  // "Delete selected"
-  void Button4Click();  // "CANCEL"
-  void centre_panel();
+  void add_buttonClick();
+  void save_buttonClick();
+  void delete_buttonClick();
+  void cancel_buttonClick();
   QString entered_name() const;
   // The shared list's changes.
   void show_names(const QStringList& names);

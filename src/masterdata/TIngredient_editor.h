@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "common/clock.h"
@@ -15,6 +11,10 @@
 #include "masterdata/reference_store.h"
 #include "store/connection.h"
 
+namespace Ui {
+class TIngredient_editor;
+}
+
 // Creates and changes one ingredient; a new name is carried into every recipe.
 class TIngredient_editor : public QWidget {
   Q_OBJECT
@@ -23,6 +23,7 @@ class TIngredient_editor : public QWidget {
   // a rename is logged with the signed-in user and the clock's time.
   TIngredient_editor(Connection& db, MessagePresenter& mess, ReferenceStore& store,
                      const SignedInUser& user, const Clock& clock);
+  ~TIngredient_editor() override;
 
   // Blank, for a new ingredient; centred on the main window.
   void open_new(const QRect& main_window);
@@ -40,14 +41,10 @@ class TIngredient_editor : public QWidget {
   bool rename_confirmed();
 
  private:
-  // The controls, named as on the window (their object names too).
-  QLineEdit *i_name, *i_sku, *i_batch, *i_bbe, *i_comment;
-  QCheckBox *cb_alerg, *cb1;
-  QPushButton *button3, *button2;  // "SAVE", "CANCEL"
-  QProgressBar* pb1;
+  std::unique_ptr<Ui::TIngredient_editor> ui_;
 
-  void Button3Click();  // the save decision
-  void Button1Click();  // insert
+  void button3Click();  // SAVE: the save decision
+  void insert_new();
   void fill(const IngredientRecord& ingredient, const QString& old, const QRect& main_window);
   struct Asked {
     QString old_name;

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTableView>
-#include <QTreeWidget>
 #include <QWidget>
+#include <memory>
 
 #include "common/message_request.h"
 #include "masterdata/ingredient_list_model.h"
 #include "masterdata/ingredients.h"
 #include "masterdata/reference_store.h"
 #include "store/connection.h"
+
+namespace Ui {
+class TIngredients;
+}
 
 // The master list of ingredient names: search, the editor for a new or the selected
 // ingredient, delete through "INGREDIENTD", and the recipes that use the selected one.
@@ -22,6 +21,7 @@ class TIngredients : public QWidget {
   // The list shows the shared ingredient list and follows its changes; a delete is written
   // through `store`, which announces it.
   TIngredients(Connection& db, MessagePresenter& mess, ReferenceStore& store);
+  ~TIngredients() override;
 
   // The start-up fill.
   void set_names(const QStringList& names);
@@ -41,7 +41,7 @@ class TIngredients : public QWidget {
 
   // The name of the selected row, or empty when no row is selected.
   QString selected_name() const;
-  bool showing_found_recipes() const { return stack->currentWidget() == Panel3; }
+  bool showing_found_recipes() const;
 
  signals:
   void new_ingredient_requested();
@@ -54,20 +54,11 @@ class TIngredients : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  QLabel *Label5, *Label1, *Label2;
-  QLineEdit* Edit1;  // search
-  QPushButton *Button6, *button1, *button2, *button3, *button4;
-  QTableView* grid1;
-  QStackedWidget* stack;
-  QWidget* Panel3;
-  // Over the found recipes: which ingredient, how many, and the way back.
-  QLabel* found_caption;
-  QTreeWidget* lv1;  // found recipes: "Recipe", "Category", "Is trial", "folder"
+  std::unique_ptr<Ui::TIngredients> ui_;
 
-  void Button2Click();
-  void Button3Click();
-  void Button4Click();
+  void button2Click();
+  void button3Click();
+  void button4Click();
   void Button6Click();
   void Edit1Change();
   void lv1DblClick();

@@ -135,8 +135,11 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
   auto* dispatched = app.dispatch_window->findChild<QTreeWidget*>("pallets1");
-  for (const char* sscc : {"306141410000000013", "306141410000000020"})
-    new QTreeWidgetItem(dispatched, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
+  auto* traced_pallets = app.lot_trace->findChild<QTreeWidget*>("pallets1");
+  traced_pallets->setColumnCount(4);
+  for (QTreeWidget* list : {dispatched, traced_pallets})
+    for (const char* sscc : {"306141410000000013", "306141410000000020"})
+      new QTreeWidgetItem(list, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
   auto* readings = app.lot_readings->findChild<QTreeWidget*>("readings1");
   auto* held = app.lot_readings->findChild<QTreeWidget*>("held_list1");
   auto* points = app.quality_chart->findChild<QTreeWidget*>("points1");
@@ -160,6 +163,7 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
       {"recorded lot entries", app.lot_ingredients.get(), recorded},
       {"trace results", app.lot_trace.get(), traced},
       {"dispatch pallets", app.dispatch_window.get(), dispatched},
+      {"traced pallets", app.lot_trace.get(), traced_pallets},
       {"lot readings", app.lot_readings.get(), readings},
       {"held lots", app.lot_readings.get(), held},
       {"chart points", app.quality_chart.get(), points},

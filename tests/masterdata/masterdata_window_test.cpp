@@ -246,6 +246,27 @@ TEST_F(MasterData, UnchangedSaveAsksWithAnEmptyThirdLineAndRewritesTheRow) {
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
 }
 
+// Opened on a second ingredient while it shows the first, the editor asks about and
+// stores the second only.
+TEST_F(MasterData, TheEditorOpenedOnASecondIngredientSavesTheSecond) {
+  start();
+  editor().open_existing(*find_ingredient(db.connection(), "SUGAR"), {});
+  editor().open_existing(*find_ingredient(db.connection(), "WATER"), {});
+  EXPECT_EQ(control<QLineEdit>(editor(), "i_name")->text(), "WATER");
+  retype(control<QLineEdit>(editor(), "i_comment"), "filtered");
+  click(control<QPushButton>(editor(), "button3"));
+  EXPECT_EQ(last().line2, "WATER");
+  EXPECT_EQ(w.last_code(), "INGREDIENT1");
+  yes();
+  const auto info3 = [&](const char* name) {
+    return db.connection()
+        .select("SELECT info3 FROM ingredients WHERE name = :N", {{"N", name}})
+        .value(0, 0);
+  };
+  EXPECT_EQ(info3("WATER"), "FILTERED");
+  EXPECT_EQ(info3("SUGAR"), "NOTE");
+}
+
 TEST_F(MasterData, StoredMixedCaseTextsStayAsStoredUntilTheirFieldIsEdited) {
   const IngredientRecord stored{
       "SUGAR", "Rm-1001", "0", "Lot: see sack label", "BBE: 24 months", "Granulated white sugar"};
