@@ -24,6 +24,8 @@
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_readings.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
 #include "calculator/TQuality_chart.h"
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
@@ -33,6 +35,7 @@
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
 #include "masterdata/ReferenceWindows.h"
+#include "masterdata/TSuppliers.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
@@ -145,6 +148,11 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                                                             export_folder, reference_});
   dispatch_window = std::make_unique<TDispatch>(DispatchServices{db_, *mess, platform_, *this});
   gs1_settings = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess});
+  receive_ingredients = std::make_unique<TReceive_ingredients>(
+      ReceivingServices{db_, *mess, regional_, platform_, *this, reference_});
+  suppliers = std::make_unique<TSuppliers>(db_, *mess, reference_store_);
+  recall_exercises = std::make_unique<TRecall_exercises>(
+      RecallExercisesServices{db_, *mess, regional_, platform_, *this, personal, *printer_});
   lot_readings = std::make_unique<TLot_readings>(
       LotReadingsServices{db_, *mess, regional_, platform_, *this});
   quality_chart = std::make_unique<TQuality_chart>(QualityChartServices{
@@ -179,6 +187,9 @@ void MixwrightApp::connect_windows() {
   dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients->confirm_weight(); });
   dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients->confirm_second_use(); });
   dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients->confirm_discard(); });
+  dispatch_.add(kPalletRangeQuestion, [this] { pallet_cards->confirm_print(); });
+  dispatch_.add(kSupplierLotQuestion, [this] { lot_ingredients->confirm_supplier_lots(); });
+  dispatch_.add(kSupplierDeleteCode, [this] { suppliers->confirm_delete(); });
   connect_master_data();
   connect(mess.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });
@@ -191,6 +202,18 @@ void MixwrightApp::connect_windows() {
   for (const GateRule& rule : gate_rules())
     connect(calculator->menu_action(rule.action), &QAction::triggered, this,
             [this, action = rule.action] { request(action); });
+  // After a lot's ingredients, its readings: the gate decides as for the menu.
+  connect(lot_ingredients.get(), &TLot_ingredients::record_readings_requested, this,
+          [this](const ProductionLot& lot) {
+            guarded([&] {
+              if (const auto refusal = refusal_for(MenuAction::RecordReadings, level_caption_)) {
+                mess->show_message(
+                    MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
+                return;
+              }
+              lot_readings->open_for_lot(lot, calculator->geometry());
+            });
+          });
   connect(calculator.get(), &TCalculator::record_ingredient_lots_requested, this,
           [this] { request(MenuAction::RecordIngredientLots); });
   connect(calculator.get(), &TCalculator::value_edit_requested, this,
@@ -534,6 +557,7 @@ void MixwrightApp::allowed(MenuAction action) {
         lot_ingredients->open_for_lot(calculator->geometry());
       break;
     case MenuAction::TraceLot:
+      reference_store_.fill_suppliers();
       lot_trace->open(calculator->geometry());
       break;
     case MenuAction::Dispatch:
@@ -541,6 +565,16 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::Gs1Labels:
       gs1_settings->open(calculator->geometry());
+      break;
+    case MenuAction::ReceiveIngredients:
+      reference_store_.fill_suppliers();
+      receive_ingredients->open(calculator->geometry());
+      break;
+    case MenuAction::Suppliers:
+      suppliers->open_for(may_change, calculator->geometry());
+      break;
+    case MenuAction::RecallExercises:
+      recall_exercises->open(calculator->geometry());
       break;
     case MenuAction::RecordReadings:
       // After a saved lot that lot is shown; otherwise a lot is named, the held ones listed.

@@ -45,6 +45,9 @@ class TLot_ingredients;
 class TLot_trace;
 class TDispatch;
 class TGs1_settings;
+class TReceive_ingredients;
+class TSuppliers;
+class TRecall_exercises;
 class DocumentPrinter;
 class PrinterChooser;
 
@@ -118,6 +121,9 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TLot_trace> lot_trace;
   std::unique_ptr<TDispatch> dispatch_window;
   std::unique_ptr<TGs1_settings> gs1_settings;
+  std::unique_ptr<TReceive_ingredients> receive_ingredients;
+  std::unique_ptr<TSuppliers> suppliers;
+  std::unique_ptr<TRecall_exercises> recall_exercises;
   std::unique_ptr<TLot_readings> lot_readings;
   std::unique_ptr<TQuality_chart> quality_chart;
 

@@ -25,13 +25,22 @@ TLot_ingredients::TLot_ingredients(LotRecordingServices services)
       lot_name_(*ui_->kind1, *ui_->year1, *ui_->lot1) {
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   make_report_list(*ui_->recorded1, 26, true);
-  ui_->recorded1->setColumnWidth(0, 240);
-  ui_->recorded1->setColumnWidth(1, 200);
+  // Every column as wide as what it shows; the ingredient takes what is left.
+  QHeaderView* recorded_columns = ui_->recorded1->header();
+  recorded_columns->setStretchLastSection(false);
+  recorded_columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+  recorded_columns->setSectionResizeMode(0, QHeaderView::Stretch);
   ui_->rows1->horizontalHeader()->setSectionResizeMode(kSupplierLot, QHeaderView::Stretch);
   ui_->rows1->setColumnWidth(kIngredient, 240);
   ui_->rows1->setColumnWidth(kNotControlled, 140);
 
+  make_report_list(*ui_->received1, 26, true);
+  ui_->received1->setColumnWidth(0, 200);
+  ui_->received1->setColumnWidth(1, 220);
+
   MessagePresenter& mess = services_.mess;
+  connect(ui_->received1, &QTreeWidget::itemActivated, this,
+          guarded_slot(mess, this, &TLot_ingredients::received1Activated));
   connect(ui_->lot1, &QLineEdit::returnPressed, this,
           guarded_slot(mess, this, &TLot_ingredients::show1Click));
   connect(ui_->show1, &QPushButton::clicked, this,
@@ -44,6 +53,8 @@ TLot_ingredients::TLot_ingredients(LotRecordingServices services)
           guarded_slot(mess, this, &TLot_ingredients::remove1Click));
   connect(ui_->save1, &QPushButton::clicked, this,
           guarded_slot(mess, this, &TLot_ingredients::save1Click));
+  connect(ui_->readings1, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TLot_ingredients::readings1Click));
 }
 
 TLot_ingredients::~TLot_ingredients() = default;
@@ -119,7 +130,7 @@ void TLot_ingredients::show_recorded() {
                        e.lot_controlled ? e.supplier_lot : QStringLiteral("not lot-controlled"),
                        shown_kg(e.kg, services_.regional),
                        e.recorded_by,
-                       e.recorded_on,
+                       shown_date(e.recorded_on, services_.regional),
                        mark};
   };
   for (const LotIngredientEntry& e : latest) {
@@ -136,6 +147,10 @@ void TLot_ingredients::show_recorded() {
 }
 
 void TLot_ingredients::show_rows() {
+  ui_->readings1->setEnabled(state_.lot.has_value());
+  state_.picking_row = -1;
+  state_.received.clear();
+  ui_->received1->clear();
   QTableWidget* grid = ui_->rows1;
   grid->setRowCount(0);
   grid->setRowCount(static_cast<int>(state_.rows.size()));
@@ -162,10 +177,12 @@ void TLot_ingredients::show_rows() {
     connect(used, &QLineEdit::textChanged, this, [this, i](const QString& t) {
       state_.rows.at(i).used_kg = t;
       state_.rows.at(i).weight_confirmed = false;
+      state_.lot_problems.clear();
     });
     connect(lot, &QLineEdit::textChanged, this, [this, i](const QString& t) {
       state_.rows.at(i).supplier_lot = t;
       state_.rows.at(i).second_use = false;
+      state_.lot_problems.clear();
     });
     connect(box, &QCheckBox::toggled, this,
             [this, i](bool on) { state_.rows.at(i).not_lot_controlled = on; });
@@ -205,8 +222,21 @@ int TLot_ingredients::focused_row() const {
 }
 
 bool TLot_ingredients::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn)
+    for (int i = 0; i < ui_->rows1->rowCount(); ++i)
+      if (watched == row_field(i, kSupplierLot)) {
+        run_guarded(services_.mess, [&] { show_received(i); });
+        break;
+      }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Down && ui_->received1->topLevelItemCount() > 0)
+      for (int i = 0; i < ui_->rows1->rowCount(); ++i)
+        if (watched == row_field(i, kSupplierLot) && state_.picking_row == i) {
+          ui_->received1->setFocus();
+          ui_->received1->setCurrentItem(ui_->received1->topLevelItem(0));
+          return true;
+        }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       const int rows = ui_->rows1->rowCount();
       for (int i = 0; i < rows; ++i) {
@@ -227,6 +257,37 @@ bool TLot_ingredients::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TLot_ingredients::show_received(int row) {
+  if (row < 0 || row >= static_cast<int>(state_.rows.size())) return;
+  const QString& ingredient = state_.rows[row].ingredient;
+  const bool same = state_.picking_row >= 0 &&
+                    state_.picking_row < static_cast<int>(state_.rows.size()) &&
+                    state_.rows[state_.picking_row].ingredient == ingredient;
+  state_.picking_row = row;
+  if (same) return;
+  state_.received = received_lots(services_.db, ingredient);
+  QTreeWidget* list = ui_->received1;
+  list->clear();
+  for (const ReceivedLot& l : state_.received)
+    list->addTopLevelItem(new QTreeWidgetItem({l.supplier_lot, l.supplier, l.received_on,
+                                               l.best_before, shown_kg(l.kg, services_.regional)}));
+}
+
+void TLot_ingredients::received1Activated() {
+  const int chosen = ui_->received1->indexOfTopLevelItem(ui_->received1->currentItem());
+  const int row = state_.picking_row;
+  if (chosen < 0 || chosen >= static_cast<int>(state_.received.size()) || row < 0 ||
+      row >= ui_->rows1->rowCount())
+    return;
+  auto* field = static_cast<QLineEdit*>(row_field(row, kSupplierLot));
+  field->setText(state_.received[chosen].supplier_lot);
+  // As after a scan: on to the next row, after the last to SAVE.
+  if (row + 1 < ui_->rows1->rowCount())
+    focus_supplier_lot(row + 1);
+  else
+    ui_->save1->setFocus();
 }
 
 void TLot_ingredients::correct1Click() {
@@ -295,9 +356,12 @@ void TLot_ingredients::save1Click() {
   ui_->save1->repaint();
   BusyGuard busy([this] { ui_->save1->setEnabled(true); });
   const RecordingOutcome outcome = record_ingredient_lots(services_.db, asked);
+  state_.lot_problems = outcome.asks ? outcome.problems : std::vector<QStringList>{};
   if (outcome.saved) {
     busy.keep();  // the saved lot shown again sets SAVE itself
     load(*state_.lot);
+    // What went in is recorded: the lot's readings are offered next (Enter after the notice).
+    ui_->readings1->setFocus();
   }
   busy.finish();
   if (!outcome.saved) {
@@ -352,4 +416,16 @@ void TLot_ingredients::confirm_discard() {
   discard_confirmed_ = true;
   close();
   discard_confirmed_ = false;
+}
+
+void TLot_ingredients::confirm_supplier_lots() {
+  // Rows changed since the question are asked about again.
+  if (state_.lot_problems.size() != state_.rows.size()) return;
+  for (size_t i = 0; i < state_.rows.size(); ++i) state_.rows[i].confirmed = state_.lot_problems[i];
+  state_.lot_problems.clear();
+  save1Click();
+}
+
+void TLot_ingredients::readings1Click() {
+  if (state_.lot) emit record_readings_requested(*state_.lot);
 }

@@ -45,6 +45,9 @@ enum class MenuAction {
   TraceLot,
   Dispatch,
   Gs1Labels,
+  ReceiveIngredients,
+  Suppliers,
+  RecallExercises,
   RecordReadings,
   ControlChart
 };

@@ -25,6 +25,9 @@
 #include "calculator/TLot_readings.h"
 #include "calculator/TLot_trace.h"
 #include "documents/TGs1_settings.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
+#include "masterdata/TSuppliers.h"
 #include "calculator/TQuality_chart.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
@@ -136,12 +139,15 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TLot_trace", app.lot_trace.get()},
       {"TDispatch", app.dispatch_window.get()},
       {"TGs1_settings", app.gs1_settings.get()},
+      {"TReceive_ingredients", app.receive_ingredients.get()},
+      {"TSuppliers", app.suppliers.get()},
+      {"TRecall_exercises", app.recall_exercises.get()},
       {"TLot_readings", app.lot_readings.get()},
       {"TQuality_chart", app.quality_chart.get()},
   };
-  // The seventeen, the two of the lot records, dispatch, the GS1 settings and the two of
-  // quality control.
-  ASSERT_EQ(windows.size(), 23u);
+  // The seventeen, the two of the lot records, dispatch, the GS1 settings, receiving,
+  // suppliers, recall exercises and the two of quality control.
+  ASSERT_EQ(windows.size(), 26u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

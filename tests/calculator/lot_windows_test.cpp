@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -110,7 +111,7 @@ TEST_F(LotWindows, AScannedRunIsRecordedRowByRowAndSavedByTheLastEnter) {
       "FROM lot_ingredients ORDER BY id");
   ASSERT_EQ(rows.size(), 3);
   const QStringList expected[] = {
-      {"SUGAR", "S24-01", "120.5"}, {"CITRIC ACID", "CA-9", "1.25"}, {"GINGER", "G-3", "2"}};
+      {"SUGAR", "S24-01", "120.5000"}, {"CITRIC ACID", "CA-9", "1.2500"}, {"GINGER", "G-3", "2.0000"}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ((QStringList{rows.value(i, "ingredient"), rows.value(i, "supplier_lot"),
                            rows.value(i, "kg")}),
@@ -201,7 +202,7 @@ TEST_F(LotWindows, AWeightUsedIsAPlainDecimalAndOneFarFromTheCalculatedIsAskedAb
   QTest::keyClicks(sugar, "130");
   QTest::mouseClick(save, Qt::LeftButton);
   EXPECT_EQ(mess.last().first(), "Ingredient lots have been saved to database.");
-  EXPECT_EQ(first_column(c(), "SELECT kg FROM lot_ingredients ORDER BY id"),
+  EXPECT_EQ(first_column(c(), "SELECT CAST(kg AS DOUBLE) FROM lot_ingredients ORDER BY id"),
             (QStringList{"130", "1.25", "2"}));
 }
 
@@ -220,7 +221,7 @@ TEST_F(LotWindows, AFarWeightConfirmedByYesIsStoredAsTyped) {
   EXPECT_EQ(mess.last().at(1), "GINGER (row 3): 0.5 kg used, 2.00 kg calculated");
   recording.confirm_weight();
   EXPECT_EQ(mess.last().first(), "Ingredient lots have been saved to database.");
-  EXPECT_EQ(first_column(c(), "SELECT kg FROM lot_ingredients ORDER BY id"),
+  EXPECT_EQ(first_column(c(), "SELECT CAST(kg AS DOUBLE) FROM lot_ingredients ORDER BY id"),
             (QStringList{"120.5", "1.25", "0.5"}));
 }
 
@@ -326,6 +327,65 @@ TEST_F(LotWindows, ReadOnlyIsRefusedAndNothingIsStored) {
                          "contact the administrator and provide your name:",
                          "floor.operator", "Thank You."}));
   EXPECT_EQ(entries(), 0);
+}
+
+// The supplier lot's field offers the received lots of its row's ingredient, newest first;
+// Down and Enter take one, as a scan would.
+TEST_F(LotWindows, TheSupplierLotFieldOffersTheIngredientsReceivedLots) {
+  c().execute(
+      "INSERT INTO ingredient_receipts (ingredient, supplier, supplier_lot, received_on, kg, "
+      "best_before, received_by, recorded_on) VALUES "
+      "('SUGAR', 'CANE & CO', 'S-OLD', '2026-02-01', 500, '2026-08-01', 'x', '2026-02-01'), "
+      "('SUGAR', 'BEET BV', 'S-NEW', '2026-03-01', 1000, NULL, 'x', '2026-03-01'), "
+      "('CITRIC ACID', 'ACIDS LTD', 'CA-9', '2026-03-02', 25, NULL, 'x', '2026-03-02')");
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QLineEdit* sugar = find<QLineEdit>(recording, "supplier_lot_0");
+  QTRY_VERIFY(sugar->hasFocus());
+  QTreeWidget* received = find<QTreeWidget>(recording, "received1");
+  ASSERT_EQ(received->topLevelItemCount(), 2);
+  EXPECT_EQ(received->topLevelItem(0)->text(0), "S-NEW");
+  EXPECT_EQ(received->topLevelItem(0)->text(1), "BEET BV");
+  EXPECT_EQ(received->topLevelItem(1)->text(3), "2026-08-01");
+  QTest::keyClick(sugar, Qt::Key_Down);
+  ASSERT_TRUE(received->hasFocus());
+  QTest::keyClick(received, Qt::Key_Down);
+  QTest::keyClick(received, Qt::Key_Return);
+  EXPECT_EQ(sugar->text(), "S-OLD");
+  QLineEdit* acid = find<QLineEdit>(recording, "supplier_lot_1");
+  ASSERT_TRUE(acid->hasFocus());
+  ASSERT_EQ(received->topLevelItemCount(), 1);
+  EXPECT_EQ(received->topLevelItem(0)->text(0), "CA-9");
+  scan(recording, 1, "CA-10");  // a scan is taken as before
+  EXPECT_EQ(recording.state().rows[1].supplier_lot, "CA-10");
+}
+
+// A scanned supplier lot the plant never received asks first, naming it; YES (the answer the
+// shared dialog routes to the window) records the entry with that confirmation.
+TEST_F(LotWindows, AnUnreceivedSupplierLotIsRecordedOnlyAfterTheQuestion) {
+  c().execute(
+      "INSERT INTO ingredient_receipts (ingredient, supplier, supplier_lot, received_on, kg, "
+      "received_by, recorded_on) VALUES ('SUGAR', 'CANE & CO', 'S24-01', '2026-03-01', 500, "
+      "'rita', '2026-03-01 08:00:00')");
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  scan(recording, 0, "S24-99");
+  scan(recording, 1, "CA-9");
+  scan(recording, 2, "G-3");
+  QTest::keyClick(find<QPushButton>(recording, "save1"), Qt::Key_Return);
+  ASSERT_FALSE(mess.shown.empty());
+  EXPECT_EQ(mess.shown.back().action_code, kSupplierLotQuestion);
+  EXPECT_EQ(mess.last(),
+            (QStringList{"Please confirm these supplier lots before they are recorded:",
+                         "SUGAR S24-99: never received",
+                         "YES records them as they are, with your confirmation."}));
+  EXPECT_EQ(entries(), 0);
+  recording.confirm_supplier_lots();
+  EXPECT_EQ(mess.last().value(0), "Ingredient lots have been saved to database.");
+  EXPECT_EQ(first_column(c(), "SELECT CONCAT(ingredient, '|', confirmed) FROM lot_ingredients "
+                              "ORDER BY id"),
+            QStringList({"SUGAR|unreceived", "CITRIC ACID|", "GINGER|"}));
 }
 
 TEST_F(LotWindows, AnEarlierLotIsShownWithItsEntriesAndACorrectionKeepsBoth) {
@@ -469,7 +529,7 @@ TEST_F(TraceWindow, AForwardTraceIsPrintedAsOneReportAndExportedWithTheSameRows)
                 "import json, sys, openpyxl\n"
                 "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
                 "print(json.dumps([[c.value or '' for c in r] for r in ws.iter_rows(min_row=5, "
-                "max_row=7, max_col=11)]))",
+                "max_row=7, max_col=12)]))",
                 opener.opened[0]});
   ASSERT_TRUE(python.waitForFinished(30000));
   const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
@@ -625,6 +685,77 @@ TEST_F(TraceWindow, AWindowOpenedAgainForAnotherLotShowsAndActsOnThatLot) {
                     .startsWith("Backward trace: Syrup lot " + lot + " of 2026"));
     trace.close();
   }
+}
+
+// Each direction shows its own columns, none before the first trace; the printed report
+// keeps codes and dates whole, in the workstation's date form.
+TEST_F(TraceWindow, EachDirectionShowsItsOwnColumnsAndTheReportKeepsCodesAndDatesWhole) {
+  QTreeWidget* results = find<QTreeWidget>(trace, "results1");
+  EXPECT_TRUE(results->isHeaderHidden());
+  // A long recipe name leaves the other columns little room.
+  ASSERT_TRUE(save_lot_number(c(), lot_save("syrup", "9",
+                                            "ORANGE AND PASSION FRUIT SYRUP WITH GINGER AND "
+                                            "ELDERFLOWER, REDUCED SUGAR, FOR THE 330 ML CANS"))
+                  .saved);
+  ASSERT_TRUE(record_ingredient_lots(
+                  c(), {production_lot("syrup", "2026", "9"),
+                        {{"SUGAR", "", "13", "SUG-2026-1190-LONG-SUPPLIER-CODE", false, {}}},
+                        "ann",
+                        kNow,
+                        regional})
+                  .saved);
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QTest::keyClicks(find<QLineEdit>(trace, "supplier_lot1"), "SUG-2026-1190-LONG-SUPPLIER-CODE");
+  QTest::mouseClick(find<QPushButton>(trace, "trace_forward1"), Qt::LeftButton);
+  ASSERT_EQ(results->topLevelItemCount(), 1);
+  EXPECT_FALSE(results->isHeaderHidden());
+  EXPECT_EQ(results->columnCount(), 11);
+  EXPECT_EQ(results->topLevelItem(0)->text(4), "07/03/2026");
+  EXPECT_EQ(results->topLevelItem(0)->text(9), "13.00");
+
+  QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+  const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});
+  ASSERT_EQ(pdf_files.size(), 1);
+  const QString text = pdf::text(pdfs.filePath(pdf_files[0]));
+  for (const char* whole :
+       {"SUG-2026-1190-LONG-SUPPLIER-CODE", "07/03/2026 14:05:09", "07/03/2026"})
+    EXPECT_TRUE(text.contains(whole)) << whole << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains("2026-03-07")) << text.toStdString();
+  // The lot's row holds the whole code and date on its first line.
+  const QStringList row = text.split('\n').filter(QRegularExpression("^\\s*Syrup\\s+2026\\s+009"));
+  ASSERT_EQ(row.size(), 1) << text.toStdString();
+  EXPECT_TRUE(row[0].contains("SUG-2026-1190-LONG-SUPPLIER-CODE")) << text.toStdString();
+  EXPECT_TRUE(row[0].contains("07/03/2026")) << text.toStdString();
+
+  QLineEdit* lot = find<QLineEdit>(trace, "lot1");
+  lot->setFocus();
+  QTest::keyClicks(lot, "9");
+  QTest::mouseClick(find<QPushButton>(trace, "trace_backward1"), Qt::LeftButton);
+  EXPECT_EQ(results->columnCount(), 6);
+  QStringList headers;
+  for (int i = 0; i < results->columnCount(); ++i) headers << results->headerItem()->text(i);
+  EXPECT_EQ(headers, (QStringList{"Ingredient", "Supplier lot", "kg", "Recorded by", "Recorded on",
+                                  "Entry"}));
+  EXPECT_EQ(results->topLevelItem(0)->text(4), "07/03/2026 14:05:09");
+}
+
+// The recorded entries' columns are as wide as what they show, their weights as the
+// calculated ones beside them are written.
+TEST_F(LotWindows, TheRecordedEntriesShowWholeDatesAndWeightsWithTwoDecimals) {
+  ASSERT_TRUE(record_ingredient_lots(
+                  c(), {run.lot, {{"SUGAR", "", "13", "S-1", false, {}}}, "ann", kNow, regional})
+                  .saved);
+  recording.open_for_run(run, QRect(0, 0, 1280, 720));
+  QTreeWidget* recorded = find<QTreeWidget>(recording, "recorded1");
+  ASSERT_EQ(recorded->topLevelItemCount(), 1);
+  QTreeWidgetItem* entry = recorded->topLevelItem(0);
+  EXPECT_EQ(entry->text(2), "13.00");
+  EXPECT_EQ(entry->text(4), "07/03/2026 14:05:09");
+  const QFontMetrics metrics(recorded->font());
+  EXPECT_GE(recorded->columnWidth(4), metrics.horizontalAdvance(entry->text(4)));
+  EXPECT_LT(recorded->columnWidth(5), recorded->columnWidth(4));
 }
 
 // The wiring: the calculator offers the saved lot's run, and the gate refuses Read Only.

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "sheet_pdf_tools.h"
+#include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_readings.h"
 #include "calculator/TQuality_chart.h"
 #include "calculator/lot_numbers.h"
@@ -90,6 +91,30 @@ TEST_F(ReadingsInTheProgram, ReadingsAfterASavedLotClearItsHoldAndAnOutOfLimitOn
   EXPECT_EQ(stored.value(0, "instrument"), "RFM-2");
   EXPECT_EQ(stored.value(1, "value"), "3.500");
   EXPECT_EQ(db.connection().select("SELECT status FROM lot_quality").value(0, "status"), "held");
+}
+
+// Once a lot's ingredient lots are saved, its readings are offered: Enter opens them.
+TEST_F(ReadingsInTheProgram, RecordReadingsIsOfferedAfterTheIngredientLotsAreSaved) {
+  save_a_lot();
+  calc().findChild<QAction*>("Recordingredientlots2")->trigger();
+  TLot_ingredients& w = *h.app->lot_ingredients;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (int i = 0; i < static_cast<int>(w.state().rows.size()); ++i) {
+    QLineEdit* field = w.findChild<QLineEdit*>(QString("supplier_lot_%1").arg(i));
+    ASSERT_TRUE(comes([&] { return field->hasFocus(); })) << i;
+    QTest::keyClicks(field, QString("SL-%1").arg(i));
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+  QTest::keyClick(w.findChild<QPushButton*>("save1"), Qt::Key_Return);
+  ASSERT_EQ(control<QLabel>(mess(), "Label1")->text(),
+            "Ingredient lots have been saved to database.");
+  QPushButton* offer = control<QPushButton>(w, "readings1");
+  ASSERT_TRUE(offer->hasFocus());
+  QTest::keyClick(offer, Qt::Key_Space);
+  TLot_readings& r = *h.app->lot_readings;
+  ASSERT_TRUE(r.isVisible());
+  ASSERT_TRUE(r.state().lot);
+  EXPECT_EQ(*r.state().lot, *w.state().lot);
 }
 
 class ReadOnlyReadings : public ReadingsInTheProgram {
