@@ -60,9 +60,9 @@ void load(Connection& c) {
                 .arg(kind)
                 .arg(kRecipes)
                 .arg(kLots - 1));
-  const char* readings[][3] = {{"syrup", "brix", "60 + (seq MOD 7 - 3) / 10"},
+  const char* readings[][3] = {{"syrup", "brix", "60 + (CAST(seq MOD 7 AS SIGNED) - 3) / 10"},
                                {"syrup", "ph", "IF(seq MOD 50 = 0, 3.5, 3.2 + (seq MOD 3) / 20)"},
-                               {"final", "brix", "10 + (seq MOD 5 - 2) / 10"}};
+                               {"final", "brix", "10 + (CAST(seq MOD 5 AS SIGNED) - 2) / 10"}};
   for (const auto& r : readings)
     c.execute(QStringLiteral("INSERT INTO lot_readings (lot_category, year, batch, stage, measure, "
                              "value, instrument, measured_by, measured_on) SELECT %1, '2026', seq "
