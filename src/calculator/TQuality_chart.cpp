@@ -103,35 +103,41 @@ void TQuality_chart::print1Click() {
   if (!state_.series) return;
   const PrintFormat format =
       read_print_format(services_.settings.print_settings(), services_.regional);
-  if (services_.settings.uses_default_printer())
-    services_.printer.use_default_printer();
-  else if (!services_.printer.choose_printer())
-    return;
+  // The chart as it stands when PRINT is pressed, whatever is shown meanwhile.
+  services_.printer.print_on_default_or_chosen(
+      !services_.settings.uses_default_printer(), services_.mess, *this,
+      [this, format, series = *state_.series, made_at = state_.made_at] {
+        print_chart(series, made_at, format);
+      });
+}
+
+void TQuality_chart::print_chart(const QualitySeries& series, const QDateTime& made_at,
+                                 const PrintFormat& format) {
   // A chart reads best across the page; the next documents keep the orientation they had.
-  const PageOrientation before = services_.printer.orientation();
-  services_.printer.set_orientation(PageOrientation::landscape);
+  DocumentPrinter& printer = services_.printer;
+  const PageOrientation before = printer.orientation();
+  printer.set_orientation(PageOrientation::landscape);
   std::unique_ptr<PrintJob> job;
   try {
-    job = services_.printer.begin_job(kControlChartJob, format);
+    job = printer.begin_job(kControlChartJob, format);
   } catch (...) {
-    services_.printer.set_orientation(before);
+    printer.set_orientation(before);
     throw;
   }
-  services_.printer.set_orientation(before);
+  printer.set_orientation(before);
   const QRectF page = job->printer().pageRect(QPrinter::DevicePixel);
   QPainter& painter = job->painter();
-  paint_quality_chart(painter, QRectF(0, 0, page.width(), page.height() * 0.92), *state_.series,
+  paint_quality_chart(painter, QRectF(0, 0, page.width(), page.height() * 0.92), series,
                       services_.regional);
   painter.drawText(QRectF(0, page.height() * 0.93, page.width(), page.height() * 0.07),
                    Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Printed %1")
-                       .arg(format_datetime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), state_.made_at,
+                       .arg(format_datetime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), made_at,
                                             services_.regional)));
   job->finish();
   services_.mess.show_message(MessageRequest::plain(
       "The control chart has been printed.",
-      job->pdf_file().isEmpty() ? services_.printer.current_printer() : job->pdf_file(),
-      "Thank You."));
+      job->pdf_file().isEmpty() ? printer.current_printer() : job->pdf_file(), "Thank You."));
 }
 
 void TQuality_chart::export1Click() {

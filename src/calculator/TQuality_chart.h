@@ -11,6 +11,7 @@
 #include "common/message_request.h"
 #include "common/personal_settings.h"
 #include "common/regional.h"
+#include "documents/print_format.h"
 #include "store/connection.h"
 
 class DocumentPrinter;
@@ -53,6 +54,8 @@ class TQuality_chart : public QWidget {
   void show1Click();  // Enter in the recipe field too
   void print1Click();
   void export1Click();
+  void print_chart(const QualitySeries& series, const QDateTime& made_at,
+                   const PrintFormat& format);
 
   std::unique_ptr<Ui::TQuality_chart> ui_;
   QualityChartServices services_;

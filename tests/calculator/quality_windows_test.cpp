@@ -61,7 +61,7 @@ class ReadingsInTheProgram : public CalculatorInTheProgram {
 TEST_F(ReadingsInTheProgram, ReadingsAfterASavedLotClearItsHoldAndAnOutOfLimitOneHoldsItAgain) {
   save_a_lot();
   calc().menu_action(MenuAction::RecordReadings)->trigger();
-  TLot_readings& w = *h.app->lot_readings;
+  TLot_readings& w = h.seam().lot_readings();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   ASSERT_TRUE(w.state().lot);
   EXPECT_EQ(w.state().lot->batch, lot_text(control<QLineEdit>(calc(), "b_num")->text().toInt()));
@@ -91,13 +91,20 @@ TEST_F(ReadingsInTheProgram, ReadingsAfterASavedLotClearItsHoldAndAnOutOfLimitOn
   EXPECT_EQ(stored.value(0, "instrument"), "RFM-2");
   EXPECT_EQ(stored.value(1, "value"), "3.500");
   EXPECT_EQ(db.connection().select("SELECT status FROM lot_quality").value(0, "status"), "held");
+
+  // The calculator's lot popup says so for the saved lot, and offers its readings.
+  QAction* popup_status = calc().findChild<QAction*>("Lotstatus1");
+  ASSERT_NE(popup_status, nullptr);
+  calc().refresh_lot_status();
+  EXPECT_EQ(popup_status->text(), "On hold: Syrup pH 3.5 out: 0.1 above 3.4 (3.2 ± 0.2)");
+  EXPECT_TRUE(calc().findChild<QAction*>("Recordreadings2")->isEnabled());
 }
 
 // Once a lot's ingredient lots are saved, its readings are offered: Enter opens them.
 TEST_F(ReadingsInTheProgram, RecordReadingsIsOfferedAfterTheIngredientLotsAreSaved) {
   save_a_lot();
   calc().findChild<QAction*>("Recordingredientlots2")->trigger();
-  TLot_ingredients& w = *h.app->lot_ingredients;
+  TLot_ingredients& w = h.seam().lot_ingredients();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   for (int i = 0; i < static_cast<int>(w.state().rows.size()); ++i) {
     QLineEdit* field = w.findChild<QLineEdit*>(QString("supplier_lot_%1").arg(i));
@@ -111,7 +118,7 @@ TEST_F(ReadingsInTheProgram, RecordReadingsIsOfferedAfterTheIngredientLotsAreSav
   QPushButton* offer = control<QPushButton>(w, "readings1");
   ASSERT_TRUE(offer->hasFocus());
   QTest::keyClick(offer, Qt::Key_Space);
-  TLot_readings& r = *h.app->lot_readings;
+  TLot_readings& r = h.seam().lot_readings();
   ASSERT_TRUE(r.isVisible());
   ASSERT_TRUE(r.state().lot);
   EXPECT_EQ(*r.state().lot, *w.state().lot);
@@ -125,12 +132,12 @@ class ReadOnlyReadings : public ReadingsInTheProgram {
 
 TEST_F(ReadOnlyReadings, TheGateRefusesReadOnlyAndTheChartStaysOpenToIt) {
   calc().menu_action(MenuAction::RecordReadings)->trigger();
-  EXPECT_FALSE(h.app->lot_readings->isVisible());
+  EXPECT_FALSE(h.seam().lot_readings().isVisible());
   EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "You do not have permission to record readings. To unlock, contact the administrator "
             "and provide your name:");
   calc().menu_action(MenuAction::ControlChart)->trigger();
-  EXPECT_TRUE(h.app->quality_chart->isVisible());
+  EXPECT_TRUE(h.seam().quality_chart().isVisible());
 }
 
 // The window alone over a lot of a recipe with a carbonation target.
