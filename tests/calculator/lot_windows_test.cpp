@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -598,6 +599,36 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
   EXPECT_TRUE(pdf::text(file).contains("Total of SUGAR: 100 kg"));
 }
 
+// The printer dialog opens without an event loop inside PRINT's handler: the click returns
+// with the dialog shown, and its answer prints, or not.
+TEST_F(TraceWindow, ThePrinterDialogIsOpenWhenPrintReturnsAndItsAnswerDecides) {
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QLineEdit* lot = find<QLineEdit>(trace, "supplier_lot1");
+  QTest::keyClicks(lot, "S24-01");
+  QTest::keyClick(lot, Qt::Key_Return);
+  PrintDialogChooser real_dialog(&trace);
+  printer.set_chooser(real_dialog);
+  settings.default_printer = false;
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    mess.shown.clear();
+    QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+    QPrintDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = trace.findChild<QPrintDialog*>()) && dialog->isVisible());
+    EXPECT_TRUE(mess.shown.empty());  // nothing printed while the dialog asks
+    accept ? dialog->accept() : dialog->reject();
+    if (!accept) {
+      EXPECT_TRUE(mess.shown.empty());
+      EXPECT_TRUE(QDir(pdfs.path()).entryList({"*.pdf"}).isEmpty());
+    } else {
+      EXPECT_EQ(mess.last().first(), "The recall report has been printed.");
+    }
+    QTRY_VERIFY(!trace.findChild<QPrintDialog*>());  // closed, and deleted
+  }
+}
+
 // The forward trace reaches the customers of the lots' pallets; a scanned pallet label traces
 // back to what went into its lot and says where it went.
 TEST_F(TraceWindow, TheTraceReachesTheCustomersAndComesBackFromAPalletLabel) {
@@ -799,7 +830,7 @@ TEST_F(RecordAfterSavedLot, TheSavedLotsRunIsOfferedWithItsWeightsAndRecorded) {
   save_a_lot();
   ASSERT_TRUE(offer()->isEnabled());
   offer()->trigger();
-  TLot_ingredients& w = *h.app->lot_ingredients;
+  TLot_ingredients& w = h.seam().lot_ingredients();
   ASSERT_TRUE(w.isVisible());
   const int listed = control<QTreeWidget>(calc(), "lv1")->topLevelItemCount();
   ASSERT_GT(listed, 0);
@@ -843,17 +874,17 @@ class ReadOnlyRecording : public RecordAfterSavedLot {
 TEST_F(ReadOnlyRecording, TheGateRefusesReadOnlyWithItsOwnMessageAndTracingIsOpen) {
   save_a_lot();
   offer()->trigger();
-  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  EXPECT_FALSE(h.seam().lot_ingredients().isVisible());
   EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "You do not have permission to record ingredient lots. To unlock, contact the "
             "administrator and provide your name:");
   calc().menu_action(MenuAction::RecordIngredientLots)->trigger();
-  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  EXPECT_FALSE(h.seam().lot_ingredients().isVisible());
   calc().menu_action(MenuAction::TraceLot)->trigger();
-  EXPECT_TRUE(h.app->lot_trace->isVisible());
+  EXPECT_TRUE(h.seam().lot_trace().isVisible());
   // A dispatch says where pallets went: Read Only is refused through the same gate.
   calc().menu_action(MenuAction::Dispatch)->trigger();
-  EXPECT_FALSE(h.app->dispatch_window->isVisible());
+  EXPECT_FALSE(h.seam().dispatch_window().isVisible());
   EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "You do not have permission to dispatch pallets. To unlock, contact the "
             "administrator and provide your name:");
