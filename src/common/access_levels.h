@@ -48,7 +48,9 @@ enum class MenuAction {
   Customers,
   ReceiveIngredients,
   Suppliers,
-  RecallExercises
+  RecallExercises,
+  RecordReadings,
+  ControlChart
 };
 
 struct GateRule {
