@@ -3,18 +3,26 @@
 // pallets (four per lot) in 50,000 dispatches (every twentieth pallet still here), and the
 // printing of 40 pallet cards with their GS1 labels into a PDF folder.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 #include <cstdio>
 #include <map>
 
 #include "bench_measure.h"
+#include "calculator/TLot_trace.h"
 #include "calculator/pallet_trace.h"
 #include "documents/barcode_image.h"
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "documents/pallet_cards.h"
+#include "shared_lists.h"
 #include "store/recipe_kind.h"
 #include "test_database.h"
 
@@ -26,6 +34,20 @@ constexpr int kPalletsPerLot = 4;
 
 struct NoDialog : PrinterChooser {
   std::optional<QString> choose_printer(const QString&) override { return std::nullopt; }
+};
+struct Clock0 : Clock {
+  QDateTime now() const override { return QDateTime(QDate(2026, 3, 7), QTime(9, 0)); }
+};
+struct Bencher : SignedInUser, PersonalSettings, FileOpener, MessagePresenter {
+  QString login_name() const override { return "bench"; }
+  QString level_caption() const override { return "Administrator"; }
+  QString rounding_pattern() const override { return "0.00"; }
+  PrintSettingsTexts print_settings() const override { return {"1", "1", "1", "1", "1", false}; }
+  bool uses_default_printer() const override { return true; }
+  void open_file(const QString&, QObject*, std::function<void(const FileOpening&)>) override {}
+  void show_message(const MessageRequest& m) override {
+    std::printf("message: %s %s\n", qPrintable(m.line1), qPrintable(m.line2));
+  }
 };
 
 void load(Connection& c) {
@@ -152,6 +174,50 @@ int main(int argc, char** argv) {
               {{"CAT", "blend"}, {"YEAR", "2026"}, {"LOT", "1234"}});
   server_work(c, "server work, one pallet by its SSCC", pallet_statement(),
               {{"SSCC", sscc_of(4242)}});
+
+  // The trace window: TRACE to the lots, their pallets and customers shown and painted.
+  {
+    Bencher bencher;
+    Clock0 clock;
+    NoDialog dialog;
+    Regional regional = Regional::c_locale();
+    DocumentPrinter none({}, dialog);
+    ReferenceData lists;
+    fill_shared_lists(c, lists);
+    TLot_trace window(
+        {c, bencher, regional, clock, bencher, bencher, none, bencher, "/tmp", lists});
+    window.open(QRect(0, 0, 1100, 700));
+    QTest::qWaitForWindowExposed(&window);
+    auto* results = window.findChild<QTreeWidget*>("results1");
+    auto* pallets = window.findChild<QTreeWidget*>("pallets1");
+    auto shown = [&](QPushButton* button) {
+      QElapsedTimer t;
+      t.start();
+      QTest::mouseClick(button, Qt::LeftButton);
+      results->repaint();
+      pallets->repaint();
+      return t.nsecsElapsed() / 1e6;
+    };
+    window.findChild<QComboBox*>("ingredient1")->setEditText("INGREDIENT 070");
+    auto* supplier = window.findChild<QLineEdit*>("supplier_lot1");
+    double total = 0;
+    for (int i = 0; i < kRuns; ++i) {
+      supplier->setText(supplier_lot(70, (i * 7) % 100));
+      total += shown(window.findChild<QPushButton*>("trace_forward1"));
+    }
+    std::printf("%-52s %9.2f ms   (%d lots, %d pallets shown)\n",
+                "window: forward TRACE to lots, pallets, customers", total / kRuns,
+                results->topLevelItemCount(), pallets->topLevelItemCount());
+    window.findChild<QTabWidget*>("pages1")->setCurrentIndex(2);
+    auto* sscc = window.findChild<QLineEdit*>("sscc1");
+    total = 0;
+    for (int i = 0; i < kRuns; ++i) {
+      sscc->setText(sscc_of(1 + i * 9973));
+      total += shown(window.findChild<QPushButton*>("trace_pallet1"));
+    }
+    std::printf("%-52s %9.2f ms   (%d entries shown)\n", "window: TRACE back from an SSCC",
+                total / kRuns, results->topLevelItemCount());
+  }
 
   // 40 cards with their labels, each its own job, into a PDF folder; the SSCCs taken and
   // the pallets recorded on the way.

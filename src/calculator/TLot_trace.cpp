@@ -32,6 +32,11 @@ TLot_trace::TLot_trace(LotTraceServices services)
           guarded_slot(mess, this, &TLot_trace::trace_backward1Click));
   connect(ui_->lot1, &QLineEdit::returnPressed, this,
           guarded_slot(mess, this, &TLot_trace::trace_backward1Click));
+  connect(ui_->trace_pallet1, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TLot_trace::trace_pallet1Click));
+  connect(ui_->sscc1, &QLineEdit::returnPressed, this,
+          guarded_slot(mess, this, &TLot_trace::trace_pallet1Click));
+  make_report_list(*ui_->pallets1, 26, true);
   connect(ui_->print1, &QPushButton::clicked, this,
           guarded_slot(mess, this, &TLot_trace::print1Click));
   connect(ui_->export1, &QPushButton::clicked, this,
@@ -70,6 +75,8 @@ void TLot_trace::set_busy(bool busy) {
   // A trace running cannot be started again, printed or exported until it is shown.
   for (QPushButton* b : {f.trace_forward1, f.trace_backward1, f.print1, f.export1})
     b->setEnabled(!busy && (b == f.trace_forward1 || b == f.trace_backward1 || state_.report));
+  f.trace_pallet1->setEnabled(!busy);
+  f.sscc1->setEnabled(!busy);
   f.supplier_lot1->setEnabled(!busy);
   f.lot1->setEnabled(!busy);
   // What changed is shown before the trace runs; the rest of the window stays as painted.
@@ -97,7 +104,8 @@ void TLot_trace::trace_forward1Click() {
   BusyGuard busy([this] { set_busy(false); });
   const TraceResult result = trace_forward(services_.db, question);
   show_report({forward_question(question), trace_table(result, services_.regional),
-               services_.user.login_name(), services_.clock.now()});
+               services_.user.login_name(), services_.clock.now(),
+               pallets_of_supplier_lot(services_.db, question)});
 }
 
 void TLot_trace::trace_backward1Click() {
@@ -114,7 +122,35 @@ void TLot_trace::trace_backward1Click() {
   }
   const TraceResult result = trace_backward(services_.db, *lot);
   show_report({backward_question(*lot, header->product), trace_table(result, services_.regional),
-               services_.user.login_name(), services_.clock.now()});
+               services_.user.login_name(), services_.clock.now(),
+               pallets_of_lot(services_.db, *lot)});
+}
+
+void TLot_trace::trace_pallet1Click() {
+  const QString scanned = ui_->sscc1->text();
+  if (scanned.trimmed().isEmpty()) return;
+  set_busy(true);
+  BusyGuard busy([this] { set_busy(false); });
+  const SsccTraceOutcome outcome =
+      trace_from_sscc(services_.db, scanned, services_.clock.now().date());
+  if (!outcome.trace) {
+    busy.finish();
+    services_.mess.show_message(*outcome.refusal);
+    return;
+  }
+  const SsccTrace& t = *outcome.trace;
+  const std::optional<LotHeader> header = find_production_lot(services_.db, t.pallet.lot);
+  QString question = QStringLiteral("Backward trace from pallet %1: ").arg(t.pallet.sscc) +
+                     backward_question(t.pallet.lot, header ? header->product : QString())
+                         .mid(QStringLiteral("Backward trace: ").size());
+  question += t.customer.isEmpty() ? QStringLiteral(", not dispatched")
+                                   : QStringLiteral(", dispatched to %1 on %2 (%3)")
+                                         .arg(t.customer, t.dispatch_date, t.reference);
+  PalletTraceRow row{t.pallet.sscc, t.pallet.lot,    t.pallet.product, t.pallet.net_kg,
+                     t.customer,    t.dispatch_date, t.reference};
+  show_report({question, trace_table(t.ingredients, services_.regional),
+               services_.user.login_name(), services_.clock.now(),
+               std::vector<PalletTraceRow>{row}});
 }
 
 void TLot_trace::show_report(RecallReport report) {
@@ -130,6 +166,23 @@ void TLot_trace::show_report(RecallReport report) {
   f.results1->setUpdatesEnabled(true);
   f.totals1->setText(report.table.cells.empty() ? QStringLiteral("No recorded entry matches.")
                                                 : report.table.total_lines.join('\n'));
+  f.pallets1->setUpdatesEnabled(false);
+  f.pallets1->clear();
+  if (report.pallets) {
+    const TraceTable pallets = pallet_table(*report.pallets);
+    f.pallets1->setHeaderLabels(pallets.headers);
+    QList<QTreeWidgetItem*> rows;
+    for (const QStringList& cells : pallets.cells) rows << new QTreeWidgetItem(cells);
+    f.pallets1->addTopLevelItems(rows);
+    f.pallets1->header()->resizeSections(QHeaderView::ResizeToContents);
+    const QStringList lines = customer_lines(*report.pallets);
+    f.customers1->setText(lines.isEmpty()
+                              ? QStringLiteral("No pallet of these lots was printed.")
+                              : QStringLiteral("Customers to contact:\n") + lines.join('\n'));
+  } else {
+    f.customers1->clear();
+  }
+  f.pallets1->setUpdatesEnabled(true);
   state_.report = std::move(report);
   set_busy(false);
 }

@@ -59,6 +59,7 @@ class TLot_trace : public QWidget {
  private:
   void trace_forward1Click();   // Enter in the supplier lot too
   void trace_backward1Click();  // Enter in the lot number too
+  void trace_pallet1Click();    // Enter in the SSCC too
   void print1Click();
   void export1Click();
   ForwardTrace typed_forward_trace() const;

@@ -15,6 +15,30 @@ QString backward_question(const ProductionLot& lot, const QString& recipe) {
   return q;
 }
 
+QStringList customer_lines(const std::vector<PalletTraceRow>& pallets) {
+  QStringList lines;
+  for (const CustomerToContact& c : customers_to_contact(pallets))
+    lines << QStringLiteral("%1: %2 pallets, %3 kg: %4")
+                 .arg(c.customer)
+                 .arg(c.ssccs.size())
+                 .arg(c.net_kg)
+                 .arg(c.ssccs.join(", "));
+  const std::vector<PalletTraceRow> here = pallets_still_here(pallets);
+  if (!here.empty()) {
+    QStringList ssccs;
+    long long kg = 0;
+    for (const PalletTraceRow& r : here) {
+      ssccs << r.sscc;
+      kg += r.net_kg.toLongLong();
+    }
+    lines << QStringLiteral("Not yet dispatched: %1 pallets, %2 kg: %3")
+                 .arg(here.size())
+                 .arg(kg)
+                 .arg(ssccs.join(", "));
+  }
+  return lines;
+}
+
 QString recall_report_html(const RecallReport& report, const Regional& regional) {
   const TraceTable& t = report.table;
   QString html = QStringLiteral(
@@ -41,6 +65,12 @@ QString recall_report_html(const RecallReport& report, const Regional& regional)
     html += QStringLiteral("</tbody></table>");
   }
   for (const QString& line : t.total_lines) html += "<p><b>" + line.toHtmlEscaped() + "</b></p>";
+  if (report.pallets) {
+    html += QStringLiteral("<h3>Customers to contact</h3>");
+    const QStringList lines = customer_lines(*report.pallets);
+    if (lines.isEmpty()) html += QStringLiteral("<p>No pallet of these lots was printed.</p>");
+    for (const QString& line : lines) html += "<p>" + line.toHtmlEscaped() + "</p>";
+  }
   html += QStringLiteral("</body></html>");
   return html;
 }
@@ -69,5 +99,12 @@ ExportPlan recall_report_export_plan(const RecallReport& report, const Regional&
   }
   ++row;
   for (const QString& line : t.total_lines) plan.push_back(WriteText{row++, 1, line});
+  if (report.pallets) {
+    ++row;
+    plan.push_back(SetBold{CellRange{row, 1, row, 1}});
+    plan.push_back(WriteText{row++, 1, QStringLiteral("Customers to contact")});
+    for (const QString& line : customer_lines(*report.pallets))
+      plan.push_back(WriteText{row++, 1, line});
+  }
   return plan;
 }

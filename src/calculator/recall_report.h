@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "calculator/lot_trace.h"
+#include "calculator/pallet_trace.h"
 #include "common/regional.h"
 #include "documents/export_plan.h"
 
@@ -15,7 +16,14 @@ struct RecallReport {
   TraceTable table;
   QString made_by;  // the login name
   QDateTime made_at;
+  // The traced lots' pallets, where each went ("Customers to contact") and those still here;
+  // nothing when the trace did not reach pallets.
+  std::optional<std::vector<PalletTraceRow>> pallets;
 };
+
+// "Customers to contact": one line per customer with the pallets' SSCCs and net weight,
+// then the pallets not yet dispatched.
+QStringList customer_lines(const std::vector<PalletTraceRow>& pallets);
 
 // "Forward trace: ingredient SUGAR, supplier lot beginning with L24" / "Backward trace:
 // Syrup lot 007 of 2026 (LEMON SYRUP)".

@@ -73,9 +73,10 @@ TRecipe_editor::TRecipe_editor(RecipeEditorServices services)
           });
   setWindowFlag(Qt::WindowStaysOnTopHint);
   fit_to_screen(*this, QSize(1010, 725));
-  kind_buttons_ = {ui_->cb_syrup,    ui_->cb_infusion, ui_->cb_orginfusion, ui_->cb_freshinfusion,
-                   ui_->cb_freshorginfusion, ui_->cb_fruit, ui_->cb_blend, ui_->cb_orgblend,
-                   ui_->cb_extract,  ui_->cb_ingredient};
+  kind_buttons_ = {ui_->cb_syrup,         ui_->cb_infusion,         ui_->cb_orginfusion,
+                   ui_->cb_freshinfusion, ui_->cb_freshorginfusion, ui_->cb_fruit,
+                   ui_->cb_blend,         ui_->cb_orgblend,         ui_->cb_extract,
+                   ui_->cb_ingredient};
   const std::vector<RecipeKind>& all = recipe_kinds();
   for (int i = 0; i < static_cast<int>(all.size()); ++i) {
     kind_buttons_[i]->setText(all[i].caption);
@@ -181,7 +182,8 @@ void TRecipe_editor::set_ingredients(const QStringList& names) {
 
 void TRecipe_editor::ingredient_renamed(const QString& old_name, const QString& new_name) {
   const auto renamed = [&](const QString& name) { return name == old_name ? new_name : name; };
-  for (QComboBox* box : {ui_->infusion1, ui_->infusion2, ui_->infusion3, ui_->ingredients1, ui_->ing_list}) {
+  for (QComboBox* box :
+       {ui_->infusion1, ui_->infusion2, ui_->infusion3, ui_->ingredients1, ui_->ing_list}) {
     const auto own = added_entries_.find(box);
     QStringList names;
     for (int i = 0; i < box->count(); ++i)
@@ -254,7 +256,8 @@ void TRecipe_editor::show_form(const RecipeForm& f) {
   choose(ui_->wat_type, f.hot_inf_water);
   ui_->wat_per->setText(f.hot_inf_water_perc);
   const std::array<QComboBox*, 3> names = {ui_->infusion1, ui_->infusion2, ui_->infusion3};
-  const std::array<QLineEdit*, 3> factors = {ui_->infusion_fac1, ui_->infusion_fac2, ui_->infusion_fac3};
+  const std::array<QLineEdit*, 3> factors = {ui_->infusion_fac1, ui_->infusion_fac2,
+                                             ui_->infusion_fac3};
   for (int i = 0; i < 3; ++i) {
     choose(names[i], f.infusion[i]);
     factors[i]->setText(f.infusion_factor[i]);
@@ -269,6 +272,7 @@ void TRecipe_editor::show_form(const RecipeForm& f) {
   ui_->yield->setText(f.yield);
   ui_->info->setText(f.info);
   choose(ui_->fs, f.filter_size);
+  ui_->shelf_life->setText(f.shelf_life_days);
   ui_->appby->setText(f.approved_by);
   ui_->appon->setText(f.approved_on);
 }
@@ -291,8 +295,10 @@ RecipeForm TRecipe_editor::form() const {
   f.hot_inf_water = ui_->wat_type->currentText();
   f.hot_inf_water_perc = ui_->wat_per->text();
   f.infusion_panel = infusion_panel_shown_;
-  f.infusion = {ui_->infusion1->currentText(), ui_->infusion2->currentText(), ui_->infusion3->currentText()};
-  f.infusion_factor = {ui_->infusion_fac1->text(), ui_->infusion_fac2->text(), ui_->infusion_fac3->text()};
+  f.infusion = {ui_->infusion1->currentText(), ui_->infusion2->currentText(),
+                ui_->infusion3->currentText()};
+  f.infusion_factor = {ui_->infusion_fac1->text(), ui_->infusion_fac2->text(),
+                       ui_->infusion_fac3->text()};
   f.syrup_brix = ui_->sy_brix->text();
   f.syrup_brix_var = ui_->sy_brix_var->text();
   f.final_brix = ui_->pr_brix->text();
@@ -302,6 +308,7 @@ RecipeForm TRecipe_editor::form() const {
   f.yield = ui_->yield->text();
   f.info = ui_->info->text();
   f.filter_size = ui_->fs->currentText();
+  f.shelf_life_days = ui_->shelf_life->text();
   f.approved_by = ui_->appby->text();
   f.approved_on = ui_->appon->text();
   return f;
@@ -384,8 +391,9 @@ bool TRecipe_editor::sum_percentages() {
     show_sum(percentage_sum(rows(), services_.regional));
     return true;
   } catch (const InputError& e) {
-    services_.mess.show_message(MessageRequest::plain(
-        e.message(), ui_->recipe_name->text(), QStringLiteral("Correct the percentage in the list.")));
+    services_.mess.show_message(
+        MessageRequest::plain(e.message(), ui_->recipe_name->text(),
+                              QStringLiteral("Correct the percentage in the list.")));
     return false;
   }
 }
@@ -534,7 +542,8 @@ bool TRecipe_editor::eventFilter(QObject* watched, QEvent* event) {
                                              Qt::Key_Enter, Qt::Key_Space,   Qt::Key_F4};
     if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return true;
   }
-  if ((watched == ui_->ingredients1 || watched == ui_->ingredients2) && event->type() == QEvent::KeyPress) {
+  if ((watched == ui_->ingredients1 || watched == ui_->ingredients2) &&
+      event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     QPushButton* pressed = nullptr;
     if (key == Qt::Key_Escape)

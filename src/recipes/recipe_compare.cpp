@@ -181,6 +181,7 @@ RecipeComparison compare_recipe_versions(const RecipeRecord& left, const RecipeR
   value(QStringLiteral("Syrup Ph +/-:"), left.syrup_ph_var, right.syrup_ph_var);
   value(QStringLiteral("Yield:"), left.efficiency, right.efficiency);
   value(QStringLiteral("Filter size:"), left.filter_size, right.filter_size);
+  value(QStringLiteral("Shelf life (days):"), left.shelf_life_days, right.shelf_life_days);
   value(QStringLiteral("Info:"), left.info, right.info);
   value(QStringLiteral("Approved by:"), left.signed_by, right.signed_by);
   value(QStringLiteral("Approved on:"), left.signed_on, right.signed_on);

@@ -40,6 +40,7 @@ struct RecipeForm {
   QString info;
   QString filter_size = QStringLiteral("1");  // `fs`
   QString approved_by, approved_on;           // `appby`, `appon`
+  QString shelf_life_days;                    // `shelf_life`: whole days, empty when not set
 
   bool is_new() const { return old_name.isEmpty(); }
 
@@ -58,7 +59,7 @@ struct SharedRecipeField {
   QString RecipeForm::*form;
   QString RecipeRecord::*record;
 };
-inline constexpr std::array<SharedRecipeField, 11> kSharedRecipeFields = {{
+inline constexpr std::array<SharedRecipeField, 12> kSharedRecipeFields = {{
     {&RecipeForm::syrup_brix, &RecipeRecord::syrup_brix},
     {&RecipeForm::syrup_brix_var, &RecipeRecord::syrup_brix_var},
     {&RecipeForm::final_brix, &RecipeRecord::final_brix},
@@ -70,6 +71,7 @@ inline constexpr std::array<SharedRecipeField, 11> kSharedRecipeFields = {{
     {&RecipeForm::filter_size, &RecipeRecord::filter_size},
     {&RecipeForm::approved_by, &RecipeRecord::signed_by},
     {&RecipeForm::approved_on, &RecipeRecord::signed_on},
+    {&RecipeForm::shelf_life_days, &RecipeRecord::shelf_life_days},
 }};
 
 // A stored row's three infusion ingredients: name and factor, in `infusion1` .. 3 order.

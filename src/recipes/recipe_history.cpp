@@ -101,6 +101,10 @@ std::vector<SheetLine> history_sheet_lines(const QString& name,
     line(QStringLiteral("of the ingredient by 100. "));
     line(QStringLiteral("For example, 4% of the ingredient is 0.04 of ingredient factor."));
   }
+  if (!r.shelf_life_days.isEmpty()) {
+    line({});
+    line(QStringLiteral("Shelf life (days):"), r.shelf_life_days);
+  }
   line({});
   line(QStringLiteral("FOLDER:"), r.folder.toUpper());
   line({});

@@ -58,7 +58,8 @@ const QString kUpdateRecipe = QStringLiteral(
     ":FINAL_BRIX_VAR, filter_size = :FILTER_SIZE, saved_by = :SAVED_BY, saved_on = "
     ":SAVED_ON, signed_by = :SIGNED_BY, signed_on = :SIGNED_ON, percentage = :PERCENTAGE, "
     "efficiency = :EFFICIENCY, version = :VERSION, info = :INFO, lot_category = "
-    ":LOT_CATEGORY, shelf_life_days = :SHELF_LIFE_DAYS WHERE name = :OLDNAME AND version = :OLDVERSION"
+    ":LOT_CATEGORY, shelf_life_days = :SHELF_LIFE_DAYS WHERE name = :OLDNAME AND version = "
+    ":OLDVERSION"
     " AND folder = :OLDFOLDER");
 
 }  // namespace
@@ -125,6 +126,7 @@ QString field_caption(const QString& column) {
       {"filter_size", "Filter size:"},
       {"signed_by", "Approved by:"},
       {"signed_on", "On::"},
+      {"shelf_life_days", "Shelf life (days):"},
   };
   for (const auto& [name, caption] : captions)
     if (column == QLatin1String(name)) return QString::fromLatin1(caption);
@@ -164,6 +166,15 @@ RecipeRecord record_to_store(const RecipeForm& form, const QString& login_name,
                          .arg(form.version_text));
   }
 
+  // The pallet labels' best-before is the production date plus these days.
+  if (const QString days = form.shelf_life_days.trimmed(); !days.isEmpty()) {
+    bool whole = days.size() <= 5;
+    for (QChar c : days) whole = whole && c.unicode() >= '0' && c.unicode() <= '9';
+    if (!whole || days.toInt() > 36500)
+      throw InputError(QStringLiteral("Shelf life (days): '%1' is not a whole number of days "
+                                      "from 0 to 36500.")
+                           .arg(form.shelf_life_days));
+  }
   RecipeRecord r;
   r.folder = form.folder;
   r.name = form.name.trimmed();
@@ -181,6 +192,7 @@ RecipeRecord record_to_store(const RecipeForm& form, const QString& login_name,
     r.*kInfusionSlots[i].factor = form.infusion_panel ? form.infusion_factor[i] : QString("");
   }
   for (const SharedRecipeField& f : kSharedRecipeFields) r.*f.record = form.*f.form;
+  r.shelf_life_days = r.shelf_life_days.trimmed();
   r.saved_by = login_name;
   r.saved_on = format_datetime(QStringLiteral("dd/mm/yyyy @ hh:nn:ss"), now, regional);
   // From the rows themselves, not from the shown sum, which keeps its last value when a

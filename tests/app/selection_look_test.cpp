@@ -133,8 +133,11 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
   auto* dispatched = app.dispatch_window->findChild<QTreeWidget*>("pallets1");
-  for (const char* sscc : {"306141410000000013", "306141410000000020"})
-    new QTreeWidgetItem(dispatched, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
+  auto* traced_pallets = app.lot_trace->findChild<QTreeWidget*>("pallets1");
+  traced_pallets->setColumnCount(4);
+  for (QTreeWidget* list : {dispatched, traced_pallets})
+    for (const char* sscc : {"306141410000000013", "306141410000000020"})
+      new QTreeWidgetItem(list, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
   for (QTreeWidget* list : {recorded, traced})
     for (const char* lot : {"S24-01", "S24-02"})
       new QTreeWidgetItem(list, {"SUGAR", lot, "12.5", "ann", "2026-03-07 14:05:09", ""});
@@ -155,6 +158,7 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
       {"recorded lot entries", app.lot_ingredients.get(), recorded},
       {"trace results", app.lot_trace.get(), traced},
       {"dispatch pallets", app.dispatch_window.get(), dispatched},
+      {"traced pallets", app.lot_trace.get(), traced_pallets},
   };
   for (const auto& l : lists) {
     l.window->show();

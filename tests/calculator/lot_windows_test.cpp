@@ -15,6 +15,7 @@
 #include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/dispatch.h"
 #include "calculator/lot_numbers.h"
 #include "calculator_window_fixture.h"
 #include "documents/document_printer.h"
@@ -168,16 +169,16 @@ TEST_F(LotWindows, AWeightUsedIsAPlainDecimalAndOneFarFromTheCalculatedIsAskedAb
   scan(recording, 2, "G-3");
   QLineEdit* sugar = find<QLineEdit>(recording, "used_kg_0");
   QPushButton* save = find<QPushButton>(recording, "save1");
-  for (const QString& typed : QStringList{"1e3", "1E+308", QString(35, '9'), "-1", "12.3456",
-                                          "1,5", "100001"}) {
+  for (const QString& typed :
+       QStringList{"1e3", "1E+308", QString(35, '9'), "-1", "12.3456", "1,5", "100001"}) {
     sugar->selectAll();
     QTest::keyClicks(sugar, typed);
     QTest::mouseClick(save, Qt::LeftButton);
-    EXPECT_EQ(mess.last().mid(0, 2),
-              (QStringList{"The weight used cannot be read for:", "SUGAR"}))
+    EXPECT_EQ(mess.last().mid(0, 2), (QStringList{"The weight used cannot be read for:", "SUGAR"}))
         << typed.toStdString();
-    EXPECT_TRUE(mess.last().at(2).startsWith("Row 1, \"kg used\": please type the kilograms "
-                                             "used as a plain number from 0 to 100000"))
+    EXPECT_TRUE(
+        mess.last().at(2).startsWith("Row 1, \"kg used\": please type the kilograms "
+                                     "used as a plain number from 0 to 100000"))
         << mess.last().at(2).toStdString();
     EXPECT_TRUE(sugar->hasFocus()) << typed.toStdString();
     EXPECT_EQ(sugar->selectedText(), typed);
@@ -282,8 +283,9 @@ TEST_F(LotWindows, TwoWorkstationsSavingOneSupplierLotAtOnceCountItOnce) {
       << said.join(" | ").toStdString();
   EXPECT_EQ(said.count("This lot holds the same ingredient and supplier lot already:"), lots)
       << said.join(" | ").toStdString();
-  EXPECT_EQ(first_column(c(), "SELECT COUNT(*) FROM lot_ingredients GROUP BY batch HAVING "
-                              "COUNT(*) > 1"),
+  EXPECT_EQ(first_column(c(),
+                         "SELECT COUNT(*) FROM lot_ingredients GROUP BY batch HAVING "
+                         "COUNT(*) > 1"),
             QStringList{});
   EXPECT_EQ(entries(), lots);
 }
@@ -511,6 +513,58 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
   const QString file = pdfs.filePath(pdf_files[0]);
   EXPECT_GE(pdf::page_count(file), 2);
   EXPECT_TRUE(pdf::text(file).contains("Total of SUGAR: 100 kg"));
+}
+
+// The forward trace reaches the customers of the lots' pallets; a scanned pallet label traces
+// back to what went into its lot and says where it went.
+TEST_F(TraceWindow, TheTraceReachesTheCustomersAndComesBackFromAPalletLabel) {
+  const Gs1Settings plant{"0614141", "3"};
+  auto card = [&](const QString& category, const QString& lot, long long kg) {
+    return record_printed_pallet(c(), plant, "09506000134352",
+                                 {production_lot(category, "2026", lot), "P", "B", "1", 4, kg,
+                                  QDate(2026, 3, 7), "ann", kNow},
+                                 std::nullopt)
+        .sscc;
+  };
+  const QString lemon = card("syrup", "7", 800), orange = card("syrup", "8", 500),
+                blend = card("blend", "1", 300);
+  c().execute("INSERT INTO customers (name) VALUES ('NORTH STORES')");
+  ASSERT_TRUE(save_dispatch(c(),
+                            {"NORTH STORES", "2026-03-08", "DN-1", {lemon, blend}, "ann", kNow},
+                            {"NORTH STORES"})
+                  .saved);
+
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QLineEdit* supplier_lot = find<QLineEdit>(trace, "supplier_lot1");
+  QTest::keyClicks(supplier_lot, "S24-01");
+  QTest::keyClick(supplier_lot, Qt::Key_Return);
+  const QTreeWidget* pallets = find<QTreeWidget>(trace, "pallets1");
+  EXPECT_EQ(cells(pallets, 0), (QStringList{lemon, orange}));
+  EXPECT_EQ(cells(pallets, 4), (QStringList{"NORTH STORES", "not dispatched"}));
+  EXPECT_EQ(find<QLabel>(trace, "customers1")->text(),
+            "Customers to contact:\nNORTH STORES: 1 pallets, 800 kg: " + lemon +
+                "\nNot yet dispatched: 1 pallets, 500 kg: " + orange);
+  QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+  const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});
+  ASSERT_EQ(pdf_files.size(), 1);
+  const QString text = pdf::text(pdfs.filePath(pdf_files[0]));
+  EXPECT_TRUE(text.contains("Customers to contact"));
+  EXPECT_TRUE(text.contains("NORTH STORES: 1 pallets, 800 kg"));
+
+  find<QTabWidget>(trace, "pages1")->setCurrentIndex(2);
+  QLineEdit* sscc = find<QLineEdit>(trace, "sscc1");
+  sscc->setFocus();
+  QTest::keyClicks(sscc, "]C100" + blend);
+  QTest::keyClick(sscc, Qt::Key_Return);
+  EXPECT_EQ(find<QLabel>(trace, "question1")->text(),
+            "Backward trace from pallet " + blend +
+                ": Blend lot 001 of 2026 (ELDER BLEND), dispatched to NORTH STORES on "
+                "2026-03-08 (DN-1)");
+  const QTreeWidget* results = find<QTreeWidget>(trace, "results1");
+  ASSERT_EQ(results->topLevelItemCount(), 1);
+  EXPECT_EQ(results->topLevelItem(0)->text(1), "S24-02");
 }
 
 // A batch sheet's lot bar code scanned into the lot number opens that lot, whatever kind

@@ -4,6 +4,7 @@
 #include <future>
 #include <thread>
 
+#include "recipes/recipe_compare.h"
 #include "recipes/recipe_history.h"
 #include "recipes/recipe_save.h"
 #include "store/recipe_kind.h"
@@ -70,6 +71,35 @@ TEST_F(RecipeSaving, NewRecipeStoresVersionOneWithOneHistoryAndOneSyrupsRow) {
   copy.id = r.id;
   EXPECT_EQ(copy.to_params(), r.to_params());
   EXPECT_EQ(count(c, "SELECT * FROM syrups WHERE name = 'LEMON SYRUP'"), 1);
+}
+
+// The shelf life the pallet labels' best-before comes from: stored with the recipe and in
+// its history, shown when the two versions differ, and refused when it is no whole number.
+TEST_F(RecipeSaving, TheShelfLifeIsStoredAndComparedAndAWrongOneIsRefused) {
+  RecipeForm f = new_form("LEMON SYRUP");
+  f.shelf_life_days = " 180 ";
+  ASSERT_EQ(save(c, f), SaveResult::Saved);
+  RecipeForm again = opened(c, "standard", "LEMON SYRUP");
+  EXPECT_EQ(again.shelf_life_days, "180");
+  again.shelf_life_days = "365";
+  ASSERT_EQ(save(c, again), SaveResult::Saved);
+  EXPECT_EQ(first_column(c, "SELECT shelf_life_days FROM history ORDER BY history_id"),
+            (QStringList{"180", "365"}));
+  const ResultSet versions = c.select("SELECT * FROM history ORDER BY history_id");
+  const RecipeComparison comparison =
+      compare_recipe_versions(RecipeRecord::from_row(versions, 0),
+                              RecipeRecord::from_row(versions, 1), Regional::c_locale());
+  bool shown = false;
+  for (const ComparisonLine& line : comparison.lines)
+    if (line.caption == "Shelf life (days):")
+      shown = line.left == "180" && line.right == "365" && line.change != LineChange::unchanged;
+  EXPECT_TRUE(shown);
+  for (const QString& wrong : {"six months", "-1", "1.5", "40000"}) {
+    RecipeForm bad = new_form("BAD " + wrong);
+    bad.shelf_life_days = wrong;
+    EXPECT_THROW(plan_recipe_save(bad, "john.smith", kNow, Regional::c_locale()), InputError)
+        << wrong.toStdString();
+  }
 }
 
 TEST_F(RecipeSaving, DuplicateNameInTheFolderIsRefusedAndWritesNothing) {
