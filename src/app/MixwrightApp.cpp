@@ -173,6 +173,7 @@ void MixwrightApp::connect_windows() {
   dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients->confirm_weight(); });
   dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients->confirm_second_use(); });
   dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients->confirm_discard(); });
+  dispatch_.add(kPalletRangeQuestion, [this] { pallet_cards->confirm_print(); });
   connect_master_data();
   connect(mess.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });

@@ -2,12 +2,23 @@
 
 #include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
+#include "documents/pallet_cards.h"
 
 const std::vector<QString>& ActionDispatch::known_codes() {
-  static const std::vector<QString> codes = {
-      "RECIPE1",          "RECIPED", "INGREDIENTD", "INGREDIENT1", "INGREDIENT2",
-      kLotQuestionAction, "TANK1",   "SIZE1",       "INGR1",       "WATE1",
-      kLotWeightQuestion, kLotSecondUseQuestion, kLotDiscardQuestion};
+  static const std::vector<QString> codes = {"RECIPE1",
+                                             "RECIPED",
+                                             "INGREDIENTD",
+                                             "INGREDIENT1",
+                                             "INGREDIENT2",
+                                             kLotQuestionAction,
+                                             "TANK1",
+                                             "SIZE1",
+                                             "INGR1",
+                                             "WATE1",
+                                             kLotWeightQuestion,
+                                             kLotSecondUseQuestion,
+                                             kLotDiscardQuestion,
+                                             kPalletRangeQuestion};
   return codes;
 }
 

@@ -17,6 +17,7 @@ const std::vector<QuestionDefault>& question_defaults() {
       {"LOTKG1", B::No, "a weight far from the calculated one is checked first"},
       {"LOTSECOND1", B::No, "a supplier lot counts once unless it was used again"},
       {"LOTDISCARD1", B::No, "typed entries are kept unless discarding was meant"},
+      {"PALLET1", B::Yes, "the user has just pressed PRINT and sees the count"},
   };
   return table;
 }

@@ -34,6 +34,9 @@ void TDomke::open(QWidget* centre_on) {
   show();
   raise();
   activateWindow();
+  // The start figure is selected, so the Brix typed replaces it.
+  ui_->Edit1->setFocus();
+  ui_->Edit1->selectAll();
 }
 
 void TDomke::Button1Click() {

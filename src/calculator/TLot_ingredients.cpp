@@ -25,8 +25,11 @@ TLot_ingredients::TLot_ingredients(LotRecordingServices services)
       lot_name_(*ui_->kind1, *ui_->year1, *ui_->lot1) {
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   make_report_list(*ui_->recorded1, 26, true);
-  ui_->recorded1->setColumnWidth(0, 240);
-  ui_->recorded1->setColumnWidth(1, 200);
+  // Every column as wide as what it shows; the ingredient takes what is left.
+  QHeaderView* recorded_columns = ui_->recorded1->header();
+  recorded_columns->setStretchLastSection(false);
+  recorded_columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+  recorded_columns->setSectionResizeMode(0, QHeaderView::Stretch);
   ui_->rows1->horizontalHeader()->setSectionResizeMode(kSupplierLot, QHeaderView::Stretch);
   ui_->rows1->setColumnWidth(kIngredient, 240);
   ui_->rows1->setColumnWidth(kNotControlled, 140);
@@ -119,7 +122,7 @@ void TLot_ingredients::show_recorded() {
                        e.lot_controlled ? e.supplier_lot : QStringLiteral("not lot-controlled"),
                        shown_kg(e.kg, services_.regional),
                        e.recorded_by,
-                       e.recorded_on,
+                       shown_date(e.recorded_on, services_.regional),
                        mark};
   };
   for (const LotIngredientEntry& e : latest) {

@@ -22,6 +22,8 @@ TLot_trace::TLot_trace(LotTraceServices services)
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   completer->setCompletionMode(QCompleter::PopupCompletion);
   make_report_list(*ui_->results1, 26, true);
+  // No column until a trace gives its own (the list's default would show a lone "1").
+  ui_->results1->setHeaderHidden(true);
 
   MessagePresenter& mess = services_.mess;
   connect(ui_->trace_forward1, &QPushButton::clicked, this,
@@ -158,7 +160,10 @@ void TLot_trace::show_report(RecallReport report) {
   f.question1->setText(report.question);
   f.results1->setUpdatesEnabled(false);
   f.results1->clear();
+  // Each direction has its own columns: none of the other's stays behind.
+  f.results1->setColumnCount(static_cast<int>(report.table.headers.size()));
   f.results1->setHeaderLabels(report.table.headers);
+  f.results1->setHeaderHidden(false);
   QList<QTreeWidgetItem*> items;
   for (const QStringList& row : report.table.cells) items << new QTreeWidgetItem(row);
   f.results1->addTopLevelItems(items);

@@ -208,12 +208,15 @@ std::optional<RowMessage> recording_refusal(const LotRecording& recording) {
   for (int i = 0; i < static_cast<int>(recording.rows.size()); ++i) {
     const LotRecordingRow& row = recording.rows[i];
     const QString supplier_lot = row.supplier_lot.trimmed();
-    auto about = [&](MessageRequest m, RowField field) { return RowMessage{std::move(m), i, field}; };
+    auto about = [&](MessageRequest m, RowField field) {
+      return RowMessage{std::move(m), i, field};
+    };
     if (row.ingredient.trimmed().isEmpty())
-      return about(MessageRequest::plain(QStringLiteral("A row has no ingredient."),
-                                         QStringLiteral("Row %1").arg(i + 1),
-                                         QStringLiteral("Choose its ingredient or remove the row.")),
-                   RowField::supplier_lot);
+      return about(
+          MessageRequest::plain(QStringLiteral("A row has no ingredient."),
+                                QStringLiteral("Row %1").arg(i + 1),
+                                QStringLiteral("Choose its ingredient or remove the row.")),
+          RowField::supplier_lot);
     if (supplier_lot.isEmpty() && !row.not_lot_controlled)
       return about(
           MessageRequest::plain(
@@ -228,11 +231,11 @@ std::optional<RowMessage> recording_refusal(const LotRecording& recording) {
               row.ingredient, QStringLiteral("Clear the supplier lot or untick the row.")),
           RowField::supplier_lot);
     if (supplier_lot.size() > kSupplierLotChars)
-      return about(MessageRequest::plain(
-                       QStringLiteral("The supplier lot is too long for:"), row.ingredient,
-                       QStringLiteral("A supplier lot has at most %1 characters.")
-                           .arg(kSupplierLotChars)),
-                   RowField::supplier_lot);
+      return about(
+          MessageRequest::plain(
+              QStringLiteral("The supplier lot is too long for:"), row.ingredient,
+              QStringLiteral("A supplier lot has at most %1 characters.").arg(kSupplierLotChars)),
+          RowField::supplier_lot);
     if (!plain_weight(row.used_kg, recording.regional, recording.limits.max_kg))
       return about(
           MessageRequest::plain(
@@ -328,10 +331,10 @@ RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecordi
 
 std::optional<LotHeader> find_production_lot(Connection& connection, const ProductionLot& lot,
                                              bool lock) {
-  const ResultSet rows = connection.select(
-      "SELECT product, date FROM " + lot_table_for(lot.lot_category) +
-          " WHERE year = :YEAR AND batch = :LOT" + (lock ? " FOR UPDATE" : ""),
-      {{QStringLiteral("YEAR"), lot.year}, {QStringLiteral("LOT"), lot.batch}});
+  const ResultSet rows =
+      connection.select("SELECT product, date FROM " + lot_table_for(lot.lot_category) +
+                            " WHERE year = :YEAR AND batch = :LOT" + (lock ? " FOR UPDATE" : ""),
+                        {{QStringLiteral("YEAR"), lot.year}, {QStringLiteral("LOT"), lot.batch}});
   if (rows.empty()) return std::nullopt;
   return LotHeader{rows.value(0, "product"), rows.value(0, "date")};
 }
@@ -418,7 +421,26 @@ std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const Producti
 
 QString shown_kg(const QString& stored_kg, const Regional& regional) {
   QString shown = stored_kg;
+  // At least two decimals, as the calculated weights beside it show them ("13" is "13.00");
+  // every decimal stored stays.
+  const qsizetype point = shown.indexOf(QLatin1Char('.'));
+  bool number = !shown.isEmpty();
+  for (QChar c : shown) number = number && (c.isDigit() || c == QLatin1Char('.'));
+  if (number && point < 0) shown += QStringLiteral(".00");
+  if (number && point >= 0 && shown.size() - point - 1 < 2)
+    shown += QString(2 - (shown.size() - point - 1), QLatin1Char('0'));
   return shown.replace(QLatin1Char('.'), regional.decimal_separator);
+}
+
+QString shown_date(const QString& stored, const Regional& regional) {
+  const QString text = stored.trimmed();
+  const QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (moment.isValid())
+    return format_datetime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), moment, regional);
+  const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+  if (day.isValid())
+    return format_datetime(QStringLiteral("dd/mm/yyyy"), QDateTime(day, QTime(0, 0)), regional);
+  return stored;
 }
 
 MessageRequest lot_not_found(const ProductionLot& lot) {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "calculator/lot_weight_limits.h"
 #include "common/message_request.h"
 #include "common/regional.h"
-#include "calculator/lot_weight_limits.h"
 #include "documents/calculated_run.h"
 #include "store/connection.h"
 #include "store/production_lot.h"
@@ -162,8 +162,12 @@ std::vector<LotRecordingRow> recipe_rows(const RecipeRecord& recipe);
 std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const ProductionLot& lot,
                                           const QString& product);
 
-// The weight as stored ("12.5") shown with the workstation's separator ("12,5").
+// The weight as stored ("12.5") shown with the workstation's separator and at least two
+// decimals ("12,50").
 QString shown_kg(const QString& stored_kg, const Regional& regional);
+// A stored date ("2027-01-03") or time ("2027-01-03 15:19:14") in the workstation's form
+// ("03/01/2027", "03/01/2027 15:19:14"); any other text as it is.
+QString shown_date(const QString& stored, const Regional& regional);
 
 // The message a refused recording shows for an unknown kind, year or lot.
 MessageRequest lot_not_found(const ProductionLot& lot);

@@ -44,7 +44,8 @@ QString trace_statement(const QString& where, const QString& order_by,
              "WHERE %6 AND newer.id IS NULL ORDER BY %7")
       .arg(product.join(", "), date.join(", "), size.join(", "), syrup_alias, joins, where,
            order_by,
-           with_recorded_as ? QStringLiteral("li.recorded_as, ") : QStringLiteral("'' AS recorded_as, "));
+           with_recorded_as ? QStringLiteral("li.recorded_as, ")
+                            : QStringLiteral("'' AS recorded_as, "));
 }
 
 // LIKE reads "%" and "_" as wildcards: a scanned lot holding them is matched as written.
@@ -213,10 +214,12 @@ TraceTable trace_table(const TraceResult& result, const Regional& regional) {
     if (!r.recorded_as.isEmpty()) marks << kRecordedAsMark.arg(r.recorded_as);
     const QString mark = marks.join(QStringLiteral("; "));
     if (forward)
-      table.cells.push_back({r.kind, r.lot.year, r.lot.batch, r.recipe, r.saved_on,
-                             r.planned_bottles, r.filled_bottles, r.size, supplier_lot, kg, mark});
+      table.cells.push_back({r.kind, r.lot.year, r.lot.batch, r.recipe,
+                             shown_date(r.saved_on, regional), r.planned_bottles, r.filled_bottles,
+                             r.size, supplier_lot, kg, mark});
     else
-      table.cells.push_back({r.ingredient, supplier_lot, kg, r.recorded_by, r.recorded_on, mark});
+      table.cells.push_back({r.ingredient, supplier_lot, kg, r.recorded_by,
+                             shown_date(r.recorded_on, regional), mark});
   }
   for (const TraceTotal& t : result.totals)
     table.total_lines << (forward ? QStringLiteral("Total of supplier lot %1: %2 kg")

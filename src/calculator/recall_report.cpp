@@ -53,13 +53,24 @@ QString recall_report_html(const RecallReport& report, const Regional& regional)
   if (t.cells.empty()) {
     html += QStringLiteral("<p>No recorded entry matches.</p>");
   } else {
-    html += QStringLiteral(
-        "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>");
-    for (const QString& h : t.headers) html += "<th align=\"left\">" + h.toHtmlEscaped() + "</th>";
+    // Columns as wide as their content; codes, figures and dates are never broken, only the
+    // names and the marks wrap when the page is too narrow.
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr>");
+    std::vector<bool> wraps;
+    for (const QString& h : t.headers) {
+      wraps.push_back(h == QLatin1String("Recipe") || h == QLatin1String("Ingredient") ||
+                      h == QLatin1String("Entry"));
+      html += "<th align=\"left\"" + QString(wraps.back() ? "" : " style=\"white-space: nowrap\"") +
+              ">" + h.toHtmlEscaped() + "</th>";
+    }
     html += QStringLiteral("</tr></thead><tbody>");
     for (const QStringList& row : t.cells) {
       html += QStringLiteral("<tr>");
-      for (const QString& cell : row) html += "<td>" + cell.toHtmlEscaped() + "</td>";
+      for (int c = 0; c < row.size(); ++c)
+        html += QString(c < static_cast<int>(wraps.size()) && wraps[c]
+                            ? "<td>"
+                            : "<td style=\"white-space: nowrap\">") +
+                row[c].toHtmlEscaped() + "</td>";
       html += QStringLiteral("</tr>");
     }
     html += QStringLiteral("</tbody></table>");

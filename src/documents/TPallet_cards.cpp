@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <array>
 
 #include "common/formats.h"
@@ -65,6 +66,7 @@ TPallet_cards::TPallet_cards(PalletCardServices services)
     number->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
 
+  for (QLineEdit* field : findChildren<QLineEdit*>()) field->installEventFilter(this);
   connect(ui_->ComboBox1, &QComboBox::activated, this,
           guarded_slot(services_.mess, this, &TPallet_cards::ComboBox1Select));
   for (QLineEdit* field :
@@ -123,6 +125,23 @@ void TPallet_cards::open() {
   showMaximized();
   raise();
   activateWindow();
+  // The first field has the keys, not the card shown.
+  ui_->ComboBox1->setFocus();
+}
+
+bool TPallet_cards::eventFilter(QObject* watched, QEvent* event) {
+  // A field's text is selected when it takes the focus, by mouse as by Tab, so what is
+  // typed replaces it ("1" in a filled "From:" stays "1").
+  if (event->type() == QEvent::FocusIn)
+    if (auto* field = qobject_cast<QLineEdit*>(watched))
+      QTimer::singleShot(0, field, [field] { field->selectAll(); });
+  return QWidget::eventFilter(watched, event);
+}
+
+void TPallet_cards::confirm_print() {
+  print_confirmed_ = true;
+  BusyGuard once([this] { print_confirmed_ = false; });
+  Button2Click();
 }
 
 void TPallet_cards::ComboBox1Select() {
@@ -215,6 +234,23 @@ void TPallet_cards::Button2Click() {
                                          ? PalletPrinterChoice::select_every_time
                                          : PalletPrinterChoice::default_printer;
   if (run_) return;  // a range is printing: its cards come first
+  // A long range is asked about first, naming how many cards it makes; a range that cannot
+  // be read goes on to PRINT's own refusal.
+  if (!print_confirmed_) {
+    try {
+      const PalletPrintPlan plan = plan_pallet_print(ui_->Edit5->text(), ui_->Edit6->text());
+      const long long cards = plan.last_card - plan.first_card + 1;
+      if (cards > kPalletCardsAskedAbove) {
+        services_.mess.show_message(MessageRequest::question(
+            kPalletRangeQuestion,
+            QStringLiteral("Do you want to print %1 pallet cards?").arg(cards),
+            QStringLiteral("From %1 to %2").arg(plan.first_card).arg(plan.last_card),
+            QStringLiteral("NO: correct \"From:\" or \"To:\".")));
+        return;
+      }
+    } catch (const InputError&) {
+    }
+  }
   LabelReading label = read_labelling();
   if (label.refused) return;
   ui_->print_status->clear();

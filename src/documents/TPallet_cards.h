@@ -52,14 +52,18 @@ class TPallet_cards : public QWidget {
   const QString& filled_card() const { return filled_card_; }
   // A range of cards is printing, one card per turn of the event loop.
   bool printing() const { return run_ != nullptr; }
+  // YES to "Do you want to print N pallet cards?": the range is printed.
+  void confirm_print();
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ComboBox1Select();
   void Button3Click();  // every change of a field too: the card shown again
   void Button2Click();
+  bool print_confirmed_ = false;  // PRINT of a long range after YES
   void reprint1Click();
   void void1Click();
   // The plant's GS1 settings set: what the next cards' labels need (the lot named, the

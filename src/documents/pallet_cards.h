@@ -62,6 +62,10 @@ QString fill_pallet_card(const QString& card_template, const PalletCardFields& f
 // The card for one pallet: "#pn" (any case) replaced by the number.
 QString pallet_card_for_number(const QString& filled_card, long long pallet_number);
 
+// More cards than this in one PRINT are asked about first, with their count; YES prints.
+inline constexpr long long kPalletCardsAskedAbove = 10;
+inline const QString kPalletRangeQuestion = QStringLiteral("PALLET1");
+
 // The range read from "From:" and "To:" and what PRINT does with it.
 struct PalletPrintPlan {
   long long first_card = 0;          // "From:"

@@ -32,6 +32,9 @@ TIngredient_editor::TIngredient_editor(Connection& db, MessagePresenter& mess,
     capitals_as_typed(edit);
   connect(ui_->button3, &QPushButton::clicked, this,
           guarded_slot(mess_, this, &TIngredient_editor::button3Click));
+  // Enter in the name saves, as Alt+S does.
+  connect(ui_->i_name, &QLineEdit::returnPressed, this,
+          guarded_slot(mess_, this, &TIngredient_editor::button3Click));
   connect(ui_->button2, &QPushButton::clicked, this, &QWidget::hide);
   connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, ui_->button2,
           &QPushButton::click);

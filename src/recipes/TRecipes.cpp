@@ -89,6 +89,7 @@ TRecipes::TRecipes(MessagePresenter& mess, RecipeIndex& index, const ReferenceDa
 
   connect(ui_->Edit1, &QLineEdit::textChanged, this, &TRecipes::Edit1Change);
   ui_->Edit1->installEventFilter(this);
+  ui_->grid1->installEventFilter(this);
   // The search field takes capitals, as recipe names are written.
   capitals_as_typed(ui_->Edit1);
   connect(ui_->Button6, &QPushButton::clicked, this,
@@ -222,6 +223,14 @@ bool TRecipes::eventFilter(QObject* watched, QEvent* event) {
     if (selected_row() < 0) ui_->grid1->selectRow(0);
     ui_->grid1->setFocus();
     return true;
+  }
+  // Enter on the chosen row opens it, as a double click does.
+  if (watched == ui_->grid1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selected_row() >= 0) {
+      run_guarded(mess_, [this] { button2Click(); });
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -438,8 +438,11 @@ TEST_F(CalculatorWindow, BrixCalculatorOverTheCalculator) {
   EXPECT_EQ(control<QLineEdit>(domke, "Edit1")->text(), "1");
   EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.0039");
   EXPECT_EQ(control<QLabel>(domke, "Label5")->text(), "10.04");
-  control<QLineEdit>(domke, "Edit1")->selectAll();
-  QTest::keyClicks(control<QLineEdit>(domke, "Edit1"), "65");
+  // The start figure is selected: the Brix typed replaces it ("65", not "165").
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&domke));
+  QTRY_VERIFY(control<QLineEdit>(domke, "Edit1")->hasFocus());
+  QTest::keyClicks(QApplication::focusWidget(), "65");
+  EXPECT_EQ(control<QLineEdit>(domke, "Edit1")->text(), "65");
   EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.3209");
   // Emptying the field refuses it beside the field and keeps the figures and the keyboard:
   // the next digit typed counts.

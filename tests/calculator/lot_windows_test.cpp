@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -621,6 +622,77 @@ TEST_F(TraceWindow, AWindowOpenedAgainForAnotherLotShowsAndActsOnThatLot) {
                     .startsWith("Backward trace: Syrup lot " + lot + " of 2026"));
     trace.close();
   }
+}
+
+// Each direction shows its own columns, none before the first trace; the printed report
+// keeps codes and dates whole, in the workstation's date form.
+TEST_F(TraceWindow, EachDirectionShowsItsOwnColumnsAndTheReportKeepsCodesAndDatesWhole) {
+  QTreeWidget* results = find<QTreeWidget>(trace, "results1");
+  EXPECT_TRUE(results->isHeaderHidden());
+  // A long recipe name leaves the other columns little room.
+  ASSERT_TRUE(save_lot_number(c(), lot_save("syrup", "9",
+                                            "ORANGE AND PASSION FRUIT SYRUP WITH GINGER AND "
+                                            "ELDERFLOWER, REDUCED SUGAR, FOR THE 330 ML CANS"))
+                  .saved);
+  ASSERT_TRUE(record_ingredient_lots(
+                  c(), {production_lot("syrup", "2026", "9"),
+                        {{"SUGAR", "", "13", "SUG-2026-1190-LONG-SUPPLIER-CODE", false, {}}},
+                        "ann",
+                        kNow,
+                        regional})
+                  .saved);
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QTest::keyClicks(find<QLineEdit>(trace, "supplier_lot1"), "SUG-2026-1190-LONG-SUPPLIER-CODE");
+  QTest::mouseClick(find<QPushButton>(trace, "trace_forward1"), Qt::LeftButton);
+  ASSERT_EQ(results->topLevelItemCount(), 1);
+  EXPECT_FALSE(results->isHeaderHidden());
+  EXPECT_EQ(results->columnCount(), 11);
+  EXPECT_EQ(results->topLevelItem(0)->text(4), "07/03/2026");
+  EXPECT_EQ(results->topLevelItem(0)->text(9), "13.00");
+
+  QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+  const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});
+  ASSERT_EQ(pdf_files.size(), 1);
+  const QString text = pdf::text(pdfs.filePath(pdf_files[0]));
+  for (const char* whole :
+       {"SUG-2026-1190-LONG-SUPPLIER-CODE", "07/03/2026 14:05:09", "07/03/2026"})
+    EXPECT_TRUE(text.contains(whole)) << whole << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains("2026-03-07")) << text.toStdString();
+  // The lot's row holds the whole code and date on its first line.
+  const QStringList row = text.split('\n').filter(QRegularExpression("^\\s*Syrup\\s+2026\\s+009"));
+  ASSERT_EQ(row.size(), 1) << text.toStdString();
+  EXPECT_TRUE(row[0].contains("SUG-2026-1190-LONG-SUPPLIER-CODE")) << text.toStdString();
+  EXPECT_TRUE(row[0].contains("07/03/2026")) << text.toStdString();
+
+  QLineEdit* lot = find<QLineEdit>(trace, "lot1");
+  lot->setFocus();
+  QTest::keyClicks(lot, "9");
+  QTest::mouseClick(find<QPushButton>(trace, "trace_backward1"), Qt::LeftButton);
+  EXPECT_EQ(results->columnCount(), 6);
+  QStringList headers;
+  for (int i = 0; i < results->columnCount(); ++i) headers << results->headerItem()->text(i);
+  EXPECT_EQ(headers, (QStringList{"Ingredient", "Supplier lot", "kg", "Recorded by", "Recorded on",
+                                  "Entry"}));
+  EXPECT_EQ(results->topLevelItem(0)->text(4), "07/03/2026 14:05:09");
+}
+
+// The recorded entries' columns are as wide as what they show, their weights as the
+// calculated ones beside them are written.
+TEST_F(LotWindows, TheRecordedEntriesShowWholeDatesAndWeightsWithTwoDecimals) {
+  ASSERT_TRUE(record_ingredient_lots(
+                  c(), {run.lot, {{"SUGAR", "", "13", "S-1", false, {}}}, "ann", kNow, regional})
+                  .saved);
+  recording.open_for_run(run, QRect(0, 0, 1280, 720));
+  QTreeWidget* recorded = find<QTreeWidget>(recording, "recorded1");
+  ASSERT_EQ(recorded->topLevelItemCount(), 1);
+  QTreeWidgetItem* entry = recorded->topLevelItem(0);
+  EXPECT_EQ(entry->text(2), "13.00");
+  EXPECT_EQ(entry->text(4), "07/03/2026 14:05:09");
+  const QFontMetrics metrics(recorded->font());
+  EXPECT_GE(recorded->columnWidth(4), metrics.horizontalAdvance(entry->text(4)));
+  EXPECT_LT(recorded->columnWidth(5), recorded->columnWidth(4));
 }
 
 // The wiring: the calculator offers the saved lot's run, and the gate refuses Read Only.

@@ -269,6 +269,34 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
   }
 }
 
+// The window opens with the keys in its first field; a field's text is selected when it
+// takes the focus, so a typed number replaces it; more than ten cards are asked about.
+TEST_F(PalletCardsWindow, KeysStartInTheFirstFieldTypingReplacesAndALongRangeIsAsked) {
+  open_window();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+  QTRY_VERIFY(control<QComboBox>(w(), "ComboBox1")->hasFocus());
+  choose_product(kOrange);
+  QLineEdit* from = control<QLineEdit>(w(), "Edit5");
+  QLineEdit* to = control<QLineEdit>(w(), "Edit6");
+  ASSERT_EQ(from->text(), "41");
+  QTest::mouseClick(from, Qt::LeftButton);
+  QTRY_COMPARE(from->selectedText(), QString("41"));
+  QTest::keyClicks(from, "1");
+  EXPECT_EQ(from->text(), "1");
+  to->setFocus(Qt::MouseFocusReason);
+  QTRY_COMPARE(to->selectedText(), QString("42"));
+  QTest::keyClicks(to, "15");
+  QTest::mouseClick(control<QPushButton>(w(), "button2"), Qt::LeftButton);
+  ASSERT_FALSE(mess.shown.empty());
+  EXPECT_EQ(mess.shown.back().line1, "Do you want to print 15 pallet cards?");
+  EXPECT_EQ(mess.shown.back().action_code, kPalletRangeQuestion);
+  EXPECT_EQ(stored(kOrange), "41");  // nothing printed, nothing stored
+  EXPECT_TRUE(pdfs().isEmpty());
+  w().confirm_print();  // YES, as the application routes it
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w().printing(); }, 20000));
+  EXPECT_EQ(stored(kOrange), "16");
+}
+
 // A range prints one card per turn of the event loop: PRINT pressed again meanwhile starts
 // nothing, and Cancel stops between cards, the rest offered again.
 TEST_F(PalletCardsWindow, RangeInProgressTakesNoSecondPrintAndCancelsBetweenCards) {

@@ -118,6 +118,11 @@ TEST_F(LabelledCards, OneCardsLabelDecodesToItsSsccLotDatesAndWeight) {
 
 TEST_F(LabelledCards, FortyCardsCarryFortySsccsEachDecodingToItsOwn) {
   print_range("1", "40");
+  ASSERT_EQ(mess.shown.size(), 1u);
+  ASSERT_EQ(mess.shown.back().line1, "Do you want to print 40 pallet cards?");
+  mess.shown.clear();
+  win.confirm_print();  // YES
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !win.printing(); }, 60000));
   ASSERT_TRUE(mess.shown.empty()) << mess.shown.back().line1.toStdString();
   const QStringList files = pdfs();
   ASSERT_EQ(files.size(), 40);

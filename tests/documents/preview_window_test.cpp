@@ -81,10 +81,9 @@ class PreviewWindow : public ::testing::Test {
  protected:
   void show(SheetInputs run) {
     run.program_folder = program_folder.path() + "/";
-    preview.load_documents(
-        build_batch_sheets(db.connection(), run, QDateTime(QDate(2024, 3, 4), QTime(9, 30)),
-                           regional),
-        run.mixes);
+    preview.load_documents(build_batch_sheets(db.connection(), run,
+                                              QDateTime(QDate(2024, 3, 4), QTime(9, 30)), regional),
+                           run.mixes);
     preview.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
   }
@@ -93,7 +92,9 @@ class PreviewWindow : public ::testing::Test {
     settings.default_printer = false;
     settings.print.select_printer_every_time = true;
   }
-  void press_print() { QTest::mouseClick(control<QPushButton>(preview, "button1"), Qt::LeftButton); }
+  void press_print() {
+    QTest::mouseClick(control<QPushButton>(preview, "button1"), Qt::LeftButton);
+  }
   QStringList pdfs() const { return pdf::files_in(pdf_folder.path()); }
   QString pdf_path(const QString& name) const { return pdf_folder.filePath(name); }
   QStringList pdfs_named(const QString& part) const { return pdfs().filter(part); }
@@ -159,7 +160,9 @@ TEST_F(PreviewWindow, BlendOfTwoMixesHasNoSummaryAndPrintsTwoMakeSheets) {
   EXPECT_EQ(control<QTabWidget>(preview, "Pagecontrol1")->currentIndex(), 0);
   EXPECT_FALSE(control<DocumentViewer>(preview, "hv2")->has_document());
   EXPECT_TRUE(control<DocumentViewer>(preview, "hv1")->toPlainText().contains("EXAMPLE BLEND"));
-  press_print();
+  // Enter on the focused PRINT prints, as Space does.
+  control<QPushButton>(preview, "button1")->setFocus();
+  QTest::keyClick(control<QPushButton>(preview, "button1"), Qt::Key_Return);
   EXPECT_EQ(pdfs_named("make_sheet").size(), 2) << pdfs().join(", ").toStdString();
   EXPECT_EQ(pdfs().size(), 2);
 }
@@ -289,7 +292,8 @@ class PreviewInTheProgram : public ::testing::Test {
   AppHarness h{db, settings_for(pdf_folder, export_folder)};
 };
 
-TEST_F(PreviewInTheProgram, TheRunReachesThePreviewAnErrorsOkBuildsItAgainAndAFailedBuildEmptiesIt) {
+TEST_F(PreviewInTheProgram,
+       TheRunReachesThePreviewAnErrorsOkBuildsItAgainAndAFailedBuildEmptiesIt) {
   start("def");
   calculate_syrup();
   open_preview();

@@ -154,7 +154,8 @@ TEST_F(MasterData, CountSearchDeleteAndAddKeepTheListAndItsCount) {
   QTest::keyClicks(control<QLineEdit>(editor(), "i_sku"), "sk-9");
   QTest::mouseClick(control<QCheckBox>(editor(), "cb_alerg"), Qt::LeftButton, {},
                     QPoint(8, control<QCheckBox>(editor(), "cb_alerg")->height() / 2));
-  click(control<QPushButton>(editor(), "button3"));
+  // Enter in the name saves, as SAVE does.
+  QTest::keyClick(control<QLineEdit>(editor(), "i_name"), Qt::Key_Return);
   EXPECT_FALSE(editor().isVisible());  // "Close this window after saving" is checked
   EXPECT_EQ(control<QLabel>(list(), "Label2")->text(), "120");
   const ResultSet soda = db.connection().select("SELECT * FROM ingredients WHERE name = 'SODA'");
@@ -227,8 +228,7 @@ TEST_F(MasterData, UnchangedSaveAsksWithAnEmptyThirdLineAndRewritesTheRow) {
   EXPECT_FALSE(control<QCheckBox>(editor(), "cb_alerg")->isChecked());
   retype(control<QLineEdit>(editor(), "i_comment"), "keep dry");
   click(control<QPushButton>(editor(), "button3"));
-  EXPECT_EQ(last().line1,
-            "Do you want to save changes in this ingredient?");
+  EXPECT_EQ(last().line1, "Do you want to save changes in this ingredient?");
   EXPECT_EQ(last().line2, "SUGAR");
   EXPECT_EQ(last().line3, "");
   EXPECT_EQ(w.last_code(), "INGREDIENT1");
@@ -338,8 +338,7 @@ TEST_F(MasterData, ARenameOntoANameTakenSinceTheQuestionIsRefusedNamingBoth) {
   const QStringList recipes_before =
       first_column(c, "SELECT CONCAT_WS('|', ingr2, ingr3, hot_inf_ingr) FROM recipes ORDER BY id");
   yes();
-  EXPECT_TRUE(
-      last().line1.contains("SUGAR cannot be renamed to CANE SUGAR"))
+  EXPECT_TRUE(last().line1.contains("SUGAR cannot be renamed to CANE SUGAR"))
       << last().line1.toStdString();
   EXPECT_EQ(rows_named("SUGAR"), 1);
   EXPECT_EQ(rows_named("CANE SUGAR"), 1);

@@ -59,7 +59,9 @@ class RecipesWindow : public ::testing::Test {
     return names;
   }
   // By keys: the list opened, the arrow keys, Enter.
-  void choose_folder(const QString& folder) { choose(control<QComboBox>(list(), "folder1"), folder); }
+  void choose_folder(const QString& folder) {
+    choose(control<QComboBox>(list(), "folder1"), folder);
+  }
   void select_row(int row) {
     const QRect cell =
         control<QTableView>(list(), "grid1")
@@ -211,7 +213,8 @@ TEST_F(RecipesWindow, EmptyFolderShowsNoHeaderRowAndZeroItems) {
   EXPECT_EQ(shown(), 0);
 }
 
-// A double click asks for the recipe as "Edit selected" does, unless the level only looks.
+// A double click or Enter asks for the recipe as "Edit selected" does, unless the level only
+// looks.
 TEST_F(RecipesWindow, DoubleClickAsksForTheRecipeUnlessChangesAreBarred) {
   for (const bool may_change : {true, false}) {
     SCOPED_TRACE(may_change);
@@ -223,10 +226,15 @@ TEST_F(RecipesWindow, DoubleClickAsksForTheRecipeUnlessChangesAreBarred) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(asked.size(), may_change ? 1 : 0);
+    // Enter on the chosen row asks for it the same way.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(asked.size(), may_change ? 2 : 0);
     if (may_change) {
       EXPECT_EQ(asked[0][0].toString(), "standard");
       EXPECT_EQ(asked[0][1].toString(), "GINGER SYRUP OSPRA");
       EXPECT_EQ(asked[0][2].toRect(), list().geometry());
+      EXPECT_EQ(asked[1][1].toString(), "GINGER SYRUP OSPRA");
     }
     db.connection().execute("DELETE FROM recipes WHERE folder = 'five'");
   }

@@ -312,8 +312,14 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
   EXPECT_FALSE(control<QComboBox>(s(), "ComboBox2")->isEditable());
   choose(control<QComboBox>(s(), "ComboBox1"), "N");
   choose(control<QComboBox>(s(), "ComboBox2"), "N");
-  QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
-  EXPECT_FALSE(control<QFrame>(s(), "Panel1")->isVisible());
+  // The list says where its actions are; the panel's SAVE answers Alt+S.
+  EXPECT_TRUE(control<QLabel>(s(), "users_hint")->text().startsWith("Right-click a user"));
+  EXPECT_TRUE(control<QLabel>(s(), "syrups_hint")->text().startsWith("Right-click the list"));
+  EXPECT_EQ(control<QPushButton>(s(), "button1")->text(), "&SAVE");
+  EXPECT_EQ(control<QPushButton>(s(), "button3")->text(), "&CANCEL");
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&s()));
+  QTest::keyClick(&s(), Qt::Key_S, Qt::AltModifier);
+  QTRY_VERIFY(!control<QFrame>(s(), "Panel1")->isVisible());  // a mnemonic clicks shortly after
   EXPECT_TRUE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
   EXPECT_EQ(row("new.person").level, "npd");
   EXPECT_EQ(row("new.person").blocked, "NOT");
@@ -415,8 +421,7 @@ TEST_F(SettingsWindow, NothingSelectedDoesNothingAndANewCodeMustBeGivenALevel) {
   EXPECT_EQ(control<QComboBox>(s(), "ComboBox1")->currentIndex(), -1);
   EXPECT_EQ(control<QComboBox>(s(), "ComboBox2")->currentIndex(), -1);
   QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
-  EXPECT_EQ(mess.last().value(0),
-            "Please choose an access level before saving.");
+  EXPECT_EQ(mess.last().value(0), "Please choose an access level before saving.");
   EXPECT_EQ(row("odd.code").level, "boss");
   close_message();
   choose(control<QComboBox>(s(), "ComboBox1"), "Te");
@@ -512,7 +517,7 @@ TEST_F(SettingsWindow, EachOpeningActsOnItsOwnUserOrSyrup) {
   QTreeView* syrups = control<QTreeView>(s(), "lv2");
   QMenu* menu = control<QMenu>(s(), "syrups_menu");
   select(syrups, "1234 RASPBERRY 6x275ml");
-  pick_from_menu(syrups, menu, 1);  // "Edit syrup"
+  pick_from_menu(syrups, menu, 1);                                          // "Edit syrup"
   QTest::mouseClick(control<QPushButton>(s(), "button5"), Qt::LeftButton);  // CANCEL
   const QStringList before = syrup_names();
   pick_from_menu(syrups, menu, 0);  // "Add syrup"
@@ -686,8 +691,7 @@ TEST_F(SettingsWindow, ADatabaseErrorIsShownAndLeavesTheWindowAsItWas) {
   db.connection().execute("RENAME TABLE users_recipe TO users_gone");
   QTest::mouseClick(control<QPushButton>(s(), "button1"), Qt::LeftButton);
   EXPECT_EQ(mess.last().value(0), "Ops! Something went wrong:");
-  EXPECT_TRUE(mess.last().value(1).contains("users_recipe"))
-      << mess.last().value(1).toStdString();
+  EXPECT_TRUE(mess.last().value(1).contains("users_recipe")) << mess.last().value(1).toStdString();
   EXPECT_TRUE(control<QFrame>(s(), "Panel1")->isVisible());
   EXPECT_FALSE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
   EXPECT_EQ(entry(control<QTreeWidget>(s(), "lv1a"), "npd.lead")->at(1), "npd");
