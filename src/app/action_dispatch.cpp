@@ -18,7 +18,9 @@ const std::vector<QString>& ActionDispatch::known_codes() {
                                              kLotWeightQuestion,
                                              kLotSecondUseQuestion,
                                              kLotDiscardQuestion,
-                                             kPalletRangeQuestion};
+                                             kPalletRangeQuestion,
+                                             "SLOT1",
+                                             "SUPP1"};
   return codes;
 }
 

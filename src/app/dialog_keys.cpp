@@ -18,6 +18,8 @@ const std::vector<QuestionDefault>& question_defaults() {
       {"LOTSECOND1", B::No, "a supplier lot counts once unless it was used again"},
       {"LOTDISCARD1", B::No, "typed entries are kept unless discarding was meant"},
       {"PALLET1", B::Yes, "the user has just pressed PRINT and sees the count"},
+      {"SLOT1", B::No, "a supplier lot that was not received, is past its date or used up"},
+      {"SUPP1", B::No, "a delete cannot be undone"},
   };
   return table;
 }

@@ -7,6 +7,9 @@
 #include "app/answer_routing.h"
 #include "app/companion.h"
 #include "app_harness.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
+#include "masterdata/TSuppliers.h"
 #include "calculator/TCalculator.h"
 #include "common/access_levels.h"
 #include "common/errors.h"
@@ -64,9 +67,9 @@ class Shell : public ::testing::Test {
 TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
   AppHarness h(db);
   start_as(h, "qa");
-  TCalculator& calc = *h.app->calculator;
+  TCalculator& calc = h.seam().calculator();
   calc.menu_action(MenuAction::RecipesHistory)->trigger();
-  TMess& m = *h.app->mess;
+  TMess& m = h.seam().mess();
   EXPECT_TRUE(m.isVisible());
   EXPECT_TRUE(control<QLabel>(m, "Label1")
                   ->text()
@@ -79,7 +82,7 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
   EXPECT_FALSE(m.isVisible());
 
   calc.menu_action(MenuAction::Recipes)->trigger();
-  TRecipes& list = *h.app->recipes;
+  TRecipes& list = h.seam().recipes();
   EXPECT_TRUE(list.isVisible());
   // The calculator's place and size, never below the list's own minimum.
   EXPECT_EQ(list.geometry(), QRect(calc.geometry().topLeft(),
@@ -92,7 +95,7 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
 TEST_F(Shell, FileExitEndsTheProgram) {
   AppHarness h(db);
   start_as(h, "view");
-  QAction* exit = h.app->calculator->findChild<QAction*>("Exit1Click");
+  QAction* exit = h.seam().calculator().findChild<QAction*>("Exit1Click");
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->text(), "Exit");
   exit->trigger();
@@ -107,6 +110,15 @@ TEST_F(Shell, RefusedWindowsStayClosedAtEachLevel) {
   const QString history =
       "You do not have permission to view recipes history. To unlock, "
       "contact the administrator and provide your name:";
+  const QString receive =
+      "You do not have permission to receive ingredients. To unlock, contact the "
+      "administrator and provide your name:";
+  const QString suppliers =
+      "You do not have permission to view suppliers. To unlock, contact the administrator "
+      "and provide your name:";
+  const QString exercises =
+      "You do not have permission to run recall exercises. To unlock, contact the "
+      "administrator and provide your name:";
   add_user(db.connection(), "john.smith", "view", "NOT");
   for (const char* level : {"view", "qa"}) {
     SCOPED_TRACE(level);
@@ -120,15 +132,27 @@ TEST_F(Shell, RefusedWindowsStayClosedAtEachLevel) {
       QWidget* window;
       const QString& refusal;
     } cases[] = {
-        {MenuAction::AddRecipe, h.app->recipe_editor.get(), add},
-        {MenuAction::RecipesHistory, h.app->recipe_history.get(), history},
+        {MenuAction::AddRecipe, &h.seam().recipe_editor(), add},
+        {MenuAction::RecipesHistory, &h.seam().recipe_history(), history},
+        {MenuAction::ReceiveIngredients, &h.seam().receive_ingredients(), receive},
+        {MenuAction::Suppliers, &h.seam().suppliers(), suppliers},
+        {MenuAction::RecallExercises, &h.seam().recall_exercises(), exercises},
     };
     for (const auto& c : cases) {
-      h.app->calculator->menu_action(c.action)->trigger();
+      // Technical receives, reads the suppliers and runs recall exercises; Read Only does not.
+      if (QString(level) == "qa" && (c.action == MenuAction::ReceiveIngredients ||
+                                     c.action == MenuAction::Suppliers ||
+                                     c.action == MenuAction::RecallExercises)) {
+        h.seam().calculator().menu_action(c.action)->trigger();
+        EXPECT_TRUE(c.window->isVisible());
+        c.window->hide();
+        continue;
+      }
+      h.seam().calculator().menu_action(c.action)->trigger();
       EXPECT_FALSE(c.window->isVisible());
-      EXPECT_EQ(h.app->mess->shown_request().line1, c.refusal);
-      EXPECT_EQ(h.app->mess->shown_request().line2, "john.smith");
-      QTest::mouseClick(control<QPushButton>(*h.app->mess, "button2"), Qt::LeftButton);
+      EXPECT_EQ(h.seam().mess().shown_request().line1, c.refusal);
+      EXPECT_EQ(h.seam().mess().shown_request().line2, "john.smith");
+      QTest::mouseClick(control<QPushButton>(h.seam().mess(), "button2"), Qt::LeftButton);
     }
   }
 }
@@ -271,16 +295,16 @@ TEST_F(Shell, CompanionProgramStartsOnlyWhenPresentOrVerified) {
   AppHarness h(db);
   start_as(h, "view");
   const QString program = h.platform.program_folder() + kCompanionProgram;
-  h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
+  h.seam().calculator().menu_action(MenuAction::LotNumbers)->trigger();
   // Absent, and no update location: nothing starts, and the status line says so.
   EXPECT_TRUE(h.platform.started.empty());
-  EXPECT_EQ(h.app->calculator->statusBar()->currentMessage(),
+  EXPECT_EQ(h.seam().calculator().statusBar()->currentMessage(),
             "The lot-number program is not installed: it is looked for as " + program + ".");
   QFile f(program);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("#!/bin/sh\n");
   f.close();
-  h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
+  h.seam().calculator().menu_action(MenuAction::LotNumbers)->trigger();
   ASSERT_EQ(h.platform.started.size(), 1u);
   EXPECT_EQ(h.platform.started[0], program);
   EXPECT_TRUE(h.platform.fetched.empty());
