@@ -274,6 +274,8 @@ void TRecipe_editor::show_form(const RecipeForm& f) {
   ui_->info->setText(f.info);
   choose(ui_->fs, f.filter_size);
   ui_->shelf_life->setText(f.shelf_life_days);
+  ui_->co2->setText(f.co2_volumes);
+  ui_->co2_var->setText(f.co2_volumes_var);
   ui_->appby->setText(f.approved_by);
   ui_->appon->setText(f.approved_on);
 }
@@ -310,6 +312,8 @@ RecipeForm TRecipe_editor::form() const {
   f.info = ui_->info->text();
   f.filter_size = ui_->fs->currentText();
   f.shelf_life_days = ui_->shelf_life->text();
+  f.co2_volumes = ui_->co2->text();
+  f.co2_volumes_var = ui_->co2_var->text();
   f.approved_by = ui_->appby->text();
   f.approved_on = ui_->appon->text();
   return f;
