@@ -553,7 +553,7 @@ TEST_F(TraceWindow, AForwardTraceIsPrintedAsOneReportAndExportedWithTheSameRows)
                 "import json, sys, openpyxl\n"
                 "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
                 "print(json.dumps([[c.value or '' for c in r] for r in ws.iter_rows(min_row=5, "
-                "max_row=7, max_col=11)]))",
+                "max_row=7, max_col=12)]))",
                 opener.opened[0]});
   ASSERT_TRUE(python.waitForFinished(30000));
   const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
@@ -643,6 +643,10 @@ TEST_F(TraceWindow, TheTraceReachesTheCustomersAndComesBackFromAPalletLabel) {
   const QString lemon = card("syrup", "7", 800), orange = card("syrup", "8", 500),
                 blend = card("blend", "1", 300);
   c().execute("INSERT INTO customers (name) VALUES ('NORTH STORES')");
+  // The lots' recipes call for no reading (they are in limits and may go).
+  c().execute("UPDATE lot_quality SET version_source = 'saved'");
+  c().execute("INSERT IGNORE INTO lot_quality (lot_category, year, batch, version_source) VALUES "
+              "('blend', '2026', 1, 'saved')");
   ASSERT_TRUE(save_dispatch(c(),
                             {"NORTH STORES", "2026-03-08", "DN-1", {lemon, blend}, "ann", kNow},
                             {"NORTH STORES"})
@@ -761,9 +765,10 @@ TEST_F(TraceWindow, EachDirectionShowsItsOwnColumnsAndTheReportKeepsCodesAndDate
   QTest::mouseClick(find<QPushButton>(trace, "trace_forward1"), Qt::LeftButton);
   ASSERT_EQ(results->topLevelItemCount(), 1);
   EXPECT_FALSE(results->isHeaderHidden());
-  EXPECT_EQ(results->columnCount(), 11);
+  EXPECT_EQ(results->columnCount(), 12);
   EXPECT_EQ(results->topLevelItem(0)->text(4), "07/03/2026");
   EXPECT_EQ(results->topLevelItem(0)->text(9), "13.00");
+  EXPECT_EQ(results->topLevelItem(0)->text(10), "on hold");  // no reading recorded yet
 
   QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
   const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});
