@@ -2,6 +2,7 @@
 
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 #include "calculator/ingredient_lots.h"
 #include "common/access_levels.h"
@@ -57,7 +58,7 @@ TReceive_ingredients::TReceive_ingredients(ReceivingServices services)
   connect(ui_->ingredient1, &QComboBox::currentTextChanged, this,
           [this, &mess] { run_guarded(mess, [this] { show_recent(); }); });
   make_report_list(*ui_->recent1, 26, true);
-  ui_->hint1->setProperty("usual", ui_->hint1->text());
+  ui_->correcting1->hide();
   show_lines();
   show_recent();
 }
@@ -78,6 +79,8 @@ bool TReceive_ingredients::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TReceive_ingredients::set_names(QComboBox& box, const QStringList& names) {
+  // Filling the list passes through its first name: not a choice of ingredient.
+  const QSignalBlocker quiet(box);
   const QString typed = box.currentText();
   box.clear();
   box.addItems(names);
@@ -138,7 +141,7 @@ void TReceive_ingredients::add_line(const ReceiptLine& line) {
   if (!state_.correcting.isEmpty()) {
     state_.lines.back().replaces = state_.correcting;
     state_.correcting.clear();
-    ui_->hint1->setText(ui_->hint1->property("usual").toString());
+    ui_->correcting1->hide();
   }
   ui_->scan1->clear();
   ui_->scan1->setProperty("gtin", QString());
@@ -200,7 +203,7 @@ void TReceive_ingredients::show_recent() {
   state_.recent.clear();
   if (!state_.correcting.isEmpty()) {
     state_.correcting.clear();
-    ui_->hint1->setText(ui_->hint1->property("usual").toString());
+    ui_->correcting1->hide();
   }
   if (services_.lists.names(NameList::ingredients).contains(ingredient))
     state_.recent = recent_receipts(services_.db, ingredient);
@@ -227,7 +230,9 @@ void TReceive_ingredients::correct1Click() {
   if (!state_.lines.empty()) {
     services_.mess.show_message(MessageRequest::plain(
         QStringLiteral("Save or remove the lines to receive first."),
-        QStringLiteral("%1 waiting").arg(ui_->count1->text()),
+        QStringLiteral("%1 waiting")
+            .arg(state_.lines.size() == 1 ? QStringLiteral("1 line")
+                                          : QStringLiteral("%1 lines").arg(state_.lines.size())),
         QStringLiteral("A correction keeps the day, supplier and delivery of its receipt.")));
     return;
   }
@@ -240,7 +245,8 @@ void TReceive_ingredients::correct1Click() {
   ui_->best_before1->setText(r.best_before);
   ui_->kg1->setText(shown_kg(r.kg, services_.regional));
   state_.correcting = r.id;
-  ui_->hint1->setText(
+  ui_->correcting1->show();
+  ui_->correcting1->setText(
       QStringLiteral("Correcting the receipt of lot %1 (%2 kg): change what is wrong, then "
                      "Enter in the kg adds the correction; SAVE stores it.")
           .arg(r.supplier_lot, shown_kg(r.kg, services_.regional)));
