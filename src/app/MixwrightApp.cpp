@@ -143,6 +143,15 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                                                             export_folder, reference_});
   dispatch_window = std::make_unique<TDispatch>(DispatchServices{db_, *mess, platform_, *this});
   gs1_settings = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess});
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           calculator.get(),      settings_window.get(),   mess.get(),
+           recipes.get(),         ingredients.get(),       tanks.get(),
+           bottles.get(),         infusions.get(),         water_types.get(),
+           domke.get(),           print_preview.get(),     value_editor.get(),
+           recipe_editor.get(),   ingredient_editor.get(), recipe_history.get(),
+           pallet_cards.get(),    lot_ingredients.get(),   lot_trace.get(),
+           dispatch_window.get(), gs1_settings.get()})
+    activation_order.watch(*window);
   connect_windows();
 }
 
@@ -151,6 +160,7 @@ void MixwrightApp::connect_windows() {
       [this](const QString& notice) { calculator->show_connection_notice(notice); });
   dispatch_.add(kRecipeDeleteAction, [this] { recipes->confirm_delete(); });
   dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor->confirm_update(); });
+  dispatch_.add(kRecipeApproveAction, [this] { recipe_editor->confirm_approve(); });
   connect(recipes.get(), &TRecipes::add_recipe_requested, this,
           [this] { request(MenuAction::AddRecipe); });
   connect(recipes.get(), &TRecipes::edit_recipe_requested, this,

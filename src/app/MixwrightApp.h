@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/action_dispatch.h"
+#include "app/activation_order.h"
 #include "app/answer_routing.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
@@ -116,6 +117,10 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TLot_trace> lot_trace;
   std::unique_ptr<TDispatch> dispatch_window;
   std::unique_ptr<TGs1_settings> gs1_settings;
+
+  // The windows in the order they were last active: a hidden one gives the keys back to
+  // the one in front.
+  ActivationOrder activation_order;
 
   QTimer Timer2;  // the minute release check
   bool release_check_pending() const { return release_check_pending_; }

@@ -3,6 +3,7 @@
 #include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
 #include "documents/pallet_cards.h"
+#include "recipes/recipe_save.h"
 
 const std::vector<QString>& ActionDispatch::known_codes() {
   static const std::vector<QString> codes = {"RECIPE1",
@@ -18,7 +19,8 @@ const std::vector<QString>& ActionDispatch::known_codes() {
                                              kLotWeightQuestion,
                                              kLotSecondUseQuestion,
                                              kLotDiscardQuestion,
-                                             kPalletRangeQuestion};
+                                             kPalletRangeQuestion,
+                                             kRecipeApproveAction};
   return codes;
 }
 

@@ -182,6 +182,24 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
   EXPECT_GT(controls, 60);
 }
 
+// One letter is one action across the recipe windows: Alt+P in the editor does not approve
+// where in the history it compares. The one action both offer has the same letter.
+TEST_F(Accessibility, TheRecipeWindowsActionsEachHaveTheirOwnLetter) {
+  MixwrightApp& app = *h.app;
+  std::map<QChar, QStringList> actions;
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           app.recipe_editor.get(), app.recipe_history.get(), app.recipes.get()})
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+      if (const QChar key = mnemonic(button->text()); !key.isNull()) {
+        const QString caption = QString(button->text()).remove('&');
+        if (!actions[key].contains(caption)) actions[key] << caption;
+      }
+  for (const auto& [key, captions] : actions)
+    EXPECT_EQ(captions.size(), 1) << "Alt+" << QString(key).toStdString() << ": "
+                                  << captions.join(", ").toStdString();
+  EXPECT_EQ(actions[QChar('p')], QStringList{"Approve"});
+}
+
 TEST_F(Accessibility, TabFollowsTheWindowsFromTopLeft) {
   MixwrightApp& app = *h.app;
   TCalculator& calc = *app.calculator;
