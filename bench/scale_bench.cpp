@@ -15,6 +15,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
+#include "recipes/recipe_history.h"
 #include "recipes/recipe_list.h"
 #include "window_controls.h"
 
@@ -111,31 +113,38 @@ Started start(MixwrightApp& app) {
   return {ms_since(t), app.db().statements_sent() - sent};
 }
 
-int child(const QString& database) {
+// One start-up, then `refills` fills of the same folder from the calculator's folder choice
+// (each holds the old list and the new one for a moment): start-up time, peak RSS after the
+// start-up, listed recipes, start-up statements, peak RSS after the refills.
+int child(const QString& database, int refills) {
   BenchApp bench(test_server_settings(database));
   MixwrightApp& app = bench.app;
   const Started s = start(app);
   if (!app.startup_done()) return 1;
-  std::printf("%.3f %ld %d %llu\n", s.ms, peak_rss_kb(), app.recipes->list().count(), s.statements);
+  const long started_kb = peak_rss_kb();
+  for (int i = 0; i < refills; ++i) app.calculator->load_folder("standard");
+  std::printf("%.3f %ld %d %llu %ld\n", s.ms, started_kb, app.recipes->list().count(), s.statements,
+              peak_rss_kb());
   return 0;
 }
 
 struct ChildFigures {
-  double startup_ms = 0;  // median of the runs
-  long peak_rss_kb = 0;   // median of the runs
+  double startup_ms = 0;     // median of the runs
+  long peak_rss_kb = 0;      // median of the runs, after the start-up
+  long refilled_rss_kb = 0;  // median of the runs, after two more fills of the folder
   int listed = 0;
   unsigned long long statements = 0;
 };
 ChildFigures run_children(const QString& database, int runs) {
   std::vector<double> ms;
-  std::vector<long> rss;
+  std::vector<long> rss, refilled;
   ChildFigures f;
   for (int i = 0; i < runs; ++i) {
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {"--child", database});
+    p.start(QCoreApplication::applicationFilePath(), {"--child", database, "2"});
     p.waitForFinished(120000);
     const QList<QByteArray> out = p.readAllStandardOutput().trimmed().split(' ');
-    if (p.exitCode() != 0 || out.size() < 4) {
+    if (p.exitCode() != 0 || out.size() < 5) {
       std::fprintf(stderr, "child start-up failed: %s\n", p.readAllStandardError().constData());
       std::exit(1);
     }
@@ -143,11 +152,14 @@ ChildFigures run_children(const QString& database, int runs) {
     rss.push_back(out[1].toLong());
     f.listed = out[2].toInt();
     f.statements = out[3].toULongLong();
+    refilled.push_back(out[4].toLong());
   }
   std::sort(ms.begin(), ms.end());
   std::sort(rss.begin(), rss.end());
+  std::sort(refilled.begin(), refilled.end());
   f.startup_ms = ms[ms.size() / 2];
   f.peak_rss_kb = rss[rss.size() / 2];
+  f.refilled_rss_kb = refilled[refilled.size() / 2];
   return f;
 }
 
@@ -233,7 +245,8 @@ int main(int argc, char** argv) {
   GuardedApplication qapp(argc, argv);
   qapp.setQuitOnLastWindowClosed(false);
   print_errors(qapp);
-  if (argc == 3 && QByteArray(argv[1]) == "--child") return child(QString::fromLocal8Bit(argv[2]));
+  if (argc >= 3 && QByteArray(argv[1]) == "--child")
+    return child(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0);
 
   std::printf(
       "seeding: \"standard\" of 10, 10,000 and 50,000 recipes (the last table also\n"
@@ -263,6 +276,22 @@ int main(int argc, char** argv) {
   const ChildFigures at10 = run_children(small->name(), 5);
   const ChildFigures at10k = run_children(mid->name(), 5);
   const ChildFigures at50k = run_children(big->name(), 3);
+  // Start-up with many folders: the folder list is one statement whatever their number.
+  ChildFigures at_folders;
+  {
+    const auto many = plant(10);
+    Connection& m = many->connection();
+    m.execute(
+        "INSERT INTO recipes (folder, name, type, lot_category, version) SELECT CONCAT('folder ', "
+        "LPAD(seq, 3, '0')), 'ONE RECIPE', 'Bottling', 'syrup', '1' FROM seq_1_to_500");
+    m.execute("ANALYZE TABLE recipes");
+    const int folders = static_cast<int>(read_recipe_folders(m).size());
+    at_folders = run_children(many->name(), 5);
+    std::printf(
+        "\nstart-up with %d folders (10 recipes in \"standard\"): %.2f ms, statements %llu "
+        "(median of 5 processes)\n",
+        folders, at_folders.startup_ms, at_folders.statements);
+  }
   std::printf("\nstart-up, timer to calculator shown and painted (median of 5 processes)\n");
   std::printf("  %6d recipes in \"standard\": %9.2f ms   statements %llu\n", at10.listed,
               at10.startup_ms, at10.statements);
@@ -274,8 +303,20 @@ int main(int argc, char** argv) {
               at50k.startup_ms, at50k.statements);
   std::printf("peak RSS after start-up: %ld KB at %d recipes, %ld KB at %d\n", at10.peak_rss_kb,
               at10.listed, at50k.peak_rss_kb, at50k.listed);
-  std::printf("  memory per listed recipe: %.0f bytes (goal <= 1024)\n",
-              (at50k.peak_rss_kb - at10.peak_rss_kb) * 1024.0 / (at50k.listed - at10.listed));
+  const auto per_recipe = [&](long peak_kb, long base_kb, const ChildFigures& at) {
+    return (peak_kb - base_kb) * 1024.0 / (at.listed - at10.listed);
+  };
+  std::printf(
+      "  memory per listed recipe: %.0f bytes at 50,000, %.0f bytes at 10,000 (goal <= 1024)\n",
+      per_recipe(at50k.peak_rss_kb, at10.peak_rss_kb, at50k),
+      per_recipe(at10k.peak_rss_kb, at10.peak_rss_kb, at10k));
+  std::printf(
+      "  the same after two more fills of the folder (old and new list held at once): %.0f "
+      "bytes at 50,000, %.0f bytes at 10,000 (peak RSS %ld / %ld / %ld KB at 10 / 10,000 / "
+      "50,000)\n",
+      per_recipe(at50k.refilled_rss_kb, at10.refilled_rss_kb, at50k),
+      per_recipe(at10k.refilled_rss_kb, at10.refilled_rss_kb, at10k), at10.refilled_rss_kb,
+      at10k.refilled_rss_kb, at50k.refilled_rss_kb);
 
   {
     // For the other two growing lists (after the start-ups above, which they would weigh on):
@@ -349,9 +390,9 @@ int main(int argc, char** argv) {
   }
 
   std::printf(
-      "\nfolder fill (calculator's folder choice: list, selector, first recipe chosen), "
-      "median of 5, beside its floor: the fill's rows read through the connector and "
-      "dropped, same connection, same run\n");
+      "\nfolder fill (calculator's folder choice: list, selector, first recipe chosen) of the "
+      "folder shown, median of 11, beside its floor: the fill's rows read through the "
+      "connector and dropped, same connection, in turns with the fills\n");
   const char* const kSixColumns =
       "SELECT name, status, folder, type, lot_category, saved_on FROM recipes "
       "WHERE folder = :FOLDER ORDER BY name";
@@ -365,14 +406,31 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "fill listed %d rows\n", list.list().count());
       return 1;
     }
-    const double fill = median_ms(5, [&] { calc.load_folder(folder); });
+    // The fill and its floor taken in turns, eleven of each, so that the load of the machine
+    // weighs on both alike.
     int rows = 0;
-    const double six = floor_ms(c, kSixColumns, folder, 5, &rows);
+    std::vector<double> fills, sixes;
+    for (int i = 0; i < 11; ++i) {
+      fills.push_back(median_ms(1, [&] { calc.load_folder(folder); }));
+      sixes.push_back(floor_ms(c, kSixColumns, folder, 1, &rows));
+    }
+    std::sort(fills.begin(), fills.end());
+    std::sort(sixes.begin(), sixes.end());
+    const double fill = fills[5], six = sixes[5];
     const double every = floor_ms(c, kEveryColumn, folder, 5, nullptr);
+    // From another folder: the index knows nothing of this folder's size beforehand.
+    std::vector<double> switched;
+    for (int i = 0; i < 5; ++i) {
+      calc.load_folder("hundred");
+      switched.push_back(median_ms(1, [&] { calc.load_folder(folder); }));
+    }
+    std::sort(switched.begin(), switched.end());
     std::printf(
         "  %6d recipes: fill %8.2f ms (%5.2f us/recipe, %llu statement)   floor, six "
-        "columns %7.2f ms -> %.2fx   floor, every column %7.2f ms -> %.2fx\n",
-        rows, fill, fill * 1000 / rows, statements, six, fill / six, every, fill / every);
+        "columns %7.2f ms -> %.2fx   floor, every column %7.2f ms -> %.2fx\n"
+        "          chosen after another folder: fill %8.2f ms -> %.2fx the six-column floor\n",
+        rows, fill, fill * 1000 / rows, statements, six, fill / six, every, fill / every,
+        switched[2], switched[2] / six);
   }
 
   std::printf(
@@ -531,6 +589,32 @@ int main(int argc, char** argv) {
     ingredients.hide();
   }
 
+  {
+    // "Compare with previous" on a recipe with 50,000 versions, with the (name, version) key
+    // and, in the same run, without it.
+    c.execute(
+        "INSERT INTO history (folder, name, version, saved_on) SELECT 'ten', 'MANY VERSIONS', "
+        "seq, '01/10/2026 @ 09:00:00' FROM seq_1_to_50000");
+    c.execute("ANALYZE TABLE history");
+    std::printf(
+        "\n\"Compare with previous\" on a recipe with 50,000 versions (version 40,000 and "
+        "39,999), median of 5\n");
+    const Params params = {{"NAME", "MANY VERSIONS"}, {"VERSION", "40000"}, {"PREVIOUS", "39999"}};
+    for (const bool keyed : {true, false}) {
+      if (!keyed) c.execute("ALTER TABLE history DROP INDEX name_version");
+      std::size_t read = 0;
+      const double ms = median_ms(
+          5, [&] { read = read_version_and_previous(c, "ten", "MANY VERSIONS", "40000").size(); });
+      std::printf("  %s: %.2f ms, %zu versions returned\n",
+                  keyed ? "with the (name, version) key" : "without it", ms, read);
+      print_work("  ", server_work(c, [&] {
+                   read_version_and_previous(c, "ten", "MANY VERSIONS", "40000");
+                 }));
+      print_explain(c, kVersionAndPreviousStatement, params);
+    }
+    c.execute("ALTER TABLE history ADD KEY name_version (name, version)");
+  }
+
   std::printf(
       "\nserver work of one fill of a folder of 100 recipes in a table of 60,100 "
       "(session counters)\n");
@@ -549,6 +633,7 @@ int main(int argc, char** argv) {
                server_work(fresh, [&] { fresh.select("SELECT DISTINCT folder FROM recipes"); }));
     print_work("  the start-up's folder list (read_recipe_folders), a new link",
                server_work(fresh, [&] { read_recipe_folders(fresh); }));
+    print_explain(fresh, kFolderListStatement, {});
   }
   return 0;
 }

@@ -75,3 +75,6 @@ INSERT INTO pallet_cards (product, batch_format, last_numb) VALUES ('ELDERFLOWER
 INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) VALUES ('npd.lead','npd','1.35','1','1','1','1','0.00','NOT','cho');
 INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) VALUES ('floor.operator','view','1.35','1','1','1','1','0.00','NOT','def');
 INSERT INTO users_recipe (name, level, scale, ml, mr, mt, mb, d_point, blocked, def_printer) VALUES ('quality.manager','qa','1.35','1','1','1','1','0.00','NOT','cho');
+INSERT INTO suppliers (name, contact) VALUES ('NORDIC SUGAR TRADING', 'Ines Dahl, +44 1632 960101, orders@nordicsugar.example');
+INSERT INTO suppliers (name, contact) VALUES ('CITRUS PRESS CO', 'Tom Reyes, +44 1632 960102');
+INSERT INTO suppliers (name, contact) VALUES ('BOTANICA INGREDIENTS', 'quality@botanica.example');

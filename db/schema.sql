@@ -166,7 +166,10 @@ CREATE TABLE history (
   KEY `saved_on` (`saved_on`),
   -- The versions by name in save order, and the list's columns in the key itself, so that
   -- listing every version reads the key alone and sorts nothing.
-  KEY `name` (`name`, `history_id`, `version`, `saved_on`)
+  KEY `name` (`name`, `history_id`, `version`, `saved_on`),
+  -- A version of a recipe and the one before it ("Compare with previous"), read from their
+  -- own entries whatever the number of versions.
+  KEY `name_version` (`name`, `version`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE users_recipe (
@@ -410,8 +413,10 @@ CREATE TABLE schema_version (
 -- record keeps who changed what and when. `replaces` is unique: an entry is corrected
 -- once, and two workstations correcting the same entry meet at the key (or, on a cluster,
 -- at commit). `lot_controlled` is "0" for an ingredient recorded without a supplier lot.
--- `kg` is the weight used as a plain decimal text with a point, whatever the workstation's
--- separator, so that totals add up across workstations.
+-- `kg` is the weight used, summed by the server; `calculated_kg` the weight the run's
+-- calculation asked for that ingredient (NULL when the lot was recorded without its run).
+-- `confirmed` lists what the recording person was asked about and confirmed for the supplier
+-- lot (`unreceived`, `expired`, `exceeds`, comma separated), empty when nothing was asked.
 -- An ingredient rename carries the new name into `ingredient`; `recorded_as` then keeps the
 -- name the entry was recorded under (empty while it is the same).
 -- The two traces read their rows from the keys in their own order: `forward` from an
@@ -425,7 +430,9 @@ CREATE TABLE lot_ingredients (
   `ingredient` VARCHAR(191) NOT NULL DEFAULT '',
   `supplier_lot` VARCHAR(191) NOT NULL DEFAULT '',
   `lot_controlled` VARCHAR(1) NOT NULL DEFAULT '1',
-  `kg` VARCHAR(32) NOT NULL DEFAULT '',
+  `kg` DECIMAL(13,4) NOT NULL DEFAULT 0,
+  `calculated_kg` DECIMAL(13,4) NULL DEFAULT NULL,
+  `confirmed` VARCHAR(64) NOT NULL DEFAULT '',
   `recorded_by` VARCHAR(191) NOT NULL DEFAULT '',
   `recorded_on` VARCHAR(32) NOT NULL DEFAULT '',
   `replaces` INT UNSIGNED NULL DEFAULT NULL,
@@ -434,6 +441,70 @@ CREATE TABLE lot_ingredients (
   UNIQUE KEY `replaces` (`replaces`),
   KEY `forward` (`ingredient`, `supplier_lot`, `lot_category`, `year`, `batch`),
   KEY `backward` (`lot_category`, `year`, `batch`, `ingredient`, `supplier_lot`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The businesses that supply the ingredients, a reference list like the others: a unique
+-- name and a line of contact details for a recall.
+CREATE TABLE suppliers (
+  `id` INT NOT NULL AUTO_INCREMENT INVISIBLE,
+  `name` VARCHAR(191) NOT NULL DEFAULT '',
+  `contact` VARCHAR(255) NOT NULL DEFAULT '',
+  UNIQUE KEY `name` (`name`),
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Ingredients as they arrived: one entry per sack or pallet received, never changed or
+-- deleted (a correction is a new entry naming the one it `replaces`, unique as for the lot
+-- entries). `kg` is the weight received, summed by the server. `lot` serves the look-up of a
+-- supplier lot, `arrivals` the run's pick list (an ingredient's newest receipts first),
+-- `supplier` the trace forward from a supplier over a range of dates.
+CREATE TABLE ingredient_receipts (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `ingredient` VARCHAR(191) NOT NULL DEFAULT '',
+  `supplier` VARCHAR(191) NOT NULL DEFAULT '',
+  `supplier_lot` VARCHAR(191) NOT NULL DEFAULT '',
+  `received_on` DATE NOT NULL,
+  `kg` DECIMAL(13,4) NOT NULL,
+  `best_before` DATE NULL DEFAULT NULL,
+  `delivery_ref` VARCHAR(64) NOT NULL DEFAULT '',
+  `gtin` VARCHAR(14) NOT NULL DEFAULT '',
+  `received_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `recorded_on` DATETIME NOT NULL,
+  `replaces` INT UNSIGNED NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `replaces` (`replaces`),
+  KEY `lot` (`ingredient`, `supplier_lot`, `received_on`),
+  KEY `arrivals` (`ingredient`, `received_on`),
+  KEY `supplier` (`supplier`, `received_on`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Timed mock recalls: who asked what and when, then every step taken to answer it (a trace,
+-- a printed or exported report) and the step that closes it; its time is the duration.
+-- Nothing is changed afterwards. A step's number is unique in its exercise, and `closes`
+-- (the exercise's id, on the closing step only) lets an exercise be closed once.
+CREATE TABLE recall_exercises (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `asked_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `question` VARCHAR(255) NOT NULL DEFAULT '',
+  `started_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `started_on` DATETIME NOT NULL,
+  PRIMARY KEY (`id`),
+  KEY `started_on` (`started_on`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE recall_exercise_steps (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT INVISIBLE,
+  `exercise` INT UNSIGNED NOT NULL,
+  `step` INT UNSIGNED NOT NULL,
+  `kind` VARCHAR(16) NOT NULL DEFAULT '',
+  `what` VARCHAR(255) NOT NULL DEFAULT '',
+  `rows_found` INT UNSIGNED NOT NULL DEFAULT 0,
+  `done_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `done_on` DATETIME NOT NULL,
+  `closes` INT UNSIGNED NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `step` (`exercise`, `step`),
+  UNIQUE KEY `closes` (`closes`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- The plant's GS1 identity (one row, setting_row 1): the company prefix and the extension

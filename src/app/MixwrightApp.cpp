@@ -23,6 +23,8 @@
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
 #include "calculator/lot_numbers.h"
 #include "common/errors.h"
 #include "common/guarded.h"
@@ -31,6 +33,7 @@
 #include "documents/TPrint_preview.h"
 #include "documents/document_printer.h"
 #include "masterdata/ReferenceWindows.h"
+#include "masterdata/TSuppliers.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
@@ -143,6 +146,11 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
                                                             export_folder, reference_});
   dispatch_window = std::make_unique<TDispatch>(DispatchServices{db_, *mess, platform_, *this});
   gs1_settings = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess});
+  receive_ingredients = std::make_unique<TReceive_ingredients>(
+      ReceivingServices{db_, *mess, regional_, platform_, *this, reference_});
+  suppliers = std::make_unique<TSuppliers>(db_, *mess, reference_store_);
+  recall_exercises = std::make_unique<TRecall_exercises>(
+      RecallExercisesServices{db_, *mess, regional_, platform_, *this, personal, *printer_});
   for (QWidget* window : std::initializer_list<QWidget*>{
            calculator.get(),      settings_window.get(),   mess.get(),
            recipes.get(),         ingredients.get(),       tanks.get(),
@@ -150,7 +158,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
            domke.get(),           print_preview.get(),     value_editor.get(),
            recipe_editor.get(),   ingredient_editor.get(), recipe_history.get(),
            pallet_cards.get(),    lot_ingredients.get(),   lot_trace.get(),
-           dispatch_window.get(), gs1_settings.get()})
+           dispatch_window.get(), gs1_settings.get(),      receive_ingredients.get(),
+           suppliers.get(),       recall_exercises.get()})
     activation_order.watch(*window);
   connect_windows();
 }
@@ -184,6 +193,8 @@ void MixwrightApp::connect_windows() {
   dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients->confirm_second_use(); });
   dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients->confirm_discard(); });
   dispatch_.add(kPalletRangeQuestion, [this] { pallet_cards->confirm_print(); });
+  dispatch_.add(kSupplierLotQuestion, [this] { lot_ingredients->confirm_supplier_lots(); });
+  dispatch_.add(kSupplierDeleteCode, [this] { suppliers->confirm_delete(); });
   connect_master_data();
   connect(mess.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });
@@ -539,6 +550,7 @@ void MixwrightApp::allowed(MenuAction action) {
         lot_ingredients->open_for_lot(calculator->geometry());
       break;
     case MenuAction::TraceLot:
+      reference_store_.fill_suppliers();
       lot_trace->open(calculator->geometry());
       break;
     case MenuAction::Dispatch:
@@ -546,6 +558,16 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::Gs1Labels:
       gs1_settings->open(calculator->geometry());
+      break;
+    case MenuAction::ReceiveIngredients:
+      reference_store_.fill_suppliers();
+      receive_ingredients->open(calculator->geometry());
+      break;
+    case MenuAction::Suppliers:
+      suppliers->open_for(may_change, calculator->geometry());
+      break;
+    case MenuAction::RecallExercises:
+      recall_exercises->open(calculator->geometry());
       break;
   }
 }

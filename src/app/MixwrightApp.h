@@ -44,6 +44,9 @@ class TLot_ingredients;
 class TLot_trace;
 class TDispatch;
 class TGs1_settings;
+class TReceive_ingredients;
+class TSuppliers;
+class TRecall_exercises;
 class DocumentPrinter;
 class PrinterChooser;
 
@@ -117,6 +120,9 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TLot_trace> lot_trace;
   std::unique_ptr<TDispatch> dispatch_window;
   std::unique_ptr<TGs1_settings> gs1_settings;
+  std::unique_ptr<TReceive_ingredients> receive_ingredients;
+  std::unique_ptr<TSuppliers> suppliers;
+  std::unique_ptr<TRecall_exercises> recall_exercises;
 
   // The windows in the order they were last active: a hidden one gives the keys back to
   // the one in front.

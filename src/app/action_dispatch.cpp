@@ -20,7 +20,9 @@ const std::vector<QString>& ActionDispatch::known_codes() {
                                              kLotSecondUseQuestion,
                                              kLotDiscardQuestion,
                                              kPalletRangeQuestion,
-                                             kRecipeApproveAction};
+                                             kRecipeApproveAction,
+                                             "SLOT1",
+                                             "SUPP1"};
   return codes;
 }
 

@@ -136,6 +136,9 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   add(traceability, "Record ingredient lots", MenuAction::RecordIngredientLots);
   add(traceability, "Trace a lot", MenuAction::TraceLot);
   add(traceability, "Dispatch", MenuAction::Dispatch);
+  add(traceability, "Receive ingredients", MenuAction::ReceiveIngredients);
+  add(traceability, "Suppliers", MenuAction::Suppliers);
+  add(traceability, "Recall exercises", MenuAction::RecallExercises);
   QAction* lots = menuBar()->addAction("Lot &numbers");
   lots->setObjectName("Lotnumbers1Click");
   menu_actions_[MenuAction::LotNumbers] = lots;

@@ -34,7 +34,13 @@ TLot_ingredients::TLot_ingredients(LotRecordingServices services)
   ui_->rows1->setColumnWidth(kIngredient, 240);
   ui_->rows1->setColumnWidth(kNotControlled, 140);
 
+  make_report_list(*ui_->received1, 26, true);
+  ui_->received1->setColumnWidth(0, 200);
+  ui_->received1->setColumnWidth(1, 220);
+
   MessagePresenter& mess = services_.mess;
+  connect(ui_->received1, &QTreeWidget::itemActivated, this,
+          guarded_slot(mess, this, &TLot_ingredients::received1Activated));
   connect(ui_->lot1, &QLineEdit::returnPressed, this,
           guarded_slot(mess, this, &TLot_ingredients::show1Click));
   connect(ui_->show1, &QPushButton::clicked, this,
@@ -139,6 +145,9 @@ void TLot_ingredients::show_recorded() {
 }
 
 void TLot_ingredients::show_rows() {
+  state_.picking_row = -1;
+  state_.received.clear();
+  ui_->received1->clear();
   QTableWidget* grid = ui_->rows1;
   grid->setRowCount(0);
   grid->setRowCount(static_cast<int>(state_.rows.size()));
@@ -165,10 +174,12 @@ void TLot_ingredients::show_rows() {
     connect(used, &QLineEdit::textChanged, this, [this, i](const QString& t) {
       state_.rows.at(i).used_kg = t;
       state_.rows.at(i).weight_confirmed = false;
+      state_.lot_problems.clear();
     });
     connect(lot, &QLineEdit::textChanged, this, [this, i](const QString& t) {
       state_.rows.at(i).supplier_lot = t;
       state_.rows.at(i).second_use = false;
+      state_.lot_problems.clear();
     });
     connect(box, &QCheckBox::toggled, this,
             [this, i](bool on) { state_.rows.at(i).not_lot_controlled = on; });
@@ -208,8 +219,21 @@ int TLot_ingredients::focused_row() const {
 }
 
 bool TLot_ingredients::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn)
+    for (int i = 0; i < ui_->rows1->rowCount(); ++i)
+      if (watched == row_field(i, kSupplierLot)) {
+        run_guarded(services_.mess, [&] { show_received(i); });
+        break;
+      }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Down && ui_->received1->topLevelItemCount() > 0)
+      for (int i = 0; i < ui_->rows1->rowCount(); ++i)
+        if (watched == row_field(i, kSupplierLot) && state_.picking_row == i) {
+          ui_->received1->setFocus();
+          ui_->received1->setCurrentItem(ui_->received1->topLevelItem(0));
+          return true;
+        }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       const int rows = ui_->rows1->rowCount();
       for (int i = 0; i < rows; ++i) {
@@ -230,6 +254,37 @@ bool TLot_ingredients::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TLot_ingredients::show_received(int row) {
+  if (row < 0 || row >= static_cast<int>(state_.rows.size())) return;
+  const QString& ingredient = state_.rows[row].ingredient;
+  const bool same = state_.picking_row >= 0 &&
+                    state_.picking_row < static_cast<int>(state_.rows.size()) &&
+                    state_.rows[state_.picking_row].ingredient == ingredient;
+  state_.picking_row = row;
+  if (same) return;
+  state_.received = received_lots(services_.db, ingredient);
+  QTreeWidget* list = ui_->received1;
+  list->clear();
+  for (const ReceivedLot& l : state_.received)
+    list->addTopLevelItem(new QTreeWidgetItem({l.supplier_lot, l.supplier, l.received_on,
+                                               l.best_before, shown_kg(l.kg, services_.regional)}));
+}
+
+void TLot_ingredients::received1Activated() {
+  const int chosen = ui_->received1->indexOfTopLevelItem(ui_->received1->currentItem());
+  const int row = state_.picking_row;
+  if (chosen < 0 || chosen >= static_cast<int>(state_.received.size()) || row < 0 ||
+      row >= ui_->rows1->rowCount())
+    return;
+  auto* field = static_cast<QLineEdit*>(row_field(row, kSupplierLot));
+  field->setText(state_.received[chosen].supplier_lot);
+  // As after a scan: on to the next row, after the last to SAVE.
+  if (row + 1 < ui_->rows1->rowCount())
+    focus_supplier_lot(row + 1);
+  else
+    ui_->save1->setFocus();
 }
 
 void TLot_ingredients::correct1Click() {
@@ -298,6 +353,7 @@ void TLot_ingredients::save1Click() {
   ui_->save1->repaint();
   BusyGuard busy([this] { ui_->save1->setEnabled(true); });
   const RecordingOutcome outcome = record_ingredient_lots(services_.db, asked);
+  state_.lot_problems = outcome.asks ? outcome.problems : std::vector<QStringList>{};
   if (outcome.saved) {
     busy.keep();  // the saved lot shown again sets SAVE itself
     load(*state_.lot);
@@ -355,4 +411,12 @@ void TLot_ingredients::confirm_discard() {
   discard_confirmed_ = true;
   close();
   discard_confirmed_ = false;
+}
+
+void TLot_ingredients::confirm_supplier_lots() {
+  // Rows changed since the question are asked about again.
+  if (state_.lot_problems.size() != state_.rows.size()) return;
+  for (size_t i = 0; i < state_.rows.size(); ++i) state_.rows[i].confirmed = state_.lot_problems[i];
+  state_.lot_problems.clear();
+  save1Click();
 }

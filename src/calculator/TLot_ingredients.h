@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calculator/ingredient_lots.h"
+#include "calculator/ingredient_receipts.h"
 #include "calculator/lot_name_fields.h"
 #include "common/clock.h"
 #include "common/message_request.h"
@@ -24,7 +25,7 @@ struct LotRecordingServices {
   MessagePresenter& mess;
   const Regional& regional;
   const Clock& clock;
-  const SignedInUser& user;  // who records, and whether they may
+  const SignedInUser& user;       // who records, and whether they may
   const LotWeightLimits& limits;  // the largest weight used, and when to ask first
 };
 
@@ -37,7 +38,12 @@ struct LotRecordingState {
   std::optional<SavedLotRun> run;
   std::vector<LotIngredientEntry> recorded;  // every entry of the lot, corrected ones too
   std::vector<LotRecordingRow> rows;         // to be saved
-  int asked_row = -1;  // the row the question shown is about
+  int asked_row = -1;                        // the row the question shown is about
+  // The problems of the rows' supplier lots the last SAVE asked about, one list per row.
+  std::vector<QStringList> lot_problems;
+  // The row whose ingredient's received lots the pick list shows, and those lots.
+  int picking_row = -1;
+  std::vector<ReceivedLot> received;
 };
 
 // "Record ingredient lots": the supplier lot and weight used of each ingredient of a
@@ -64,16 +70,20 @@ class TLot_ingredients : public QWidget {
   void confirm_discard();
   // The rows typed but not saved: a supplier lot scanned or a row ticked.
   int unsaved_entries() const;
+  // YES to the question about the rows' supplier lots: records them with that confirmation.
+  void confirm_supplier_lots();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void show1Click();     // "SHOW": the lot of the fields (Enter in the lot number too)
-  void correct1Click();  // "CORRECT SELECTED": a correction row for the chosen entry
-  void remove1Click();   // "REMOVE ROW": the row with the focus leaves the rows to save
-  void save1Click();     // "SAVE"
+  void show1Click();          // "SHOW": the lot of the fields (Enter in the lot number too)
+  void correct1Click();       // "CORRECT SELECTED": a correction row for the chosen entry
+  void remove1Click();        // "REMOVE ROW": the row with the focus leaves the rows to save
+  void save1Click();          // "SAVE"
+  void received1Activated();  // Enter or a double click: the lot into the row's field
+  void show_received(int row);
   void load(const ProductionLot& lot);
   void show_recorded();
   void show_rows();

@@ -3,6 +3,8 @@
 #include <QCompleter>
 #include <QTextDocument>
 
+#include "calculator/mass_balance.h"
+#include "common/access_levels.h"
 #include "common/guarded.h"
 #include "documents/document_printer.h"
 #include "documents/export_xlsx.h"
@@ -34,6 +36,12 @@ TLot_trace::TLot_trace(LotTraceServices services)
           guarded_slot(mess, this, &TLot_trace::trace_backward1Click));
   connect(ui_->lot1, &QLineEdit::returnPressed, this,
           guarded_slot(mess, this, &TLot_trace::trace_backward1Click));
+  connect(ui_->trace_supplier1, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TLot_trace::trace_supplier1Click));
+  connect(ui_->start_exercise1, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TLot_trace::start_exercise1Click));
+  connect(ui_->close_exercise1, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TLot_trace::close_exercise1Click));
   connect(ui_->trace_pallet1, &QPushButton::clicked, this,
           guarded_slot(mess, this, &TLot_trace::trace_pallet1Click));
   connect(ui_->sscc1, &QLineEdit::returnPressed, this,
@@ -46,11 +54,20 @@ TLot_trace::TLot_trace(LotTraceServices services)
   connect(&services_.lists, &ReferenceData::names_changed, this,
           [this](NameList list, const QStringList& names) {
             if (list == NameList::ingredients) show_ingredients(names);
+            if (list == NameList::suppliers) show_suppliers(names);
           });
   show_ingredients(services_.lists.names(NameList::ingredients));
+  show_suppliers(services_.lists.names(NameList::suppliers));
 }
 
 TLot_trace::~TLot_trace() = default;
+
+void TLot_trace::show_suppliers(const QStringList& names) {
+  const QString typed = ui_->supplier1->currentText();
+  ui_->supplier1->clear();
+  ui_->supplier1->addItems(names);
+  ui_->supplier1->setEditText(typed);
+}
 
 void TLot_trace::show_ingredients(QStringList names) {
   names.removeDuplicates();
@@ -64,19 +81,29 @@ void TLot_trace::show_ingredients(QStringList names) {
 
 void TLot_trace::open(const QRect& over) {
   if (ui_->year1->text().isEmpty()) ui_->year1->setText(services_.clock.now().toString("yyyy"));
+  if (ui_->to1->date() == QDate(2000, 1, 1)) {
+    const QDate today = services_.clock.now().date();
+    ui_->from1->setDate(today.addMonths(-1));
+    ui_->to1->setDate(today);
+  }
   setGeometry(over);
   show();
   raise();
   activateWindow();
-  (ui_->pages1->currentIndex() == 0 ? static_cast<QWidget*>(ui_->ingredient1) : ui_->kind1)
+  const int page = ui_->pages1->currentIndex();
+  (page == 0   ? static_cast<QWidget*>(ui_->ingredient1)
+   : page == 1 ? static_cast<QWidget*>(ui_->kind1)
+               : ui_->supplier1)
       ->setFocus();
 }
 
 void TLot_trace::set_busy(bool busy) {
   Ui::TLot_trace& f = *ui_;
   // A trace running cannot be started again, printed or exported until it is shown.
-  for (QPushButton* b : {f.trace_forward1, f.trace_backward1, f.print1, f.export1})
-    b->setEnabled(!busy && (b == f.trace_forward1 || b == f.trace_backward1 || state_.report));
+  for (QPushButton* b :
+       {f.trace_forward1, f.trace_backward1, f.trace_supplier1, f.print1, f.export1})
+    b->setEnabled(!busy && (b == f.trace_forward1 || b == f.trace_backward1 ||
+                            b == f.trace_supplier1 || state_.report));
   f.trace_pallet1->setEnabled(!busy);
   f.sscc1->setEnabled(!busy);
   f.supplier_lot1->setEnabled(!busy);
@@ -105,9 +132,31 @@ void TLot_trace::trace_forward1Click() {
   set_busy(true);
   BusyGuard busy([this] { set_busy(false); });
   const TraceResult result = trace_forward(services_.db, question);
-  show_report({forward_question(question), trace_table(result, services_.regional),
-               services_.user.login_name(), services_.clock.now(),
-               pallets_of_supplier_lot(services_.db, question)});
+  RecallReport report{forward_question(question), trace_table(result, services_.regional),
+                      services_.user.login_name(), services_.clock.now(),
+                      pallets_of_supplier_lot(services_.db, question)};
+  if (!question.prefix) {
+    const SupplierLotBalance balance =
+        supplier_lot_balance(services_.db, question.ingredient, question.supplier_lot);
+    report.sections = trace_sections(result, nullptr, &balance, services_.regional);
+  }
+  show_report(std::move(report));
+}
+
+void TLot_trace::trace_supplier1Click() {
+  const SupplierTrace question{ui_->supplier1->currentText(), ui_->from1->date(), ui_->to1->date()};
+  if (std::optional<MessageRequest> refusal = supplier_trace_refusal(question)) {
+    services_.mess.show_message(*refusal);
+    return;
+  }
+  set_busy(true);
+  BusyGuard busy([this] { set_busy(false); });
+  const TraceResult result = trace_from_supplier(services_.db, question);
+  show_report({QStringLiteral("Forward trace: every lot %1 delivered from %2 to %3")
+                   .arg(question.supplier.trimmed(), question.from.toString(Qt::ISODate),
+                        question.to.toString(Qt::ISODate)),
+               trace_table(result, services_.regional), services_.user.login_name(),
+               services_.clock.now()});
 }
 
 void TLot_trace::trace_backward1Click() {
@@ -123,9 +172,12 @@ void TLot_trace::trace_backward1Click() {
     return;
   }
   const TraceResult result = trace_backward(services_.db, *lot);
-  show_report({backward_question(*lot, header->product), trace_table(result, services_.regional),
-               services_.user.login_name(), services_.clock.now(),
-               pallets_of_lot(services_.db, *lot)});
+  RecallReport report{backward_question(*lot, header->product),
+                      trace_table(result, services_.regional), services_.user.login_name(),
+                      services_.clock.now(), pallets_of_lot(services_.db, *lot)};
+  const ProductionLotBalance balance = production_lot_balance(services_.db, *lot);
+  report.sections = trace_sections(result, &balance, nullptr, services_.regional);
+  show_report(std::move(report));
 }
 
 void TLot_trace::trace_pallet1Click() {
@@ -188,8 +240,71 @@ void TLot_trace::show_report(RecallReport report) {
     f.customers1->clear();
   }
   f.pallets1->setUpdatesEnabled(true);
+  f.sections1->setHtml(recall_sections_html(report.sections));
+  const QString question = report.question;
+  const int rows = static_cast<int>(report.table.cells.size());
   state_.report = std::move(report);
   set_busy(false);
+  exercise_step(StepKind::trace, question, rows);
+}
+
+void TLot_trace::show_exercise() {
+  const bool running = !state_.exercise.isEmpty();
+  ui_->start_exercise1->setEnabled(!running);
+  ui_->asked_by1->setEnabled(!running);
+  ui_->asked1->setEnabled(!running);
+  ui_->close_exercise1->setEnabled(running);
+  if (!running) ui_->exercise1->setText(QStringLiteral("No recall exercise is running."));
+}
+
+void TLot_trace::start_exercise1Click() {
+  if (const std::optional<QString> refusal =
+          refusal_for(MenuAction::RecallExercises, services_.user.level_caption())) {
+    services_.mess.show_message(
+        MessageRequest::notice(*refusal, services_.user.login_name(), "Thank You."));
+    return;
+  }
+  const ExerciseRequest request{ui_->asked_by1->text(), ui_->asked1->text()};
+  if (std::optional<MessageRequest> refusal = exercise_refusal(request)) {
+    services_.mess.show_message(*refusal);
+    return;
+  }
+  const QDateTime now = services_.clock.now();
+  state_.exercise = start_exercise(services_.db, request, services_.user.login_name(), now);
+  ui_->exercise1->setText(
+      QStringLiteral("Recall exercise %1 running since %2: %3 asked \"%4\". Each trace, print "
+                     "and export is recorded with it.")
+          .arg(state_.exercise, now.toString(QStringLiteral("HH:mm:ss")),
+               request.asked_by.trimmed(), request.question.trimmed()));
+  show_exercise();
+  ui_->pages1->currentWidget()->setFocus();
+}
+
+void TLot_trace::close_exercise1Click() {
+  if (state_.exercise.isEmpty()) return;
+  const QString id = std::exchange(state_.exercise, QString());
+  const bool closed =
+      close_exercise(services_.db, id, services_.user.login_name(), services_.clock.now());
+  show_exercise();
+  const std::optional<ExerciseRecord> record = exercise(services_.db, id);
+  const QString duration =
+      record && record->seconds ? duration_text(*record->seconds) : QStringLiteral("not known");
+  services_.mess.show_message(MessageRequest::plain(
+      closed ? QStringLiteral("The recall exercise is closed; the answer took:")
+             : QStringLiteral("The recall exercise had been closed already, at another "
+                              "workstation; the answer took:"),
+      duration, QStringLiteral("Its list is in Traceability, \"Recall exercises\".")));
+}
+
+void TLot_trace::exercise_step(StepKind kind, const QString& what, int rows) {
+  if (state_.exercise.isEmpty()) return;
+  if (!add_exercise_step(services_.db, state_.exercise, kind, what, rows,
+                         services_.user.login_name(), services_.clock.now())) {
+    state_.exercise.clear();
+    show_exercise();
+    ui_->exercise1->setText(QStringLiteral(
+        "The recall exercise was closed at another workstation; this step is not part of it."));
+  }
 }
 
 void TLot_trace::print1Click() {
@@ -204,6 +319,8 @@ void TLot_trace::print1Click() {
   document.setHtml(recall_report_html(*state_.report, services_.regional));
   QString pdf;
   services_.printer.print_all_pages(document, format, kRecallReportJob, &pdf);
+  exercise_step(StepKind::report, state_.report->question,
+                static_cast<int>(state_.report->table.cells.size()));
   services_.mess.show_message(MessageRequest::plain(
       "The recall report has been printed.",
       pdf.isEmpty() ? services_.printer.current_printer() : pdf, "Thank You."));
@@ -214,6 +331,8 @@ void TLot_trace::export1Click() {
   const QString path =
       write_export_to_folder(recall_report_export_plan(*state_.report, services_.regional),
                              services_.export_folder, kRecallReportJob, state_.report->made_at);
+  exercise_step(StepKind::exported, state_.report->question,
+                static_cast<int>(state_.report->table.cells.size()));
   // The notice comes once the spreadsheet program has shown the file or failed.
   open_exported_file(services_.files, services_.mess, this, QStringLiteral("The recall report"),
                      path);

@@ -8,6 +8,7 @@
 
 #include "calculator/lot_name_fields.h"
 #include "calculator/lot_trace.h"
+#include "calculator/recall_exercises.h"
 #include "calculator/recall_report.h"
 #include "common/clock.h"
 #include "common/file_opener.h"
@@ -41,6 +42,7 @@ struct LotTraceServices {
 struct LotTraceState {
   QStringList ingredients;             // the pick list
   std::optional<RecallReport> report;  // the last trace
+  QString exercise;                    // the recall exercise running here, or empty
 };
 
 // "Trace a lot": forward from an ingredient's supplier lot to the production lots that used
@@ -59,11 +61,18 @@ class TLot_trace : public QWidget {
  private:
   void trace_forward1Click();   // Enter in the supplier lot too
   void trace_backward1Click();  // Enter in the lot number too
+  void trace_supplier1Click();
   void trace_pallet1Click();    // Enter in the SSCC too
   void print1Click();
   void export1Click();
+  void start_exercise1Click();
+  void close_exercise1Click();
+  // A step of the running exercise; an exercise closed elsewhere meanwhile ends here.
+  void exercise_step(StepKind kind, const QString& what, int rows);
+  void show_exercise();
   ForwardTrace typed_forward_trace() const;
   void show_ingredients(QStringList names);
+  void show_suppliers(const QStringList& names);
   void show_report(RecallReport report);
   void set_busy(bool busy);
 

@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/formats.h"
+#include "common/weights.h"
 #include "store/recipe_kind.h"
 
 namespace {
@@ -15,11 +16,59 @@ constexpr qsizetype kSupplierLotChars = 191;
 
 const QString kInsertEntry = QStringLiteral(
     "INSERT INTO lot_ingredients (lot_category, year, batch, ingredient, supplier_lot, "
-    "lot_controlled, kg, recorded_by, recorded_on, replaces) VALUES (:CAT, :YEAR, :LOT, :INGR, "
-    ":SLOT, :LC, :KG, :BY, :ON, NULLIF(:REPL, ''))");
+    "lot_controlled, kg, calculated_kg, confirmed, recorded_by, recorded_on, replaces) VALUES "
+    "(:CAT, :YEAR, :LOT, :INGR, :SLOT, :LC, :KG, NULLIF(:CALC, ''), :CONF, :BY, :ON, "
+    "NULLIF(:REPL, ''))");
+
+// What is known of a supplier lot before a use of it is recorded: its latest receipts, the
+// earliest best-before among them, and what the latest entries of every lot used of it
+// (the entry a correction replaces left out), summed by the server.
+const QString kSupplierLotState = QStringLiteral(
+    "SELECT COUNT(r.id) AS receipts, COALESCE(SUM(r.kg), 0) AS received, EXISTS (SELECT 1 "
+    "FROM ingredient_receipts x WHERE x.ingredient = :INGR) AS ingredient_received, "
+    "MIN(r.best_before) AS best_before, (SELECT COALESCE(SUM(li.kg), 0) FROM lot_ingredients li "
+    "WHERE li.ingredient = :INGR AND li.supplier_lot = :SLOT AND li.id <> :REPL AND NOT EXISTS "
+    "(SELECT 1 FROM lot_ingredients n WHERE n.replaces = li.id)) AS used, "
+    "COALESCE(SUM(r.kg), 0) - (SELECT COALESCE(SUM(li.kg), 0) FROM lot_ingredients li "
+    "WHERE li.ingredient = :INGR AND li.supplier_lot = :SLOT AND li.id <> :REPL AND NOT EXISTS "
+    "(SELECT 1 FROM lot_ingredients n WHERE n.replaces = li.id)) - :KG AS left_after "
+    "FROM ingredient_receipts r WHERE r.ingredient = :INGR AND r.supplier_lot = :SLOT AND "
+    "NOT EXISTS (SELECT 1 FROM ingredient_receipts n WHERE n.replaces = r.id)");
+
+// A weight used, checked already, as a whole number of ten-thousandths of a kilogram.
+qint64 used_units(const QString& text, const LotRecording& recording) {
+  return parse_weight_field(QString(), text, recording.regional,
+                            static_cast<qint64>(std::ceil(recording.limits.max_kg)), true);
+}
+
+// The weight the run's calculation showed ("1,234.50" with grouping), as the database takes
+// it; empty when there is none or it cannot be read.
+QString calculated_weight(const QString& shown, const LotRecording& recording) {
+  QString text = shown.trimmed();
+  if (recording.regional.thousands_separator != recording.regional.decimal_separator)
+    text.remove(recording.regional.thousands_separator);
+  try {
+    return weight_decimal(
+        parse_weight_field(QString(), text, recording.regional, static_cast<qint64>(1e9), true));
+  } catch (const InputError&) {
+  }
+  return QString();
+}
+
+QString problem_text(const QString& code, qint64 units, const ResultSet& state,
+                     const QString& lot_day, const Regional& regional) {
+  if (code == kUnreceived) return QStringLiteral("never received");
+  if (code == kExpired)
+    return QStringLiteral("past its best-before %1 on the lot's day %2")
+        .arg(state.value(0, "best_before"), lot_day);
+  return QStringLiteral("%1 kg would be used, %2 kg were received")
+      .arg(shown_weight(weight_decimal(weight_units(state.value(0, "used")).value_or(0) + units),
+                        regional),
+           shown_weight(state.value(0, "received"), regional));
+}
 
 // A shown weight ("1,234.50" with the user's rounding pattern) as a number, or nothing.
-std::optional<double> shown_weight(const QString& text, const Regional& regional) {
+std::optional<double> shown_number(const QString& text, const Regional& regional) {
   QString plain = text.trimmed();
   if (regional.thousands_separator != regional.decimal_separator)
     plain.remove(regional.thousands_separator);
@@ -146,9 +195,14 @@ LotIngredientEntry entry_from_row(const ResultSet& rows, int i) {
   e.supplier_lot = rows.value(i, "supplier_lot");
   e.lot_controlled = rows.value(i, "lot_controlled") != QLatin1String("0");
   e.kg = rows.value(i, "kg");
+  if (const std::optional<qint64> units = weight_units(e.kg)) e.kg = weight_decimal(*units);
   e.recorded_by = rows.value(i, "recorded_by");
   e.recorded_on = rows.value(i, "recorded_on");
   e.replaces = rows.value(i, "replaces");
+  e.calculated_kg = rows.value(i, "calculated_kg");
+  if (const std::optional<qint64> units = weight_units(e.calculated_kg))
+    e.calculated_kg = weight_decimal(*units);
+  e.confirmed = rows.value(i, "confirmed").split(',', Qt::SkipEmptyParts);
   return e;
 }
 
@@ -254,7 +308,7 @@ std::optional<RowMessage> weight_question(const LotRecording& recording) {
   for (int i = 0; i < static_cast<int>(recording.rows.size()); ++i) {
     const LotRecordingRow& row = recording.rows[i];
     if (row.weight_confirmed) continue;
-    const std::optional<double> calculated = shown_weight(row.calculated_kg, recording.regional);
+    const std::optional<double> calculated = shown_number(row.calculated_kg, recording.regional);
     const std::optional<double> used =
         plain_weight(row.used_kg, recording.regional, recording.limits.max_kg);
     if (!calculated || !used) continue;
@@ -279,34 +333,89 @@ RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecordi
   const ProductionLot& lot = recording.lot;
   const QString recorded_on = recording.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   std::optional<RowMessage> doubled;
+  struct Asked {
+    MessageRequest question;
+    std::vector<QStringList> problems;
+  };
   try {
     in_transaction(connection, [&](Connection& c) {
       doubled.reset();
       // A refusal found here leaves the transaction by an exception: it is rolled back.
       guard_lot(c, lot);
-      if (!find_production_lot(c, lot, true)) throw Refused{lot_not_found(lot)};
+      const std::optional<LotHeader> header = find_production_lot(c, lot, true);
+      if (!header) throw Refused{lot_not_found(lot)};
       doubled = double_count(latest_entries(recorded_entries(c, lot)), recording.rows);
       if (doubled) throw Refused{doubled->message};
-      for (const LotRecordingRow& row : recording.rows) {
+      const QDate lot_day = QDate::fromString(header->date.left(10), Qt::ISODate);
+      const QDate day = lot_day.isValid() ? lot_day : recording.now.date();
+      std::vector<QStringList> problems(recording.rows.size());
+      QStringList unconfirmed;
+      for (size_t i = 0; i < recording.rows.size(); ++i) {
+        const LotRecordingRow& row = recording.rows[i];
+        if (row.not_lot_controlled) continue;
+        // Every row of the recording that uses the same supplier lot counts towards it.
+        qint64 units = 0;
+        for (const LotRecordingRow& other : recording.rows)
+          if (!other.not_lot_controlled && other.ingredient == row.ingredient &&
+              other.supplier_lot.trimmed() == row.supplier_lot.trimmed())
+            units += used_units(other.used_kg, recording);
+        const ResultSet state =
+            c.select(kSupplierLotState, {{"INGR", row.ingredient},
+                                         {"SLOT", row.supplier_lot.trimmed()},
+                                         {"REPL", row.replaces.isEmpty() ? "0" : row.replaces},
+                                         {"KG", weight_decimal(units)}});
+        QStringList& found = problems[i];
+        // An ingredient the plant has never received through the program is recorded as
+        // before: nothing is known of its lots to ask about.
+        if (state.value(0, "receipts") == QLatin1String("0")) {
+          if (state.value(0, "ingredient_received") == QLatin1String("1")) found << kUnreceived;
+        } else {
+          const QDate best_before = QDate::fromString(state.value(0, "best_before"), Qt::ISODate);
+          if (best_before.isValid() && best_before < day) found << kExpired;
+          if (state.value(0, "left_after").startsWith('-')) found << kExceeds;
+        }
+        QStringList texts;
+        for (const QString& code : found)
+          if (!row.confirmed.contains(code))
+            texts << problem_text(code, units, state, day.toString(Qt::ISODate),
+                                  recording.regional);
+        if (!texts.isEmpty())
+          unconfirmed << QStringLiteral("%1 %2: %3")
+                             .arg(row.ingredient, row.supplier_lot.trimmed(), texts.join(", "));
+      }
+      if (!unconfirmed.isEmpty())
+        throw Asked{MessageRequest::question(
+                        kSupplierLotQuestion,
+                        QStringLiteral("Please confirm these supplier lots before they are "
+                                       "recorded:"),
+                        unconfirmed.join("; "),
+                        QStringLiteral("YES records them as they are, with your confirmation.")),
+                    problems};
+      for (size_t i = 0; i < recording.rows.size(); ++i) {
+        const LotRecordingRow& row = recording.rows[i];
         if (!row.replaces.isEmpty())
           if (std::optional<MessageRequest> r = correction_refusal(c, lot, row)) throw Refused{*r};
         const QString supplier_lot =
             row.not_lot_controlled ? QString() : row.supplier_lot.trimmed();
-        c.execute(kInsertEntry,
-                  {{"CAT", lot.lot_category},
-                   {"YEAR", lot.year},
-                   {"LOT", lot.batch},
-                   {"INGR", row.ingredient},
-                   {"SLOT", supplier_lot},
-                   {"LC", row.not_lot_controlled ? "0" : "1"},
-                   {"KG", general_format(*plain_weight(row.used_kg, recording.regional,
-                                                       recording.limits.max_kg),
-                                         Regional::c_locale())},
-                   {"BY", recording.recorded_by},
-                   {"ON", recorded_on},
-                   {"REPL", row.replaces}});
+        c.execute(kInsertEntry, {{"CAT", lot.lot_category},
+                                 {"YEAR", lot.year},
+                                 {"LOT", lot.batch},
+                                 {"INGR", row.ingredient},
+                                 {"SLOT", supplier_lot},
+                                 {"LC", row.not_lot_controlled ? "0" : "1"},
+                                 {"KG", weight_decimal(used_units(row.used_kg, recording))},
+                                 {"CALC", calculated_weight(row.calculated_kg, recording)},
+                                 {"CONF", problems[i].join(',')},
+                                 {"BY", recording.recorded_by},
+                                 {"ON", recorded_on},
+                                 {"REPL", row.replaces}});
       }
     });
+  } catch (const Asked& asked) {
+    RecordingOutcome outcome{false, 0, asked.question};
+    outcome.asks = true;
+    outcome.problems = asked.problems;
+    return outcome;
   } catch (const Refused& refused) {
     if (doubled) return {false, 0, refused.message, doubled->row, doubled->field};
     return {false, 0, refused.message};
@@ -343,7 +452,8 @@ std::vector<LotIngredientEntry> recorded_entries(Connection& connection, const P
   lot_table_for(lot.lot_category);  // only the ten kinds
   const ResultSet rows = connection.select(
       QStringLiteral("SELECT id, lot_category, year, batch, ingredient, supplier_lot, "
-                     "lot_controlled, kg, recorded_by, recorded_on, replaces FROM lot_ingredients "
+                     "lot_controlled, kg, recorded_by, recorded_on, replaces, calculated_kg, "
+                     "confirmed FROM lot_ingredients "
                      "WHERE lot_category = :CAT AND year = :YEAR AND batch = :LOT "
                      "ORDER BY ingredient, supplier_lot, id"),
       {{"CAT", lot.lot_category}, {"YEAR", lot.year}, {"LOT", lot.batch}});
@@ -420,12 +530,15 @@ std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const Producti
 }
 
 QString shown_kg(const QString& stored_kg, const Regional& regional) {
+  // The database writes every decimal it keeps ("12.5000"): first the number as written.
   QString shown = stored_kg;
+  if (const std::optional<qint64> units = weight_units(stored_kg)) shown = weight_decimal(*units);
   // At least two decimals, as the calculated weights beside it show them ("13" is "13.00");
   // every decimal stored stays.
   const qsizetype point = shown.indexOf(QLatin1Char('.'));
   bool number = !shown.isEmpty();
-  for (QChar c : shown) number = number && (c.isDigit() || c == QLatin1Char('.'));
+  for (QChar c : QStringView(shown).mid(shown.startsWith(QLatin1Char('-')) ? 1 : 0))
+    number = number && (c.isDigit() || c == QLatin1Char('.'));
   if (number && point < 0) shown += QStringLiteral(".00");
   if (number && point >= 0 && shown.size() - point - 1 < 2)
     shown += QString(2 - (shown.size() - point - 1), QLatin1Char('0'));

@@ -41,8 +41,10 @@ struct LotIngredientEntry {
   bool lot_controlled = true;
   QString kg;  // decimal with a point, as stored
   QString recorded_by;
-  QString recorded_on;  // "yyyy-mm-dd hh:mm:ss"
-  QString replaces;     // the id of the entry this one corrects, or empty
+  QString recorded_on;    // "yyyy-mm-dd hh:mm:ss"
+  QString replaces;       // the id of the entry this one corrects, or empty
+  QString calculated_kg;  // what the run's calculation asked for, or empty
+  QStringList confirmed;  // what was confirmed about its supplier lot when recorded
 };
 
 // One row of the recording window as the user fills it.
@@ -57,8 +59,18 @@ struct LotRecordingRow {
   // the lot holds already is used a second time.
   bool weight_confirmed = false;
   bool second_use = false;
+  // What the person confirmed about the supplier lot when asked (kUnreceived, ...).
+  QStringList confirmed;
   bool operator==(const LotRecordingRow&) const = default;
 };
+
+// What a recording asks about a supplier lot before it is recorded, as stored in the
+// entry's `confirmed` once the person said yes.
+inline const QString kUnreceived = QStringLiteral("unreceived");  // never received
+inline const QString kExpired = QStringLiteral("expired");  // past best-before on the lot's day
+inline const QString kExceeds = QStringLiteral("exceeds");  // more used than was received
+// The shared dialog's code of that question: YES records the rows as they are.
+inline const QString kSupplierLotQuestion = QStringLiteral("SLOT1");
 
 // The run's rows to record after a saved lot: every row of the ingredient list (the
 // infusion rows included) and the hot/cold infusion ingredient when the run has one, each
@@ -121,6 +133,10 @@ struct RecordingOutcome {
   MessageRequest message;
   int row = -1;  // the row the message is about, or -1
   RowField field = RowField::none;
+  // Nothing written yet: the message is the question about these rows' supplier lots
+  // (one list of codes per row of the recording, empty for a row without a problem).
+  bool asks = false;
+  std::vector<QStringList> problems;
 };
 
 // Checks the recording and writes every row in one transaction (run again after a cluster
@@ -130,6 +146,10 @@ struct RecordingOutcome {
 // rows) is not counted twice: nothing is stored and the question kLotSecondUseQuestion
 // names the entry there (who, when) unless the row is marked a second use. Two recordings
 // of one lot at once queue on the lot's guard row, so the later one sees the earlier.
+// Of an ingredient with receipts on record, a supplier lot that was never received, is
+// past its best-before on the lot's day, or would be used beyond what was received is
+// recorded only when its row confirms that problem; otherwise nothing is written and the
+// outcome asks (the window asks the person, puts the answer into the rows and saves again).
 RecordingOutcome record_ingredient_lots(Connection& connection, const LotRecording& recording);
 
 // The lot's name and save date from its lot table, or nothing when the lot was never saved.
@@ -162,8 +182,8 @@ std::vector<LotRecordingRow> recipe_rows(const RecipeRecord& recipe);
 std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const ProductionLot& lot,
                                           const QString& product);
 
-// The weight as stored ("12.5") shown with the workstation's separator and at least two
-// decimals ("12,50").
+// The weight as stored ("12.5000" by the database) shown with the workstation's separator
+// and at least two decimals ("12,50"); every other decimal stored stays ("0,125").
 QString shown_kg(const QString& stored_kg, const Regional& regional);
 // A stored date ("2027-01-03") or time ("2027-01-03 15:19:14") in the workstation's form
 // ("03/01/2027", "03/01/2027 15:19:14"); any other text as it is.

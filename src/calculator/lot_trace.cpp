@@ -1,7 +1,10 @@
 #include "calculator/lot_trace.h"
 
+#include <algorithm>
+
 #include "common/errors.h"
 #include "common/formats.h"
+#include "common/weights.h"
 #include "store/ingredient_renames.h"
 #include "store/recipe_kind.h"
 
@@ -12,8 +15,8 @@ namespace {
 // syrup lots the production report's filled bottles. The LEFT JOIN on `replaces` keeps
 // only entries no other entry replaces (one look-up in a unique key per entry). The
 // table names come from the fixed list of kinds.
-QString trace_statement(const QString& where, const QString& order_by,
-                        bool with_recorded_as = true) {
+QString trace_statement(const QString& where, const QString& order_by, bool with_recorded_as = true,
+                        const QString& source = QStringLiteral("lot_ingredients li")) {
   const std::vector<RecipeKind>& kinds = recipe_kinds();
   QString joins;
   QStringList product, date, size;
@@ -39,13 +42,14 @@ QString trace_statement(const QString& where, const QString& order_by,
              "(SELECT MAX(r.real_bottles) FROM reports r WHERE li.lot_category = 'syrup' AND "
              "r.year = li.year AND r.syrup_lot = CAST(li.batch AS CHAR CHARACTER SET utf8mb4) "
              "COLLATE utf8mb4_unicode_ci) AS filled_bottles "
-             "FROM lot_ingredients li "
+             "FROM %9 "
              "LEFT JOIN lot_ingredients newer ON newer.replaces = li.id%5 "
              "WHERE %6 AND newer.id IS NULL ORDER BY %7")
       .arg(product.join(", "), date.join(", "), size.join(", "), syrup_alias, joins, where,
            order_by,
            with_recorded_as ? QStringLiteral("li.recorded_as, ")
-                            : QStringLiteral("'' AS recorded_as, "));
+                            : QStringLiteral("'' AS recorded_as, "),
+           source);
 }
 
 // LIKE reads "%" and "_" as wildcards: a scanned lot holding them is matched as written.
@@ -94,6 +98,7 @@ TraceResult read_trace(Connection& connection, const std::pair<QString, QString>
     t.supplier_lot = rows.value(i, "supplier_lot");
     t.lot_controlled = rows.value(i, "lot_controlled") != QLatin1String("0");
     t.kg = rows.value(i, "kg");
+    if (const std::optional<qint64> units = weight_units(t.kg)) t.kg = weight_decimal(*units);
     t.corrected = !rows.value(i, "replaces").isEmpty();
     t.recorded_by = rows.value(i, "recorded_by");
     t.recorded_on = rows.value(i, "recorded_on");
@@ -103,7 +108,10 @@ TraceResult read_trace(Connection& connection, const std::pair<QString, QString>
     if (recorded_as.isEmpty()) recorded_as = t.ingredient;
     const QString current = traced_ingredient.isEmpty() ? t.ingredient : traced_ingredient;
     if (recorded_as != current) t.recorded_as = recorded_as;
-    const QString key = direction == TraceDirection::forward ? t.supplier_lot : t.ingredient;
+    const QString key = direction == TraceDirection::forward ? t.supplier_lot
+                        : direction == TraceDirection::backward
+                            ? t.ingredient
+                            : t.ingredient + QStringLiteral(", supplier lot ") + t.supplier_lot;
     if (result.totals.empty() || result.totals.back().key != key) result.totals.push_back({key, 0});
     result.totals.back().kg += stored_kg(t.kg);
     result.rows.push_back(std::move(t));
@@ -190,17 +198,115 @@ TraceResult trace_forward(Connection& connection, const ForwardTrace& trace) {
                     params, TraceDirection::forward, ingredient);
 }
 
+const QString& backward_receipts_statement() {
+  // The lot's latest entries along `backward`, each supplier lot's latest receipts along
+  // `lot`, and the supplier's contact by its name.
+  static const QString statement = QStringLiteral(
+      "SELECT li.ingredient, li.supplier_lot, r.supplier, s.contact, r.received_on, "
+      "r.delivery_ref, r.best_before, r.kg FROM lot_ingredients li "
+      "JOIN ingredient_receipts r ON r.ingredient = li.ingredient AND "
+      "r.supplier_lot = li.supplier_lot "
+      "LEFT JOIN suppliers s ON s.name = r.supplier "
+      "WHERE li.lot_category = :CAT AND li.year = :YEAR AND li.batch = :LOT AND "
+      "li.lot_controlled = '1' AND NOT EXISTS (SELECT 1 FROM lot_ingredients n WHERE "
+      "n.replaces = li.id) AND NOT EXISTS (SELECT 1 FROM ingredient_receipts rn WHERE "
+      "rn.replaces = r.id) ORDER BY li.ingredient, li.supplier_lot, r.received_on, r.id");
+  return statement;
+}
+
 TraceResult trace_backward(Connection& connection, const ProductionLot& lot) {
   lot_table_for(lot.lot_category);  // only the ten kinds
-  return read_trace(connection, backward_statements(), backward_trace_params(lot),
-                    TraceDirection::backward);
+  TraceResult result = read_trace(connection, backward_statements(), backward_trace_params(lot),
+                                  TraceDirection::backward);
+  if (result.rows.empty()) return result;
+  connection.select_each(
+      backward_receipts_statement(), backward_trace_params(lot), [&](const RowView& row) {
+        result.receipts.push_back({row.text(0), row.text(1), row.text(2), row.text(3), row.text(4),
+                                   row.text(5), row.text(6), row.text(7)});
+      });
+  return result;
+}
+
+namespace {
+const std::pair<QString, QString>& supplier_statements() {
+  // The supplier's latest receipts in the range along `supplier`, each of its lots once,
+  // then their entries along `forward`.
+  static const auto statements = [] {
+    const QString order =
+        QStringLiteral("li.ingredient, li.supplier_lot, li.lot_category, li.year, li.batch, li.id");
+    const QString source = QStringLiteral(
+        "(SELECT DISTINCT r.ingredient, r.supplier_lot FROM ingredient_receipts r WHERE "
+        "r.supplier = :SUP AND r.received_on BETWEEN :FROM AND :TO AND NOT EXISTS (SELECT 1 "
+        "FROM ingredient_receipts rn WHERE rn.replaces = r.id)) delivered "
+        "JOIN lot_ingredients li ON li.ingredient = delivered.ingredient AND "
+        "li.supplier_lot = delivered.supplier_lot");
+    return std::pair{trace_statement(QStringLiteral("1 = 1"), order, true, source),
+                     trace_statement(QStringLiteral("1 = 1"), order, false, source)};
+  }();
+  return statements;
+}
+}  // namespace
+
+const QString& supplier_trace_statement() { return supplier_statements().first; }
+
+Params supplier_trace_params(const SupplierTrace& trace) {
+  return {{QStringLiteral("SUP"), trace.supplier.trimmed()},
+          {QStringLiteral("FROM"), trace.from.toString(Qt::ISODate)},
+          {QStringLiteral("TO"), trace.to.toString(Qt::ISODate)}};
+}
+
+std::optional<MessageRequest> supplier_trace_refusal(const SupplierTrace& trace) {
+  if (trace.supplier.trimmed().isEmpty())
+    return MessageRequest::plain(QStringLiteral("You need to fill field below:"),
+                                 QStringLiteral("Supplier"),
+                                 QStringLiteral("Please choose the supplier to trace."));
+  if (!trace.from.isValid() || !trace.to.isValid() || trace.to < trace.from)
+    return MessageRequest::plain(
+        QStringLiteral("The days to trace are not a range:"),
+        QStringLiteral("%1 to %2")
+            .arg(trace.from.toString(Qt::ISODate), trace.to.toString(Qt::ISODate)),
+        QStringLiteral("Please give the first and the last day of deliveries to trace."));
+  return std::nullopt;
+}
+
+TraceResult trace_from_supplier(Connection& connection, const SupplierTrace& trace) {
+  if (std::optional<MessageRequest> refusal = supplier_trace_refusal(trace))
+    throw InputError(refusal->line2 + ": " + refusal->line3);
+  return read_trace(connection, supplier_statements(), supplier_trace_params(trace),
+                    TraceDirection::from_supplier);
+}
+
+TraceTable trace_receipts_table(const TraceResult& result, const Regional& regional) {
+  TraceTable table;
+  table.headers = {"Ingredient", "Supplier lot", "Supplier",    "Contact",
+                   "Received",   "Delivery",     "Best before", "kg received"};
+  QStringList unreceived;
+  for (const TraceRow& r : result.rows) {
+    if (!r.lot_controlled) continue;
+    const bool found =
+        std::any_of(result.receipts.begin(), result.receipts.end(), [&](const TraceReceipt& t) {
+          return t.ingredient == r.ingredient && t.supplier_lot == r.supplier_lot;
+        });
+    if (!found) unreceived << r.ingredient + " " + r.supplier_lot;
+  }
+  for (const TraceReceipt& t : result.receipts)
+    table.cells.push_back({t.ingredient, t.supplier_lot, t.supplier, t.contact, t.received_on,
+                           t.delivery_ref, t.best_before, shown_kg(t.kg, regional)});
+  unreceived.removeDuplicates();
+  if (!unreceived.isEmpty())
+    table.total_lines << QStringLiteral("No receipt recorded for: %1").arg(unreceived.join(", "));
+  return table;
 }
 
 TraceTable trace_table(const TraceResult& result, const Regional& regional) {
   TraceTable table;
   auto kg_text = [&](double kg) { return general_format(kg, regional); };
-  const bool forward = result.direction == TraceDirection::forward;
-  if (forward)
+  const bool forward = result.direction != TraceDirection::backward;
+  const bool from_supplier = result.direction == TraceDirection::from_supplier;
+  if (from_supplier)
+    table.headers = {"Ingredient", "Supplier lot", "Kind",   "Year", "Lot", "Recipe",
+                     "Saved on",   "Bottles",      "Filled", "Size", "kg",  "Entry"};
+  else if (forward)
     table.headers = {"Kind",   "Year", "Lot",          "Recipe", "Saved on", "Bottles",
                      "Filled", "Size", "Supplier lot", "kg",     "Entry"};
   else
@@ -213,7 +319,11 @@ TraceTable trace_table(const TraceResult& result, const Regional& regional) {
     if (r.corrected) marks << kCorrectedMark;
     if (!r.recorded_as.isEmpty()) marks << kRecordedAsMark.arg(r.recorded_as);
     const QString mark = marks.join(QStringLiteral("; "));
-    if (forward)
+    if (from_supplier)
+      table.cells.push_back({r.ingredient, supplier_lot, r.kind, r.lot.year, r.lot.batch, r.recipe,
+                             shown_date(r.saved_on, regional), r.planned_bottles, r.filled_bottles,
+                             r.size, kg, mark});
+    else if (forward)
       table.cells.push_back({r.kind, r.lot.year, r.lot.batch, r.recipe,
                              shown_date(r.saved_on, regional), r.planned_bottles, r.filled_bottles,
                              r.size, supplier_lot, kg, mark});
@@ -222,8 +332,9 @@ TraceTable trace_table(const TraceResult& result, const Regional& regional) {
                              shown_date(r.recorded_on, regional), mark});
   }
   for (const TraceTotal& t : result.totals)
-    table.total_lines << (forward ? QStringLiteral("Total of supplier lot %1: %2 kg")
-                                  : QStringLiteral("Total of %1: %2 kg"))
+    table.total_lines << (forward && !from_supplier
+                              ? QStringLiteral("Total of supplier lot %1: %2 kg")
+                              : QStringLiteral("Total of %1: %2 kg"))
                              .arg(t.key.isEmpty() ? QStringLiteral("(not lot-controlled)") : t.key,
                                   kg_text(t.kg));
   return table;

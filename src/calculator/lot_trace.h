@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,7 +22,13 @@ struct ForwardTrace {
   bool prefix = false;  // the supplier lot is the beginning of the ones wanted
 };
 
-enum class TraceDirection { forward, backward };
+enum class TraceDirection { forward, backward, from_supplier };
+
+// Forward from a supplier: every lot it delivered in a range of days (inclusive).
+struct SupplierTrace {
+  QString supplier;
+  QDate from, to;
+};
 
 // One latest entry with its production lot as the lot table and the production report
 // tell it.
@@ -52,10 +59,16 @@ struct TraceTotal {
   bool operator==(const TraceTotal&) const = default;
 };
 
+// A receipt of a supplier lot that a backward trace reached: who supplied it and when.
+struct TraceReceipt {
+  QString ingredient, supplier_lot, supplier, contact, received_on, delivery_ref, best_before, kg;
+};
+
 struct TraceResult {
   TraceDirection direction = TraceDirection::forward;
   std::vector<TraceRow> rows;
-  std::vector<TraceTotal> totals;  // in the order of the rows
+  std::vector<TraceTotal> totals;      // in the order of the rows
+  std::vector<TraceReceipt> receipts;  // backward: the receipts of the lot's supplier lots
 };
 
 // The refusal of a trace that names too little: no ingredient or no supplier lot.
@@ -67,11 +80,20 @@ Params forward_trace_params(const ForwardTrace& trace);
 const QString& backward_trace_statement();
 Params backward_trace_params(const ProductionLot& lot);
 
+const QString& backward_receipts_statement();
+const QString& supplier_trace_statement();
+Params supplier_trace_params(const SupplierTrace& trace);
+std::optional<MessageRequest> supplier_trace_refusal(const SupplierTrace& trace);
+
 // Rows by supplier lot, kind, year and lot; totals per supplier lot. Entries recorded under
 // an earlier name of the ingredient (the rename log's) count too, marked.
 TraceResult trace_forward(Connection& connection, const ForwardTrace& trace);
-// Rows by ingredient and supplier lot; totals per ingredient.
+// Rows by ingredient and supplier lot; totals per ingredient; with the receipts of its
+// supplier lots (a second statement).
 TraceResult trace_backward(Connection& connection, const ProductionLot& lot);
+// Rows by ingredient, supplier lot, kind, year and lot; totals per ingredient and supplier
+// lot.
+TraceResult trace_from_supplier(Connection& connection, const SupplierTrace& trace);
 
 // A trace as a table, the same cells for the window, the recall report and the export.
 struct TraceTable {
@@ -79,6 +101,9 @@ struct TraceTable {
   std::vector<QStringList> cells;
   QStringList total_lines;  // "Total of supplier lot X: 12.5 kg"
 };
+// The receipts a backward trace reached, as a table: per ingredient and supplier lot, who
+// supplied it, when, under which delivery and its best-before.
+TraceTable trace_receipts_table(const TraceResult& result, const Regional& regional);
 // The mark in the last column of an entry that replaces an earlier one.
 inline const QString kCorrectedMark = QStringLiteral("corrected");
 // The mark of an entry recorded under an earlier name of the ingredient.

@@ -15,6 +15,29 @@ QString backward_question(const ProductionLot& lot, const QString& recipe) {
   return q;
 }
 
+QString recall_sections_html(const std::vector<RecallReport::Section>& sections) {
+  QString html;
+  for (const RecallReport::Section& section : sections) {
+    html += "<h3>" + section.title.toHtmlEscaped() + "</h3>";
+    const TraceTable& st = section.table;
+    if (!st.cells.empty()) {
+      html += QStringLiteral(
+          "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\" width=\"100%\"><thead><tr>");
+      for (const QString& h : st.headers)
+        html += "<th align=\"left\">" + h.toHtmlEscaped() + "</th>";
+      html += QStringLiteral("</tr></thead><tbody>");
+      for (const QStringList& row : st.cells) {
+        html += QStringLiteral("<tr>");
+        for (const QString& cell : row) html += "<td>" + cell.toHtmlEscaped() + "</td>";
+        html += QStringLiteral("</tr>");
+      }
+      html += QStringLiteral("</tbody></table>");
+    }
+    for (const QString& line : st.total_lines) html += "<p>" + line.toHtmlEscaped() + "</p>";
+  }
+  return html;
+}
+
 QStringList customer_lines(const std::vector<PalletTraceRow>& pallets) {
   QStringList lines;
   for (const CustomerToContact& c : customers_to_contact(pallets))
@@ -76,6 +99,7 @@ QString recall_report_html(const RecallReport& report, const Regional& regional)
     html += QStringLiteral("</tbody></table>");
   }
   for (const QString& line : t.total_lines) html += "<p><b>" + line.toHtmlEscaped() + "</b></p>";
+  html += recall_sections_html(report.sections);
   if (report.pallets) {
     html += QStringLiteral("<h3>Customers to contact</h3>");
     const QStringList lines = customer_lines(*report.pallets);
@@ -110,6 +134,20 @@ ExportPlan recall_report_export_plan(const RecallReport& report, const Regional&
   }
   ++row;
   for (const QString& line : t.total_lines) plan.push_back(WriteText{row++, 1, line});
+  for (const RecallReport::Section& section : report.sections) {
+    ++row;
+    plan.push_back(SetBold{CellRange{row, 1, row, 1}});
+    plan.push_back(WriteText{row++, 1, section.title});
+    const int width = static_cast<int>(section.table.headers.size());
+    if (width > 0) plan.push_back(SetBold{CellRange{row, 1, row, width}});
+    for (int c = 0; c < width; ++c) plan.push_back(WriteText{row, c + 1, section.table.headers[c]});
+    ++row;
+    for (const QStringList& cells : section.table.cells) {
+      for (int c = 0; c < cells.size(); ++c) plan.push_back(WriteText{row, c + 1, cells[c]});
+      ++row;
+    }
+    for (const QString& line : section.table.total_lines) plan.push_back(WriteText{row++, 1, line});
+  }
   if (report.pallets) {
     ++row;
     plan.push_back(SetBold{CellRange{row, 1, row, 1}});

@@ -19,6 +19,12 @@ struct RecallReport {
   // The traced lots' pallets, where each went ("Customers to contact") and those still here;
   // nothing when the trace did not reach pallets.
   std::optional<std::vector<PalletTraceRow>> pallets;
+  // Further tables after the trace's own (the receipts and suppliers, the mass balance).
+  struct Section {
+    QString title;
+    TraceTable table;
+  };
+  std::vector<Section> sections;
 };
 
 // "Customers to contact": one line per customer with the pallets' SSCCs and net weight,
@@ -33,6 +39,9 @@ QString backward_question(const ProductionLot& lot, const QString& recipe);
 // The report as HTML: title, the question, who made it and when, the table and the totals.
 // Every stored or typed text is escaped.
 QString recall_report_html(const RecallReport& report, const Regional& regional);
+
+// The further sections alone, as the trace window shows them (each title and its table).
+QString recall_sections_html(const std::vector<RecallReport::Section>& sections);
 
 // The sheet: the title and question in A1 and A2, the headers in row 4 (bold), one row per
 // table row from row 5, then the total lines below an empty row. Every cell is text.

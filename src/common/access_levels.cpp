@@ -68,6 +68,15 @@ const std::vector<GateRule>& gate_rules() {
       {MenuAction::Dispatch, "Dispatch1Click", {ro}, refusal("dispatch pallets")},
       // The plant's GS1 identity and the products' GTINs are the Administrator's.
       {MenuAction::Gs1Labels, "GS1labels1Click", {ro, tech, "NPD"}, refusal("set up GS1 labels")},
+      {MenuAction::ReceiveIngredients,
+       "Receiveingredients1Click",
+       {ro},
+       refusal("receive ingredients")},
+      {MenuAction::Suppliers, "Suppliers1Click", {ro}, refusal("view suppliers")},
+      {MenuAction::RecallExercises,
+       "Recallexercises1Click",
+       {ro},
+       refusal("run recall exercises")},
   };
   return rules;
 }

@@ -44,7 +44,10 @@ enum class MenuAction {
   RecordIngredientLots,
   TraceLot,
   Dispatch,
-  Gs1Labels
+  Gs1Labels,
+  ReceiveIngredients,
+  Suppliers,
+  RecallExercises
 };
 
 struct GateRule {

@@ -8,7 +8,15 @@
 #include <vector>
 
 // The lists of names that several windows show.
-enum class NameList { ingredients, infusion_ingredients, water_types, tanks, sizes, folders };
+enum class NameList {
+  ingredients,
+  infusion_ingredients,
+  water_types,
+  tanks,
+  sizes,
+  folders,
+  suppliers
+};
 
 // The one holder of the shared name lists, each kept sorted by name, and of the tanks'
 // capacities. The start-up fill sets it; after that only the store facade beside it
@@ -47,6 +55,6 @@ class ReferenceData : public QObject {
  private:
   static std::size_t index(NameList list) { return static_cast<std::size_t>(list); }
   void insert_sorted(NameList list, const QString& name);
-  std::array<QStringList, 6> lists_;
+  std::array<QStringList, 7> lists_;
   QHash<QString, QString> capacities_;
 };

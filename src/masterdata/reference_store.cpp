@@ -59,3 +59,28 @@ NameList ReferenceStore::list_of(SimpleListKind kind) {
   }
   return NameList::water_types;
 }
+
+void ReferenceStore::fill_suppliers() {
+  if (suppliers_filled_) return;
+  QStringList names;
+  try {
+    for (const SupplierRecord& s : read_suppliers(db_)) names << s.name;
+  } catch (const DatabaseError& error) {
+    if (error.code() != DatabaseError::kNoSuchTable) throw;
+    return;
+  }
+  suppliers_filled_ = true;
+  lists_.reset(NameList::suppliers, names);
+}
+
+bool ReferenceStore::add_supplier(const SupplierRecord& entry) {
+  if (!insert_supplier(db_, entry)) return false;
+  lists_.add(NameList::suppliers, entry.name);
+  return true;
+}
+
+std::optional<MessageRequest> ReferenceStore::delete_supplier(const QString& name) {
+  if (std::optional<MessageRequest> refusal = ::delete_supplier(db_, name)) return refusal;
+  lists_.remove(NameList::suppliers, name);
+  return std::nullopt;
+}

@@ -5,6 +5,7 @@
 #include "common/reference_data.h"
 #include "masterdata/ingredients.h"
 #include "masterdata/simple_lists.h"
+#include "masterdata/suppliers.h"
 #include "store/connection.h"
 
 // The writes to the shared name lists. Each runs its statements (ingredients.h,
@@ -30,10 +31,19 @@ class ReferenceStore {
   bool add_entry(SimpleListKind kind, const SimpleListEntry& entry);
   void delete_entry(SimpleListKind kind, const QString& name);
 
+  // The suppliers' names, read when a window first needs them rather than at start, so that
+  // a database the set-up tool has not upgraded yet starts as before (its list stays empty).
+  void fill_suppliers();
+  // False (nothing written) when the name is taken; a supplier that receipts name is not
+  // deleted (the refusal says why).
+  bool add_supplier(const SupplierRecord& entry);
+  std::optional<MessageRequest> delete_supplier(const QString& name);
+
   // The shared list a small list's window edits.
   static NameList list_of(SimpleListKind kind);
 
  private:
   Connection& db_;
   ReferenceData& lists_;
+  bool suppliers_filled_ = false;
 };

@@ -56,6 +56,7 @@ TRecipe_editor::TRecipe_editor(RecipeEditorServices services)
               case NameList::ingredients:  // below: a rename is followed in place
               case NameList::tanks:
               case NameList::sizes:
+              case NameList::suppliers:
                 return;
             }
           });

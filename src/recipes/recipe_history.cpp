@@ -53,8 +53,7 @@ std::vector<RecipeRecord> read_version_and_previous(Connection& connection, cons
   if (!ok || number < 2) return {};
   // Newest first, so the latest save of a version wins when it was stored twice.
   const ResultSet rows = connection.select(
-      QStringLiteral("SELECT * FROM history WHERE name = :NAME AND version IN (:VERSION, "
-                     ":PREVIOUS) ORDER BY history_id DESC"),
+      kVersionAndPreviousStatement,
       {{"NAME", name}, {"VERSION", version}, {"PREVIOUS", QString::number(number - 1)}});
   std::optional<RecipeRecord> current, previous;
   for (int i = 0; i < rows.size(); ++i) {

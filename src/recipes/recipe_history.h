@@ -55,6 +55,9 @@ std::optional<HistoryEntry> previous_version(const std::vector<HistoryEntry>& en
 // the rows of that name with that version or the one below, preferring the folder it is
 // filed in (a moved recipe's earlier version is in its old folder). Empty when the recipe
 // has no earlier version.
+inline constexpr const char* kVersionAndPreviousStatement =
+    "SELECT * FROM history WHERE name = :NAME AND version IN (:VERSION, :PREVIOUS) "
+    "ORDER BY history_id DESC";
 std::vector<RecipeRecord> read_version_and_previous(Connection& connection, const QString& folder,
                                                     const QString& name, const QString& version);
 

@@ -7,8 +7,14 @@ void RecipeIndex::fill_list(RecipeList list) {
   emit list_filled(list_.folder());
 }
 
+int RecipeIndex::rows_known(const QString& folder) const {
+  if (list_.folder() == folder) return list_.count();
+  if (current_ == folder) return static_cast<int>(choices().size());
+  return 0;
+}
+
 void RecipeIndex::load_current_folder(const QString& folder) {
-  RecipeListFill filled = FillRecipeList(db_, folder);
+  RecipeListFill filled = FillRecipeList(db_, folder, rows_known(folder));
   current_ = folder;
   fill_list(std::move(filled.list));
   choice_model_.set(std::move(filled.choices));
@@ -16,7 +22,7 @@ void RecipeIndex::load_current_folder(const QString& folder) {
 }
 
 void RecipeIndex::list_folder(const QString& folder) {
-  fill_list(FillRecipeList(db_, folder).list);
+  fill_list(FillRecipeList(db_, folder, rows_known(folder)).list);
 }
 
 SaveResult RecipeIndex::save(const RecipeSavePlan& plan, const QString& old_name,

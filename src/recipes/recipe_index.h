@@ -69,6 +69,8 @@ class RecipeIndex : public QObject {
 
  private:
   void fill_list(RecipeList list);
+  // How many rows of `folder` the index holds now (0 when it holds none of it).
+  int rows_known(const QString& folder) const;
 
   Connection& db_;
   RecipeList list_;

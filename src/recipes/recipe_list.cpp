@@ -63,15 +63,27 @@ RecipeListRow recipe_list_row(const QString& name, const QString& status, const 
   return {name, folder, type, category, status == QLatin1String("TRIAL")};
 }
 
+namespace {
+// A name already in capitals without accents (most are) is its own key and shares its
+// text; only another one is converted, which costs a pass over the Unicode tables.
+QString search_key(const QString& name) {
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80 || (u >= u'a' && u <= u'z')) return name.toUpper();
+  }
+  return name;
+}
+}  // namespace
+
 RecipeSearchKeys::RecipeSearchKeys(const std::vector<RecipeListRow>& rows) {
   keys_.reserve(rows.size());
-  for (const RecipeListRow& row : rows) keys_.push_back(folded(row.name));
+  for (const RecipeListRow& row : rows) keys_.push_back(search_key(row.name));
 }
 
 void RecipeSearchKeys::remove(int row) { keys_.erase(keys_.begin() + row); }
 
 void RecipeSearchKeys::set(int row, const QString& visible_text) {
-  keys_.at(row) = folded(visible_text);
+  keys_.at(row) = search_key(visible_text);
 }
 
 void filter_recipe_rows(const RecipeSearchKeys& keys, QStringView search_text,
@@ -137,9 +149,18 @@ ListedSave apply_saved_recipe(RecipeList& list, const SavedRecipe& saved) {
   return {ListedSave::Changed, *row};
 }
 
+bool recipe_name_before(QStringView a, QStringView b) {
+  // What the two share goes by quickly; the case-insensitive comparison starts where they
+  // first differ, which gives the same answer since case folding is per character (a
+  // surrogate pair is never split).
+  qsizetype same = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+  if (same > 0 && a[same - 1].isHighSurrogate()) --same;
+  return a.mid(same).compare(b.mid(same), Qt::CaseInsensitive) < 0;
+}
+
 namespace {
 bool choice_before(const RecipeChoice& a, const RecipeChoice& b) {
-  return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+  return recipe_name_before(a.name, b.name);
 }
 }  // namespace
 
@@ -171,10 +192,8 @@ std::optional<ChoiceMove> recipe_choice_rename(const std::vector<RecipeChoice>& 
     }
     return low;
   };
-  const int low =
-      first([&](const QString& n) { return n.compare(new_name, Qt::CaseInsensitive) < 0; });
-  const int high =
-      first([&](const QString& n) { return n.compare(new_name, Qt::CaseInsensitive) <= 0; });
+  const int low = first([&](const QString& n) { return recipe_name_before(n, new_name); });
+  const int high = first([&](const QString& n) { return !recipe_name_before(new_name, n); });
   return ChoiceMove{*from, std::clamp(*from, low, high)};
 }
 
@@ -189,12 +208,15 @@ std::optional<ChoiceMove> rename_recipe_choice(std::vector<RecipeChoice>& choice
 }
 
 QStringList read_recipe_folders(Connection& connection) {
+  constexpr unsigned kNoSuchKey = 1176;
   QStringList folders;
-  QString next = connection.select(kFirstFolderStatement).value(0, "folder");
-  // Past the last folder MIN is NULL; a key that did not move on ends the list too.
-  while (next.startsWith('=') && (folders.isEmpty() || next.mid(1) != folders.last())) {
-    folders << next.mid(1);
-    next = connection.select(kNextFolderStatement, {{"AFTER", folders.last()}}).value(0, "folder");
+  const auto keep = [&folders](const RowView& row) { folders << row.text(0); };
+  try {
+    connection.select_each(kFolderListStatement, {}, keep);
+  } catch (const DatabaseError& error) {
+    if (error.code() != kNoSuchKey) throw;
+    folders.clear();
+    connection.select_each(kFolderListWithoutKeyStatement, {}, keep);
   }
   return folders;
 }
@@ -225,9 +247,15 @@ class SharedTexts {
 
 }  // namespace
 
-RecipeListFill FillRecipeList(Connection& connection, const QString& folder) {
+RecipeListFill FillRecipeList(Connection& connection, const QString& folder, int expected_rows) {
   std::vector<RecipeListRow> rows;
   std::vector<RecipeChoice> choices;
+  // Room for about as many as the folder held before, and some more, so that the rows are
+  // not moved again and again while they arrive.
+  if (expected_rows > 0) {
+    rows.reserve(std::size_t(expected_rows) + expected_rows / 8 + 16);
+    choices.reserve(rows.capacity());
+  }
   SharedTexts folders, types, categories;
   int name = -1, status = -1, folder_column = -1, type = -1, category = -1, saved_on = -1;
   connection.select_each(kRecipeListStatement, {{"FOLDER", folder}}, [&](const RowView& row) {
@@ -239,12 +267,9 @@ RecipeListFill FillRecipeList(Connection& connection, const QString& folder) {
       category = row.column("lot_category");
       saved_on = row.column("saved_on");
     }
-    RecipeListRow& listed = rows.emplace_back();
-    listed.name = row.text(name);
-    listed.folder = folders.get(row.bytes(folder_column));
-    listed.type = types.get(row.bytes(type));
-    listed.category = categories.get(row.bytes(category));
-    listed.is_trial = row.bytes(status) == QByteArrayView("TRIAL");
+    const RecipeListRow& listed = rows.emplace_back(RecipeListRow{
+        row.text(name), folders.get(row.bytes(folder_column)), types.get(row.bytes(type)),
+        categories.get(row.bytes(category)), row.bytes(status) == QByteArrayView("TRIAL")});
     choices.push_back({listed.name, row.text(saved_on)});
   });
   sort_recipe_choices(choices);

@@ -142,6 +142,10 @@ struct RecipeChoice {
   bool operator==(const RecipeChoice&) const = default;
 };
 
+// Whether name a comes before name b in the selector: compared ignoring case, as
+// QString::compare(Qt::CaseInsensitive) does.
+bool recipe_name_before(QStringView a, QStringView b);
+
 // Sorts the selector entries by name, ignoring case, keeping the order of equal names.
 void sort_recipe_choices(std::vector<RecipeChoice>& choices);
 
@@ -202,22 +206,23 @@ inline constexpr const char* kRecipeListStatement =
     "SELECT name, status, folder, type, lot_category, saved_on FROM recipes "
     "WHERE folder = :FOLDER ORDER BY name";
 
-// The folders that hold recipes, in key order, one key entry read per folder whatever the
-// table's statistics say: each statement asks for the first folder after the last one
-// found ("SELECT DISTINCT folder" reads the whole key until the statistics are fresh).
-// One statement per folder and one more. The folder comes back behind a "=" so that a
-// folder named "" is told from the NULL past the last one (NULL reads as "" too).
-inline constexpr const char* kFirstFolderStatement =
-    "SELECT CONCAT('=', MIN(folder)) AS folder FROM recipes";
-inline constexpr const char* kNextFolderStatement =
-    "SELECT CONCAT('=', MIN(folder)) AS folder FROM recipes WHERE folder > :AFTER";
+// The folders that hold recipes, in key order, in one statement that reads one key entry per
+// folder (a loose scan of the primary key, folder first) whatever the table's statistics
+// say: without the hint the server reads the whole key while its statistics are stale, as
+// right after a bulk load. A database whose recipes have no primary key yet (not upgraded)
+// is read without the hint.
+inline constexpr const char* kFolderListStatement =
+    "SELECT folder FROM recipes FORCE INDEX (PRIMARY) GROUP BY folder ORDER BY folder";
+inline constexpr const char* kFolderListWithoutKeyStatement =
+    "SELECT folder FROM recipes GROUP BY folder ORDER BY folder";
 QStringList read_recipe_folders(Connection& connection);
 
 // Reads the recipes of `folder` with kRecipeListStatement, in one pass over the rows as
 // they arrive, and returns the list in the order the server gave and the calculator's
 // selector entries. A database error is thrown (AppError) and nothing is returned, so a
 // caller that keeps its old list on a throw never shows a half-filled one.
-RecipeListFill FillRecipeList(Connection& connection, const QString& folder);
+// `expected_rows`: about how many the folder held when it was last read (0: unknown).
+RecipeListFill FillRecipeList(Connection& connection, const QString& folder, int expected_rows = 0);
 
 inline const QString kRecipeDeleteAction = QStringLiteral("RECIPED");
 

@@ -24,6 +24,12 @@ std::vector<ColumnSize> declared() {
   sizes.push_back({"mixing_tanks", "capacity", kName, false});
   for (const char* column : {"name", "bottle", "box"})
     sizes.push_back({"syrups", column, kName, false});
+  sizes.push_back({"suppliers", "name", kName, false});
+  sizes.push_back({"suppliers", "contact", 255, false});
+  sizes.push_back({"ingredient_receipts", "supplier_lot", kName, false});
+  sizes.push_back({"ingredient_receipts", "delivery_ref", 64, false});
+  sizes.push_back({"recall_exercises", "asked_by", kName, false});
+  sizes.push_back({"recall_exercises", "question", 255, false});
   return sizes;
 }
 }  // namespace

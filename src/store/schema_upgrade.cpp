@@ -222,7 +222,18 @@ QStringList naming_columns(const Table& target, const Table& live) {
   for (const Index* key : keys) {
     bool all = true;
     for (const QString& c : key->columns) all = all && live.column(c);
-    if (all) return key->columns;
+    if (!all) continue;
+    // An entry's number alone tells a person little: its first index says what it is of.
+    const Column* only = key->columns.size() == 1 ? target.column(key->columns[0]) : nullptr;
+    if (!only || !only->auto_increment()) return key->columns;
+    QStringList named = key->columns;
+    for (const Index& i : target.indexes)
+      if (!i.unique && std::all_of(i.columns.begin(), i.columns.end(),
+                                   [&](const QString& c) { return live.column(c) != nullptr; })) {
+        named += i.columns;
+        break;
+      }
+    return named;
   }
   for (const Column& c : target.columns)
     if (live.column(c.name)) return {c.name};
@@ -317,7 +328,34 @@ void check_values(Connection& db, const QString& table_name, const QStringList& 
          });
     return;
   }
-  // Dates, times and decimals: the value must read back as it was written.
+  // A decimal keeps the number, not its spelling ("12.5" becomes 12.5000): a text that is
+  // not a plain decimal, or one the column cannot hold exactly, blocks.
+  static const QRegularExpression decimal_size("^decimal\\(([0-9]+),([0-9]+)\\)");
+  if (const auto size = decimal_size.match(target.type);
+      size.hasMatch() && live.data_type != "decimal") {
+    const int precision = size.captured(1).toInt(), scale = size.captured(2).toInt();
+    // (Comparing the two casts directly reads as equal in a prepared statement.)
+    const QString exact = "CAST(" + c + " AS DECIMAL(65,30))";
+    const QString wrong = c + " NOT REGEXP '^-?[0-9]+([.][0-9]+)?$' OR ROUND(" + exact + ", " +
+                          QString::number(scale) + ") <> " + exact + " OR ABS(" + exact + ") >= 1" +
+                          QString(precision - scale, '0');
+    const QString limits = QStringLiteral("at most %1 digits before the point and %2 after it")
+                               .arg(precision - scale)
+                               .arg(scale);
+    each(c,
+         target.nullable == "YES" ? c + " IS NOT NULL AND (" + wrong + ")"
+                                  : c + " IS NULL OR " + wrong,
+         [&](const ResultSet& rows, int r) {
+           const QString value = rows.value(r, named);
+           static const QRegularExpression plain("^-?[0-9]+([.][0-9]+)?$");
+           if (!plain.match(value).hasMatch())
+             return live.name + ' ' + shown(value) + " is not a number (a decimal with a point)";
+           return live.name + ' ' + shown(value) + " does not fit the column exactly (" + limits +
+                  ")";
+         });
+    return;
+  }
+  // Dates and times: the value must read back as it was written.
   static const std::map<QString, QString> casts = {{"decimal", "DECIMAL"},   {"date", "DATE"},
                                                    {"datetime", "DATETIME"}, {"time", "TIME"},
                                                    {"double", "DOUBLE"},     {"float", "DOUBLE"}};

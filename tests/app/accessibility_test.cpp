@@ -24,6 +24,9 @@
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
 #include "documents/TGs1_settings.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
+#include "masterdata/TSuppliers.h"
 #include "documents/TPallet_cards.h"
 #include "documents/TPrint_preview.h"
 #include "documents/document_viewer.h"
@@ -134,9 +137,13 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TLot_trace", app.lot_trace.get()},
       {"TDispatch", app.dispatch_window.get()},
       {"TGs1_settings", app.gs1_settings.get()},
+      {"TReceive_ingredients", app.receive_ingredients.get()},
+      {"TSuppliers", app.suppliers.get()},
+      {"TRecall_exercises", app.recall_exercises.get()},
   };
-  // the seventeen, the two of the lot records, dispatch and the GS1 settings
-  ASSERT_EQ(windows.size(), 21u);
+  // The seventeen, the two of the lot records, dispatch, the GS1 settings, receiving,
+  // suppliers and recall exercises.
+  ASSERT_EQ(windows.size(), 24u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

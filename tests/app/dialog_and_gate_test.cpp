@@ -7,6 +7,9 @@
 #include "app/answer_routing.h"
 #include "app/companion.h"
 #include "app_harness.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
+#include "masterdata/TSuppliers.h"
 #include "calculator/TCalculator.h"
 #include "common/access_levels.h"
 #include "common/errors.h"
@@ -107,6 +110,15 @@ TEST_F(Shell, RefusedWindowsStayClosedAtEachLevel) {
   const QString history =
       "You do not have permission to view recipes history. To unlock, "
       "contact the administrator and provide your name:";
+  const QString receive =
+      "You do not have permission to receive ingredients. To unlock, contact the "
+      "administrator and provide your name:";
+  const QString suppliers =
+      "You do not have permission to view suppliers. To unlock, contact the administrator "
+      "and provide your name:";
+  const QString exercises =
+      "You do not have permission to run recall exercises. To unlock, contact the "
+      "administrator and provide your name:";
   add_user(db.connection(), "john.smith", "view", "NOT");
   for (const char* level : {"view", "qa"}) {
     SCOPED_TRACE(level);
@@ -122,8 +134,20 @@ TEST_F(Shell, RefusedWindowsStayClosedAtEachLevel) {
     } cases[] = {
         {MenuAction::AddRecipe, h.app->recipe_editor.get(), add},
         {MenuAction::RecipesHistory, h.app->recipe_history.get(), history},
+        {MenuAction::ReceiveIngredients, h.app->receive_ingredients.get(), receive},
+        {MenuAction::Suppliers, h.app->suppliers.get(), suppliers},
+        {MenuAction::RecallExercises, h.app->recall_exercises.get(), exercises},
     };
     for (const auto& c : cases) {
+      // Technical receives, reads the suppliers and runs recall exercises; Read Only does not.
+      if (QString(level) == "qa" && (c.action == MenuAction::ReceiveIngredients ||
+                                     c.action == MenuAction::Suppliers ||
+                                     c.action == MenuAction::RecallExercises)) {
+        h.app->calculator->menu_action(c.action)->trigger();
+        EXPECT_TRUE(c.window->isVisible());
+        c.window->hide();
+        continue;
+      }
       h.app->calculator->menu_action(c.action)->trigger();
       EXPECT_FALSE(c.window->isVisible());
       EXPECT_EQ(h.app->mess->shown_request().line1, c.refusal);

@@ -12,8 +12,11 @@
 #include "calculator/TDispatch.h"
 #include "calculator/TLot_ingredients.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TRecall_exercises.h"
+#include "calculator/TReceive_ingredients.h"
 #include "masterdata/ReferenceWindows.h"
 #include "masterdata/TIngredients.h"
+#include "masterdata/TSuppliers.h"
 #include "recipes/TRecipe_editor.h"
 #include "recipes/TRecipe_history.h"
 #include "recipes/TRecipes.h"
@@ -138,7 +141,11 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   for (QTreeWidget* list : {dispatched, traced_pallets})
     for (const char* sscc : {"306141410000000013", "306141410000000020"})
       new QTreeWidgetItem(list, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
-  for (QTreeWidget* list : {recorded, traced})
+  auto* received = app.receive_ingredients->findChild<QTreeWidget*>("lines1");
+  auto* suppliers = app.suppliers->findChild<QTreeWidget*>("grid1");
+  auto* exercises = app.recall_exercises->findChild<QTreeWidget*>("exercises1");
+  for (QTreeWidget* list : {received, suppliers, exercises}) list->setColumnCount(6);
+  for (QTreeWidget* list : {recorded, traced, received, suppliers, exercises})
     for (const char* lot : {"S24-01", "S24-02"})
       new QTreeWidgetItem(list, {"SUGAR", lot, "12.5", "ann", "2026-03-07 14:05:09", ""});
   const struct {
@@ -159,6 +166,9 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
       {"trace results", app.lot_trace.get(), traced},
       {"dispatch pallets", app.dispatch_window.get(), dispatched},
       {"traced pallets", app.lot_trace.get(), traced_pallets},
+      {"lines received", app.receive_ingredients.get(), received},
+      {"suppliers", app.suppliers.get(), suppliers},
+      {"recall exercises", app.recall_exercises.get(), exercises},
   };
   for (const auto& l : lists) {
     l.window->show();

@@ -95,6 +95,34 @@ TEST_F(Startup, UnknownLoginIsInsertedBlockedAndRefusedThenBlockedNextTime) {
   EXPECT_TRUE(again.ended);
 }
 
+// The start-up's statements do not grow with the number of folders: the folder list is one
+// statement whether there are 4 folders or 500.
+TEST(StartupStatements, TheSameAtFourAndAtFiveHundredFolders) {
+  auto statements_at = [](int folders) {
+    TestDatabase db(true);
+    add_user(db.connection(), "john.smith", "admin", "NOT");
+    RecipeRecord r;
+    r.type = "Bottling";
+    r.lot_category = "syrup";
+    r.version = "1";
+    Transaction t(db.connection());
+    db.connection().execute("DELETE FROM recipes WHERE folder <> 'standard'");
+    for (int i = 1; i < folders; ++i) {
+      r.folder = QStringLiteral("folder %1").arg(i, 3, 10, QChar('0'));
+      r.name = QStringLiteral("RECIPE %1").arg(i);
+      insert_recipe(db.connection(), r);
+    }
+    t.commit();
+    AppHarness h(db);
+    h.start();
+    EXPECT_TRUE(h.app->startup_done());
+    EXPECT_EQ(h.app->reference_data().names(NameList::folders).size(), folders);
+    return h.app->db().statements_sent();
+  };
+  const auto at4 = statements_at(4);
+  EXPECT_EQ(statements_at(500), at4);
+}
+
 TEST_F(Startup, BlockedFlagIsCaseSensitive) {
   add_user(db.connection(), "upper.case", "npd", "YES");
   add_user(db.connection(), "lower.case", "npd", "yes");
@@ -168,10 +196,9 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   EXPECT_FALSE(control<QLabel>(calc, "Image1")->pixmap().isNull());
   EXPECT_TRUE(app.Timer2.isActive());
   EXPECT_FALSE(app.splash->isVisible());
-  // One statement per list, never one per row: user, users, sizes, tanks, infusion
-  // ingredients, water types, ingredients, syrups, recipes; the schema version; and for the
-  // folder list one per folder (the demo data's two) and one past the last.
-  EXPECT_EQ(app.db().statements_sent(), 13u);
+  // One statement per list, never one per row: user, users, folders, sizes, tanks, infusion
+  // ingredients, water types, ingredients, syrups, recipes; the schema version.
+  EXPECT_EQ(app.db().statements_sent(), 11u);
   EXPECT_TRUE(calc.statusBar()->currentMessage().isEmpty());  // the database has its keys
   EXPECT_TRUE(h.platform.fetched.empty());                    // no update location: nothing fetched
 }

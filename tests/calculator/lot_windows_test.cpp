@@ -111,7 +111,7 @@ TEST_F(LotWindows, AScannedRunIsRecordedRowByRowAndSavedByTheLastEnter) {
       "FROM lot_ingredients ORDER BY id");
   ASSERT_EQ(rows.size(), 3);
   const QStringList expected[] = {
-      {"SUGAR", "S24-01", "120.5"}, {"CITRIC ACID", "CA-9", "1.25"}, {"GINGER", "G-3", "2"}};
+      {"SUGAR", "S24-01", "120.5000"}, {"CITRIC ACID", "CA-9", "1.2500"}, {"GINGER", "G-3", "2.0000"}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ((QStringList{rows.value(i, "ingredient"), rows.value(i, "supplier_lot"),
                            rows.value(i, "kg")}),
@@ -202,7 +202,7 @@ TEST_F(LotWindows, AWeightUsedIsAPlainDecimalAndOneFarFromTheCalculatedIsAskedAb
   QTest::keyClicks(sugar, "130");
   QTest::mouseClick(save, Qt::LeftButton);
   EXPECT_EQ(mess.last().first(), "Ingredient lots have been saved to database.");
-  EXPECT_EQ(first_column(c(), "SELECT kg FROM lot_ingredients ORDER BY id"),
+  EXPECT_EQ(first_column(c(), "SELECT CAST(kg AS DOUBLE) FROM lot_ingredients ORDER BY id"),
             (QStringList{"130", "1.25", "2"}));
 }
 
@@ -221,7 +221,7 @@ TEST_F(LotWindows, AFarWeightConfirmedByYesIsStoredAsTyped) {
   EXPECT_EQ(mess.last().at(1), "GINGER (row 3): 0.5 kg used, 2.00 kg calculated");
   recording.confirm_weight();
   EXPECT_EQ(mess.last().first(), "Ingredient lots have been saved to database.");
-  EXPECT_EQ(first_column(c(), "SELECT kg FROM lot_ingredients ORDER BY id"),
+  EXPECT_EQ(first_column(c(), "SELECT CAST(kg AS DOUBLE) FROM lot_ingredients ORDER BY id"),
             (QStringList{"120.5", "1.25", "0.5"}));
 }
 
@@ -327,6 +327,65 @@ TEST_F(LotWindows, ReadOnlyIsRefusedAndNothingIsStored) {
                          "contact the administrator and provide your name:",
                          "floor.operator", "Thank You."}));
   EXPECT_EQ(entries(), 0);
+}
+
+// The supplier lot's field offers the received lots of its row's ingredient, newest first;
+// Down and Enter take one, as a scan would.
+TEST_F(LotWindows, TheSupplierLotFieldOffersTheIngredientsReceivedLots) {
+  c().execute(
+      "INSERT INTO ingredient_receipts (ingredient, supplier, supplier_lot, received_on, kg, "
+      "best_before, received_by, recorded_on) VALUES "
+      "('SUGAR', 'CANE & CO', 'S-OLD', '2026-02-01', 500, '2026-08-01', 'x', '2026-02-01'), "
+      "('SUGAR', 'BEET BV', 'S-NEW', '2026-03-01', 1000, NULL, 'x', '2026-03-01'), "
+      "('CITRIC ACID', 'ACIDS LTD', 'CA-9', '2026-03-02', 25, NULL, 'x', '2026-03-02')");
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QLineEdit* sugar = find<QLineEdit>(recording, "supplier_lot_0");
+  QTRY_VERIFY(sugar->hasFocus());
+  QTreeWidget* received = find<QTreeWidget>(recording, "received1");
+  ASSERT_EQ(received->topLevelItemCount(), 2);
+  EXPECT_EQ(received->topLevelItem(0)->text(0), "S-NEW");
+  EXPECT_EQ(received->topLevelItem(0)->text(1), "BEET BV");
+  EXPECT_EQ(received->topLevelItem(1)->text(3), "2026-08-01");
+  QTest::keyClick(sugar, Qt::Key_Down);
+  ASSERT_TRUE(received->hasFocus());
+  QTest::keyClick(received, Qt::Key_Down);
+  QTest::keyClick(received, Qt::Key_Return);
+  EXPECT_EQ(sugar->text(), "S-OLD");
+  QLineEdit* acid = find<QLineEdit>(recording, "supplier_lot_1");
+  ASSERT_TRUE(acid->hasFocus());
+  ASSERT_EQ(received->topLevelItemCount(), 1);
+  EXPECT_EQ(received->topLevelItem(0)->text(0), "CA-9");
+  scan(recording, 1, "CA-10");  // a scan is taken as before
+  EXPECT_EQ(recording.state().rows[1].supplier_lot, "CA-10");
+}
+
+// A scanned supplier lot the plant never received asks first, naming it; YES (the answer the
+// shared dialog routes to the window) records the entry with that confirmation.
+TEST_F(LotWindows, AnUnreceivedSupplierLotIsRecordedOnlyAfterTheQuestion) {
+  c().execute(
+      "INSERT INTO ingredient_receipts (ingredient, supplier, supplier_lot, received_on, kg, "
+      "received_by, recorded_on) VALUES ('SUGAR', 'CANE & CO', 'S24-01', '2026-03-01', 500, "
+      "'rita', '2026-03-01 08:00:00')");
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  scan(recording, 0, "S24-99");
+  scan(recording, 1, "CA-9");
+  scan(recording, 2, "G-3");
+  QTest::keyClick(find<QPushButton>(recording, "save1"), Qt::Key_Return);
+  ASSERT_FALSE(mess.shown.empty());
+  EXPECT_EQ(mess.shown.back().action_code, kSupplierLotQuestion);
+  EXPECT_EQ(mess.last(),
+            (QStringList{"Please confirm these supplier lots before they are recorded:",
+                         "SUGAR S24-99: never received",
+                         "YES records them as they are, with your confirmation."}));
+  EXPECT_EQ(entries(), 0);
+  recording.confirm_supplier_lots();
+  EXPECT_EQ(mess.last().value(0), "Ingredient lots have been saved to database.");
+  EXPECT_EQ(first_column(c(), "SELECT CONCAT(ingredient, '|', confirmed) FROM lot_ingredients "
+                              "ORDER BY id"),
+            QStringList({"SUGAR|unreceived", "CITRIC ACID|", "GINGER|"}));
 }
 
 TEST_F(LotWindows, AnEarlierLotIsShownWithItsEntriesAndACorrectionKeepsBoth) {

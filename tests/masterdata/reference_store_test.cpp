@@ -23,6 +23,8 @@ const char* list_name(NameList list) {
       return "tanks";
     case NameList::sizes:
       return "sizes";
+    case NameList::suppliers:
+      return "suppliers";
     case NameList::folders:
       break;
   }
@@ -186,6 +188,29 @@ TEST_F(ReferenceStoreTest, EveryStoredWriteIsAnnouncedAndARefusedOneIsNot) {
             lists.names(NameList::infusion_ingredients));
   EXPECT_EQ(first_column(c, "SELECT capacity FROM mixing_tanks WHERE name = 'ALPHA'"),
             QStringList{"1250"});
+}
+
+// The suppliers are read when a window first needs them, once; an added one is announced,
+// one taken or one that receipts name and that is kept is not.
+TEST_F(ReferenceStoreTest, SuppliersAreFilledOnceAndTheirStoredWritesAnnounced) {
+  Connection& c = db.connection();
+  c.execute("INSERT INTO suppliers (name, contact) VALUES ('CANE & CO', 'Anna')");
+  Announcements heard(lists);
+  store.fill_suppliers();
+  store.fill_suppliers();
+  EXPECT_EQ(heard.take(), QStringList{"reset suppliers"});
+  EXPECT_TRUE(store.add_supplier({"ACIDS LTD", "orders@acids.example"}));
+  EXPECT_FALSE(store.add_supplier({"acids ltd", ""}));
+  EXPECT_EQ(heard.take(), QStringList{"added suppliers ACIDS LTD"});
+  c.execute(
+      "INSERT INTO ingredient_receipts (ingredient, supplier, supplier_lot, received_on, kg, "
+      "received_by, recorded_on) VALUES ('SUGAR', 'CANE & CO', 'S1', '2027-01-01', 5, 'x', "
+      "'2027-01-01 08:00:00')");
+  EXPECT_TRUE(store.delete_supplier("CANE & CO"));
+  EXPECT_FALSE(store.delete_supplier("ACIDS LTD"));
+  EXPECT_EQ(heard.take(), QStringList{"removed suppliers ACIDS LTD"});
+  EXPECT_EQ(lists.names(NameList::suppliers), QStringList{"CANE & CO"});
+  EXPECT_EQ(first_column(c, "SELECT name FROM suppliers"), QStringList{"CANE & CO"});
 }
 
 // A write the database refuses throws and leaves the holder as it was, unannounced.

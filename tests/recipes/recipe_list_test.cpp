@@ -359,6 +359,34 @@ TEST(RecipeListGrid, ASavedChangeRewritesItsRowAMoveRemovesItAndOnlyJoiningNeeds
 
 // The selector keeps its entries sorted through a rename without sorting them all again:
 // the entry lands exactly where a stable sort of the renamed list would put it.
+// The selector's order skips what two names share before comparing ignoring case: it must
+// answer as QString's case-insensitive comparison does, also past letters, accents, signs
+// between the capitals and the small letters, and characters beyond 16 bits.
+TEST(RecipeChoices, TheNameOrderIsTheCaseInsensitiveComparison) {
+  const QString emoji = QString::fromUcs4(U"\U0001F34B"), other = QString::fromUcs4(U"\U0001F34A");
+  const QString names[] = {"GINGER APPLE SYRUP 00012",
+                           "GINGER APPLE SYRUP 00013",
+                           "ginger apple syrup 00012",
+                           "GINGER APPLE",
+                           "GINGER_APPLE",
+                           "GINGER[APPLE",
+                           "Ginger apple syrup",
+                           "ÉCLAIR",
+                           "éclair",
+                           "ECLAIR",
+                           "LEMON " + emoji,
+                           "LEMON " + other,
+                           "LEMON " + emoji + "A",
+                           "",
+                           "a",
+                           "B"};
+  for (const QString& a : names)
+    for (const QString& b : names) {
+      const bool expected = a.compare(b, Qt::CaseInsensitive) < 0;
+      EXPECT_EQ(recipe_name_before(a, b), expected) << a.toStdString() << " / " << b.toStdString();
+    }
+}
+
 TEST(RecipeChoices, ARenamedEntryLandsWhereSortingAgainWouldPutIt) {
   const std::vector<RecipeChoice> sorted = {{"APPLE", "1"}, {"berry", "2"}, {"Berry", "3"},
                                             {"BERRY", "4"}, {"LEMON", "5"}, {"MINT", "6"}};

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "recipes/recipe_history.h"
 #include "recipes/recipe_list.h"
 #include "store/connection.h"
 #include "test_database.h"
@@ -159,6 +160,59 @@ TEST(FolderList, ReadsOneKeyEntryPerFolderBeforeAnyStatistics) {
 
   c.execute("DELETE FROM recipes");
   EXPECT_EQ(read_recipe_folders(c), QStringList{});
+}
+
+// The rows the server read for a statement, as ANALYZE reports them per table.
+std::vector<std::pair<QString, QString>> analyzed(Connection& c, const QString& statement,
+                                                  const Params& params = {}) {
+  std::vector<std::pair<QString, QString>> out;
+  const ResultSet r = c.select("ANALYZE " + statement, params);
+  for (int i = 0; i < r.size(); ++i) out.emplace_back(r.value(i, "key"), r.value(i, "r_rows"));
+  return out;
+}
+
+// The folder list is one statement that reads one key entry per folder, a loose scan of
+// the primary key, however many folders there are; it needs no sort and no temporary table.
+TEST_F(QueryPlans, TheFolderListIsOneStatementReadingOneEntryPerFolder) {
+  Connection& c = db->connection();
+  const ResultSet plan = c.select(QString("EXPLAIN ") + kFolderListStatement);
+  ASSERT_EQ(plan.size(), 1);
+  EXPECT_EQ(plan.value(0, "key").toStdString(), "PRIMARY");
+  EXPECT_TRUE(plan.value(0, "Extra").contains("Using index for group-by"))
+      << plan.value(0, "Extra").toStdString();
+  EXPECT_FALSE(plan.value(0, "Extra").contains("filesort"));
+  EXPECT_FALSE(plan.value(0, "Extra").contains("temporary"));
+  const auto before = c.statements_sent();
+  const QStringList folders = read_recipe_folders(c);
+  EXPECT_EQ(c.statements_sent() - before, 1u);
+  EXPECT_EQ(folders.size(), 30 + 2);  // 30 seeded, "standard" and "development" of the demo
+  const auto read = analyzed(c, kFolderListStatement);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].second.toDouble(), folders.size());
+}
+
+// "Compare with previous" reads the two versions it compares, not every version of the
+// recipe: they come from the (name, version) key.
+TEST(CompareWithPrevious, ReadsTheTwoRowsWhateverTheNumberOfVersions) {
+  TestDatabase fresh;
+  Connection& c = fresh.connection();
+  c.execute(
+      "INSERT INTO history (folder, name, version, saved_on) SELECT 'standard', 'GINGER SYRUP', "
+      "seq, 'x' FROM seq_1_to_5000");
+  c.execute(
+      "INSERT INTO history (folder, name, version, saved_on) SELECT 'standard', "
+      "CONCAT('RECIPE ', seq), '1', 'x' FROM seq_1_to_200");
+  c.execute("ANALYZE TABLE history");
+  const Params params = {{"NAME", "GINGER SYRUP"}, {"VERSION", "4000"}, {"PREVIOUS", "3999"}};
+  const auto read = analyzed(c, kVersionAndPreviousStatement, params);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].first.toStdString(), "name_version");
+  EXPECT_EQ(read[0].second.toDouble(), 2);
+  const auto work = server_work(c, [&] {
+    EXPECT_EQ(read_version_and_previous(c, "standard", "GINGER SYRUP", "4000").size(), 2u);
+  });
+  EXPECT_EQ(work.at("Handler_read_key") + work.at("Handler_read_next"), 4);
+  EXPECT_EQ(work.at("Handler_read_rnd_next"), 0);
 }
 
 }  // namespace

@@ -267,6 +267,54 @@ TEST(SchemaUpgrade, ValuesThatWouldReadDifferentlyBlock) {
   EXPECT_THROW(upgrade_schema(c, check, kDbFolder), AppError);
 }
 
+// A database as the release before receipts left it: the upgrade brings in the new tables
+// and turns the lot entries' weights from texts into decimals of the same value, refusing
+// first, with the entry named, every text that is no weight.
+TEST(SchemaUpgrade, TheLotWeightsBecomeDecimalsOfTheSameValueAndATextThatIsNoWeightIsNamed) {
+  TestDatabase fresh;
+  TestDatabase db;
+  Connection& c = db.connection();
+  c.execute("DROP TABLE suppliers, ingredient_receipts, recall_exercises, recall_exercise_steps");
+  c.execute(
+      "ALTER TABLE lot_ingredients DROP COLUMN calculated_kg, DROP COLUMN confirmed, "
+      "MODIFY kg VARCHAR(32) NOT NULL DEFAULT ''");
+  c.execute(
+      "INSERT INTO lot_ingredients (lot_category, year, batch, ingredient, supplier_lot, kg, "
+      "recorded_by, recorded_on) VALUES ('syrup', '2026', 7, 'SUGAR', 'S1', '120.5', 'ann', ''), "
+      "('syrup', '2026', 7, 'ACID', 'A1', '0.0625', 'ann', ''), "
+      "('syrup', '2026', 8, 'SUGAR', 'S1', '12,5', 'ann', ''), "
+      "('syrup', '2026', 9, 'SALT', 'X', '1E+35', 'ann', ''), "
+      "('syrup', '2026', 9, 'WATER', '', '0.00001', 'ann', '')");
+  const SchemaCheck blocked = check_schema(c, kDbFolder);
+  EXPECT_EQ(blocked.exit_code(), 2);
+  const QString report = blocked.report();
+  for (const char* table : {"suppliers", "ingredient_receipts", "recall_exercises"})
+    EXPECT_TRUE(report.contains(QString(table) + ": missing")) << report.toStdString();
+  const QSet<QString> blockers(blocked.blockers.begin(), blocked.blockers.end());
+  const QString exact = " does not fit the column exactly (at most 9 digits before the point "
+                        "and 4 after it)";
+  const QSet<QString> expected = {
+      R"(lot_ingredients: id "3", lot_category "syrup", year "2026", batch "008", ingredient "SUGAR", supplier_lot "S1": kg "12,5" is not a number (a decimal with a point))",
+      R"(lot_ingredients: id "4", lot_category "syrup", year "2026", batch "009", ingredient "SALT", supplier_lot "X": kg "1E+35" is not a number (a decimal with a point))",
+      R"(lot_ingredients: id "5", lot_category "syrup", year "2026", batch "009", ingredient "WATER", supplier_lot "": kg "0.00001")" +
+          exact};
+  EXPECT_EQ(blockers, expected) << report.toStdString();
+  EXPECT_THROW(upgrade_schema(c, blocked, kDbFolder), AppError);
+
+  c.execute("UPDATE lot_ingredients SET kg = '12.5' WHERE id = 3");
+  c.execute("UPDATE lot_ingredients SET kg = '35' WHERE id = 4");
+  c.execute("UPDATE lot_ingredients SET kg = '0' WHERE id = 5");
+  const SchemaCheck check = check_schema(c, kDbFolder);
+  ASSERT_EQ(check.exit_code(), 1) << check.report().toStdString();
+  upgrade_schema(c, check, kDbFolder);
+  EXPECT_EQ(shape_of(c, db.name()), shape_of(fresh.connection(), fresh.name()));
+  EXPECT_EQ(first_column(c, "SELECT CONCAT_WS('|', id, kg, IFNULL(calculated_kg, '-')) FROM "
+                            "lot_ingredients ORDER BY id"),
+            QStringList({"1|120.5000|-", "2|0.0625|-", "3|12.5000|-", "4|35.0000|-", "5|0.0000|-"}));
+  EXPECT_EQ(c.select("SELECT SUM(kg) FROM lot_ingredients").value(0, 0), "168.0625");
+  EXPECT_EQ(check_schema(c, kDbFolder).exit_code(), 0);
+}
+
 // A table that the schema file gains is checked and created without a change to the tool,
 // with its own types: a value that would read differently in them blocks like a duplicate.
 TEST(SchemaUpgrade, ATableAddedToTheSchemaFileIsCheckedByItsOwnTypes) {
@@ -291,15 +339,22 @@ TEST(SchemaUpgrade, ATableAddedToTheSchemaFileIsCheckedByItsOwnTypes) {
       "DEFAULT CHARSET=latin1");
   c.execute(
       "INSERT INTO deliveries VALUES ('D1', '12.50', '2024-03-01'), ('D2', '7.5', NULL), "
-      "('D3', '1.00', '2024-13-01'), ('D1', '3.00', NULL)");
+      "('D3', '1.00', '2024-13-01'), ('D1', '3.00', NULL), ('D5', '7,5', NULL), "
+      "('D6', '1.005', NULL), ('D7', '1234567.0', NULL)");
   const SchemaCheck blocked = check_schema(c, folder.path());
   const QSet<QString> blockers(blocked.blockers.begin(), blocked.blockers.end());
-  const QSet<QString> expected = {R"(deliveries: code "D2": kg "7.5" would read "7.50")",
-                                  R"(deliveries: code "D3": arrived "2024-13-01" is not a date)",
-                                  R"(deliveries: code "D1": 2 rows)"};
+  // A decimal keeps the number ("7.5" is 7.50); a text that is no number, or one the column
+  // would round or cut, is named.
+  const QSet<QString> expected = {
+      R"(deliveries: code "D3": arrived "2024-13-01" is not a date)",
+      R"(deliveries: code "D1": 2 rows)",
+      R"(deliveries: code "D5": kg "7,5" is not a number (a decimal with a point))",
+      R"(deliveries: code "D6": kg "1.005" does not fit the column exactly (at most 6 digits before the point and 2 after it))",
+      R"(deliveries: code "D7": kg "1234567.0" does not fit the column exactly (at most 6 digits before the point and 2 after it))"};
   EXPECT_EQ(blockers, expected) << blocked.report().toStdString();
 
-  c.execute("UPDATE deliveries SET kg = '7.50' WHERE code = 'D2'");
+  c.execute("UPDATE deliveries SET kg = '7.50' WHERE code = 'D5'");
+  c.execute("UPDATE deliveries SET kg = '1.00' WHERE code IN ('D6', 'D7')");
   c.execute("UPDATE deliveries SET arrived = '2024-12-01' WHERE code = 'D3'");
   c.execute("UPDATE deliveries SET code = 'D4' WHERE kg = '3.00'");
   const SchemaCheck check = check_schema(c, folder.path());
@@ -308,7 +363,8 @@ TEST(SchemaUpgrade, ATableAddedToTheSchemaFileIsCheckedByItsOwnTypes) {
   EXPECT_EQ(first_column(c,
                          "SELECT CONCAT_WS('/', code, kg, IFNULL(arrived, '-')) FROM "
                          "deliveries ORDER BY code"),
-            QStringList({"D1/12.50/2024-03-01", "D2/7.50/-", "D3/1.00/2024-12-01", "D4/3.00/-"}));
+            QStringList({"D1/12.50/2024-03-01", "D2/7.50/-", "D3/1.00/2024-12-01", "D4/3.00/-",
+                         "D5/7.50/-", "D6/1.00/-", "D7/1.00/-"}));
   EXPECT_EQ(check_schema(c, folder.path()).exit_code(), 0);
 }
 

@@ -18,6 +18,15 @@ QString value_for(const TargetColumn& c, int row, bool latin1) {
     return QStringLiteral("%1").arg(row, width, 10, QChar('0'));
   }
   if (c.type == "char(4)") return QString::number(2023 + row);
+  // Numbers and dates as such columns hold them, spelt as they read back.
+  if (c.data_type == "decimal") {
+    const qsizetype comma = c.type.indexOf(',');
+    const int scale =
+        comma > 0 ? c.type.mid(comma + 1, c.type.indexOf(')') - comma - 1).toInt() : 0;
+    return QString::number(row) + (scale > 0 ? "." + QString(scale, '5') : QString());
+  }
+  if (c.data_type == "date") return QStringLiteral("2024-0%1-1%1").arg(row);
+  if (c.data_type == "datetime") return QStringLiteral("2024-0%1-1%1 10:2%1:3%1").arg(row);
   // Characters beyond ASCII that each table's character set holds, where the column has room.
   const QString value =
       QStringLiteral("%1 %2 %3").arg(c.name.toUpper()).arg(row).arg(latin1 ? "CAFÉ" : "€ ŽĆ");
@@ -73,7 +82,9 @@ OldDatabase build_old_database(Connection& db, const QString& database, bool blo
     }
     // The third row leaves every other text column NULL, where no new key needs a value.
     for (size_t i = 0; i < cols.size(); i += 2)
-      if (!cols[i].in_unique_key && !cols[i].data_type.contains("int") && cols[i].type != "char(4)")
+      if (!cols[i].in_unique_key &&
+          (cols[i].data_type.contains("char") || cols[i].data_type.contains("text")) &&
+          cols[i].type != "char(4)")
         db.execute(
             "UPDATE " + table + " SET " + cols[i].name + " = NULL WHERE " + cols[i].name + " = :V",
             {{"V", value_for(cols[i], 3, latin1)}});
