@@ -12,6 +12,7 @@
 #include "app/GuardedApplication.h"
 #include "app/MixwrightApp.h"
 #include "app/TSplashscreen.h"
+#include "app_seam.h"
 #include "fake_platform.h"
 #include "test_database.h"
 
@@ -54,8 +55,8 @@ inline bool startup_finished(const MixwrightApp& app) {
 // Starts as the program does, the start-up timer shortened, and waits until it has fired
 // and its sequence has run; false, with a line on stderr, when it did not reach the calculator.
 inline bool start_and_wait(MixwrightApp& app) {
-  QSignalSpy due(app.splash.get(), &TSplashscreen::startup_due);
-  app.splash->Timer1.setInterval(1);
+  QSignalSpy due(&seam(app).splash(), &TSplashscreen::startup_due);
+  seam(app).splash().Timer1.setInterval(1);
   app.start();
   if (!QTest::qWaitFor([&] { return due.count() > 0; }, 10000)) {
     std::fprintf(stderr, "the start-up timer never fired\n");

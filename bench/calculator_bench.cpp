@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   MixwrightApp& app = bench.app;
   print_errors(qapp);
   // The start-up sequence as the timer runs it, from the timer firing to the calculator shown.
-  app.splash->show();
+  seam(app).splash().show();
   QElapsedTimer startup;
   startup.start();
   app.run_startup();
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
   std::printf("%-44s %10.2f ms   statements sent %llu\n", "start-up, timer to calculator shown",
               startup_ms, app.db().statements_sent());
   if (!startup_finished(app)) return 1;
-  TCalculator& calc = *app.calculator;
-  TRecipes& list = *app.recipes;
+  TCalculator& calc = seam(app).calculator();
+  TRecipes& list = seam(app).recipes();
   Connection& c = app.db();
   std::printf("folder of %d recipes\n", kRecipes);
 

@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   bool failed = false;
   print_errors(qapp, &failed);
   if (!start_and_wait(app)) return 1;
-  TCalculator& calc = *app.calculator;
-  TPrint_preview& preview = *app.print_preview;
+  TCalculator& calc = seam(app).calculator();
+  TPrint_preview& preview = seam(app).print_preview();
   Connection& c = app.db();
   calc.load_folder("bench");
   control<QLineEdit>(calc, "se1")->setText("10000");
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   }
   {
     // The text building alone, from the values the window shows.
-    const SheetInputs in{calc.shown_run(), platform.program_folder()};
+    const SheetInputs in{calc.state().run, platform.program_folder()};
     measure(c, "  of which the two HTML texts (no window)", kRepeats,
             [&] { build_batch_sheets(c, in, QDateTime::currentDateTime(), Regional::c_locale()); });
   }

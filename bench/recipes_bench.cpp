@@ -62,12 +62,12 @@ int main(int argc, char** argv) {
   BenchApp bench(db.settings());
   MixwrightApp& app = bench.app;
   print_errors(qapp);
-  app.splash->show();
+  seam(app).splash().show();
   app.run_startup();
   if (!startup_finished(app)) return 1;
-  TCalculator& calc = *app.calculator;
-  TRecipe_editor& editor = *app.recipe_editor;
-  TMess& mess = *app.mess;
+  TCalculator& calc = seam(app).calculator();
+  TRecipe_editor& editor = seam(app).recipe_editor();
+  TMess& mess = seam(app).mess();
   Connection& c = app.db();
   calc.load_folder("bench");
   const int history_rows = c.select("SELECT COUNT(*) AS n FROM history").value(0, "n").toInt();
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  TRecipe_history& history = *app.recipe_history;
+  TRecipe_history& history = seam(app).recipe_history();
   measure(c, "Recipes history: open over all versions", 3, [&](int) {
     calc.menu_action(MenuAction::RecipesHistory)->trigger();
     QCoreApplication::processEvents();

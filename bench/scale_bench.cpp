@@ -103,7 +103,7 @@ struct Started {
 };
 Started start(MixwrightApp& app) {
   app.end_program = [] {};
-  app.splash->show();
+  seam(app).splash().show();
   QCoreApplication::processEvents();
   QElapsedTimer t;
   t.start();
@@ -122,9 +122,9 @@ int child(const QString& database, int refills) {
   const Started s = start(app);
   if (!app.startup_done()) return 1;
   const long started_kb = peak_rss_kb();
-  for (int i = 0; i < refills; ++i) app.calculator->load_folder("standard");
-  std::printf("%.3f %ld %d %llu %ld\n", s.ms, started_kb, app.recipes->list().count(), s.statements,
-              peak_rss_kb());
+  for (int i = 0; i < refills; ++i) seam(app).calculator().load_folder("standard");
+  std::printf("%.3f %ld %d %llu %ld\n", s.ms, started_kb, seam(app).recipes().list().count(),
+              s.statements, peak_rss_kb());
   return 0;
 }
 
@@ -350,14 +350,14 @@ int main(int argc, char** argv) {
   MixwrightApp& app = bench.app;
   start(app);
   if (!app.startup_done()) return 1;
-  TCalculator& calc = *app.calculator;
-  TRecipes& list = *app.recipes;
+  TCalculator& calc = seam(app).calculator();
+  TRecipes& list = seam(app).recipes();
   Connection& c = app.db();
 
   {
     // The editor's first infusion-kind recipe since start-up: its three infusion drop-downs
     // and the ingredient drop-down hold every ingredient.
-    TRecipe_editor& editor = *app.recipe_editor;
+    TRecipe_editor& editor = seam(app).recipe_editor();
     double opened_ms = 0;  // of which opening, before the first showing's layout and paint
     auto open_infusion = [&] {
       QElapsedTimer t;
@@ -438,8 +438,8 @@ int main(int argc, char** argv) {
       "selector, median of 5\n");
   for (const auto& [folder, count] : {std::pair<QString, int>{"ten", 10000}, {"standard", 50000}}) {
     calc.load_folder(folder);
-    TRecipe_editor& editor = *app.recipe_editor;
-    TMess& mess = *app.mess;
+    TRecipe_editor& editor = seam(app).recipe_editor();
+    TMess& mess = seam(app).mess();
     int i = 0;
     std::vector<double> times;
     unsigned long long statements = 0;
@@ -524,7 +524,7 @@ int main(int argc, char** argv) {
 
   // The other two lists that grow with the plant.
   {
-    TRecipe_history& history = *app.recipe_history;
+    TRecipe_history& history = seam(app).recipe_history();
     const unsigned long long sent = c.statements_sent();
     const double open_ms = median_ms(5, [&] {
       history.open(calc.geometry());
@@ -568,7 +568,7 @@ int main(int argc, char** argv) {
                 narrow_key);
     history.hide();
 
-    TIngredients& ingredients = *app.ingredients;
+    TIngredients& ingredients = seam(app).ingredients();
     const QStringList names = ingredients.names();
     const double set_ms = median_ms(5, [&] { ingredients.set_names(names); });
     ingredients.open_for(true);

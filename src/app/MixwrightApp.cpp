@@ -70,12 +70,12 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
           .dispatch = dispatch_,
           .build_sheets =
               [this] {
-                if (!calculator->calculated()) return true;  // no run: a build would only fail
-                return guarded([this] { calculator->build_sheets(); });
+                if (!calculator_->calculated()) return true;  // no run: a build would only fail
+                return guarded([this] { calculator_->build_sheets(); });
               },
           .end_program = [this] { end_program(); },
-          .notice_closed = [this] { calculator->set_busy(false); },
-          .dialog_busy = [this](bool busy) { mess->set_busy(busy); },
+          .notice_closed = [this] { calculator_->set_busy(false); },
+          .dialog_busy = [this](bool busy) { mess_->set_busy(busy); },
       })) {
   end_program = [] { QCoreApplication::exit(0); };
   init_app_images_resource();
@@ -84,15 +84,15 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   const PersonalSettings& personal = *this;
   const TankList& tank_list = *this;
   // The shared dialog comes first: every other window reports through it.
-  splash = std::make_unique<TSplashscreen>();
-  mess = std::make_unique<TMess>();
+  splash_ = std::make_unique<TSplashscreen>();
+  mess_ = std::make_unique<TMess>();
   const QString export_folder =
       settings_.export_folder.isEmpty()
           ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
           : settings_.export_folder;
-  calculator = std::make_unique<TCalculator>(CalculatorServices{
+  calculator_ = std::make_unique<TCalculator>(CalculatorServices{
       .db = db_,
-      .mess = *mess,
+      .mess = *mess_,
       .regional = regional_,
       .clock = platform_,
       .settings = personal,
@@ -104,24 +104,24 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .program_folder = platform_.program_folder(),
       .export_folder = export_folder,
   });
-  mess->centre_on(calculator.get());
-  settings_window = std::make_unique<TSettings>(db_, *mess, regional_);
-  recipes = std::make_unique<TRecipes>(*mess, recipe_index_, reference_);
-  ingredients = std::make_unique<TIngredients>(db_, *mess, reference_store_);
-  tanks = std::make_unique<TTanks>(*mess, reference_store_);
-  bottles = std::make_unique<TBottles>(*mess, reference_store_);
-  infusions = std::make_unique<TInfusions>(*mess, reference_store_);
-  water_types = std::make_unique<TWater_types>(*mess, reference_store_);
-  domke = std::make_unique<TDomke>(*mess, regional_);
-  print_preview = std::make_unique<TPrint_preview>(*printer_, *mess, regional_, personal);
-  value_editor = std::make_unique<TValue_editor>(*calculator, *mess, regional_);
-  recipe_editor = std::make_unique<TRecipe_editor>(
-      RecipeEditorServices{db_, *mess, regional_, platform_, *this, reference_, recipe_index_});
-  ingredient_editor =
-      std::make_unique<TIngredient_editor>(db_, *mess, reference_store_, *this, platform_);
-  recipe_history = std::make_unique<TRecipe_history>(RecipeHistoryServices{
+  mess_->centre_on(calculator_.get());
+  settings_window_ = std::make_unique<TSettings>(db_, *mess_, regional_);
+  recipes_ = std::make_unique<TRecipes>(*mess_, recipe_index_, reference_);
+  ingredients_ = std::make_unique<TIngredients>(db_, *mess_, reference_store_);
+  tanks_ = std::make_unique<TTanks>(*mess_, reference_store_);
+  bottles_ = std::make_unique<TBottles>(*mess_, reference_store_);
+  infusions_ = std::make_unique<TInfusions>(*mess_, reference_store_);
+  water_types_ = std::make_unique<TWater_types>(*mess_, reference_store_);
+  domke_ = std::make_unique<TDomke>(*mess_, regional_);
+  print_preview_ = std::make_unique<TPrint_preview>(*printer_, *mess_, regional_, personal);
+  value_editor_ = std::make_unique<TValue_editor>(*calculator_, *mess_, regional_);
+  recipe_editor_ = std::make_unique<TRecipe_editor>(
+      RecipeEditorServices{db_, *mess_, regional_, platform_, *this, reference_, recipe_index_});
+  ingredient_editor_ =
+      std::make_unique<TIngredient_editor>(db_, *mess_, reference_store_, *this, platform_);
+  recipe_history_ = std::make_unique<TRecipe_history>(RecipeHistoryServices{
       .db = db_,
-      .mess = *mess,
+      .mess = *mess_,
       .regional = regional_,
       .clock = platform_,
       .settings = personal,
@@ -129,9 +129,9 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .files = platform_,
       .export_folder = export_folder,
   });
-  pallet_cards = std::make_unique<TPallet_cards>(PalletCardServices{
+  pallet_cards_ = std::make_unique<TPallet_cards>(PalletCardServices{
       .db = db_,
-      .mess = *mess,
+      .mess = *mess_,
       .printer = *printer_,
       .settings = personal,
       .clock = platform_,
@@ -139,107 +139,107 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       .user = *this,
       .program_folder = platform_.program_folder(),
   });
-  lot_ingredients = std::make_unique<TLot_ingredients>(
-      LotRecordingServices{db_, *mess, regional_, platform_, *this, settings_.lot_limits});
-  lot_trace = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess, regional_, platform_, *this,
-                                                            personal, *printer_, platform_,
-                                                            export_folder, reference_});
-  dispatch_window = std::make_unique<TDispatch>(DispatchServices{db_, *mess, platform_, *this});
-  gs1_settings = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess});
-  receive_ingredients = std::make_unique<TReceive_ingredients>(
-      ReceivingServices{db_, *mess, regional_, platform_, *this, reference_});
-  suppliers = std::make_unique<TSuppliers>(db_, *mess, reference_store_);
-  recall_exercises = std::make_unique<TRecall_exercises>(
-      RecallExercisesServices{db_, *mess, regional_, platform_, *this, personal, *printer_});
+  lot_ingredients_ = std::make_unique<TLot_ingredients>(
+      LotRecordingServices{db_, *mess_, regional_, platform_, *this, settings_.lot_limits});
+  lot_trace_ = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess_, regional_, platform_,
+                                                             *this, personal, *printer_, platform_,
+                                                             export_folder, reference_});
+  dispatch_window_ = std::make_unique<TDispatch>(DispatchServices{db_, *mess_, platform_, *this});
+  gs1_settings_ = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess_});
+  receive_ingredients_ = std::make_unique<TReceive_ingredients>(
+      ReceivingServices{db_, *mess_, regional_, platform_, *this, reference_});
+  suppliers_ = std::make_unique<TSuppliers>(db_, *mess_, reference_store_);
+  recall_exercises_ = std::make_unique<TRecall_exercises>(
+      RecallExercisesServices{db_, *mess_, regional_, platform_, *this, personal, *printer_});
   for (QWidget* window : std::initializer_list<QWidget*>{
-           calculator.get(),      settings_window.get(),   mess.get(),
-           recipes.get(),         ingredients.get(),       tanks.get(),
-           bottles.get(),         infusions.get(),         water_types.get(),
-           domke.get(),           print_preview.get(),     value_editor.get(),
-           recipe_editor.get(),   ingredient_editor.get(), recipe_history.get(),
-           pallet_cards.get(),    lot_ingredients.get(),   lot_trace.get(),
-           dispatch_window.get(), gs1_settings.get(),      receive_ingredients.get(),
-           suppliers.get(),       recall_exercises.get()})
-    activation_order.watch(*window);
+           calculator_.get(),      settings_window_.get(),   mess_.get(),
+           recipes_.get(),         ingredients_.get(),       tanks_.get(),
+           bottles_.get(),         infusions_.get(),         water_types_.get(),
+           domke_.get(),           print_preview_.get(),     value_editor_.get(),
+           recipe_editor_.get(),   ingredient_editor_.get(), recipe_history_.get(),
+           pallet_cards_.get(),    lot_ingredients_.get(),   lot_trace_.get(),
+           dispatch_window_.get(), gs1_settings_.get(),      receive_ingredients_.get(),
+           suppliers_.get(),       recall_exercises_.get()})
+    activation_order_.watch(*window);
   connect_windows();
 }
 
 void MixwrightApp::connect_windows() {
   db_.on_server_change(
-      [this](const QString& notice) { calculator->show_connection_notice(notice); });
-  dispatch_.add(kRecipeDeleteAction, [this] { recipes->confirm_delete(); });
-  dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor->confirm_update(); });
-  dispatch_.add(kRecipeApproveAction, [this] { recipe_editor->confirm_approve(); });
-  connect(recipes.get(), &TRecipes::add_recipe_requested, this,
+      [this](const QString& notice) { calculator_->show_connection_notice(notice); });
+  dispatch_.add(kRecipeDeleteAction, [this] { recipes_->confirm_delete(); });
+  dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor_->confirm_update(); });
+  dispatch_.add(kRecipeApproveAction, [this] { recipe_editor_->confirm_approve(); });
+  connect(recipes_.get(), &TRecipes::add_recipe_requested, this,
           [this] { request(MenuAction::AddRecipe); });
-  connect(recipes.get(), &TRecipes::edit_recipe_requested, this,
+  connect(recipes_.get(), &TRecipes::edit_recipe_requested, this,
           [this](const QString& folder, const QString& name, const QRect& geometry) {
-            guarded([&] { recipe_editor->open_recipe(folder, name, geometry); });
+            guarded([&] { recipe_editor_->open_recipe(folder, name, geometry); });
           });
-  connect(recipe_editor.get(), &TRecipe_editor::compare_with_previous_requested, this,
+  connect(recipe_editor_.get(), &TRecipe_editor::compare_with_previous_requested, this,
           [this](const QString& folder, const QString& name, const QString& version,
                  const QRect& geometry) {
             guarded([&] {
               if (const auto refusal = refusal_for(MenuAction::RecipesHistory, level_caption_)) {
-                mess->show_message(
+                mess_->show_message(
                     MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
                 return;
               }
-              recipe_history->compare_with_previous(folder, name, version, geometry);
+              recipe_history_->compare_with_previous(folder, name, version, geometry);
             });
           });
-  dispatch_.add(kLotQuestionAction, [this] { calculator->lot_question_yes(); });
-  dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients->confirm_weight(); });
-  dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients->confirm_second_use(); });
-  dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients->confirm_discard(); });
-  dispatch_.add(kPalletRangeQuestion, [this] { pallet_cards->confirm_print(); });
-  dispatch_.add(kSupplierLotQuestion, [this] { lot_ingredients->confirm_supplier_lots(); });
-  dispatch_.add(kSupplierDeleteCode, [this] { suppliers->confirm_delete(); });
+  dispatch_.add(kLotQuestionAction, [this] { calculator_->lot_question_yes(); });
+  dispatch_.add(kLotWeightQuestion, [this] { lot_ingredients_->confirm_weight(); });
+  dispatch_.add(kLotSecondUseQuestion, [this] { lot_ingredients_->confirm_second_use(); });
+  dispatch_.add(kLotDiscardQuestion, [this] { lot_ingredients_->confirm_discard(); });
+  dispatch_.add(kPalletRangeQuestion, [this] { pallet_cards_->confirm_print(); });
+  dispatch_.add(kSupplierLotQuestion, [this] { lot_ingredients_->confirm_supplier_lots(); });
+  dispatch_.add(kSupplierDeleteCode, [this] { suppliers_->confirm_delete(); });
   connect_master_data();
-  connect(mess.get(), &TMess::answered, this,
+  connect(mess_.get(), &TMess::answered, this,
           [this](const MessageAnswer& answer) { guarded([&] { answers_->route(answer); }); });
-  connect(splash.get(), &TSplashscreen::startup_due, this, &MixwrightApp::run_startup);
-  connect(settings_window.get(), &TSettings::level_caption_changed, this,
+  connect(splash_.get(), &TSplashscreen::startup_due, this, &MixwrightApp::run_startup);
+  connect(settings_window_.get(), &TSettings::level_caption_changed, this,
           [this](const QString& caption) { level_caption_ = caption; });
-  Timer2.setInterval(60000);
-  connect(&Timer2, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
-  connect(calculator.get(), &TCalculator::close_requested, this, [this] { end_program(); });
+  Timer2_.setInterval(60000);
+  connect(&Timer2_, &QTimer::timeout, this, [this] { guarded([this] { Timer2Timer(); }); });
+  connect(calculator_.get(), &TCalculator::close_requested, this, [this] { end_program(); });
   for (const GateRule& rule : gate_rules())
-    connect(calculator->menu_action(rule.action), &QAction::triggered, this,
+    connect(calculator_->menu_action(rule.action), &QAction::triggered, this,
             [this, action = rule.action] { request(action); });
-  connect(calculator.get(), &TCalculator::record_ingredient_lots_requested, this,
+  connect(calculator_.get(), &TCalculator::record_ingredient_lots_requested, this,
           [this] { request(MenuAction::RecordIngredientLots); });
-  connect(calculator.get(), &TCalculator::value_edit_requested, this,
+  connect(calculator_.get(), &TCalculator::value_edit_requested, this,
           [this](const QString& caption, const QString& value) {
-            guarded([&] { value_editor->open(caption, value, calculator.get()); });
+            guarded([&] { value_editor_->open(caption, value, calculator_.get()); });
           });
-  connect(calculator.get(), &TCalculator::sheet_build_started, print_preview.get(),
+  connect(calculator_.get(), &TCalculator::sheet_build_started, print_preview_.get(),
           &TPrint_preview::clear_documents);
-  connect(calculator.get(), &TCalculator::sheets_built, this,
+  connect(calculator_.get(), &TCalculator::sheets_built, this,
           [this](const BatchSheets& sheets, int mixes) {
             guarded([&] {
-              print_preview->load_documents(sheets, mixes);
-              print_preview->open(calculator.get());
+              print_preview_->load_documents(sheets, mixes);
+              print_preview_->open(calculator_.get());
             });
           });
-  connect(print_preview.get(), &TPrint_preview::checklist_requested, this,
-          [this] { guarded([this] { calculator->print_checklist(); }); });
+  connect(print_preview_.get(), &TPrint_preview::checklist_requested, this,
+          [this] { guarded([this] { calculator_->print_checklist(); }); });
 }
 
 MixwrightApp::~MixwrightApp() = default;
 
 void MixwrightApp::connect_master_data() {
-  TIngredients* list = ingredients.get();
-  TIngredient_editor* editor = ingredient_editor.get();
+  TIngredients* list = ingredients_.get();
+  TIngredient_editor* editor = ingredient_editor_.get();
   connect(list, &TIngredients::new_ingredient_requested, this,
-          [this, editor] { editor->open_new(calculator->geometry()); });
+          [this, editor] { editor->open_new(calculator_->geometry()); });
   connect(list, &TIngredients::edit_requested, this, [this, editor](const IngredientRecord& i) {
-    editor->open_existing(i, calculator->geometry());
+    editor->open_existing(i, calculator_->geometry());
   });
   // A found recipe opens in the recipe editor over the ingredients window.
   connect(list, &TIngredients::recipe_open_requested, this,
           [this](const FoundRecipe& recipe, const QRect& geometry) {
-            guarded([&] { recipe_editor->open_recipe(recipe.folder, recipe.name, geometry); });
+            guarded([&] { recipe_editor_->open_recipe(recipe.folder, recipe.name, geometry); });
           });
   dispatch_.add(kIngredientDeleteCode, [list] { list->delete_confirmed(); });
   dispatch_.add(
@@ -251,25 +251,25 @@ void MixwrightApp::connect_master_data() {
   });
 
   for (SimpleListWindow* w : std::initializer_list<SimpleListWindow*>{
-           tanks.get(), bottles.get(), infusions.get(), water_types.get()})
+           tanks_.get(), bottles_.get(), infusions_.get(), water_types_.get()})
     dispatch_.add(w->member().action_code, [w] { w->delete_confirmed(); });
 }
 
 template <typename Handler>
 bool MixwrightApp::guarded(Handler&& handler) {
-  return run_guarded(*mess, std::forward<Handler>(handler));
+  return run_guarded(*mess_, std::forward<Handler>(handler));
 }
 
-QString MixwrightApp::rounding_pattern() const { return settings_window->rounding_pattern(); }
+QString MixwrightApp::rounding_pattern() const { return settings_window_->rounding_pattern(); }
 
 PrintSettingsTexts MixwrightApp::print_settings() const {
   return PrintSettingsTexts{
-      settings_window->print_scale_text(),  settings_window->margin_left_text(),
-      settings_window->margin_right_text(), settings_window->margin_bottom_text(),
-      settings_window->margin_top_text(),   !settings_window->uses_default_printer()};
+      settings_window_->print_scale_text(),  settings_window_->margin_left_text(),
+      settings_window_->margin_right_text(), settings_window_->margin_bottom_text(),
+      settings_window_->margin_top_text(),   !settings_window_->uses_default_printer()};
 }
 
-bool MixwrightApp::uses_default_printer() const { return settings_window->uses_default_printer(); }
+bool MixwrightApp::uses_default_printer() const { return settings_window_->uses_default_printer(); }
 
 std::vector<TankRow> MixwrightApp::tank_rows() const {
   std::vector<TankRow> rows;
@@ -278,18 +278,18 @@ std::vector<TankRow> MixwrightApp::tank_rows() const {
   return rows;
 }
 
-void MixwrightApp::start() { splash->open(); }
+void MixwrightApp::start() { splash_->open(); }
 
 void MixwrightApp::report_error(const QString& message) {
-  mess->show_message(error_notice(message));
+  mess_->show_message(error_notice(message));
 }
 
 std::optional<MessageRequest> MixwrightApp::shown_refusal() const {
-  if (!mess->isVisible() || !mess->shown_request().end_program) return std::nullopt;
-  return mess->shown_request();
+  if (!mess_->isVisible() || !mess_->shown_request().end_program) return std::nullopt;
+  return mess_->shown_request();
 }
 
-void MixwrightApp::confirm_refusal() { mess->button1Click(); }
+void MixwrightApp::confirm_refusal() { mess_->button1Click(); }
 
 void MixwrightApp::run_startup() {
   // A start that fails ends the program once its message is confirmed, as a refused one
@@ -303,8 +303,8 @@ void MixwrightApp::run_startup() {
   } catch (const std::exception& e) {
     failure = start_failure(QString::fromUtf8(e.what()));
   }
-  splash->hide();
-  mess->show_message(*failure);
+  splash_->hide();
+  mess_->show_message(*failure);
 }
 
 void MixwrightApp::startup() {
@@ -315,12 +315,12 @@ void MixwrightApp::startup() {
   const QDateTime now = platform_.now();
   const QString greeting = greeting_word(now.time().hour());
   const QString login = platform_.login_name();
-  splash->set_greeting(splash_greeting(greeting, login));
-  calculator->show_welcome(calculator_greeting(greeting, login), date_line(now.date(), regional_));
-  calculator->set_resolution_warning(resolution_warning(platform_.screen_size()));
+  splash_->set_greeting(splash_greeting(greeting, login));
+  calculator_->show_welcome(calculator_greeting(greeting, login), date_line(now.date(), regional_));
+  calculator_->set_resolution_warning(resolution_warning(platform_.screen_size()));
   // The greeting is painted now: no event is processed during the start-up sequence, so
   // no window is used before its lists are filled.
-  splash->repaint();
+  splash_->repaint();
 
   // On this platform the database client is a system library, installed with the
   // program's packages: there are no client files to fetch beside the program.
@@ -331,7 +331,7 @@ void MixwrightApp::startup() {
       with_safe_option_files(connection_settings_, default_option_files());
   QStringList notices = safe.warnings;
   if (!settings_.file_notice.isEmpty()) notices << settings_.file_notice;
-  if (!notices.isEmpty()) calculator->show_connection_notice(notices.join(' '));
+  if (!notices.isEmpty()) calculator_->show_connection_notice(notices.join(' '));
   db_.reset(safe.settings);
   std::optional<SignIn> found;
   try {
@@ -346,40 +346,40 @@ void MixwrightApp::startup() {
           used.option_file.isEmpty() ? default_option_files() : QStringList{used.option_file};
     for (const QString& f : looked_for)
       if (QFile::exists(f)) read << f;
-    splash->hide();
+    splash_->hide();
     const QStringList groups = {QStringLiteral("client"), used.option_group};
     if (used.read_option_files && used.option_file.isEmpty() && used.hosts.empty() &&
         used.host.isEmpty() && used.socket.isEmpty() &&
         !option_files_name_a_server(looked_for, groups)) {
       const QString readme = QDir::cleanPath(platform_.program_folder() +
                                              QStringLiteral("../doc/mixwright/README.md"));
-      mess->show_message(no_server_refusal(used.option_group, settings_file_path(),
-                                           QFileInfo::exists(readme) ? readme : QString()));
+      mess_->show_message(no_server_refusal(used.option_group, settings_file_path(),
+                                            QFileInfo::exists(readme) ? readme : QString()));
       return;
     }
-    mess->show_message(connection_refusal(e.message(), db_.attempted_server(), read, looked_for,
-                                          used.option_group));
+    mess_->show_message(connection_refusal(e.message(), db_.attempted_server(), read, looked_for,
+                                           used.option_group));
     return;
   }
   const SignIn& signed_in = *found;
   if (signed_in.outcome == SignIn::Outcome::NewUser) {
-    mess->show_message(new_user_refusal(login));
-    splash->hide();
+    mess_->show_message(new_user_refusal(login));
+    splash_->hide();
     return;
   }
   const UserRecord& user = signed_in.user;
   if (const auto caption = caption_for_level_code(user.level)) level_caption_ = *caption;
-  settings_window->show_user(user, level_caption_);
-  settings_window->set_admin_tabs_visible(user.level == "admin");
+  settings_window_->show_user(user, level_caption_);
+  settings_window_->set_admin_tabs_visible(user.level == "admin");
   if (signed_in.outcome == SignIn::Outcome::Blocked) {
-    mess->show_message(blocked_refusal(login));
-    splash->hide();
+    mess_->show_message(blocked_refusal(login));
+    splash_->hide();
     return;
   }
-  settings_window->set_uses_default_printer(user.def_printer == "def");
+  settings_window_->set_uses_default_printer(user.def_printer == "def");
 
   const ReferenceLists lists = load_reference_lists(db_);
-  settings_window->set_users(lists.users);
+  settings_window_->set_users(lists.users);
   // The shared lists: each window that shows one follows it.
   reference_.reset(NameList::folders, lists.folders);
   reference_.reset(NameList::ingredients, lists.ingredients);
@@ -389,24 +389,24 @@ void MixwrightApp::startup() {
   reference_.reset(NameList::water_types, lists.water_types);
   std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
-  settings_window->set_syrups(syrups);
+  settings_window_->set_syrups(syrups);
 
-  calculator->load_folder(kStandardFolder);
+  calculator_->load_folder(kStandardFolder);
   show_logo();
-  calculator->setWindowTitle(window_title(platform_.file_version()));
+  calculator_->setWindowTitle(window_title(platform_.file_version()));
   // Once, at start: a database the set-up tool has not brought to this version's keys.
   if (const auto hint = schema_upgrade_hint(db_)) {
     notices << *hint;
-    calculator->show_connection_notice(notices.join(' '));
+    calculator_->show_connection_notice(notices.join(' '));
   }
-  calculator->showMaximized();
-  if (!update_attempted_) Timer2.start();
-  splash->hide();
+  calculator_->showMaximized();
+  if (!update_attempted_) Timer2_.start();
+  splash_->hide();
   startup_done_ = true;
   platform_.program_started();
 }
 
-QString MixwrightApp::status_line() const { return calculator->statusBar()->currentMessage(); }
+QString MixwrightApp::status_line() const { return calculator_->statusBar()->currentMessage(); }
 
 void MixwrightApp::show_logo() {
   const QString folder = platform_.program_folder();
@@ -419,7 +419,7 @@ void MixwrightApp::show_logo() {
       QStringLiteral("No company logo could be had (looked for %1): the built-in picture is shown.")
           .arg(folder + kLogoFile);
   if (settings_.update_location.isEmpty()) {
-    if (!on_hand) calculator->show_status(missing);
+    if (!on_hand) calculator_->show_status(missing);
     return;
   }
   QFile::remove(folder + kLogoDownload);
@@ -436,15 +436,15 @@ void MixwrightApp::show_logo() {
                     if (usable)
                       set_logo_from(folder + kLogoFile);
                     else if (!on_hand)
-                      calculator->show_status(missing);
+                      calculator_->show_status(missing);
                   });
 }
 
 bool MixwrightApp::set_logo_from(const QString& path) {
   QPixmap logo;
   if (!logo.load(path)) return false;
-  calculator->set_logo(logo);
-  splash->set_logo(logo);
+  calculator_->set_logo(logo);
+  splash_->set_logo(logo);
   return true;
 }
 
@@ -459,9 +459,9 @@ void MixwrightApp::ask_for_release() {
     release_check_pending_ = false;
     if (!newer || update_attempted_) return;
     update_attempted_ = true;
-    Timer2.stop();
+    Timer2_.stop();
     platform_.perform_update(this, [this](const QString& outcome) {
-      if (!outcome.isEmpty()) calculator->show_status(outcome);
+      if (!outcome.isEmpty()) calculator_->show_status(outcome);
     });
   });
 }
@@ -469,7 +469,7 @@ void MixwrightApp::ask_for_release() {
 void MixwrightApp::request(MenuAction action) {
   guarded([this, action] {
     if (const auto refusal = refusal_for(action, level_caption_)) {
-      mess->show_message(MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
+      mess_->show_message(MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
       return;
     }
     allowed(action);
@@ -478,7 +478,7 @@ void MixwrightApp::request(MenuAction action) {
 
 void MixwrightApp::allowed(MenuAction action) {
   auto show_over = [this](QWidget* w) {
-    calculator->place_over(w);
+    calculator_->place_over(w);
     w->show();
     w->raise();
     // A window opened again from the menu takes the keyboard, not only the top.
@@ -487,39 +487,39 @@ void MixwrightApp::allowed(MenuAction action) {
   const bool may_change = list_changes_allowed(level_caption_);
   switch (action) {
     case MenuAction::AddRecipe:
-      recipe_editor->open_new(calculator->geometry());
+      recipe_editor_->open_new(calculator_->geometry());
       break;
     case MenuAction::AddIngredient:
-      ingredients->add_new();
+      ingredients_->add_new();
       break;
     case MenuAction::BrixCalculator:
-      domke->open(calculator.get());
+      domke_->open(calculator_.get());
       break;
     case MenuAction::PalletCards:
-      pallet_cards->open();
+      pallet_cards_->open();
       break;
     case MenuAction::Recipes:
-      show_over(recipes.get());
-      recipes->open_for(may_change);
+      show_over(recipes_.get());
+      recipes_->open_for(may_change);
       break;
     case MenuAction::Ingredients:
-      show_over(ingredients.get());
-      ingredients->open_for(may_change);
+      show_over(ingredients_.get());
+      ingredients_->open_for(may_change);
       break;
     case MenuAction::MixingTanks:
-      show_over(tanks.get());
+      show_over(tanks_.get());
       break;
     case MenuAction::BottleSizes:
-      show_over(bottles.get());
+      show_over(bottles_.get());
       break;
     case MenuAction::WaterTypes:
-      show_over(water_types.get());
+      show_over(water_types_.get());
       break;
     case MenuAction::InfusionIngredients:
-      show_over(infusions.get());
+      show_over(infusions_.get());
       break;
     case MenuAction::RecipesHistory:
-      recipe_history->open(calculator->geometry());
+      recipe_history_->open(calculator_->geometry());
       break;
     case MenuAction::LotNumbers: {
       if (companion_fetching_) break;  // the one asked for is on its way
@@ -532,42 +532,42 @@ void MixwrightApp::allowed(MenuAction action) {
           this,
           [this](bool busy) {
             companion_fetching_ = busy;
-            calculator->set_fetching(busy);
+            calculator_->set_fetching(busy);
           },
           [this](const QString& failure) {
-            if (!failure.isEmpty()) calculator->show_status(failure);
+            if (!failure.isEmpty()) calculator_->show_status(failure);
           });
       break;
     }
     case MenuAction::Settings:
-      show_over(settings_window.get());
+      show_over(settings_window_.get());
       break;
     case MenuAction::RecordIngredientLots:
       // After a saved lot its run is recorded; otherwise an earlier lot is named.
-      if (const auto& run = calculator->saved_lot_run())
-        lot_ingredients->open_for_run(*run, calculator->geometry());
+      if (const auto& run = calculator_->saved_lot_run())
+        lot_ingredients_->open_for_run(*run, calculator_->geometry());
       else
-        lot_ingredients->open_for_lot(calculator->geometry());
+        lot_ingredients_->open_for_lot(calculator_->geometry());
       break;
     case MenuAction::TraceLot:
       reference_store_.fill_suppliers();
-      lot_trace->open(calculator->geometry());
+      lot_trace_->open(calculator_->geometry());
       break;
     case MenuAction::Dispatch:
-      dispatch_window->open(calculator->geometry());
+      dispatch_window_->open(calculator_->geometry());
       break;
     case MenuAction::Gs1Labels:
-      gs1_settings->open(calculator->geometry());
+      gs1_settings_->open(calculator_->geometry());
       break;
     case MenuAction::ReceiveIngredients:
       reference_store_.fill_suppliers();
-      receive_ingredients->open(calculator->geometry());
+      receive_ingredients_->open(calculator_->geometry());
       break;
     case MenuAction::Suppliers:
-      suppliers->open_for(may_change, calculator->geometry());
+      suppliers_->open_for(may_change, calculator_->geometry());
       break;
     case MenuAction::RecallExercises:
-      recall_exercises->open(calculator->geometry());
+      recall_exercises_->open(calculator_->geometry());
       break;
   }
 }

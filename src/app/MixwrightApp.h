@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "app/action_dispatch.h"
-#include "app/activation_order.h"
 #include "app/answer_routing.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
+#include "app/activation_order.h"
 #include "calculator/calculation.h"
 #include "common/access_levels.h"
 #include "common/message_request.h"
@@ -49,6 +49,7 @@ class TSuppliers;
 class TRecall_exercises;
 class DocumentPrinter;
 class PrinterChooser;
+class AppSeam;
 
 // The application: owns the one connection, the shared name lists and the recipe index
 // (the current folder's recipes, which the calculator and the recipe list follow), creates
@@ -99,40 +100,12 @@ class MixwrightApp : public QObject,
   // Ends the program; tests replace it to observe the end.
   std::function<void()> end_program;
 
-  std::unique_ptr<TSplashscreen> splash;
-  std::unique_ptr<TCalculator> calculator;
-  std::unique_ptr<TSettings> settings_window;
-  std::unique_ptr<TMess> mess;
-  std::unique_ptr<TRecipes> recipes;
-  std::unique_ptr<TIngredients> ingredients;
-  std::unique_ptr<TTanks> tanks;
-  std::unique_ptr<TBottles> bottles;
-  std::unique_ptr<TInfusions> infusions;
-  std::unique_ptr<TWater_types> water_types;
-  std::unique_ptr<TDomke> domke;
-  std::unique_ptr<TPrint_preview> print_preview;
-  std::unique_ptr<TValue_editor> value_editor;
-  std::unique_ptr<TRecipe_editor> recipe_editor;
-  std::unique_ptr<TIngredient_editor> ingredient_editor;
-  std::unique_ptr<TRecipe_history> recipe_history;
-  std::unique_ptr<TPallet_cards> pallet_cards;
-  std::unique_ptr<TLot_ingredients> lot_ingredients;
-  std::unique_ptr<TLot_trace> lot_trace;
-  std::unique_ptr<TDispatch> dispatch_window;
-  std::unique_ptr<TGs1_settings> gs1_settings;
-  std::unique_ptr<TReceive_ingredients> receive_ingredients;
-  std::unique_ptr<TSuppliers> suppliers;
-  std::unique_ptr<TRecall_exercises> recall_exercises;
-
-  // The windows in the order they were last active: a hidden one gives the keys back to
-  // the one in front.
-  ActivationOrder activation_order;
-
-  QTimer Timer2;  // the minute release check
   bool release_check_pending() const { return release_check_pending_; }
   bool logo_fetch_pending() const { return logo_fetch_pending_; }
 
  private:
+  friend class AppSeam;  // the tests' one way to the windows
+
   void Timer2Timer();
   void startup();
   void connect_master_data();
@@ -152,6 +125,38 @@ class MixwrightApp : public QObject,
   PrintSettingsTexts print_settings() const override;
   bool uses_default_printer() const override;
   std::vector<TankRow> tank_rows() const override;
+
+  // The windows, made once in the order of the constructor, and the minute timer; tests
+  // reach them through tests/support/app_seam.h alone.
+  std::unique_ptr<TSplashscreen> splash_;
+  std::unique_ptr<TCalculator> calculator_;
+  std::unique_ptr<TSettings> settings_window_;
+  std::unique_ptr<TMess> mess_;
+  std::unique_ptr<TRecipes> recipes_;
+  std::unique_ptr<TIngredients> ingredients_;
+  std::unique_ptr<TTanks> tanks_;
+  std::unique_ptr<TBottles> bottles_;
+  std::unique_ptr<TInfusions> infusions_;
+  std::unique_ptr<TWater_types> water_types_;
+  std::unique_ptr<TDomke> domke_;
+  std::unique_ptr<TPrint_preview> print_preview_;
+  std::unique_ptr<TValue_editor> value_editor_;
+  std::unique_ptr<TRecipe_editor> recipe_editor_;
+  std::unique_ptr<TIngredient_editor> ingredient_editor_;
+  std::unique_ptr<TRecipe_history> recipe_history_;
+  std::unique_ptr<TPallet_cards> pallet_cards_;
+  std::unique_ptr<TLot_ingredients> lot_ingredients_;
+  std::unique_ptr<TLot_trace> lot_trace_;
+  std::unique_ptr<TDispatch> dispatch_window_;
+  std::unique_ptr<TGs1_settings> gs1_settings_;
+  std::unique_ptr<TReceive_ingredients> receive_ingredients_;
+  std::unique_ptr<TSuppliers> suppliers_;
+  std::unique_ptr<TRecall_exercises> recall_exercises_;
+
+  QTimer Timer2_;  // the minute release check
+  // The windows in the order they were last active: a hidden one gives the keys back to
+  // the one in front.
+  ActivationOrder activation_order_;
 
   PlatformServices& platform_;
   AppSettings settings_;

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "calculator/blend_calculation.h"
+#include "calculator/folder_box.h"
 #include "calculator/infusion_calculation.h"
 #include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
@@ -36,8 +37,9 @@
 #include "documents/export_xlsx.h"
 #include "documents/print_plan.h"
 #include "recipes/recipe_save.h"
+#include "ui_TCalculator.h"
 #include "widgets/busy_guard.h"
-#include "widgets/control_names.h"
+#include "widgets/form.h"
 #include "widgets/look.h"
 #include "widgets/screen_fit.h"
 
@@ -83,32 +85,25 @@ class ChoiceLook : public QIdentityProxyModel {
   QFont saved_font_;
 };
 
-class FolderBox : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  void hidePopup() override {
-    QComboBox::hidePopup();
-    hide();  // ComboBox3CloseUp
-  }
-};
 }  // namespace
 
-TCalculator::TCalculator(CalculatorServices services) : services_(std::move(services)) {
+TCalculator::TCalculator(CalculatorServices services)
+    : ui_(set_up_form<Ui::TCalculator>(this)), services_(std::move(services)) {
   connect(&services_.lists, &ReferenceData::names_changed, this,
           [this](NameList list, const QStringList& names) {
             if (list == NameList::sizes) set_sizes(names);
             if (list == NameList::tanks) set_tanks(names);
             if (list == NameList::folders) {
-              fill_sorted(ComboBox3, names);
-              ComboBox3->setCurrentText(state_.folder);
+              fill_sorted(ui_->ComboBox3, names);
+              ui_->ComboBox3->setCurrentText(state_.folder);
             }
           });
-  setWindowTitle("Mixwright");
   // 1280 x 840 where the screen has room for it; on the smallest screen the lists and the
   // result texts give up the height.
   setMinimumSize(kSmallestWindowArea);
   fit_to_screen(*this, QSize(1280, 840));
 
+  // The menu bar follows the gate's table: each entry is named after its handler.
   auto add = [this](QMenu* menu, const QString& caption, MenuAction action) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(gate_rule(action).handler);
@@ -146,25 +141,8 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   settings->setObjectName("Settings1Click");
   menu_actions_[MenuAction::Settings] = settings;
 
-  auto* central = new QWidget(this);
-  setCentralWidget(central);
-  auto* outer = new QVBoxLayout(central);
-  outer->setContentsMargins(0, 0, 0, 0);
-  top_bar_ = new QWidget(central);
-  top_bar_->setFixedHeight(97);
-  auto* top = new QHBoxLayout(top_bar_);
-  Image1 = new QLabel(top_bar_);
-  Image1->setFixedSize(180, 80);
-  Image1->setScaledContents(true);
-  Image1->setAccessibleName("Company logo");
-  top->addWidget(Image1);
-
-  Label13 = new QLabel("Select &recipe:", top_bar_);
-  recipe_list = new QComboBox(top_bar_);
+  QComboBox* recipe_list = ui_->recipe_list;
   recipe_list->setModel(new ChoiceLook(services_.recipes.choice_model(), recipe_list));
-  // Sized by a typical name, not by measuring every recipe of a large folder.
-  recipe_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  recipe_list->setMinimumContentsLength(24);
   auto* view = new QTableView(recipe_list);
   view->horizontalHeader()->hide();
   view->verticalHeader()->hide();
@@ -173,159 +151,43 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setWordWrap(false);  // a date on one line, sized by choose_first_recipe
   view->setColumnWidth(1, 160);
+  // Sized by a typical name (the form's minimum contents), not by measuring every recipe
+  // of a large folder; 30 rows under the box: the style's own popup would ignore the 30 and
+  // measure every entry of the folder before it opens (the form's style sheet).
   recipe_list->setView(view);
-  recipe_list->setMaxVisibleItems(30);
-  // A list of 30 rows under the box: the style's own popup would ignore the 30 and measure
-  // every entry of the folder before it opens.
-  recipe_list->setStyleSheet("QComboBox { combobox-popup: 0; }");
-  recipe_list->setMinimumWidth(320);
-  Label13->setBuddy(recipe_list);
-  recipe_list->setAccessibleName("Select recipe");
-  folder_label = new QLabel("standard", top_bar_);
-  folder_label->setCursor(Qt::PointingHandCursor);
-  folder_label->setStyleSheet("font-weight: bold; text-decoration: underline;");
-  folder_label->setFixedWidth(96);
-  folder_label->setAccessibleDescription("Press Space to choose another folder");
-  folder_label->setAccessibleName("Folder: standard");
-  // Keyboard users reach the folder chooser by Tab or Alt+D as mouse users do by a click.
-  folder_label->setFocusPolicy(Qt::StrongFocus);
-  ComboBox3 = new FolderBox(top_bar_);
-  ComboBox3->setAccessibleName("Choose folder");
-  ComboBox3->hide();
-  auto* recipe_box = new QVBoxLayout;
-  recipe_box->addWidget(Label13);
-  auto* recipe_row = new QHBoxLayout;
-  recipe_row->addWidget(recipe_list, 1);
-  recipe_row->addWidget(folder_label);
-  // ComboBox3 is in no layout: it is laid over the label when shown, so the bar keeps
-  // its places.
-  recipe_box->addLayout(recipe_row);
-  top->addLayout(recipe_box, 3);
 
-  pc1 = new QStackedWidget(top_bar_);
-  auto make_page = [this](const QString& caption, QLineEdit*& edit, QComboBox** sizes) {
-    auto* page = new QWidget(pc1);
-    auto* grid = new QGridLayout(page);
-    auto* label = new QLabel(caption, page);
-    edit = new QLineEdit("0", page);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
-    edit->setAccessibleName(QString(caption).remove('&').remove(':'));
-    label->setBuddy(edit);
-    grid->addWidget(label, 0, 0);
-    grid->addWidget(edit, 1, 0);
-    if (sizes) {
-      auto* size_label = new QLabel("Si&ze:", page);
-      *sizes = new QComboBox(page);
-      (*sizes)->setAccessibleName("Size");
-      size_label->setBuddy(*sizes);
-      grid->addWidget(size_label, 0, 1);
-      grid->addWidget(*sizes, 1, 1);
-    }
-    pc1->addWidget(page);
-  };
-  make_page("No of &bottles/cans:", se1, &size1);
-  make_page("&Quantity needed:", qty1, nullptr);
-  make_page("&KG of Flowers:", Edit1, nullptr);
-  top->addWidget(pc1, 2);
+  for (QLineEdit* amount : {ui_->se1, ui_->qty1, ui_->Edit1})
+    amount->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), amount));
 
-  auto add_field = [&](const QString& caption, QWidget* field) {
-    auto* box = new QVBoxLayout;
-    auto* label = new QLabel(caption, top_bar_);
-    label->setBuddy(field);
-    // Named by its label, so that a screen reader says what the drop-down is for.
-    if (field->accessibleName().isEmpty())
-      field->setAccessibleName(QString(caption).remove('&').remove(':'));
-    box->addWidget(label);
-    box->addWidget(field);
-    top->addLayout(box, 1);
-    return label;
-  };
-  b_num = new QLineEdit(top_bar_);
-  b_num->setAlignment(Qt::AlignCenter);
-  b_num->setStyleSheet("color: darkgreen;");
-  b_num->setAccessibleName("Lot number");
-  Label3 = add_field("L&ot no:", b_num);
-  tanks1 = new QComboBox(top_bar_);
-  Label4 = add_field("Mixing &tank:", tanks1);
-  mixes1 = new QSpinBox(top_bar_);
-  mixes1->setRange(1, 25);
-  mixes1->setValue(1);
-  Label5 = add_field("No of &mixes:", mixes1);
-  button1 = new QPushButton("OK", top_bar_);
-  button1->setMinimumSize(90, 60);
-  button1->setAutoDefault(true);  // Enter on the focused OK calculates, as a click does
-  top->addWidget(button1);
-  outer->addWidget(top_bar_);
-
-  auto* body = new QWidget(central);
-  auto* body_layout = new QHBoxLayout(body);
-  lv1 = new QTreeWidget(body);
-  lv1->setHeaderLabels({"Ingredient", "Weight", "%"});
-  lv1->setRootIsDecorated(false);
-  lv1->setUniformRowHeights(true);
+  QTreeWidget* lv1 = ui_->lv1;
   make_report_list(*lv1, 30, true);
-  lv1->setFixedWidth(633);
   lv1->header()->setStretchLastSection(false);
   lv1->header()->setMinimumSectionSize(1);  // the "%" column is kept but not shown
   lv1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   lv1->header()->resizeSection(1, 170);
   lv1->header()->resizeSection(2, 1);
-  lv1->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-  lv1->setAccessibleName("Ingredients of the run");
-  lv1->setContextMenuPolicy(Qt::CustomContextMenu);
-  body_layout->addWidget(lv1);
-  lv1a = new QTreeWidget(body);
-  lv1a->setHeaderLabels({"Ingredient", "Needed", "BBE", "Avaliable"});
-  lv1a->hide();
-  build_result_area(body);
-  body_layout->addWidget(result_area, 1);
-  outer->addWidget(body, 1);
-
-  pb2 = new QProgressBar(top_bar_);
-  pb2->setRange(0, 0);
-  pb2->setFixedWidth(60);
-  pb2->hide();
-  top->addWidget(pb2);
-
-  Panel5 = new QWidget(central);
-  Panel5->setAutoFillBackground(true);
-  Panel5->setStyleSheet("background: #f4f7f4;");
-  auto* cover = new QVBoxLayout(Panel5);
-  pb1 = new QProgressBar(Panel5);
-  pb1->setRange(0, 0);
-  pb1->hide();
-  cover->addStretch();
-  cover->addWidget(pb1, 0, Qt::AlignCenter);
-  cover->addStretch();
-  for (QLabel** l : {&Label12, &Label6, &Label7}) {
-    *l = new QLabel(Panel5);
-    (*l)->setAlignment(Qt::AlignCenter);
-    (*l)->setStyleSheet("font-size: 18pt; color: #1b5e3b;");
-    cover->addWidget(*l);
-  }
-  Label7->setStyleSheet("font-size: 14pt; color: #b00020;");
-  Label7->hide();
+  // The texts give up height on a small screen and scroll; the quality strip and PRINT
+  // PREVIEW below them always show.
+  ui_->texts_scroll->viewport()->setAutoFillBackground(false);
+  ui_->texts->setAutoFillBackground(false);
+  // The cover lies over the body, in no layout: layout_cover places it.
+  ui_->Panel5->raise();
 
   PopupMenu1 = new QMenu(this);
-  Savelotnumber1 = PopupMenu1->addAction("Save lot number");
-  Savelotnumber1->setEnabled(false);
-  Generatelotnumber1 = PopupMenu1->addAction("Generate lot number");
-  // Offered once the run's lot is saved: what went into it is recorded next.
-  Recordingredientlots2 = PopupMenu1->addAction("Record ingredient lots");
-  Recordingredientlots2->setObjectName("Recordingredientlots2");
-  Recordingredientlots2->setEnabled(false);
-  b_num->setContextMenuPolicy(Qt::CustomContextMenu);
+  PopupMenu1->setObjectName("PopupMenu1");
+  // Recordingredientlots2 is offered once the run's lot is saved: what went into it next.
+  PopupMenu1->addActions(
+      {ui_->Savelotnumber1, ui_->Generatelotnumber1, ui_->Recordingredientlots2});
   PopupMenu2 = new QMenu(this);
-  Printchecklist1 = PopupMenu2->addAction("Print checklist");
-  Printchecklist1->setShortcut(QKeySequence("Ctrl+P"));
-  ExporttoMSExcel1 = PopupMenu2->addAction("Export to MS Excel");
-  lv1->addAction(Printchecklist1);
+  PopupMenu2->setObjectName("PopupMenu2");
+  PopupMenu2->addActions({ui_->Printchecklist1, ui_->ExporttoMSExcel1});
+  lv1->addAction(ui_->Printchecklist1);
 
-  for (QObject* o : std::initializer_list<QObject*>{folder_label, ComboBox3, se1, qty1, Edit1,
-                                                    size1, b_num, tanks1})
+  for (QObject* o :
+       std::initializer_list<QObject*>{ui_->folder_label, ui_->ComboBox3, ui_->se1, ui_->qty1,
+                                       ui_->Edit1, ui_->size1, ui_->b_num, ui_->tanks1})
     o->installEventFilter(this);
-  ComboBox3->view()->installEventFilter(this);
+  ui_->ComboBox3->view()->installEventFilter(this);
   recipe_list->view()->installEventFilter(this);
   auto* folder_key = new QShortcut(QKeySequence("Alt+D"), this);
   connect(folder_key, &QShortcut::activated, this,
@@ -340,197 +202,72 @@ TCalculator::TCalculator(CalculatorServices services) : services_(std::move(serv
   const QAbstractItemModel& choices = services_.recipes.choice_model();
   connect(&choices, &QAbstractItemModel::rowsAboutToBeRemoved, this,
           [this](const QModelIndex&, int first, int last) {
-            const int chosen = recipe_list->currentIndex();
+            const int chosen = ui_->recipe_list->currentIndex();
             chosen_leaving_ = chosen >= first && chosen <= last;
           });
   connect(&choices, &QAbstractItemModel::rowsRemoved, this, [this] {
     if (std::exchange(chosen_leaving_, false))
       run_guarded(services_.mess, [this] { choose_first_recipe(); });
   });
-  connect(ComboBox3, qOverload<int>(&QComboBox::activated), this,
-          guarded_slot(services_.mess, this, &TCalculator::ComboBox3Select));
-  connect(button1, &QPushButton::clicked, this,
-          guarded_slot(services_.mess, this, &TCalculator::Button1Click));
-  connect(calculate_syrup, &QPushButton::clicked, this,
-          guarded_slot(services_.mess, this, &TCalculator::calculate_syrupClick));
-  connect(calculate_infusion, &QPushButton::clicked, this,
-          guarded_slot(services_.mess, this, &TCalculator::calculate_infusionClick));
-  connect(calculate_blend, &QPushButton::clicked, this,
-          guarded_slot(services_.mess, this, &TCalculator::calculate_blendClick));
-  connect(desc2, &QLabel::linkActivated, this,
-          guarded_slot(services_.mess, this, &TCalculator::desc2AnchorClick));
-  connect(label_inf, &QLabel::linkActivated, this,
-          guarded_slot(services_.mess, this, &TCalculator::label_infAnchorClick));
+  MessagePresenter& mess = services_.mess;
+  connect(ui_->ComboBox3, qOverload<int>(&QComboBox::activated), this,
+          guarded_slot(mess, this, &TCalculator::ComboBox3Select));
+  connect(ui_->button1, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TCalculator::Button1Click));
+  connect(ui_->calculate_syrup, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TCalculator::calculate_syrupClick));
+  connect(ui_->calculate_infusion, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TCalculator::calculate_infusionClick));
+  connect(ui_->calculate_blend, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TCalculator::calculate_blendClick));
+  connect(ui_->desc2, &QLabel::linkActivated, this,
+          guarded_slot(mess, this, &TCalculator::desc2AnchorClick));
+  connect(ui_->label_inf, &QLabel::linkActivated, this,
+          guarded_slot(mess, this, &TCalculator::label_infAnchorClick));
   connect(lv1, &QTreeWidget::itemDoubleClicked, this,
-          guarded_slot(services_.mess, this, &TCalculator::lv1DblClick));
+          guarded_slot(mess, this, &TCalculator::lv1DblClick));
   connect(lv1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu2->popup(lv1->viewport()->mapToGlobal(at)); });
-  connect(b_num, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(b_num->mapToGlobal(at)); });
-  connect(Generatelotnumber1, &QAction::triggered, this,
-          guarded_slot(services_.mess, this, &TCalculator::b_numDblClick));
-  connect(Recordingredientlots2, &QAction::triggered, this,
+          [this](const QPoint& at) { PopupMenu2->popup(ui_->lv1->viewport()->mapToGlobal(at)); });
+  connect(ui_->b_num, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(ui_->b_num->mapToGlobal(at)); });
+  connect(ui_->Generatelotnumber1, &QAction::triggered, this,
+          guarded_slot(mess, this, &TCalculator::b_numDblClick));
+  connect(ui_->Recordingredientlots2, &QAction::triggered, this,
           [this] { emit record_ingredient_lots_requested(); });
-  connect(Savelotnumber1, &QAction::triggered, this,
-          guarded_slot(services_.mess, this, &TCalculator::Savelotnumber1Click));
-  connect(button3, &QPushButton::clicked, this,
-          guarded_slot(services_.mess, this, &TCalculator::button3Click));
-  connect(Printchecklist1, &QAction::triggered, this,
-          guarded_slot(services_.mess, this, &TCalculator::Printchecklist1Click));
-  connect(ExporttoMSExcel1, &QAction::triggered, this,
-          guarded_slot(services_.mess, this, &TCalculator::Exporttoxls1Click));
+  connect(ui_->Savelotnumber1, &QAction::triggered, this,
+          guarded_slot(mess, this, &TCalculator::Savelotnumber1Click));
+  connect(ui_->button3, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TCalculator::button3Click));
+  connect(ui_->Printchecklist1, &QAction::triggered, this,
+          guarded_slot(mess, this, &TCalculator::Printchecklist1Click));
+  connect(ui_->ExporttoMSExcel1, &QAction::triggered, this,
+          guarded_slot(mess, this, &TCalculator::Exporttoxls1Click));
   // What OK worked from: a change to any of it makes the run uncalculated again.
-  for (QLineEdit* input : {se1, qty1, Edit1, b_num})
+  for (QLineEdit* input : {ui_->se1, ui_->qty1, ui_->Edit1, ui_->b_num})
     connect(input, &QLineEdit::textChanged, this, &TCalculator::run_inputs_changed);
-  for (QComboBox* input : {size1, tanks1})
+  for (QComboBox* input : {ui_->size1, ui_->tanks1})
     connect(input, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &TCalculator::run_inputs_changed);
-  connect(size1, qOverload<int>(&QComboBox::activated), this, [this] { b_num->setFocus(); });
-  connect(tanks1, qOverload<int>(&QComboBox::activated), this, [this] { button1->setFocus(); });
-  name_controls({{Image1, "Image1"},
-                 {Label13, "Label13"},
-                 {recipe_list, "recipe_list"},
-                 {folder_label, "folder_label"},
-                 {ComboBox3, "ComboBox3"},
-                 {pc1, "pc1"},
-                 {se1, "se1"},
-                 {qty1, "qty1"},
-                 {Edit1, "Edit1"},
-                 {size1, "size1"},
-                 {Label3, "Label3"},
-                 {Label4, "Label4"},
-                 {Label5, "Label5"},
-                 {b_num, "b_num"},
-                 {tanks1, "tanks1"},
-                 {mixes1, "mixes1"},
-                 {button1, "button1"},
-                 {lv1, "lv1"},
-                 {lv1a, "lv1a"},
-                 {result_area, "result_area"},
-                 {Label15, "Label15"},
-                 {desc1, "desc1"},
-                 {desc2, "desc2"},
-                 {Label8, "Label8"},
-                 {alerg, "alerg"},
-                 {Label14, "Label14"},
-                 {Label9, "Label9"},
-                 {filter_label, "filter_label"},
-                 {label_inf, "label_inf"},
-                 {desc4, "desc4"},
-                 {br_panel, "br_panel"},
-                 {l1, "l1"},
-                 {l2, "l2"},
-                 {l3, "l3"},
-                 {l4, "l4"},
-                 {Panel4, "Panel4"},
-                 {button3, "button3"},
-                 {calculate_syrup, "calculate_syrup"},
-                 {calculate_infusion, "calculate_infusion"},
-                 {calculate_blend, "calculate_blend"},
-                 {PopupMenu1, "PopupMenu1"},
-                 {PopupMenu2, "PopupMenu2"},
-                 {Savelotnumber1, "Savelotnumber1"},
-                 {Generatelotnumber1, "Generatelotnumber1"},
-                 {Printchecklist1, "Printchecklist1"},
-                 {ExporttoMSExcel1, "ExporttoMSExcel1"},
-                 {Recordingredientlots2, "Recordingredientlots2"},
-                 {Panel5, "Panel5"},
-                 {pb1, "pb1"},
-                 {pb2, "pb2"},
-                 {Label12, "Label12"},
-                 {Label6, "Label6"},
-                 {Label7, "Label7"}});
+  connect(ui_->size1, qOverload<int>(&QComboBox::activated), this,
+          [this] { ui_->b_num->setFocus(); });
+  connect(ui_->tanks1, qOverload<int>(&QComboBox::activated), this,
+          [this] { ui_->button1->setFocus(); });
 }
 
-void TCalculator::build_result_area(QWidget* body) {
-  result_area = new QWidget(body);
-  auto* outer = new QVBoxLayout(result_area);
-  outer->setContentsMargins(0, 0, 0, 0);
-  // The texts give up height on a small screen and scroll; the quality strip and PRINT
-  // PREVIEW below them always show.
-  auto* texts_scroll = new QScrollArea(result_area);
-  texts_scroll->setWidgetResizable(true);
-  texts_scroll->setFrameShape(QFrame::NoFrame);
-  texts_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  texts_scroll->setFocusPolicy(Qt::NoFocus);
-  auto* texts = new QWidget(texts_scroll);
-  texts_scroll->setWidget(texts);
-  texts_scroll->viewport()->setAutoFillBackground(false);
-  texts->setAutoFillBackground(false);
-  outer->addWidget(texts_scroll, 1);
-  auto* layout = new QVBoxLayout(texts);
-  auto label = [texts](const QString& style, bool rich = false) {
-    auto* l = new QLabel(texts);
-    l->setWordWrap(true);
-    l->setStyleSheet(style);
-    if (rich) {
-      l->setTextFormat(Qt::RichText);
-      l->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    } else {
-      // Recipe texts are shown as typed: a "<b>" in an info text is no markup.
-      l->setTextFormat(Qt::PlainText);
-    }
-    return l;
-  };
-  Label15 = label("font-size: 26pt; color: #b00020;");
-  Label15->setAlignment(Qt::AlignCenter);
-  desc1 = label("font-size: 13pt; font-weight: bold;");
-  desc2 = label("font-size: 13pt;", true);
-  desc2->setAccessibleDescription("Calculation summary");
-  desc2->setAccessibleName(desc2->accessibleDescription());  // its text once calculated
-  Label8 = label("font-size: 12pt; color: #b00020; font-weight: bold;");
-  Label8->hide();
-  for (QLabel* l : {Label15, desc1, desc2, Label8}) layout->addWidget(l);
-  layout->addStretch();
-  alerg = label("font-size: 11pt; color: #b00020;");
-  Label14 = label("font-size: 11pt;");
-  Label9 = label("font-size: 11pt;");
-  filter_label = label("font-size: 11pt;");
-  label_inf = label("font-size: 11pt;", true);
-  label_inf->setAccessibleDescription("Infusion");
-  label_inf->setAccessibleName(label_inf->accessibleDescription());
-  desc4 = label("font-size: 11pt;");
-  for (QLabel* l : {alerg, Label14, Label9, filter_label, label_inf, desc4}) layout->addWidget(l);
-  layout = outer;
-
-  br_panel = new QWidget(result_area);
-  br_panel->setAutoFillBackground(true);
-  br_panel->setStyleSheet("background: #dff0d8;");
-  auto* strip = new QHBoxLayout(br_panel);
-  for (QLabel** l : {&l1, &l2, &l3, &l4}) {
-    *l = new QLabel(br_panel);
-    (*l)->setTextFormat(Qt::PlainText);
-    (*l)->setAlignment(Qt::AlignCenter);
-    strip->addWidget(*l, 1);
-  }
-  layout->addWidget(br_panel);
-
-  Panel4 = new QWidget(result_area);
-  auto* buttons = new QHBoxLayout(Panel4);
-  button3 = new QPushButton("PRINT PREVIEW", Panel4);
-  button3->setMinimumHeight(50);
-  button3->setEnabled(false);
-  buttons->addWidget(button3);
-  layout->addWidget(Panel4);
-
-  calculate_syrup = new QPushButton(result_area);
-  calculate_infusion = new QPushButton(result_area);
-  calculate_blend = new QPushButton(result_area);
-  for (QPushButton* b : {calculate_syrup, calculate_infusion, calculate_blend}) b->hide();
-}
+TCalculator::~TCalculator() = default;
 
 void TCalculator::layout_cover() {
-  const int top = top_bar_->geometry().bottom() + 1;
-  Panel5->setGeometry(0, top, centralWidget()->width(), centralWidget()->height() - top);
-  Panel5->raise();
+  const int top = ui_->top_bar->geometry().bottom() + 1;
+  ui_->Panel5->setGeometry(0, top, centralWidget()->width(), centralWidget()->height() - top);
+  ui_->Panel5->raise();
 }
 
 void TCalculator::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   layout_cover();
-  if (ComboBox3->isVisible()) ComboBox3->setGeometry(folder_label->geometry());
-  if (auto* view = qobject_cast<QTableView*>(recipe_list->view()))
-    view->setColumnWidth(0, std::max(0, recipe_list->width() - view->columnWidth(1)));
+  if (ui_->ComboBox3->isVisible()) ui_->ComboBox3->setGeometry(ui_->folder_label->geometry());
+  if (auto* view = qobject_cast<QTableView*>(ui_->recipe_list->view()))
+    view->setColumnWidth(0, std::max(0, ui_->recipe_list->width() - view->columnWidth(1)));
 }
 
 void TCalculator::load_folder(const QString& folder) {
@@ -539,108 +276,112 @@ void TCalculator::load_folder(const QString& folder) {
 
 void TCalculator::current_folder_filled(const QString& folder) {
   show_folder(folder);
-  ComboBox3->hide();
+  ui_->ComboBox3->hide();
   choose_first_recipe();
 }
 
 void TCalculator::choose_first_recipe() {
-  if (recipe_list->count() == 0) {
-    recipe_list->setCurrentIndex(-1);
-    Panel5->show();
-    state_.calculated.reset();
-    button3->setEnabled(false);
-    Savelotnumber1->setEnabled(false);
+  if (ui_->recipe_list->count() == 0) {
+    ui_->recipe_list->setCurrentIndex(-1);
+    ui_->Panel5->show();
+    state_.calculated = false;
+    ui_->button3->setEnabled(false);
+    ui_->Savelotnumber1->setEnabled(false);
     return;
   }
-  if (auto* view = qobject_cast<QTableView*>(recipe_list->view())) {
+  if (auto* view = qobject_cast<QTableView*>(ui_->recipe_list->view())) {
     // The save dates share one format: the first one gives the column its width.
-    const QModelIndex date = recipe_list->model()->index(0, 1);
+    const QModelIndex date = ui_->recipe_list->model()->index(0, 1);
     const QFontMetrics metrics(date.data(Qt::FontRole).value<QFont>());
     view->setColumnWidth(1, std::max(160, metrics.horizontalAdvance(date.data().toString()) + 24));
-    view->setColumnWidth(0, std::max(0, recipe_list->width() - view->columnWidth(1)));
+    view->setColumnWidth(0, std::max(0, ui_->recipe_list->width() - view->columnWidth(1)));
   }
-  recipe_list->setCurrentIndex(0);
+  ui_->recipe_list->setCurrentIndex(0);
   recipe_listChange();
 }
 
 QString TCalculator::selected_recipe() const {
-  return recipe_list->currentIndex() < 0 ? QString() : recipe_list->currentText();
+  return ui_->recipe_list->currentIndex() < 0 ? QString() : ui_->recipe_list->currentText();
 }
 
-void TCalculator::set_sizes(const QStringList& sizes) { fill_sorted(size1, sizes); }
+void TCalculator::set_sizes(const QStringList& sizes) { fill_sorted(ui_->size1, sizes); }
 
-void TCalculator::set_tanks(const QStringList& tanks) { fill_sorted(tanks1, tanks); }
+void TCalculator::set_tanks(const QStringList& tanks) { fill_sorted(ui_->tanks1, tanks); }
 
 void TCalculator::set_resolution_warning(const std::optional<QString>& warning) {
-  Label7->setText(warning.value_or(QString()));
-  Label7->setVisible(warning.has_value());
+  ui_->Label7->setText(warning.value_or(QString()));
+  ui_->Label7->setVisible(warning.has_value());
 }
 
 void TCalculator::show_connection_notice(const QString& notice) {
+  ++status_lines_;
   statusBar()->showMessage(notice);
   // The whole line, also where several notices together are wider than the window.
   statusBar()->setToolTip(notice);
 }
 
-void TCalculator::show_status(const QString& line) { statusBar()->showMessage(line); }
+void TCalculator::show_status(const QString& line) {
+  ++status_lines_;
+  statusBar()->showMessage(line);
+}
 
 void TCalculator::place_over(QWidget* window) const { window->setGeometry(geometry()); }
 
 void TCalculator::show_welcome(const QString& greeting, const QString& date_line) {
-  Label12->setText(greeting);
-  Label6->setText(date_line);
+  ui_->Label12->setText(greeting);
+  ui_->Label6->setText(date_line);
 }
 
-void TCalculator::set_logo(const QPixmap& logo) { Image1->setPixmap(logo); }
+void TCalculator::set_logo(const QPixmap& logo) { ui_->Image1->setPixmap(logo); }
 
-void TCalculator::set_busy(bool busy) { pb1->setVisible(busy); }
+void TCalculator::set_busy(bool busy) { ui_->pb1->setVisible(busy); }
 
 void TCalculator::set_fetching(bool fetching) {
-  pb2->setVisible(fetching);
+  ui_->pb2->setVisible(fetching);
   // Painted at once: the fetch runs without the event loop turning.
-  if (fetching) pb2->repaint();
+  if (fetching) ui_->pb2->repaint();
 }
 
 void TCalculator::show_folder(const QString& folder) {
   state_.folder = folder;
-  folder_label->setText(folder);
-  folder_label->setAccessibleName("Folder: " + folder);
+  ui_->folder_label->setText(folder);
+  ui_->folder_label->setAccessibleName("Folder: " + folder);
 }
 
 void TCalculator::folder_labelClick() {
-  ComboBox3->setGeometry(folder_label->geometry());
-  const int index = ComboBox3->findText(state_.folder);
-  if (index >= 0) ComboBox3->setCurrentIndex(index);
-  ComboBox3->show();
-  ComboBox3->raise();
-  ComboBox3->setFocus();
+  ui_->ComboBox3->setGeometry(ui_->folder_label->geometry());
+  const int index = ui_->ComboBox3->findText(state_.folder);
+  if (index >= 0) ui_->ComboBox3->setCurrentIndex(index);
+  ui_->ComboBox3->show();
+  ui_->ComboBox3->raise();
+  ui_->ComboBox3->setFocus();
 }
 
 void TCalculator::open_folder_chooser() {
   folder_labelClick();
-  ComboBox3->showPopup();
+  ui_->ComboBox3->showPopup();
 }
 
 void TCalculator::ComboBox3Select(int index) {
   if (index < 0) return;
-  load_folder(ComboBox3->itemText(index));
+  load_folder(ui_->ComboBox3->itemText(index));
 }
 
 void TCalculator::recipe_listChange() {
-  mixes1->setValue(1);
-  tanks1->setCurrentIndex(tanks1->count() ? 0 : -1);
-  b_num->clear();
-  Edit1->setText("0");
-  qty1->setText("0");
-  se1->setText("0");
-  size1->setCurrentIndex(size1->count() ? 0 : -1);
-  Panel5->show();
-  pb1->hide();
+  ui_->mixes1->setValue(1);
+  ui_->tanks1->setCurrentIndex(ui_->tanks1->count() ? 0 : -1);
+  ui_->b_num->clear();
+  ui_->Edit1->setText("0");
+  ui_->qty1->setText("0");
+  ui_->se1->setText("0");
+  ui_->size1->setCurrentIndex(ui_->size1->count() ? 0 : -1);
+  ui_->Panel5->show();
+  ui_->pb1->hide();
   layout_cover();
-  Savelotnumber1->setEnabled(false);
+  ui_->Savelotnumber1->setEnabled(false);
   // The results shown belong to the previous run: no sheet until this one is worked out.
-  button3->setEnabled(false);
-  state_.calculated.reset();
+  ui_->button3->setEnabled(false);
+  state_.calculated = false;
   forget_saved_lot();
 
   const RecipeList& recipes = services_.recipes.list();
@@ -651,7 +392,7 @@ void TCalculator::recipe_listChange() {
   const QString type = listed ? listed->type : QString();
   for (const TypeChoice& choice : kTypeTable)
     if (type == QLatin1String(choice.type)) {
-      pc1->setCurrentIndex(choice.page);
+      ui_->pc1->setCurrentIndex(choice.page);
       state_.calc_mode = QString::fromLatin1(choice.mode);
     }
   emit recipe_selected(selected_recipe());
@@ -664,7 +405,8 @@ QDateTime TCalculator::now() const { return services_.clock.now(); }
 QString TCalculator::year() const { return lot_year(now()); }
 
 double TCalculator::tank_capacity() const {
-  return tank_capacity_for(services_.tanks.tank_rows(), tanks1->currentText(), services_.regional);
+  return tank_capacity_for(services_.tanks.tank_rows(), ui_->tanks1->currentText(),
+                           services_.regional);
 }
 
 RecipeRecord TCalculator::selected_record() const {
@@ -673,114 +415,130 @@ RecipeRecord TCalculator::selected_record() const {
 
 void TCalculator::run_inputs_changed() {
   if (!calculated()) return;
-  state_.calculated.reset();
+  state_.calculated = false;
   forget_saved_lot();
-  Savelotnumber1->setEnabled(false);
-  button3->setEnabled(false);
-  Panel5->show();
+  ui_->Savelotnumber1->setEnabled(false);
+  ui_->button3->setEnabled(false);
+  ui_->Panel5->show();
   layout_cover();
 }
 
 void TCalculator::Button1Click() {
   if (selected_recipe().isEmpty()) return;  // an empty folder: nothing to work out
-  const LotCheck check = check_lot_for_ok(services_.db, state_.lot_category, year(), b_num->text());
-  if (check.fill_b_num) b_num->setText(*check.fill_b_num);
+  const LotCheck check =
+      check_lot_for_ok(services_.db, state_.lot_category, year(), ui_->b_num->text());
+  if (check.fill_b_num) ui_->b_num->setText(*check.fill_b_num);
   if (!check.ok()) {
     services_.mess.show_message(*check.refusal);
     return;
   }
-  Panel5->show();
+  ui_->Panel5->show();
   layout_cover();
-  pb1->show();
-  button3->setEnabled(false);
+  ui_->pb1->show();
+  ui_->button3->setEnabled(false);
   // The busy bar is painted now; no event is processed until the run is worked out, so a
   // second press waits for this one instead of running inside it.
-  Panel5->repaint();
-  switch (pc1->currentIndex()) {
+  ui_->Panel5->repaint();
+  switch (ui_->pc1->currentIndex()) {
     case 0:
-      calculate_syrup->click();
+      ui_->calculate_syrup->click();
       break;
     case 1:
-      calculate_blend->click();
+      ui_->calculate_blend->click();
       break;
     default:
-      calculate_infusion->click();
+      ui_->calculate_infusion->click();
       break;
   }
 }
 
 void TCalculator::calculate_syrupClick() {
-  const SyrupInputs inputs{se1->text(),       size1->currentText(), b_num->text(),
-                           selected_record(), tank_capacity(),      rounding(),
+  const SyrupInputs inputs{ui_->se1->text(),  ui_->size1->currentText(), ui_->b_num->text(),
+                           selected_record(), tank_capacity(),           rounding(),
                            services_.regional};
   show_outcome(::calculate_syrup(inputs, run_results_));
 }
 
 void TCalculator::calculate_infusionClick() {
-  const InfusionInputs inputs{Edit1->text(),   b_num->text(), selected_record(),
-                              tank_capacity(), rounding(),    services_.regional};
+  const InfusionInputs inputs{ui_->Edit1->text(), ui_->b_num->text(), selected_record(),
+                              tank_capacity(),    rounding(),         services_.regional};
   show_outcome(::calculate_infusion(inputs, run_results_));
 }
 
 void TCalculator::calculate_blendClick() {
-  const BlendInputs inputs{qty1->text(),    b_num->text(), state_.calc_mode,  selected_record(),
-                           tank_capacity(), rounding(),    services_.regional};
+  const BlendInputs inputs{ui_->qty1->text(), ui_->b_num->text(), state_.calc_mode,
+                           selected_record(), tank_capacity(),    rounding(),
+                           services_.regional};
   show_outcome(::calculate_blend(inputs, run_results_));
 }
 
 void TCalculator::show_outcome(const CalculationOutcome& outcome) {
   if (!outcome.ok()) {
-    pb1->hide();
+    ui_->pb1->hide();
     services_.mess.show_message(*outcome.problem);
     return;
   }
-  lv1->clear();
-  for (const IngredientRow& row : outcome.rows) {
-    auto* item = new QTreeWidgetItem(lv1, {row.caption, row.weight_text, row.percent_text});
+  // What OK worked from, read as it stood when OK was pressed.
+  RunInputs inputs;
+  inputs.recipe_name = selected_recipe();
+  inputs.lot_category = state_.lot_category;
+  inputs.page = static_cast<InputPage>(ui_->pc1->currentIndex());
+  inputs.bottles_text = ui_->se1->text();
+  inputs.size_text = ui_->size1->currentText();
+  inputs.flowers_kg_text = ui_->Edit1->text();
+  inputs.lot_number_text = ui_->b_num->text();
+  inputs.tank = ui_->tanks1->currentIndex() < 0 ? QString() : ui_->tanks1->currentText();
+  state_.run = calculated_run(inputs, outcome, run_results_, state_.run);
+  state_.calculated = true;
+  paint_run(state_.run);
+  ui_->Savelotnumber1->setEnabled(true);
+  ui_->button3->setEnabled(true);
+  forget_saved_lot();
+  ui_->Panel5->hide();
+  ui_->pb1->hide();
+}
+
+void TCalculator::paint_run(const CalculatedRun& run) {
+  ui_->lv1->clear();
+  for (const IngredientRow& row : run.rows) {
+    auto* item = new QTreeWidgetItem(ui_->lv1, {row.caption, row.weight_text, row.percent_text});
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }
-  mixes1->setValue(outcome.mixes);
-  const std::pair<const std::optional<QString>*, QLabel*> captions[] = {
-      {&outcome.desc1, desc1},
-      {&outcome.desc2, desc2},
-      {&outcome.desc4, desc4},
-      {&outcome.label_inf, label_inf},
-      {&outcome.filter_label, filter_label},
-      {&outcome.Label8, Label8},
-      {&outcome.Label14, Label14},
-      {&outcome.Label15, Label15},
-      {&outcome.l1, l1},
-      {&outcome.l2, l2},
-      {&outcome.l3, l3},
-      {&outcome.l4, l4},
+  ui_->mixes1->setValue(run.mixes);
+  const RunTexts& t = run.texts;
+  const std::pair<const QString*, QLabel*> shown[] = {
+      {&t.volume_line, ui_->desc1},
+      {&t.summary_html, ui_->desc2},
+      {&t.infusion_note, ui_->desc4},
+      {&t.infusion_html, ui_->label_inf},
+      {&t.filter_line, ui_->filter_label},
+      {&t.percentage_warning, ui_->Label8},
+      {&t.recipe_info, ui_->Label14},
+      {&t.recipe_status, ui_->Label15},
+      {&t.allergens, ui_->alerg},
+      {&t.quality_brix, ui_->l1},
+      {&t.quality_final, ui_->l2},
+      {&t.quality_gravity, ui_->l3},
+      {&t.quality_ph, ui_->l4},
   };
-  for (const auto& [text, label] : captions)
-    if (*text) label->setText(**text);
+  for (const auto& [text, label] : shown) label->setText(*text);
   // A rich-text label would otherwise be read out with its markup: its name is its text.
-  for (QLabel* rich : {desc2, label_inf}) {
-    const QString read = QTextDocumentFragment::fromHtml(rich->text()).toPlainText();
+  for (const auto& [html, rich] : {std::pair{&t.summary_html, ui_->desc2},
+                                    std::pair{&t.infusion_html, ui_->label_inf}}) {
+    const QString read = QTextDocumentFragment::fromHtml(*html).toPlainText();
     rich->setAccessibleName(read.isEmpty() ? rich->accessibleDescription() : read);
   }
-  Label8->setVisible(!Label8->text().isEmpty());
-  // A calculation that names no recipe id keeps the one before, as the lot save expects.
-  if (outcome.id_label) state_.recipe_id = *outcome.id_label;
-  Savelotnumber1->setEnabled(true);
-  button3->setEnabled(true);
-  state_.calculated = shown_run();
-  state_.calculated_recipe_id = state_.recipe_id;
-  forget_saved_lot();
-  Panel5->hide();
-  pb1->hide();
+  ui_->Label8->setVisible(!t.percentage_warning.isEmpty());
 }
 
 QLineEdit* TCalculator::active_input_edit() const {
-  switch (pc1->currentIndex()) {
+  switch (ui_->pc1->currentIndex()) {
     case 0:
-      return se1;
+      return ui_->se1;
     case 1:
-      return qty1;
+      return ui_->qty1;
     default:
-      return Edit1;
+      return ui_->Edit1;
   }
 }
 
@@ -788,7 +546,7 @@ QString TCalculator::active_input() const { return active_input_edit()->text(); 
 
 void TCalculator::set_active_input(const QString& text) { active_input_edit()->setText(text); }
 
-void TCalculator::recalculate() { button1->click(); }
+void TCalculator::recalculate() { ui_->button1->click(); }
 
 void TCalculator::open_value_editor(const QString& caption, double value) {
   emit value_edit_requested(
@@ -799,8 +557,9 @@ void TCalculator::desc2AnchorClick(const QString& link) {
   if (link == "litres")
     open_value_editor("Litres of product", run_results_.batch_litres);
   else if (link == "kilograms")
-    open_value_editor("Kilograms of product",
-                      pc1->currentIndex() == 2 ? run_results_.base_weight : run_results_.batch_kg);
+    open_value_editor("Kilograms of product", state_.run.active_page == InputPage::flowers
+                                                  ? run_results_.base_weight
+                                                  : run_results_.batch_kg);
 }
 
 void TCalculator::label_infAnchorClick(const QString& link) {
@@ -809,26 +568,28 @@ void TCalculator::label_infAnchorClick(const QString& link) {
 }
 
 void TCalculator::lv1DblClick() {
-  QTreeWidgetItem* item = lv1->currentItem();
-  if (!item || !item->isSelected()) return;
-  emit value_edit_requested(item->text(0), item->text(1));
+  QTreeWidgetItem* item = ui_->lv1->currentItem();
+  const int row = item && item->isSelected() ? ui_->lv1->indexOfTopLevelItem(item) : -1;
+  if (row < 0 || row >= static_cast<int>(state_.run.rows.size())) return;
+  const IngredientRow& chosen = state_.run.rows[row];
+  emit value_edit_requested(chosen.caption, chosen.weight_text);
 }
 
 void TCalculator::b_numDblClick() {
-  b_num->setText(generate_lot_number(services_.db, state_.lot_category, year()));
+  ui_->b_num->setText(generate_lot_number(services_.db, state_.lot_category, year()));
 }
 
 void TCalculator::Savelotnumber1Click() {
   if (!has_calculated_run()) return;
   // What was calculated is what is saved: the bottles, size and lot OK worked from.
-  const CalculatedRun& run = *state_.calculated;
+  const CalculatedRun& run = state_.run;
   LotSave save;
-  save.lot_category = state_.lot_category;
+  save.lot_category = run.lot_category;
   save.b_num = run.lot_number_text;
   save.recipe_name = run.recipe_name;
   save.bottles = run.bottles_text;
   save.size = run.size_text;
-  save.recipe_id = state_.calculated_recipe_id;
+  save.recipe_id = run.recipe_id;
   save.batch_litres = run.results.batch_litres;
   save.rounding_pattern = run.results.rounding_pattern;
   save.now = now();
@@ -838,59 +599,33 @@ void TCalculator::Savelotnumber1Click() {
     state_.saved_lot_run =
         SavedLotRun{production_lot(save.lot_category, lot_year(save.now), run.lot_number_text),
                     run.recipe_name, recording_rows(run, services_.regional)};
-    Recordingredientlots2->setEnabled(true);
+    ui_->Recordingredientlots2->setEnabled(true);
   }
   services_.mess.show_message(outcome.message);
 }
 
 void TCalculator::forget_saved_lot() {
   state_.saved_lot_run.reset();
-  Recordingredientlots2->setEnabled(false);
+  ui_->Recordingredientlots2->setEnabled(false);
 }
 
 void TCalculator::button3Click() {
-  if (b_num->text().isEmpty() || !has_calculated_run()) return;
+  if (!has_calculated_run() || state_.run.lot_number_text.isEmpty()) return;
   services_.mess.show_message(
       MessageRequest::question(kLotQuestionAction, "Do you want to save lot number?",
-                               lot_text(parse_integer(state_.calculated->lot_number_text)), ""));
+                               lot_text(parse_integer(state_.run.lot_number_text)), ""));
 }
 
 void TCalculator::lot_question_yes() {
-  if (Savelotnumber1->isEnabled()) Savelotnumber1Click();
-}
-
-CalculatedRun TCalculator::shown_run() const {
-  CalculatedRun run;
-  run.recipe_name = selected_recipe();
-  run.active_page = static_cast<InputPage>(pc1->currentIndex());
-  for (int i = 0; i < lv1->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = lv1->topLevelItem(i);
-    run.rows.push_back({item->text(0), item->text(1), item->text(2)});
-  }
-  run.mixes = mixes1->value();
-  run.bottles_text = se1->text();
-  run.size_text = size1->currentText();
-  run.flowers_kg_text = Edit1->text();
-  run.lot_number_text = b_num->text();
-  run.tank = tanks1->currentIndex() < 0 ? QString() : tanks1->currentText();
-  run.label_inf = label_inf->text();
-  run.desc2 = desc2->text();
-  run.desc4 = desc4->text();
-  run.filter_label = filter_label->text();
-  run.desc1 = desc1->text();
-  run.alerg = alerg->text();
-  run.Label14 = Label14->text();
-  run.Label15 = Label15->text();
-  run.results = run_results_;
-  return run;
+  if (state_.calculated) Savelotnumber1Click();
 }
 
 void TCalculator::build_sheets() {
   emit sheet_build_started();
   if (!has_calculated_run()) return;
   // The sheets print the calculated run; only the number of mixes is read as it stands.
-  CalculatedRun run = *state_.calculated;
-  run.mixes = mixes1->value();
+  CalculatedRun run = state_.run;
+  run.mixes = ui_->mixes1->value();
   SheetInputs inputs{run, services_.program_folder};
   try {
     inputs.lot_code = lot_code(production_lot(state_.lot_category, year(), run.lot_number_text));
@@ -912,15 +647,18 @@ bool TCalculator::has_calculated_run() const {
 
 void TCalculator::print_checklist() {
   if (!has_calculated_run()) return;
-  const Checklist checklist = build_checklist(*state_.calculated, services_.regional);
-  const bool on_default = services_.settings.uses_default_printer();
-  const std::optional<int> pages = print_checklist_with_choice(
-      checklist, services_.printer, on_default, now(), services_.regional);
-  if (!pages) return;
-  // Both name where the job went: the PDF folder, the chosen printer or the default one.
-  const QString destination = services_.printer.destination();
-  show_status(printed_pages_text(*pages, destination));
-  services_.mess.show_message(checklist_printed_message(destination));
+  const Checklist checklist = build_checklist(state_.run, services_.regional);
+  DocumentPrinter& printer = services_.printer;
+  printer.print_on_default_or_chosen(
+      !services_.settings.uses_default_printer(), services_.mess, *this, [this, checklist] {
+        DocumentPrinter& printer = services_.printer;
+        const std::unique_ptr<QPrinter> job = printer.printer_for_job(checklist.job_name);
+        const int pages = ::print_checklist(checklist, *job, now(), services_.regional);
+        // Both name where the job went: the PDF folder, the chosen printer or the default.
+        const QString destination = printer.destination();
+        show_status(printed_pages_text(pages, destination));
+        services_.mess.show_message(checklist_printed_message(destination));
+      });
 }
 
 void TCalculator::Exporttoxls1Click() {
@@ -928,7 +666,7 @@ void TCalculator::Exporttoxls1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   BusyGuard waiting([] { QApplication::restoreOverrideCursor(); });
   const QString path =
-      export_run_to_folder(*state_.calculated, services_.export_folder, now(), services_.regional);
+      export_run_to_folder(state_.run, services_.export_folder, now(), services_.regional);
   waiting.finish();
   // The notice comes once the spreadsheet program has shown the file or failed (a few
   // seconds at most); meanwhile the status line says what is going on.
@@ -936,19 +674,19 @@ void TCalculator::Exporttoxls1Click() {
                                    .arg(QFileInfo(path).fileName());
   show_status(opening_line);
   open_exported_file(services_.files, services_.mess, this, QStringLiteral("The run"), path,
-                     [this, opening_line] {
+                     [this, shown = status_lines_] {
                        // Cleared unless another line has taken its place meanwhile.
-                       if (statusBar()->currentMessage() == opening_line) show_status(QString());
+                       if (status_lines_ == shown) show_status(QString());
                      });
 }
 
 bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (watched == folder_label && type == QEvent::MouseButtonRelease) {
+  if (watched == ui_->folder_label && type == QEvent::MouseButtonRelease) {
     folder_labelClick();
     return true;
   }
-  if (watched == folder_label && type == QEvent::KeyPress) {
+  if (watched == ui_->folder_label && type == QEvent::KeyPress) {
     const auto* press = static_cast<QKeyEvent*>(event);
     const int key = press->key();
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
@@ -957,56 +695,57 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == recipe_list->view() && type == QEvent::KeyPress) {
+  if (watched == ui_->recipe_list->view() && type == QEvent::KeyPress) {
     // Home and End go to the first and last recipe, as in any drop-down, not to the
     // row's first and last column.
     const int key = static_cast<QKeyEvent*>(event)->key();
-    const int rows = recipe_list->model()->rowCount();
+    const int rows = ui_->recipe_list->model()->rowCount();
     if ((key == Qt::Key_Home || key == Qt::Key_End) && rows > 0) {
-      recipe_list->view()->setCurrentIndex(
-          recipe_list->model()->index(key == Qt::Key_Home ? 0 : rows - 1, 0));
+      ui_->recipe_list->view()->setCurrentIndex(
+          ui_->recipe_list->model()->index(key == Qt::Key_Home ? 0 : rows - 1, 0));
       return true;
     }
   }
-  if ((watched == ComboBox3 || watched == ComboBox3->view()) && type == QEvent::KeyPress) {
+  if ((watched == ui_->ComboBox3 || watched == ui_->ComboBox3->view()) &&
+      type == QEvent::KeyPress) {
     // No typing: letters would pick a folder by its name. The open list still moves with
     // the arrow keys and takes Enter, so a folder can be chosen without the mouse.
     const int key = static_cast<QKeyEvent*>(event)->key();
     static const QSet<int> list_keys = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Home,
                                         Qt::Key_End,    Qt::Key_PageUp, Qt::Key_PageDown,
                                         Qt::Key_Return, Qt::Key_Enter};
-    const bool moves_in_open_list = watched == ComboBox3->view() && list_keys.contains(key);
+    const bool moves_in_open_list = watched == ui_->ComboBox3->view() && list_keys.contains(key);
     if (key != Qt::Key_Escape && !moves_in_open_list) return true;
   }
   auto* input = qobject_cast<QLineEdit*>(watched);
-  const bool number_input = input == se1 || input == qty1 || input == Edit1;
+  const bool number_input = input == ui_->se1 || input == ui_->qty1 || input == ui_->Edit1;
   if (number_input && type == QEvent::MouseButtonPress) input->clear();
   if (number_input && type == QEvent::Enter) {
     input->setFocus();
     input->selectAll();
   }
-  if (watched == b_num && type == QEvent::MouseButtonDblClick) {
+  if (watched == ui_->b_num && type == QEvent::MouseButtonDblClick) {
     run_guarded(services_.mess, [this] { b_numDblClick(); });
     return true;
   }
   if (type == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == se1) {
-        size1->setFocus();
+      if (watched == ui_->se1) {
+        ui_->size1->setFocus();
         return true;
       }
-      if (watched == size1 || watched == qty1 || watched == Edit1) {
-        b_num->setFocus();
+      if (watched == ui_->size1 || watched == ui_->qty1 || watched == ui_->Edit1) {
+        ui_->b_num->setFocus();
         return true;
       }
-      if (watched == b_num) {
+      if (watched == ui_->b_num) {
         run_guarded(services_.mess, [this] { b_numDblClick(); });
-        tanks1->setFocus();
+        ui_->tanks1->setFocus();
         return true;
       }
-      if (watched == tanks1) {
-        button1->setFocus();
+      if (watched == ui_->tanks1) {
+        ui_->button1->setFocus();
         return true;
       }
     }

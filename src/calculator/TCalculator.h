@@ -1,20 +1,13 @@
 #pragma once
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateTime>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QStackedWidget>
-#include <QTreeWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +27,10 @@
 #include "store/connection.h"
 
 class DocumentPrinter;
+class QLineEdit;
+namespace Ui {
+class TCalculator;
+}
 
 // What the calculator works with, handed over by the application when it is made.
 struct CalculatorServices {
@@ -57,12 +54,12 @@ struct CalculatorState {
   QString folder;        // the current folder, shown by folder_label
   QString lot_category;  // the chosen recipe's, from the recipe list; empty when unlisted
   QString calc_mode;     // the chosen recipe's calculation, by its type
-  QString recipe_id;     // of the last syrup calculation
-  // The run as OK worked it out, inputs and results together: the lot save, the sheets,
-  // the checklist and the export use this, never the window at the time they run. Empty
-  // after a recipe choice or a changed run input.
-  std::optional<CalculatedRun> calculated;
-  QString calculated_recipe_id;
+  // The last run OK worked out, inputs and results together. The window paints it; the lot
+  // save, the sheets, the checklist, the export and the lot recording take it from here,
+  // never from the screen, and the next calculation writes its texts over it.
+  CalculatedRun run;
+  // The run still matches the window: false after a recipe choice or a changed run input.
+  bool calculated = false;
   // The lot saved for the calculated run, with the run's rows.
   std::optional<SavedLotRun> saved_lot_run;
 };
@@ -72,6 +69,7 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   Q_OBJECT
  public:
   explicit TCalculator(CalculatorServices services);
+  ~TCalculator() override;
 
   QAction* menu_action(MenuAction action) const { return menu_actions_.at(action); }
 
@@ -98,11 +96,9 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void set_fetching(bool fetching);
 
   const RunResults& run_results() const { return run_results_; }
-  // The run as the window shows it, with the results of the last calculation.
-  CalculatedRun shown_run() const;
   const QString& calc_mode() const { return state_.calc_mode; }
   // True once a calculation has passed since the last recipe selection.
-  bool calculated() const { return state_.calculated.has_value(); }
+  bool calculated() const { return state_.calculated; }
   // The lot saved for the calculated run and the run's rows, until the next calculation
   // or recipe selection: what "Record ingredient lots" records.
   const std::optional<SavedLotRun>& saved_lot_run() const { return state_.saved_lot_run; }
@@ -155,44 +151,13 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The controls, named as on the window (their object names too).
-  // Top bar
-  QLabel* Image1;
-  QLabel* Label13;
-  QComboBox* recipe_list;
-  QLabel* folder_label;
-  QComboBox* ComboBox3;
-  QStackedWidget* pc1;
-  QLineEdit *se1, *qty1, *Edit1;
-  QComboBox* size1;
-  QLabel *Label3, *Label4, *Label5;
-  QLineEdit* b_num;
-  QComboBox* tanks1;
-  QSpinBox* mixes1;
-  QPushButton* button1;
-  // Ingredient list and result area
-  QTreeWidget* lv1;
-  QTreeWidget* lv1a;  // the checklist's list, hidden
-  QWidget* result_area;
-  QLabel *Label15, *desc1, *desc2, *Label8;
-  QLabel *alerg, *Label14, *Label9, *filter_label, *label_inf, *desc4;
-  QWidget* br_panel;
-  QLabel *l1, *l2, *l3, *l4;
-  QWidget* Panel4;
-  QPushButton* button3;                                                 // "PRINT PREVIEW"
-  QPushButton *calculate_syrup, *calculate_infusion, *calculate_blend;  // hidden
-  QMenu *PopupMenu1, *PopupMenu2;
-  QAction *Savelotnumber1, *Generatelotnumber1, *Printchecklist1, *ExporttoMSExcel1;
-  QAction* Recordingredientlots2;  // the lot popup's offer after a saved lot
-  // Cover
-  QWidget* Panel5;
-  QProgressBar* pb1;
-  QProgressBar* pb2;  // the second busy indicator (lot-number program fetch)
-  QLabel *Label12, *Label6, *Label7;
+  std::unique_ptr<Ui::TCalculator> ui_;
+  QMenu *PopupMenu1, *PopupMenu2;  // the lot number's and the ingredient list's
 
-  void build_result_area(QWidget* body);
   void layout_cover();
   void show_outcome(const CalculationOutcome& outcome);
+  // The calculated run on the screen: the rows, the mixes and every text.
+  void paint_run(const CalculatedRun& run);
   QLineEdit* active_input_edit() const;  // se1, qty1 or Edit1, by the page shown
   void open_value_editor(const QString& caption, double value);
   double tank_capacity() const;
@@ -215,9 +180,9 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void forget_saved_lot();
 
   std::map<MenuAction, QAction*> menu_actions_;
-  QWidget* top_bar_;
   CalculatorServices services_;
   RunResults run_results_;
   CalculatorState state_;
-  bool chosen_leaving_ = false;  // the chosen entry is being removed from the selector
+  bool chosen_leaving_ = false;
+  int status_lines_ = 0;  // lines the status bar has been given, to tell one from the next  // the chosen entry is being removed from the selector
 };

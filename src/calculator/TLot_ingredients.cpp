@@ -8,6 +8,7 @@
 
 #include "common/access_levels.h"
 #include "common/errors.h"
+#include "common/gs1.h"
 #include "common/guarded.h"
 #include "store/recipe_kind.h"
 #include "ui_TLot_ingredients.h"
@@ -226,7 +227,17 @@ bool TLot_ingredients::eventFilter(QObject* watched, QEvent* event) {
         break;
       }
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const int key = press->key();
+    // A line edit drops the group separator (FNC1) a scanner types, as the character or as
+    // Ctrl+]: the supplier-lot fields keep it, so that a sack's label reads whole.
+    if (press->text() == QString(gs1::group_separator) ||
+        (key == Qt::Key_BracketRight && press->modifiers() == Qt::ControlModifier))
+      for (int i = 0; i < ui_->rows1->rowCount(); ++i)
+        if (watched == row_field(i, kSupplierLot)) {
+          static_cast<QLineEdit*>(watched)->insert(QString(gs1::group_separator));
+          return true;
+        }
     if (key == Qt::Key_Down && ui_->received1->topLevelItemCount() > 0)
       for (int i = 0; i < ui_->rows1->rowCount(); ++i)
         if (watched == row_field(i, kSupplierLot) && state_.picking_row == i) {
@@ -242,6 +253,15 @@ bool TLot_ingredients::eventFilter(QObject* watched, QEvent* event) {
           return true;
         }
         if (watched == row_field(i, kSupplierLot)) {
+          // A sack's label gives its lot (10); one that does not read keeps the focus here.
+          auto* field = static_cast<QLineEdit*>(watched);
+          const LotScan scan = read_lot_scan(field->text(), services_.clock.now().date());
+          if (scan.refusal) {
+            field->selectAll();
+            services_.mess.show_message(*scan.refusal);
+            return true;
+          }
+          if (scan.supplier_lot != field->text()) field->setText(scan.supplier_lot);
           // A scanner types the lot and presses Enter: on to the next row, after the last
           // to SAVE, which the next Enter presses.
           if (i + 1 < rows)

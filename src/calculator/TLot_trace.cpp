@@ -311,19 +311,20 @@ void TLot_trace::print1Click() {
   if (!state_.report) return;
   const PrintFormat format =
       read_print_format(services_.settings.print_settings(), services_.regional);
-  if (services_.settings.uses_default_printer())
-    services_.printer.use_default_printer();
-  else if (!services_.printer.choose_printer())
-    return;
-  QTextDocument document;
-  document.setHtml(recall_report_html(*state_.report, services_.regional));
-  QString pdf;
-  services_.printer.print_all_pages(document, format, kRecallReportJob, &pdf);
-  exercise_step(StepKind::report, state_.report->question,
-                static_cast<int>(state_.report->table.cells.size()));
-  services_.mess.show_message(MessageRequest::plain(
-      "The recall report has been printed.",
-      pdf.isEmpty() ? services_.printer.current_printer() : pdf, "Thank You."));
+  // The report as it stands when PRINT is pressed, whatever is traced meanwhile.
+  services_.printer.print_on_default_or_chosen(
+      !services_.settings.uses_default_printer(), services_.mess, *this,
+      [this, format, report = *state_.report] {
+        QTextDocument document;
+        document.setHtml(recall_report_html(report, services_.regional));
+        QString pdf;
+        services_.printer.print_all_pages(document, format, kRecallReportJob, &pdf);
+        exercise_step(StepKind::report, report.question,
+                      static_cast<int>(report.table.cells.size()));
+        services_.mess.show_message(MessageRequest::plain(
+            "The recall report has been printed.",
+            pdf.isEmpty() ? services_.printer.current_printer() : pdf, "Thank You."));
+      });
 }
 
 void TLot_trace::export1Click() {

@@ -43,16 +43,15 @@ void TRecall_exercises::open(const QRect& over) {
 void TRecall_exercises::print1Click() {
   const PrintFormat format =
       read_print_format(services_.settings.print_settings(), services_.regional);
-  if (services_.settings.uses_default_printer())
-    services_.printer.use_default_printer();
-  else if (!services_.printer.choose_printer())
-    return;
-  QTextDocument document;
-  document.setHtml(exercises_html(exercises_, services_.user.login_name(), services_.clock.now(),
-                                  services_.regional));
-  QString pdf;
-  services_.printer.print_all_pages(document, format, kExercisesJob, &pdf);
-  services_.mess.show_message(MessageRequest::plain(
-      "The list of recall exercises has been printed.",
-      pdf.isEmpty() ? services_.printer.current_printer() : pdf, "Thank You."));
+  services_.printer.print_on_default_or_chosen(
+      !services_.settings.uses_default_printer(), services_.mess, *this, [this, format] {
+        QTextDocument document;
+        document.setHtml(exercises_html(exercises_, services_.user.login_name(),
+                                        services_.clock.now(), services_.regional));
+        QString pdf;
+        services_.printer.print_all_pages(document, format, kExercisesJob, &pdf);
+        services_.mess.show_message(MessageRequest::plain(
+            "The list of recall exercises has been printed.",
+            pdf.isEmpty() ? services_.printer.current_printer() : pdf, "Thank You."));
+      });
 }

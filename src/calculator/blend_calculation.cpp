@@ -74,29 +74,29 @@ CalculationOutcome calculate_blend(const BlendInputs& in, RunResults& results) {
   out.mixes = mixes_for(r.batch_kg, r.tank_capacity);
 
   if (fruit) {
-    out.desc2 = "Recipe calculated on <a href=\"kilograms\"><b> " + fmt(R, r.batch_kg) +
+    out.summary_html = "Recipe calculated on <a href=\"kilograms\"><b> " + fmt(R, r.batch_kg) +
                 "</a> kg</b> <b>(<a href=\"litres\">" + fmt(R, r.batch_litres) +
                 "litres</a>)</b> of infusion.";
-    out.desc1 = "Infusion weight after adding infusion ingredients: " +
+    out.volume_line = "Infusion weight after adding infusion ingredients: " +
                 general_format(r.infusion_total_kg, regional) + "kg.";
-    out.l1 = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.final_brix_var;
-    out.l2 = QStringLiteral("NONE");
-    out.desc4 = QString();
+    out.quality_brix = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.final_brix_var;
+    out.quality_final = QStringLiteral("NONE");
+    out.infusion_note = QString();
   } else {
-    out.desc1 = QString();
-    out.desc2 = "Recipe calculated on <a href=\"kilograms\"><b>" + fmt(R, r.batch_kg) +
+    out.volume_line = QString();
+    out.summary_html = "Recipe calculated on <a href=\"kilograms\"><b>" + fmt(R, r.batch_kg) +
                 "</a> kg</b> <b>(<a href=\"litres\">" + fmt(R, r.batch_litres) +
                 " litres</a>)</b> of " + in.calc_mode + ".";
-    out.filter_label = QStringLiteral("Please check brix before adding water!!!");
-    out.l1 = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.syrup_brix_var;
-    out.l2 = QString();
-    out.desc4 = recipe.info;
+    out.filter_line = QStringLiteral("Please check brix before adding water!!!");
+    out.quality_brix = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.syrup_brix_var;
+    out.quality_final = QString();
+    out.infusion_note = recipe.info;
   }
-  out.l3 = "Syrup gravity: " + fmt(QStringLiteral("0.0000"), r.syrup_gravity);
-  out.l4 = "Syrup Ph: " + recipe.syrup_ph + " +/- " + recipe.syrup_ph_var;
-  r.quality_line = *out.l1 + " " + *out.l4 + " " + *out.l3;
-  out.Label8 = percentages_warning(recipe.percentage);
-  out.label_inf = QString();
+  out.quality_gravity = "Syrup gravity: " + fmt(QStringLiteral("0.0000"), r.syrup_gravity);
+  out.quality_ph = "Syrup Ph: " + recipe.syrup_ph + " +/- " + recipe.syrup_ph_var;
+  r.quality_line = *out.quality_brix + " " + *out.quality_ph + " " + *out.quality_gravity;
+  out.percentage_warning = percentages_warning(recipe.percentage);
+  out.infusion_html = QString();
 
   if (!figures_are_finite(r)) return refused_out_of_range();
   if (auto refusal = refuse_weights(out.rows, recipe.name, regional)) return refused(*refusal);

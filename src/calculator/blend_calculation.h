@@ -12,7 +12,7 @@
 struct BlendInputs {
   QString quantity_kg;  // `qty1`
   QString lot_number;   // `b_num`: only tested for being non-empty
-  QString calc_mode;    // "fruit" or e.g. "elderflower blend" (named in desc2)
+  QString calc_mode;    // "fruit" or e.g. "elderflower blend" (named in the summary)
   RecipeRecord recipe;
   double tank_capacity = 0;
   QString rounding_pattern;
@@ -23,8 +23,9 @@ struct BlendInputs {
 // syrup_sugar, batch_kg (sum of the shown ingredient weights), batch_litres,
 // infusion_total_kg, tank_capacity, rounding_pattern, approved_by/on, the seven quality
 // texts and quality_line; the fruit branch also base_weight, the blend branch also
-// syrup_brix. Captions: both write desc1, desc2, desc4, label_inf, Label8 and l1..l4; the
-// blend branch also filter_label. Label14, Label15 and the hidden holders are left alone.
+// syrup_brix. Texts: both write the volume line, the summary, the infusion line and note,
+// the percentage warning and the quality strip; the blend branch also the filter line. The
+// recipe's info and status, the recipe id, bottles and litres are left alone.
 // The fruit branch adds a row for each named infusion part (weight Q x factor, the factor
 // as stored in the "%" column); those parts count in infusion_total_kg but not in the
 // mixes. A missing input or a zero gravity returns `problem` and leaves `results`

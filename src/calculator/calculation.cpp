@@ -41,6 +41,40 @@ RecipeRecord recipe_for_calculation(Connection& connection, const QString& recip
   return RecipeRecord::from_row(rows, 0);
 }
 
+RunTexts CalculationOutcome::texts_over(const RunTexts& before) const {
+  RunTexts t = before;
+  const std::pair<const std::optional<QString>*, QString*> written[] = {
+      {&recipe_status, &t.recipe_status},     {&volume_line, &t.volume_line},
+      {&summary_html, &t.summary_html},       {&percentage_warning, &t.percentage_warning},
+      {&recipe_info, &t.recipe_info},         {&filter_line, &t.filter_line},
+      {&infusion_html, &t.infusion_html},     {&infusion_note, &t.infusion_note},
+      {&quality_brix, &t.quality_brix},       {&quality_final, &t.quality_final},
+      {&quality_gravity, &t.quality_gravity}, {&quality_ph, &t.quality_ph},
+  };
+  for (const auto& [text, into] : written)
+    if (*text) *into = **text;
+  return t;
+}
+
+CalculatedRun calculated_run(const RunInputs& inputs, const CalculationOutcome& outcome,
+                             const RunResults& results, const CalculatedRun& before) {
+  CalculatedRun run;
+  run.recipe_name = inputs.recipe_name;
+  run.lot_category = inputs.lot_category;
+  run.recipe_id = outcome.recipe_id.value_or(before.recipe_id);
+  run.active_page = inputs.page;
+  run.rows = outcome.rows;
+  run.mixes = outcome.mixes;
+  run.bottles_text = inputs.bottles_text;
+  run.size_text = inputs.size_text;
+  run.flowers_kg_text = inputs.flowers_kg_text;
+  run.lot_number_text = inputs.lot_number_text;
+  run.tank = inputs.tank;
+  run.texts = outcome.texts_over(before.texts);
+  run.results = results;
+  return run;
+}
+
 QString percentages_warning(const QString& percentage_flag) {
   return percentage_flag == QLatin1String("wrong")
              ? QStringLiteral(

@@ -10,23 +10,38 @@
 #include "store/connection.h"
 #include "store/recipe_record.h"
 
-// What a calculation tells the calculator window. When `problem` is set the window shows
-// it in the shared dialog, hides only `pb1` and changes nothing else (the cover stays,
-// "PRINT PREVIEW" stays disabled). Otherwise the window replaces `lv1` by `rows`, sets
-// `mixes1`, enables "Save lot number" and "PRINT PREVIEW", hides the cover, and writes
-// every caption below that holds a value; std::nullopt means the control keeps its text.
-// `Label8` is shown when its text is not empty and hidden when it is.
+// What a calculation gives back. With `problem` set nothing was worked out: the calculator
+// shows it and keeps everything else as it was. Otherwise `rows` and `mixes` are the run's,
+// and each text below that holds a value is the calculation's own; std::nullopt means the
+// text of the run before stands.
 struct CalculationOutcome {
   std::optional<MessageRequest> problem;
   std::vector<IngredientRow> rows;
   int mixes = 1;
-  std::optional<QString> desc1, desc2, desc4, label_inf, filter_label, Label8, Label14, Label15;
-  std::optional<QString> l1, l2, l3, l4;
-  std::optional<QString> id_label, bottles_label, litres_label, real_bottles_label,
-      real_litres_label;
+  std::optional<QString> recipe_status, volume_line, summary_html, percentage_warning, recipe_info,
+      filter_line, infusion_html, infusion_note;
+  std::optional<QString> quality_brix, quality_final, quality_gravity, quality_ph;
+  // The syrup calculation's own figures beside the texts: the recipe row, the bottles and
+  // litres asked for, and the bottles and litres a run of whole mixes gives.
+  std::optional<QString> recipe_id, bottles, litres, real_bottles, real_litres;
 
   bool ok() const { return !problem.has_value(); }
+  // The texts of the run before, with this calculation's own written over them.
+  RunTexts texts_over(const RunTexts& before) const;
 };
+
+// What a run is worked from, as the calculator read it when OK was pressed.
+struct RunInputs {
+  QString recipe_name, lot_category;
+  InputPage page = InputPage::bottles;
+  QString bottles_text, size_text, flowers_kg_text, lot_number_text, tank;
+};
+
+// The whole run of a successful calculation: its inputs, rows, mixes and results, the texts
+// of `before` with its own written over them, and its recipe id (the one before when the
+// calculation names none, as the lot save expects).
+CalculatedRun calculated_run(const RunInputs& inputs, const CalculationOutcome& outcome,
+                             const RunResults& results, const CalculatedRun& before);
 
 // One row of the mixing-tank list: name and capacity as stored.
 struct TankRow {
@@ -56,7 +71,7 @@ int mixes_for(double batch_kg, double tank_capacity);
 RecipeRecord recipe_for_calculation(Connection& connection, const QString& recipe_name,
                                     const QString& folder);
 
-// The warning `Label8` shows when a recipe's percentages are flagged "wrong".
+// The warning shown when a recipe's percentages are flagged "wrong".
 QString percentages_warning(const QString& percentage_flag);
 
 // The missing-input notice: "You need to fill field below:", the field, "Please fill ...".

@@ -60,24 +60,24 @@ CalculationOutcome calculate_infusion(const InfusionInputs& in, RunResults& resu
   r.tank_capacity = in.tank_capacity;
   out.mixes = mixes_for(r.batch_kg, r.tank_capacity);
 
-  out.desc2 = "Recipe calculated on <a href=\"kilograms\"><b> " + fmt(R, r.batch_kg) +
+  out.summary_html = "Recipe calculated on <a href=\"kilograms\"><b> " + fmt(R, r.batch_kg) +
               "</a> kg</b> <b>(<a href=\"litres\">" + fmt(R, r.batch_litres) +
               "litres</a>)</b> of infusion.";
 
   r.batch_kg = r.batch_kg + flowers;
-  out.desc1 =
+  out.volume_line =
       "Infusion weight after adding infusion ingredient: " + general_format(r.batch_kg, regional) +
       "kg.";
 
-  out.l1 = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.final_brix_var;
-  out.l3 = "Syrup gravity: " + fmt(QStringLiteral("0.0000"), r.syrup_gravity);
-  out.l4 = "Syrup Ph: " + recipe.syrup_ph + " +/- " + recipe.syrup_ph_var;
-  r.quality_line = *out.l1 + " " + *out.l4 + " " + *out.l3;
-  out.l2 = QStringLiteral("NONE");
+  out.quality_brix = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.final_brix_var;
+  out.quality_gravity = "Syrup gravity: " + fmt(QStringLiteral("0.0000"), r.syrup_gravity);
+  out.quality_ph = "Syrup Ph: " + recipe.syrup_ph + " +/- " + recipe.syrup_ph_var;
+  r.quality_line = *out.quality_brix + " " + *out.quality_ph + " " + *out.quality_gravity;
+  out.quality_final = QStringLiteral("NONE");
 
-  out.Label8 = percentages_warning(recipe.percentage);
-  out.label_inf = QString();
-  out.desc4 = QString();
+  out.percentage_warning = percentages_warning(recipe.percentage);
+  out.infusion_html = QString();
+  out.infusion_note = QString();
 
   if (!figures_are_finite(r)) return refused_out_of_range();
   if (auto refusal = refuse_weights(out.rows, recipe.name, regional)) return refused(*refusal);

@@ -21,8 +21,9 @@ struct InfusionInputs {
 // shown ingredient weights plus the flowers), batch_litres, syrup_gravity, syrup_sugar,
 // tank_capacity, rounding_pattern, approved_by/on, the seven quality texts and
 // quality_line; returns rows (ingredients, then the flowers when the recipe names them),
-// mixes and the captions desc1, desc2, desc4 (emptied), label_inf (emptied), Label8 and
-// l1..l4. filter_label, Label14, Label15 and the hidden holders are left alone.
+// mixes and the volume line, the summary, the infusion line and note (emptied), the
+// percentage warning and the quality strip. The filter line, the recipe's info and status,
+// the recipe id, bottles and litres are left alone.
 // A missing input or a zero factor or gravity returns `problem` and leaves `results`
 // untouched; a text that must be a number and is not throws InputError.
 CalculationOutcome calculate_infusion(const InfusionInputs& inputs, RunResults& results);

@@ -88,6 +88,24 @@ ScanReading read_receipt_scan(const QString& scanned, const QDate& today,
   return reading;
 }
 
+LotScan read_lot_scan(const QString& scanned, const QDate& today) {
+  const QString text = scanned.trimmed();
+  if (!gs1::looks_like_gs1(scanned) && !starts_with_gtin(text)) return {text, std::nullopt};
+  const gs1::ParseResult label = gs1::parse(scanned, today);
+  if (!label.ok())
+    return {
+        {},
+        MessageRequest::plain(QStringLiteral("This label cannot be read:"), label.error->message,
+                              QStringLiteral("Scan it again or type the supplier lot."))};
+  const std::optional<QString> lot = label.parsed.value(QStringLiteral("10"));
+  if (!lot || lot->trimmed().isEmpty())
+    return {{},
+            MessageRequest::plain(QStringLiteral("This label has no batch or lot number (10):"),
+                                  gs1::human_readable(label.parsed.elements),
+                                  QStringLiteral("Type the supplier lot from the sack."))};
+  return {lot->trimmed(), std::nullopt};
+}
+
 std::optional<QDate> parse_best_before(const QString& text, const Regional& regional) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return std::nullopt;

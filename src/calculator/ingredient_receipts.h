@@ -41,6 +41,14 @@ ScanReading read_receipt_scan(const QString& scanned, const QDate& today, const 
 // A typed best-before: yyyy-mm-dd, or day, month and year with the workstation's date
 // separator; an empty text is none. Throws InputError naming the field for a date that
 // does not exist or cannot be read.
+// A scan into the run's supplier-lot field: a GS1-128 label gives its (10) batch or lot,
+// any other text is the lot itself; a label that does not read is refused, naming why.
+struct LotScan {
+  QString supplier_lot;
+  std::optional<MessageRequest> refusal;
+};
+LotScan read_lot_scan(const QString& scanned, const QDate& today);
+
 std::optional<QDate> parse_best_before(const QString& text, const Regional& regional);
 
 struct Receiving {

@@ -47,7 +47,7 @@ struct LotSave {
   QString recipe_name;       // the selected recipe
   QString bottles;           // `se1` (syrup only)
   QString size;              // `size1` (syrup only; other categories store "None")
-  QString recipe_id;         // `id_label` (syrup only)
+  QString recipe_id;         // the run's recipe id (syrup only)
   double batch_litres = 0;   // run_results.batch_litres (syrup only)
   QString rounding_pattern;  // run_results.rounding_pattern (syrup only)
   QDateTime now;             // gives the year, the date and the time stored

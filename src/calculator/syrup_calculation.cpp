@@ -79,7 +79,7 @@ CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
   r.packed_litres = r.batch_litres * r.syrup_sugar / r.final_sugar;
   r.fill_count = r.packed_litres * 100 / (size_ml / 10);
 
-  out.desc1 = "Total volume needed: " + fmt(R, r.total_litres) + " litres.";
+  out.volume_line = "Total volume needed: " + fmt(R, r.total_litres) + " litres.";
 
   r.tank_capacity = in.tank_capacity;
   out.mixes = mixes_for(r.batch_kg, r.tank_capacity);
@@ -88,7 +88,7 @@ CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
   r.water_litres = r.total_litres - r.batch_litres;
   r.water_percent = r.water_litres / r.total_litres * 100;
 
-  out.desc2 = "Recipe calculated on <a href=\"kilograms\"><b>" + fmt(R, r.batch_kg) +
+  out.summary_html = "Recipe calculated on <a href=\"kilograms\"><b>" + fmt(R, r.batch_kg) +
               "</a> kg</b> (<b><a href=\"litres\">" + fmt(R, r.batch_litres) +
               "</a> litres</b>) of base syrup. <br><br> This amount is enough to fill <font "
               "bgcolor=\"#bbf27c\"><b>" +
@@ -96,13 +96,13 @@ CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
               general_format(r.efficiency, regional) + "% </b>efficiency <br>Which is " +
               general_format(r.packed_litres, regional) + " litres packed.";
 
-  out.id_label = recipe.id;
-  out.bottles_label = in.bottles;
-  out.litres_label = fmt(R, r.batch_litres);
-  out.real_bottles_label = general_format(r.fill_count, regional);
-  out.real_litres_label = fmt(R, r.batch_litres);
-  out.filter_label = "Use " + recipe.filter_size + QStringLiteral("µm sock filter for transfer.");
-  out.Label15 = recipe.status;
+  out.recipe_id = recipe.id;
+  out.bottles = in.bottles;
+  out.litres = fmt(R, r.batch_litres);
+  out.real_bottles = general_format(r.fill_count, regional);
+  out.real_litres = fmt(R, r.batch_litres);
+  out.filter_line = "Use " + recipe.filter_size + QStringLiteral("µm sock filter for transfer.");
+  out.recipe_status = recipe.status;
 
   WeighedIngredients weighed = weigh_ingredients(recipe, r.batch_kg, R, regional);
   out.rows = std::move(weighed.rows);
@@ -112,23 +112,23 @@ CalculationOutcome calculate_syrup(const SyrupInputs& in, RunResults& results) {
     r.hot_infusion_kg = parse_decimal(recipe.hot_inf_ingr_perc, regional) *
                         (r.batch_kg / 100 * r.hot_infusion_water_percent / 100);
     r.hot_infusion_ingredient = recipe.hot_inf_ingr;
-    out.label_inf = "INFUSION: <a href=\"amount\">" + fmt(R, r.hot_infusion_kg) + "</a> kg of " +
+    out.infusion_html = "INFUSION: <a href=\"amount\">" + fmt(R, r.hot_infusion_kg) + "</a> kg of " +
                     recipe.hot_inf_ingr.toHtmlEscaped() +
                     " to be used for WHOLE BATCH (ALL MIXES) OF SYRUP.";
-    out.desc4 = "Please use " + recipe.hot_inf_water + " for infusion";
+    out.infusion_note = "Please use " + recipe.hot_inf_water + " for infusion";
   } else {
-    out.label_inf = QString();
-    out.desc4 = QString();
+    out.infusion_html = QString();
+    out.infusion_note = QString();
   }
 
-  out.Label14 = recipe.info;
-  out.Label8 = percentages_warning(recipe.percentage);
+  out.recipe_info = recipe.info;
+  out.percentage_warning = percentages_warning(recipe.percentage);
 
-  out.l1 = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.syrup_brix_var;
-  out.l2 = "Final Brix: " + recipe.final_brix + " +/- " + recipe.final_brix_var;
-  out.l3 = "Gravity: " + fmt(QStringLiteral("0.0000"), r.syrup_gravity);
-  out.l4 = "Syrup Ph: " + recipe.syrup_ph + " +/- " + recipe.syrup_ph_var;
-  r.quality_line = *out.l1 + " " + *out.l4 + " " + *out.l3;
+  out.quality_brix = "Syrup brix: " + recipe.syrup_brix + " +/- " + recipe.syrup_brix_var;
+  out.quality_final = "Final Brix: " + recipe.final_brix + " +/- " + recipe.final_brix_var;
+  out.quality_gravity = "Gravity: " + fmt(QStringLiteral("0.0000"), r.syrup_gravity);
+  out.quality_ph = "Syrup Ph: " + recipe.syrup_ph + " +/- " + recipe.syrup_ph_var;
+  r.quality_line = *out.quality_brix + " " + *out.quality_ph + " " + *out.quality_gravity;
 
   if (!figures_are_finite(r)) return refused_out_of_range();
   if (auto refusal = refuse_weights(out.rows, recipe.name, regional)) return refused(*refusal);

@@ -20,8 +20,8 @@ struct SyrupInputs {
 
 // Works out the syrup run. On success writes the syrup's fields of `results` (every field
 // but infusion_total_kg and base_weight; the three hot-infusion fields only when the
-// recipe has a hot infusion) and returns rows, mixes and the captions desc1, desc2, desc4,
-// label_inf, filter_label, Label8, Label14, Label15, l1..l4 and the five hidden holders.
+// recipe has a hot infusion) and returns rows, mixes, every text of the outcome and the
+// recipe id, bottles and litres.
 // A missing input or a division by zero returns `problem` and leaves `results` untouched.
 // Throws InputError for a text that must be a number and is not; `results` is then
 // untouched too.

@@ -39,7 +39,6 @@ class ViewerCardPrinter : public PalletCardPrinter {
   // The printer is shared: the next window's jobs get the orientation they had.
   ~ViewerCardPrinter() override { printer_.set_orientation(orientation_before_); }
 
-  bool choose_printer() override { return printer_.choose_printer(); }
   void print_card(const QString& card_html) override {
     if (choice_ == PalletPrinterChoice::default_printer) printer_.use_default_printer();
     printer_.set_orientation(PageOrientation::landscape);
@@ -254,10 +253,21 @@ void TPallet_cards::Button2Click() {
   LabelReading label = read_labelling();
   if (label.refused) return;
   ui_->print_status->clear();
+  plan_pallet_print(ui_->Edit5->text(), ui_->Edit6->text());  // a wrong range asks no printer
+  // A cancelled printer dialog prints no card but stores the next number, as ever.
+  services_.printer.print_on_default_or_chosen(
+      choice == PalletPrinterChoice::select_every_time, services_.mess, *this,
+      [this, choice, labelling = label.labelling] { start_printing(choice, true, labelling); },
+      [this, choice, labelling = label.labelling] { start_printing(choice, false, labelling); });
+}
+
+void TPallet_cards::start_printing(PalletPrinterChoice choice, bool printer_ready,
+                                   std::optional<PalletLabelling> labelling) {
+  if (run_) return;
   auto card_printer = std::make_unique<ViewerCardPrinter>(*ui_->hv1, services_.printer, choice);
   auto run = std::make_unique<PalletPrintRun>(services_.db, ui_->ComboBox1->currentText(),
                                               ui_->Edit5->text(), ui_->Edit6->text(), filled_card_,
-                                              choice, *card_printer, std::move(label.labelling));
+                                              printer_ready, *card_printer, std::move(labelling));
   card_printer_ = std::move(card_printer);
   run_ = std::move(run);
   if (run_->done() || run_->total() < 2) {
@@ -347,12 +357,16 @@ void TPallet_cards::reprint1Click() {
   const PalletPrinterChoice choice = settings.select_printer_every_time
                                          ? PalletPrinterChoice::select_every_time
                                          : PalletPrinterChoice::default_printer;
-  ViewerCardPrinter printer(*ui_->hv1, services_.printer, choice);
-  if (choice == PalletPrinterChoice::select_every_time && !printer.choose_printer()) return;
-  printer.print_card(reprinted_card(card_template_, *pallet, services_.regional));
-  ui_->hv1->load_html(filled_card_);
-  ui_->print_status->setText(
-      QStringLiteral("Card %1 printed again with SSCC %2.").arg(pallet->card_number, pallet->sscc));
+  services_.printer.print_on_default_or_chosen(
+      choice == PalletPrinterChoice::select_every_time, services_.mess, *this,
+      [this, choice, card = reprinted_card(card_template_, *pallet, services_.regional),
+       line = QStringLiteral("Card %1 printed again with SSCC %2.")
+                  .arg(pallet->card_number, pallet->sscc)] {
+        ViewerCardPrinter printer(*ui_->hv1, services_.printer, choice);
+        printer.print_card(card);
+        ui_->hv1->load_html(filled_card_);
+        ui_->print_status->setText(line);
+      });
 }
 
 void TPallet_cards::void1Click() {

@@ -63,6 +63,9 @@ class TPallet_cards : public QWidget {
   void ComboBox1Select();
   void Button3Click();  // every change of a field too: the card shown again
   void Button2Click();
+  // PRINT once the printer is asked for: one card at once, a longer range a card a turn.
+  void start_printing(PalletPrinterChoice choice, bool printer_ready,
+                      std::optional<PalletLabelling> labelling);
   bool print_confirmed_ = false;  // PRINT of a long range after YES
   void reprint1Click();
   void void1Click();

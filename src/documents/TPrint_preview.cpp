@@ -43,13 +43,14 @@ TPrint_preview::TPrint_preview(DocumentPrinter& printer, MessagePresenter& mess,
 
 TPrint_preview::~TPrint_preview() = default;
 
-bool TPrint_preview::summary_tab_visible() const { return ui_->Pagecontrol1->isTabVisible(1); }
+bool TPrint_preview::summary_tab_visible() const { return has_summary_; }
 
 void TPrint_preview::clear_documents() {
   ui_->hv1->clear_document();
   ui_->hv2->clear_document();
   ui_->Pagecontrol1->setTabVisible(1, false);
   ui_->print_status->clear();  // a new run: nothing printed of it yet
+  has_summary_ = false;
   mixes_ = 1;
 }
 
@@ -62,6 +63,7 @@ void TPrint_preview::load_documents(const BatchSheets& sheets, int mixes) {
   else
     ui_->hv2->clear_document();
   ui_->Pagecontrol1->setTabVisible(1, sheets.has_summary);
+  has_summary_ = sheets.has_summary;
   // A hidden summary tab must not stay in front.
   if (!sheets.has_summary) ui_->Pagecontrol1->setCurrentIndex(0);
   mixes_ = mixes;
@@ -99,13 +101,16 @@ void TPrint_preview::Pagecontrol1Change(int index) {
 void TPrint_preview::Button1Click() {
   BatchPrintRequest request;
   request.settings = settings_.print_settings();
-  request.make_sheet_tab_visible = ui_->Pagecontrol1->isTabVisible(0) && ui_->hv1->has_document();
+  request.make_sheet_tab_visible = ui_->hv1->has_document();
   request.summary_tab_visible = summary_tab_visible() && ui_->hv2->has_document();
   request.mixes = mixes_;
   request.checklist_checked = ui_->CheckBox1->isChecked();
   const PrintPlan plan = plan_batch_sheet_print(request, regional_);
-  if (!print_batch_sheets(plan, *ui_->hv1, *ui_->hv2, printer_)) return;
-  ui_->print_status->setText(printed_pages_text(plan.make_sheet_copies + plan.summary_sheet_copies,
-                                                printer_.destination()));
-  if (plan.print_checklist) emit checklist_requested();
+  // A cancelled printer dialog prints nothing, the checklist neither.
+  printer_.print_on_default_or_chosen(plan.ask_for_printer, mess_, *this, [this, plan] {
+    print_batch_sheets(plan, *ui_->hv1, *ui_->hv2, printer_);
+    ui_->print_status->setText(printed_pages_text(
+        plan.make_sheet_copies + plan.summary_sheet_copies, printer_.destination()));
+    if (plan.print_checklist) emit checklist_requested();
+  });
 }

@@ -54,4 +54,5 @@ class TPrint_preview : public QWidget {
   const PersonalSettings& settings_;
   const QWidget* centre_on_ = nullptr;
   int mixes_ = 1;
+  bool has_summary_ = false;  // the sheets hold a summary sheet: its tab shows
 };

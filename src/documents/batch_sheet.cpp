@@ -64,7 +64,7 @@ void replace_all(QString& text, const char* placeholder, const QString& value) {
 }
 
 // A stored or typed value goes into a sheet as text: "<b>" prints as "<b>". Only the
-// templates and the program's own markup (the label_inf and desc2 texts) are HTML.
+// templates and the program's own markup (the infusion line and the summary) are HTML.
 QString as_text(const QString& value) { return value.toHtmlEscaped(); }
 
 QString make_sheet_column(const DocumentTemplates& templates, InputPage page) {
@@ -132,7 +132,7 @@ QString build_make_sheet(const QString& text, const SheetInputs& in, const Ingre
   document += parts.foot;
 
   const double total_kg = in.active_page == InputPage::quantity ? r.infusion_total_kg : r.batch_kg;
-  QString hot_infusion_line = in.label_inf;
+  QString hot_infusion_line = in.texts.infusion_html;
   if (in.active_page == InputPage::bottles) {
     // On paper the hot-infusion amount is plain text, not a link to re-enter it.
     hot_infusion_line.remove(QStringLiteral("<a href=\"amount\">"));
@@ -143,13 +143,13 @@ QString build_make_sheet(const QString& text, const SheetInputs& in, const Ingre
   replace_all(document, "#SBRIX", as_text(r.syrup_brix_text));
   replace_all(document, "#SPH", as_text(r.syrup_ph_text));
   replace_all(document, "#MESS1", hot_infusion_line);
-  replace_all(document, "#MESS2", as_text(in.desc4));
-  replace_all(document, "#MESS3", as_text(in.filter_label));
-  replace_all(document, "#MESS4", as_text(in.desc1));
-  replace_all(document, "#MESS5", in.desc2);
+  replace_all(document, "#MESS2", as_text(in.texts.infusion_note));
+  replace_all(document, "#MESS3", as_text(in.texts.filter_line));
+  replace_all(document, "#MESS4", as_text(in.texts.volume_line));
+  replace_all(document, "#MESS5", in.texts.summary_html);
   replace_all(document, "#SPEC", as_text(r.quality_line));
-  replace_all(document, "#ALLERGENS", as_text(in.alerg));
-  replace_all(document, "#INFO", as_text(in.Label14));
+  replace_all(document, "#ALLERGENS", as_text(in.texts.allergens));
+  replace_all(document, "#INFO", as_text(in.texts.recipe_info));
   replace_all(document, "#FOOTER2", location_line(in));
   replace_all(document, "#FOOTER",
               "<i>Approved by: " + as_text(r.approved_by) + " on " + as_text(r.approved_on) +
@@ -163,7 +163,7 @@ QString build_make_sheet(const QString& text, const SheetInputs& in, const Ingre
   replace_all(document, "#MT", as_text(in.tank));
   replace_all(document, "#MN", QString::number(in.mixes));
   replace_all(document, "#NB", as_text(in.bottles_text));
-  replace_all(document, "#TRIAL", as_text(in.Label15));
+  replace_all(document, "#TRIAL", as_text(in.texts.recipe_status));
   replace_all(document, "#CANS", QString());
   replace_all(document, "#LOGO", as_text(in.program_folder + "lgo.jpg"));
   replace_all(document, "#YIELD", yield_text(in));
@@ -182,22 +182,22 @@ QString build_summary_sheet(QString document, const SheetInputs& in, const QDate
   replace_all(document, "#RB", general_format(r.fill_count, regional));
   replace_all(document, "#BS", as_text(in.size_text) + "ml");
   replace_all(document, "#LV", format_number(pattern, r.packed_litres, regional));
-  replace_all(document, "#TRIAL", as_text(in.Label15));
+  replace_all(document, "#TRIAL", as_text(in.texts.recipe_status));
   replace_all(document, "#CANS", QString());
   replace_all(document, "#LOGO", as_text(in.program_folder + "lgo.jpg"));
   replace_all(document, "#FOOTER2", location_line(in));
   replace_all(document, "#FOOTER",
               "<i>Approved by: " + as_text(r.approved_by) + " on " + as_text(r.approved_on) +
                   "   Generated and printed on $date @ $time</i>");
-  replace_all(document, "#ALLERGENS", as_text(in.alerg));
+  replace_all(document, "#ALLERGENS", as_text(in.texts.allergens));
   replace_all(document, "$DATE", format_datetime(QStringLiteral("dd/mm/yyyy"), now, regional));
   replace_all(document, "$TIME", long_time(now, regional));
   replace_all(document, "#SBRIX", as_text(r.syrup_brix_text));
-  replace_all(document, "#MESS1", in.label_inf);
-  replace_all(document, "#MESS2", as_text(in.desc4));
-  replace_all(document, "#MESS3", as_text(in.filter_label));
-  replace_all(document, "#MESS4", as_text(in.desc1));
-  replace_all(document, "#MESS5", in.desc2);
+  replace_all(document, "#MESS1", in.texts.infusion_html);
+  replace_all(document, "#MESS2", as_text(in.texts.infusion_note));
+  replace_all(document, "#MESS3", as_text(in.texts.filter_line));
+  replace_all(document, "#MESS4", as_text(in.texts.volume_line));
+  replace_all(document, "#MESS5", in.texts.summary_html);
   replace_all(document, "#SPEC", as_text(r.quality_line));
   replace_all(document, "#YIELD", yield_text(in));
   return document;

@@ -3,13 +3,8 @@
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 
-bool print_batch_sheets(const PrintPlan& plan, DocumentViewer& make_sheet,
+void print_batch_sheets(const PrintPlan& plan, DocumentViewer& make_sheet,
                         DocumentViewer& summary_sheet, DocumentPrinter& printer) {
-  if (plan.ask_for_printer) {
-    if (!printer.choose_printer()) return false;
-  } else {
-    printer.use_default_printer();
-  }
   printer.set_orientation(plan.orientation);
   make_sheet.set_print_format(plan.format);
   for (int copy = 0; copy < plan.make_sheet_copies; ++copy)
@@ -19,5 +14,4 @@ bool print_batch_sheets(const PrintPlan& plan, DocumentViewer& make_sheet,
     for (int copy = 0; copy < plan.summary_sheet_copies; ++copy)
       summary_sheet.print_page_range(printer, 1, 1, QStringLiteral("Mixwright - summary sheet"));
   }
-  return true;
 }

@@ -7,10 +7,10 @@
 // calculator's values it was worked from. The calculator fills one; the batch sheets,
 // the checklist and the spreadsheet export read it, and never reach into the window.
 
-// The calculator's input pages (pc1).
+// The calculator's input pages.
 enum class InputPage { bottles = 0, quantity = 1, flowers = 2 };
 
-// One row of the ingredient list `lv1`, as shown.
+// One row of the ingredient list, as shown.
 struct IngredientRow {
   QString caption;       // the ingredient's name, or a line such as "HOT INFUSION"
   QString weight_text;   // weight of the whole run, written with the rounding pattern
@@ -47,23 +47,42 @@ struct RunResults {
   bool operator==(const RunResults&) const = default;
 };
 
-// What the documents read after a calculation: the window's values as shown and the
-// results of the run.
+// The texts of the result area, each by what it says. Two are HTML with anchors that
+// re-enter a figure; every other text is shown and printed as typed.
+struct RunTexts {
+  QString recipe_status;       // "TRIAL", large above the rest; empty for an approved recipe
+  QString volume_line;         // "Total volume needed: ... litres." and the like
+  QString summary_html;        // "Recipe calculated on ...", the "litres"/"kilograms" anchors
+  QString percentage_warning;  // shown only when not empty
+  QString allergens;
+  QString recipe_info;      // the recipe's info text
+  QString filter_line;      // "Use 50µm sock filter for transfer."
+  QString infusion_html;    // "INFUSION: ..." with the "amount" anchor; empty without one
+  QString infusion_note;    // the infusion's water, or a blend's info text
+  QString quality_brix;     // the quality strip: syrup Brix,
+  QString quality_final;    // final Brix (or "NONE"),
+  QString quality_gravity;  // gravity
+  QString quality_ph;       // and pH
+  bool operator==(const RunTexts&) const = default;
+};
+
+// A calculated run: what OK worked from (as read when it was pressed), the rows and
+// figures the calculation made, and the texts the calculator shows for it.
 struct CalculatedRun {
-  QString recipe_name;  // selected entry of recipe_list; empty when none is selected
+  QString recipe_name;   // the recipe chosen; empty when none is selected
+  QString lot_category;  // the recipe's lot series ("syrup", ...); empty when unlisted
+  QString recipe_id;     // the recipe row's id of the last syrup calculation
   InputPage active_page = InputPage::bottles;
-  std::vector<IngredientRow> rows;  // lv1, in list order
-  int mixes = 1;                    // mixes1
-  QString bottles_text;             // se1, as typed
-  QString size_text;                // size1, millilitres
-  QString flowers_kg_text;          // Edit1
-  QString lot_number_text;          // b_num, as typed
-  QString tank;                     // selected tanks1 entry; empty when none
-  QString label_inf;                // HTML text (may hold the "amount" anchor)
-  QString desc2;                    // HTML text (its anchors stay)
-  QString desc4, filter_label, desc1, alerg, Label14, Label15;  // captions
+  std::vector<IngredientRow> rows;  // the ingredient list, in list order
+  int mixes = 1;
+  QString bottles_text;     // bottles or cans, as typed
+  QString size_text;        // millilitres
+  QString flowers_kg_text;  // kg of flowers, as typed
+  QString lot_number_text;  // as typed
+  QString tank;             // the mixing tank chosen; empty when none
+  RunTexts texts;
   RunResults results;
 
   // The hot/cold infusion line is shown.
-  bool has_hot_infusion() const { return !label_inf.isEmpty(); }
+  bool has_hot_infusion() const { return !texts.infusion_html.isEmpty(); }
 };

@@ -142,15 +142,3 @@ int print_checklist(const Checklist& checklist, QPrinter& printer, const QDateTi
         QStringLiteral("The checklist could not be printed: the print job was not completed."));
   return page_count;
 }
-
-std::optional<int> print_checklist_with_choice(const Checklist& checklist, DocumentPrinter& printer,
-                                               bool use_default_printer,
-                                               const QDateTime& printed_at,
-                                               const Regional& regional) {
-  if (use_default_printer)
-    printer.use_default_printer();
-  else if (!printer.choose_printer())
-    return std::nullopt;
-  const std::unique_ptr<QPrinter> job = printer.printer_for_job(checklist.job_name);
-  return print_checklist(checklist, *job, printed_at, regional);
-}

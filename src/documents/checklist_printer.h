@@ -17,13 +17,3 @@ class QPrinter;
 // Returns the number of pages printed. Throws AppError when the printer cannot be used.
 int print_checklist(const Checklist& checklist, QPrinter& printer, const QDateTime& printed_at,
                     const Regional& regional);
-
-class DocumentPrinter;
-
-// The checklist action's printing on the program's printer: at once on the default
-// printer, or after the printer setup dialog. Returns the number of pages printed, or
-// nothing when the dialog was cancelled: nothing was printed.
-std::optional<int> print_checklist_with_choice(const Checklist& checklist, DocumentPrinter& printer,
-                                               bool use_default_printer,
-                                               const QDateTime& printed_at,
-                                               const Regional& regional);

@@ -1,7 +1,6 @@
 #include "documents/document_printer.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <algorithm>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -11,8 +10,12 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <algorithm>
+
+#include <QPointer>
 
 #include "common/errors.h"
+#include "common/guarded.h"
 #include "documents/checklist.h"
 
 namespace {
@@ -63,14 +66,19 @@ QString cm_text(double cm) { return QString::number(cm, 'g', 6); }
 
 }  // namespace
 
-std::optional<QString> PrintDialogChooser::choose_printer(const QString& current) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (!current.isEmpty()) printer.setPrinterName(current);
+void PrintDialogChooser::open(const QString& current, PrinterAnswer answer) {
+  // The dialog edits a printer of its own, kept until the dialog is gone.
+  auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+  if (!current.isEmpty()) printer->setPrinterName(current);
   // Without a parent of its own the dialog belongs to the window that asked, so it is
   // not hidden behind the windows that stay on top.
-  QPrintDialog dialog(&printer, parent_ ? parent_ : QApplication::activeWindow());
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return printer.printerName();
+  auto* dialog = new QPrintDialog(printer.get(), parent_ ? parent_ : QApplication::activeWindow());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(
+      dialog, &QDialog::finished, dialog, [printer, answer = std::move(answer)](int result) {
+        answer(result == QDialog::Accepted ? std::optional(printer->printerName()) : std::nullopt);
+      });
+  dialog->open();
 }
 
 PrintJob::~PrintJob() {
@@ -97,11 +105,24 @@ QString DocumentPrinter::destination() const {
   return print_destination(target_.pdf_folder, printer_name_, QPrinterInfo::defaultPrinterName());
 }
 
-bool DocumentPrinter::choose_printer() {
-  const std::optional<QString> chosen = chooser_->choose_printer(printer_name_);
-  if (!chosen) return false;
-  printer_name_ = *chosen;
-  return true;
+void DocumentPrinter::print_on_default_or_chosen(bool ask, MessagePresenter& mess, QObject& context,
+                                                 std::function<void()> print,
+                                                 std::function<void()> cancelled) {
+  if (!ask) {
+    use_default_printer();
+    run_guarded(mess, print);
+    return;
+  }
+  chooser_->open(printer_name_,
+                 [this, &mess, alive = QPointer<QObject>(&context), print = std::move(print),
+                  cancelled = std::move(cancelled)](const std::optional<QString>& chosen) {
+                   if (!alive) return;
+                   if (chosen) printer_name_ = *chosen;
+                   if (chosen)
+                     run_guarded(mess, print);
+                   else if (cancelled)
+                     run_guarded(mess, cancelled);
+                 });
 }
 
 QString DocumentPrinter::new_pdf_file(const QString& job_name) {
@@ -208,7 +229,8 @@ int DocumentPrinter::print_all_pages(const QTextDocument& document, const PrintF
   const int pages = std::max(1, laid_out->pageCount());
   for (int page = 0; page < pages; ++page) {
     if (page > 0 && !job->printer().newPage())
-      throw AppError(QStringLiteral("The printer refused page %1 of \"%2\".").arg(page + 1).arg(job_name));
+      throw AppError(
+          QStringLiteral("The printer refused page %1 of \"%2\".").arg(page + 1).arg(job_name));
     render_page(*laid_out, job->painter(), device_per_layout, page);
   }
   job->finish();

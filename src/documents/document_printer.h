@@ -3,12 +3,15 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "common/message_request.h"
 #include "documents/print_format.h"
 
+class QObject;
 class QTextDocument;
 class QWidget;
 
@@ -19,19 +22,28 @@ struct PrintTarget {
 };
 
 // The printer setup dialog, behind an interface so that a test can answer it.
+using PrinterAnswer = std::function<void(const std::optional<QString>& chosen)>;
 class PrinterChooser {
  public:
   virtual ~PrinterChooser() = default;
-  // Shows the workstation's printers with `current` selected (empty: the default one).
-  // Returns the chosen printer's name, or nothing when the user cancelled.
-  virtual std::optional<QString> choose_printer(const QString& current) = 0;
+  // Opens the workstation's printers with `current` selected (empty: the default one) and
+  // returns; `answer` gets the chosen printer's name, or nothing when the user cancelled.
+  // A chooser that answers at once (a test's) gives its answer by choose_printer.
+  virtual void open(const QString& current, PrinterAnswer answer) {
+    answer(choose_printer(current));
+  }
+  virtual std::optional<QString> choose_printer(const QString& current) {
+    (void)current;
+    return std::nullopt;
+  }
 };
 
-// The real dialog (QPrintDialog).
+// The real dialog (QPrintDialog), opened with open(): the handler that asked returns and
+// the answer comes from the dialog's finished signal, not from a nested event loop.
 class PrintDialogChooser : public PrinterChooser {
  public:
   explicit PrintDialogChooser(QWidget* parent = nullptr) : parent_(parent) {}
-  std::optional<QString> choose_printer(const QString& current) override;
+  void open(const QString& current, PrinterAnswer answer) override;
 
  private:
   QWidget* parent_;
@@ -88,9 +100,14 @@ class DocumentPrinter {
 
   // "Use system's default printer": following jobs go to the workstation's default printer.
   void use_default_printer() { printer_name_.clear(); }
-  // The printer setup dialog. True with the chosen printer current; false when cancelled,
-  // leaving the current printer as it was.
-  bool choose_printer();
+  // "Print on the default printer or ask", the step before every print. Without `ask` the
+  // default printer becomes current and `print` runs at once. With it the printer dialog
+  // opens and the handler returns; `print` runs once a printer is chosen (then current),
+  // `cancelled` once the dialog is closed without one (the current printer stays). What
+  // runs shows its error in `mess`, and nothing runs once `context` is gone.
+  void print_on_default_or_chosen(bool ask, MessagePresenter& mess, QObject& context,
+                                  std::function<void()> print,
+                                  std::function<void()> cancelled = {});
   // Empty while the default printer is current.
   const QString& current_printer() const { return printer_name_; }
   // Where the next job goes, as the user reads it: the PDF folder, the chosen printer or

@@ -175,9 +175,10 @@ void store_next_pallet_number(Connection& connection, const QString& product,
       {{"NUM", QString::number(next_number)}, {"PRO", product.trimmed()}});
 }
 
-PalletPrintRun::PalletPrintRun(Connection& connection, QString product, const QString& from_text,
-                               const QString& to_text, QString filled_card,
-                               PalletPrinterChoice choice, PalletCardPrinter& printer,
+PalletPrintRun::PalletPrintRun(Connection& connection, QString product,
+                               const QString& from_text, const QString& to_text,
+                               QString filled_card, bool printer_ready,
+                               PalletCardPrinter& printer,
                                std::optional<PalletLabelling> labelling)
     : connection_(connection),
       product_(std::move(product)),
@@ -186,8 +187,6 @@ PalletPrintRun::PalletPrintRun(Connection& connection, QString product, const QS
       labelling_(std::move(labelling)) {
   outcome_.plan = plan_pallet_print(from_text, to_text);
   next_ = outcome_.plan.first_card;
-  const bool printer_ready =
-      choice == PalletPrinterChoice::default_printer || printer_.choose_printer();
   cancelled_or_idle_ = !printer_ready;
 }
 
@@ -236,7 +235,10 @@ PalletPrintOutcome print_pallet_cards(Connection& connection, const QString& pro
                                       const QString& filled_card, PalletPrinterChoice choice,
                                       PalletCardPrinter& printer,
                                       std::optional<PalletLabelling> labelling) {
-  PalletPrintRun run(connection, product, from_text, to_text, filled_card, choice, printer,
+  plan_pallet_print(from_text, to_text);  // a range that cannot be read asks for no printer
+  const bool printer_ready =
+      choice == PalletPrinterChoice::default_printer || printer.choose_printer();
+  PalletPrintRun run(connection, product, from_text, to_text, filled_card, printer_ready, printer,
                      std::move(labelling));
   while (!run.done()) {
     if (!printer.keep_going(run.printed(), run.total())) {

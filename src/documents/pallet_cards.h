@@ -85,8 +85,9 @@ PalletPrintPlan plan_pallet_print(const QString& from_text, const QString& to_te
 class PalletCardPrinter {
  public:
   virtual ~PalletCardPrinter() = default;
-  // Shows the printer dialog; false when the user cancels it.
-  virtual bool choose_printer() = 0;
+  // The printer dialog of print_pallet_cards; false when the user cancels it. A window
+  // asks through its printer's step before it makes a PalletPrintRun.
+  virtual bool choose_printer() { return false; }
   // Prints page 1 of the card as one job, in landscape, on the current printer.
   virtual void print_card(const QString& card_html) = 0;
   // Between cards: shows how far a long range has come; false when the user cancels.
@@ -141,13 +142,14 @@ QString reprinted_card(const QString& card_template, const PalletRecord& pallet,
                        const Regional& regional);
 
 // PRINT one card at a time, for a window that lets its event loop turn between cards:
-// made like print_pallet_cards (the range read, the printer asked for), then
+// made once the printer is asked for (`printer_ready` false: the dialog was cancelled, no
+// card prints but the number is stored as print_pallet_cards does) and the range read, then
 // print_next() until done(), and finish() to store the next number. cancel() leaves the
 // cards not printed to be offered again.
 class PalletPrintRun {
  public:
   PalletPrintRun(Connection& connection, QString product, const QString& from_text,
-                 const QString& to_text, QString filled_card, PalletPrinterChoice choice,
+                 const QString& to_text, QString filled_card, bool printer_ready,
                  PalletCardPrinter& printer,
                  std::optional<PalletLabelling> labelling = std::nullopt);
   bool done() const { return next_ > outcome_.plan.last_card || cancelled_or_idle_; }

@@ -11,6 +11,7 @@
 #include "documents/export_xlsx.h"
 #include "documents/print_format.h"
 #include "ui_TRecipe_history.h"
+#include "widgets/busy_guard.h"
 #include "widgets/capitals_as_typed.h"
 #include "widgets/form.h"
 
@@ -166,18 +167,18 @@ void TRecipe_history::print_comparison() {
   if (!view_.comparison) return;
   const PrintFormat format =
       read_print_format(services_.settings.print_settings(), services_.regional);
+  services_.printer.print_on_default_or_chosen(!services_.settings.uses_default_printer(), mess_,
+                                               *this,
+                                               [this, format] { print_comparison_on(format); });
+}
+
+void TRecipe_history::print_comparison_on(const PrintFormat& format) {
+  if (!view_.comparison) return;
   DocumentPrinter& printer = services_.printer;
-  if (services_.settings.uses_default_printer())
-    printer.use_default_printer();
-  else if (!printer.choose_printer())
-    return;
   // No second job while this one is laid out.
   ui_->compare_print_button->setEnabled(false);
   ui_->compare_print_button->repaint();
-  struct Enable {
-    QPushButton* button;
-    ~Enable() { button->setEnabled(true); }
-  } enable{ui_->compare_print_button};
+  BusyGuard busy([this] { ui_->compare_print_button->setEnabled(true); });
   QTextDocument document;
   document.setHtml(comparison_html(*view_.comparison, view_.only_changes));
   QString pdf_file;

@@ -14,6 +14,7 @@
 #include "store/connection.h"
 
 class DocumentPrinter;
+struct PrintFormat;
 namespace Ui {
 class TRecipe_history;
 }
@@ -66,6 +67,8 @@ class TRecipe_history : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The comparison printed once the printer is chosen.
+  void print_comparison_on(const PrintFormat& format);
   std::unique_ptr<Ui::TRecipe_history> ui_;
 
   void size_columns();

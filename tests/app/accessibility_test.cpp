@@ -116,30 +116,30 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
   ASSERT_TRUE(app.startup_done());
 
   const std::vector<std::pair<const char*, QWidget*>> windows = {
-      {"TSplashscreen", app.splash.get()},
-      {"TCalculator", app.calculator.get()},
-      {"TSettings", app.settings_window.get()},
-      {"TMess", app.mess.get()},
-      {"TRecipes", app.recipes.get()},
-      {"TIngredients", app.ingredients.get()},
-      {"TTanks", app.tanks.get()},
-      {"TBottles", app.bottles.get()},
-      {"TInfusions", app.infusions.get()},
-      {"TWater_types", app.water_types.get()},
-      {"TDomke", app.domke.get()},
-      {"TPrint_preview", app.print_preview.get()},
-      {"TValue_editor", app.value_editor.get()},
-      {"TRecipe_editor", app.recipe_editor.get()},
-      {"TIngredient_editor", app.ingredient_editor.get()},
-      {"TRecipe_history", app.recipe_history.get()},
-      {"TPallet_cards", app.pallet_cards.get()},
-      {"TLot_ingredients", app.lot_ingredients.get()},
-      {"TLot_trace", app.lot_trace.get()},
-      {"TDispatch", app.dispatch_window.get()},
-      {"TGs1_settings", app.gs1_settings.get()},
-      {"TReceive_ingredients", app.receive_ingredients.get()},
-      {"TSuppliers", app.suppliers.get()},
-      {"TRecall_exercises", app.recall_exercises.get()},
+      {"TSplashscreen", &seam(app).splash()},
+      {"TCalculator", &seam(app).calculator()},
+      {"TSettings", &seam(app).settings_window()},
+      {"TMess", &seam(app).mess()},
+      {"TRecipes", &seam(app).recipes()},
+      {"TIngredients", &seam(app).ingredients()},
+      {"TTanks", &seam(app).tanks()},
+      {"TBottles", &seam(app).bottles()},
+      {"TInfusions", &seam(app).infusions()},
+      {"TWater_types", &seam(app).water_types()},
+      {"TDomke", &seam(app).domke()},
+      {"TPrint_preview", &seam(app).print_preview()},
+      {"TValue_editor", &seam(app).value_editor()},
+      {"TRecipe_editor", &seam(app).recipe_editor()},
+      {"TIngredient_editor", &seam(app).ingredient_editor()},
+      {"TRecipe_history", &seam(app).recipe_history()},
+      {"TPallet_cards", &seam(app).pallet_cards()},
+      {"TLot_ingredients", &seam(app).lot_ingredients()},
+      {"TLot_trace", &seam(app).lot_trace()},
+      {"TDispatch", &seam(app).dispatch_window()},
+      {"TGs1_settings", &seam(app).gs1_settings()},
+      {"TReceive_ingredients", &seam(app).receive_ingredients()},
+      {"TSuppliers", &seam(app).suppliers()},
+      {"TRecall_exercises", &seam(app).recall_exercises()},
   };
   // The seventeen, the two of the lot records, dispatch, the GS1 settings, receiving,
   // suppliers and recall exercises.
@@ -147,11 +147,12 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {
-      control<QPushButton>(*app.calculator,
+      control<QPushButton>(seam(app).calculator(),
                            "calculate_syrup"),  // the three calculations, pressed by OK
-      control<QPushButton>(*app.calculator, "calculate_infusion"),  //
-      control<QPushButton>(*app.calculator, "calculate_blend"),     //
-      control<QTreeWidget>(*app.calculator, "lv1a"),  // the checklist's rows, printed, never shown
+      control<QPushButton>(seam(app).calculator(), "calculate_infusion"),  //
+      control<QPushButton>(seam(app).calculator(), "calculate_blend"),     //
+      control<QTreeWidget>(seam(app).calculator(),
+                           "lv1a"),  // the checklist's rows, printed, never shown
   };
 
   for (const QWidget* holder : holders) EXPECT_TRUE(holder->isHidden());
@@ -209,15 +210,15 @@ TEST_F(Accessibility, TheRecipeWindowsActionsEachHaveTheirOwnLetter) {
 
 TEST_F(Accessibility, TabFollowsTheWindowsFromTopLeft) {
   MixwrightApp& app = *h.app;
-  TCalculator& calc = *app.calculator;
-  TIngredients& ingredients = *app.ingredients;
-  TInfusions& infusions = *app.infusions;
-  TPrint_preview& preview = *app.print_preview;
-  TPallet_cards& pallet = *app.pallet_cards;
-  TSettings& settings = *app.settings_window;
-  TRecipes& recipes = *app.recipes;
-  TRecipe_editor& editor = *app.recipe_editor;
-  TRecipe_history& history = *app.recipe_history;
+  TCalculator& calc = seam(app).calculator();
+  TIngredients& ingredients = seam(app).ingredients();
+  TInfusions& infusions = seam(app).infusions();
+  TPrint_preview& preview = seam(app).print_preview();
+  TPallet_cards& pallet = seam(app).pallet_cards();
+  TSettings& settings = seam(app).settings_window();
+  TRecipes& recipes = seam(app).recipes();
+  TRecipe_editor& editor = seam(app).recipe_editor();
+  TRecipe_history& history = seam(app).recipe_history();
   const std::vector<std::pair<QWidget*, std::vector<QWidget*>>> windows = {
       {&editor,
        {control<QLineEdit>(editor, "recipe_name"),
@@ -308,7 +309,7 @@ TEST_F(Accessibility, TabFollowsTheWindowsFromTopLeft) {
 }
 
 TEST_F(Accessibility, FolderIsChosenByKeyboardWithoutTyping) {
-  TCalculator& calc = *h.app->calculator;
+  TCalculator& calc = h.seam().calculator();
   calc.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&calc));
   const QString first = control<QLabel>(calc, "folder_label")->text();

@@ -67,9 +67,9 @@ class Shell : public ::testing::Test {
 TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
   AppHarness h(db);
   start_as(h, "qa");
-  TCalculator& calc = *h.app->calculator;
+  TCalculator& calc = h.seam().calculator();
   calc.menu_action(MenuAction::RecipesHistory)->trigger();
-  TMess& m = *h.app->mess;
+  TMess& m = h.seam().mess();
   EXPECT_TRUE(m.isVisible());
   EXPECT_TRUE(control<QLabel>(m, "Label1")
                   ->text()
@@ -82,7 +82,7 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
   EXPECT_FALSE(m.isVisible());
 
   calc.menu_action(MenuAction::Recipes)->trigger();
-  TRecipes& list = *h.app->recipes;
+  TRecipes& list = h.seam().recipes();
   EXPECT_TRUE(list.isVisible());
   // The calculator's place and size, never below the list's own minimum.
   EXPECT_EQ(list.geometry(), QRect(calc.geometry().topLeft(),
@@ -95,7 +95,7 @@ TEST_F(Shell, RefusalThroughTheMenuAndReadOnlyLists) {
 TEST_F(Shell, FileExitEndsTheProgram) {
   AppHarness h(db);
   start_as(h, "view");
-  QAction* exit = h.app->calculator->findChild<QAction*>("Exit1Click");
+  QAction* exit = h.seam().calculator().findChild<QAction*>("Exit1Click");
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->text(), "Exit");
   exit->trigger();
@@ -132,27 +132,27 @@ TEST_F(Shell, RefusedWindowsStayClosedAtEachLevel) {
       QWidget* window;
       const QString& refusal;
     } cases[] = {
-        {MenuAction::AddRecipe, h.app->recipe_editor.get(), add},
-        {MenuAction::RecipesHistory, h.app->recipe_history.get(), history},
-        {MenuAction::ReceiveIngredients, h.app->receive_ingredients.get(), receive},
-        {MenuAction::Suppliers, h.app->suppliers.get(), suppliers},
-        {MenuAction::RecallExercises, h.app->recall_exercises.get(), exercises},
+        {MenuAction::AddRecipe, &h.seam().recipe_editor(), add},
+        {MenuAction::RecipesHistory, &h.seam().recipe_history(), history},
+        {MenuAction::ReceiveIngredients, &h.seam().receive_ingredients(), receive},
+        {MenuAction::Suppliers, &h.seam().suppliers(), suppliers},
+        {MenuAction::RecallExercises, &h.seam().recall_exercises(), exercises},
     };
     for (const auto& c : cases) {
       // Technical receives, reads the suppliers and runs recall exercises; Read Only does not.
       if (QString(level) == "qa" && (c.action == MenuAction::ReceiveIngredients ||
                                      c.action == MenuAction::Suppliers ||
                                      c.action == MenuAction::RecallExercises)) {
-        h.app->calculator->menu_action(c.action)->trigger();
+        h.seam().calculator().menu_action(c.action)->trigger();
         EXPECT_TRUE(c.window->isVisible());
         c.window->hide();
         continue;
       }
-      h.app->calculator->menu_action(c.action)->trigger();
+      h.seam().calculator().menu_action(c.action)->trigger();
       EXPECT_FALSE(c.window->isVisible());
-      EXPECT_EQ(h.app->mess->shown_request().line1, c.refusal);
-      EXPECT_EQ(h.app->mess->shown_request().line2, "john.smith");
-      QTest::mouseClick(control<QPushButton>(*h.app->mess, "button2"), Qt::LeftButton);
+      EXPECT_EQ(h.seam().mess().shown_request().line1, c.refusal);
+      EXPECT_EQ(h.seam().mess().shown_request().line2, "john.smith");
+      QTest::mouseClick(control<QPushButton>(h.seam().mess(), "button2"), Qt::LeftButton);
     }
   }
 }
@@ -295,16 +295,16 @@ TEST_F(Shell, CompanionProgramStartsOnlyWhenPresentOrVerified) {
   AppHarness h(db);
   start_as(h, "view");
   const QString program = h.platform.program_folder() + kCompanionProgram;
-  h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
+  h.seam().calculator().menu_action(MenuAction::LotNumbers)->trigger();
   // Absent, and no update location: nothing starts, and the status line says so.
   EXPECT_TRUE(h.platform.started.empty());
-  EXPECT_EQ(h.app->calculator->statusBar()->currentMessage(),
+  EXPECT_EQ(h.seam().calculator().statusBar()->currentMessage(),
             "The lot-number program is not installed: it is looked for as " + program + ".");
   QFile f(program);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("#!/bin/sh\n");
   f.close();
-  h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
+  h.seam().calculator().menu_action(MenuAction::LotNumbers)->trigger();
   ASSERT_EQ(h.platform.started.size(), 1u);
   EXPECT_EQ(h.platform.started[0], program);
   EXPECT_TRUE(h.platform.fetched.empty());

@@ -55,15 +55,16 @@ TEST(ReleaseCheck, TheMinuteCheckAsksOnceAtATimeAndUpdatesWhenANewerReleaseIsThe
   AppHarness h(db);
   h.start();
   MixwrightApp& app = *h.app;
-  ASSERT_TRUE(app.Timer2.isActive());
+  ASSERT_TRUE(seam(app).release_timer().isActive());
   EXPECT_EQ(h.platform.release_questions, 1);  // start-up's own question, answered "no"
   h.platform.newer_release = true;
-  QMetaObject::invokeMethod(&app.Timer2, "timeout");
-  QMetaObject::invokeMethod(&app.Timer2, "timeout");  // before the answer: no second question
+  QMetaObject::invokeMethod(&seam(app).release_timer(), "timeout");
+  QMetaObject::invokeMethod(&seam(app).release_timer(),
+                            "timeout");  // before the answer: no second question
   EXPECT_EQ(h.platform.release_questions, 2);
   EXPECT_TRUE(app.release_check_pending());
   QTRY_COMPARE(h.platform.updates, 1);
-  EXPECT_FALSE(app.Timer2.isActive());
+  EXPECT_FALSE(seam(app).release_timer().isActive());
   EXPECT_FALSE(app.release_check_pending());
 }
 
@@ -78,9 +79,9 @@ TEST(ReleaseCheck, ANewerReleaseAtStartIsActedOnOnceAndItsOutcomeShownOnce) {
   MixwrightApp& app = *h.app;
   ASSERT_TRUE(app.startup_done());
   QTRY_COMPARE(h.platform.updates, 1);
-  QTRY_COMPARE(app.calculator->statusBar()->currentMessage(), h.platform.update_outcome);
-  EXPECT_FALSE(app.Timer2.isActive());
-  QMetaObject::invokeMethod(&app.Timer2, "timeout");
+  QTRY_COMPARE(seam(app).calculator().statusBar()->currentMessage(), h.platform.update_outcome);
+  EXPECT_FALSE(seam(app).release_timer().isActive());
+  QMetaObject::invokeMethod(&seam(app).release_timer(), "timeout");
   EXPECT_EQ(h.platform.release_questions, 1);
   EXPECT_EQ(h.platform.updates, 1);
 }

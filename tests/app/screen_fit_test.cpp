@@ -84,36 +84,37 @@ class ScreenFit : public ::testing::Test {
 TEST_F(ScreenFit, EveryWindowShowsAllItsControlsOnTheSmallestScreen) {
   MixwrightApp& app = *h.app;
   ASSERT_TRUE(app.startup_done());
-  TCalculator& calc = *app.calculator;
+  TCalculator& calc = seam(app).calculator();
   // A calculated run: the result area and its buttons stand where the cover was.
   QLineEdit* input = control<QStackedWidget>(calc, "pc1")->currentWidget()->findChild<QLineEdit*>();
   type_into(input, "1000");
   QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
   ASSERT_TRUE(calc.calculated());
-  app.mess->show_message(MessageRequest::question("TANK1", "Do you want to delete?", "TANK"));
-  app.recipe_editor->open_new(calc.geometry());
-  control<QRadioButton>(*app.recipe_editor, "cb_fruit")->click();
+  seam(app).mess().show_message(
+      MessageRequest::question("TANK1", "Do you want to delete?", "TANK"));
+  seam(app).recipe_editor().open_new(calc.geometry());
+  control<QRadioButton>(seam(app).recipe_editor(), "cb_fruit")->click();
 
-  EXPECT_LE(app.splash->height(), kSmallestWindowArea.height());  // no controls on it
+  EXPECT_LE(seam(app).splash().height(), kSmallestWindowArea.height());  // no controls on it
   const std::vector<std::pair<const char*, QWidget*>> windows = {
       {"TCalculator", &calc},
-      {"TSettings", app.settings_window.get()},
-      {"TMess", app.mess.get()},
-      {"TRecipes", app.recipes.get()},
-      {"TIngredients", app.ingredients.get()},
-      {"TTanks", app.tanks.get()},
-      {"TBottles", app.bottles.get()},
-      {"TInfusions", app.infusions.get()},
-      {"TWater_types", app.water_types.get()},
-      {"TDomke", app.domke.get()},
-      {"TPrint_preview", app.print_preview.get()},
-      {"TValue_editor", app.value_editor.get()},
-      {"TRecipe_editor", app.recipe_editor.get()},
-      {"TIngredient_editor", app.ingredient_editor.get()},
-      {"TRecipe_history", app.recipe_history.get()},
-      {"TPallet_cards", app.pallet_cards.get()},
-      {"TDispatch", app.dispatch_window.get()},
-      {"TGs1_settings", app.gs1_settings.get()},
+      {"TSettings", &seam(app).settings_window()},
+      {"TMess", &seam(app).mess()},
+      {"TRecipes", &seam(app).recipes()},
+      {"TIngredients", &seam(app).ingredients()},
+      {"TTanks", &seam(app).tanks()},
+      {"TBottles", &seam(app).bottles()},
+      {"TInfusions", &seam(app).infusions()},
+      {"TWater_types", &seam(app).water_types()},
+      {"TDomke", &seam(app).domke()},
+      {"TPrint_preview", &seam(app).print_preview()},
+      {"TValue_editor", &seam(app).value_editor()},
+      {"TRecipe_editor", &seam(app).recipe_editor()},
+      {"TIngredient_editor", &seam(app).ingredient_editor()},
+      {"TRecipe_history", &seam(app).recipe_history()},
+      {"TPallet_cards", &seam(app).pallet_cards()},
+      {"TDispatch", &seam(app).dispatch_window()},
+      {"TGs1_settings", &seam(app).gs1_settings()},
   };
   for (const auto& [title, window] : windows) {
     SCOPED_TRACE(title);
@@ -138,8 +139,8 @@ TEST_F(ScreenFit, EveryWindowShowsAllItsControlsOnTheSmallestScreen) {
   }
   // The two the plant trips over first.
   EXPECT_TRUE(control<QPushButton>(calc, "button3")->isVisibleTo(&calc));
-  EXPECT_TRUE(
-      control<QPushButton>(*app.recipe_editor, "button1")->isVisibleTo(app.recipe_editor.get()));
+  EXPECT_TRUE(control<QPushButton>(seam(app).recipe_editor(), "button1")
+                  ->isVisibleTo(&seam(app).recipe_editor()));
 }
 
 }  // namespace

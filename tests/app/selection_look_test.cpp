@@ -94,7 +94,7 @@ class SelectionLook : public ::testing::Test {
 };
 
 TEST_F(SelectionLook, CalculatorIngredientListKeepsTheWholeSelectedRowReadable) {
-  TCalculator& calc = *h.app->calculator;
+  TCalculator& calc = h.seam().calculator();
   QTest::mouseClick(control<QLineEdit>(calc, "se1"), Qt::LeftButton);
   QTest::keyClicks(control<QLineEdit>(calc, "se1"), "1000");
   QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
@@ -126,24 +126,24 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   MixwrightApp& app = *h.app;
   // The recipe editor's ingredients, as a recipe being written has them.
   for (const QStringList& row : {QStringList{"SUGAR", "60"}, QStringList{"WATER", "40"}})
-    new QTreeWidgetItem(control<QTreeWidget>(*app.recipe_editor, "lv1"), row);
+    new QTreeWidgetItem(control<QTreeWidget>(seam(app).recipe_editor(), "lv1"), row);
   // A version sheet, as a double click on a version shows it.
   for (const QStringList& row : {QStringList{"Recipe name:", "COLA"}, QStringList{"SUGAR", "60"}})
-    new QTreeWidgetItem(control<QTreeWidget>(*app.recipe_history, "lv1"), row);
-  control<QWidget>(*app.recipe_history, "Panel2")->show();
+    new QTreeWidgetItem(control<QTreeWidget>(seam(app).recipe_history(), "lv1"), row);
+  control<QWidget>(seam(app).recipe_history(), "Panel2")->show();
   // The lot records' lists, as a lot's entries and a trace show them.
-  auto* recorded = app.lot_ingredients->findChild<QTreeWidget*>("recorded1");
-  auto* traced = app.lot_trace->findChild<QTreeWidget*>("results1");
+  auto* recorded = seam(app).lot_ingredients().findChild<QTreeWidget*>("recorded1");
+  auto* traced = seam(app).lot_trace().findChild<QTreeWidget*>("results1");
   traced->setColumnCount(6);
-  auto* dispatched = app.dispatch_window->findChild<QTreeWidget*>("pallets1");
-  auto* traced_pallets = app.lot_trace->findChild<QTreeWidget*>("pallets1");
+  auto* dispatched = seam(app).dispatch_window().findChild<QTreeWidget*>("pallets1");
+  auto* traced_pallets = seam(app).lot_trace().findChild<QTreeWidget*>("pallets1");
   traced_pallets->setColumnCount(4);
   for (QTreeWidget* list : {dispatched, traced_pallets})
     for (const char* sscc : {"306141410000000013", "306141410000000020"})
       new QTreeWidgetItem(list, {sscc, "Syrup lot 007 of 2027", "LEMON", "840"});
-  auto* received = app.receive_ingredients->findChild<QTreeWidget*>("lines1");
-  auto* suppliers = app.suppliers->findChild<QTreeWidget*>("grid1");
-  auto* exercises = app.recall_exercises->findChild<QTreeWidget*>("exercises1");
+  auto* received = seam(app).receive_ingredients().findChild<QTreeWidget*>("lines1");
+  auto* suppliers = seam(app).suppliers().findChild<QTreeWidget*>("grid1");
+  auto* exercises = seam(app).recall_exercises().findChild<QTreeWidget*>("exercises1");
   for (QTreeWidget* list : {received, suppliers, exercises}) list->setColumnCount(6);
   for (QTreeWidget* list : {recorded, traced, received, suppliers, exercises})
     for (const char* lot : {"S24-01", "S24-02"})
@@ -153,22 +153,25 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
     QWidget* window;
     QAbstractItemView* list;
   } lists[] = {
-      {"recipes grid1", app.recipes.get(), control<QTableView>(*app.recipes, "grid1")},
-      {"recipe editor lv1", app.recipe_editor.get(),
-       control<QTreeWidget>(*app.recipe_editor, "lv1")},
-      {"ingredients grid1", app.ingredients.get(), control<QTableView>(*app.ingredients, "grid1")},
-      {"tanks grid1", app.tanks.get(), control<QTableWidget>(*app.tanks, "grid1")},
-      {"users lv1a", app.settings_window.get(), control<QTreeWidget>(*app.settings_window, "lv1a")},
-      {"syrups", app.settings_window.get(), control<QTreeView>(*app.settings_window, "lv2")},
-      {"version sheet lv1", app.recipe_history.get(),
-       control<QTreeWidget>(*app.recipe_history, "lv1")},
-      {"recorded lot entries", app.lot_ingredients.get(), recorded},
-      {"trace results", app.lot_trace.get(), traced},
-      {"dispatch pallets", app.dispatch_window.get(), dispatched},
-      {"traced pallets", app.lot_trace.get(), traced_pallets},
-      {"lines received", app.receive_ingredients.get(), received},
-      {"suppliers", app.suppliers.get(), suppliers},
-      {"recall exercises", app.recall_exercises.get(), exercises},
+      {"recipes grid1", &seam(app).recipes(), control<QTableView>(seam(app).recipes(), "grid1")},
+      {"recipe editor lv1", &seam(app).recipe_editor(),
+       control<QTreeWidget>(seam(app).recipe_editor(), "lv1")},
+      {"ingredients grid1", &seam(app).ingredients(),
+       control<QTableView>(seam(app).ingredients(), "grid1")},
+      {"tanks grid1", &seam(app).tanks(), control<QTableWidget>(seam(app).tanks(), "grid1")},
+      {"users lv1a", &seam(app).settings_window(),
+       control<QTreeWidget>(seam(app).settings_window(), "lv1a")},
+      {"syrups", &seam(app).settings_window(),
+       control<QTreeView>(seam(app).settings_window(), "lv2")},
+      {"version sheet lv1", &seam(app).recipe_history(),
+       control<QTreeWidget>(seam(app).recipe_history(), "lv1")},
+      {"recorded lot entries", &seam(app).lot_ingredients(), recorded},
+      {"trace results", &seam(app).lot_trace(), traced},
+      {"dispatch pallets", &seam(app).dispatch_window(), dispatched},
+      {"traced pallets", &seam(app).lot_trace(), traced_pallets},
+      {"lines received", &seam(app).receive_ingredients(), received},
+      {"suppliers", &seam(app).suppliers(), suppliers},
+      {"recall exercises", &seam(app).recall_exercises(), exercises},
   };
   for (const auto& l : lists) {
     l.window->show();

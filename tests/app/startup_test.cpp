@@ -69,7 +69,7 @@ TEST_F(Startup, UnknownLoginIsInsertedBlockedAndRefusedThenBlockedNextTime) {
     EXPECT_EQ(QStringList(
                   {u.level, u.scale, u.ml, u.mr, u.mt, u.mb, u.d_point, u.blocked, u.def_printer}),
               QStringList({"view", "1.35", "1", "1", "1", "1", "0.00", "YES", "cho"}));
-    TMess& m = *h.app->mess;
+    TMess& m = h.seam().mess();
     EXPECT_TRUE(m.isVisible());
     EXPECT_TRUE(control<QLabel>(m, "Label1")
                     ->text()
@@ -78,8 +78,8 @@ TEST_F(Startup, UnknownLoginIsInsertedBlockedAndRefusedThenBlockedNextTime) {
     EXPECT_EQ(control<QLabel>(m, "Label3")->text(), "Application will now close.");
     EXPECT_TRUE(control<QPushButton>(m, "button1")->isVisible());
     EXPECT_FALSE(control<QPushButton>(m, "button2")->isVisible());
-    EXPECT_FALSE(h.app->calculator->isVisible());
-    EXPECT_FALSE(h.app->splash->isVisible());
+    EXPECT_FALSE(h.seam().calculator().isVisible());
+    EXPECT_FALSE(h.seam().splash().isVisible());
     QTest::mouseClick(control<QPushButton>(m, "button1"), Qt::LeftButton);
     EXPECT_TRUE(h.ended);
   }
@@ -87,11 +87,11 @@ TEST_F(Startup, UnknownLoginIsInsertedBlockedAndRefusedThenBlockedNextTime) {
   again.platform.login = "new.person";
   again.start();
   EXPECT_EQ(user_rows("new.person"), 1);
-  EXPECT_TRUE(control<QLabel>(*again.app->mess, "Label1")
+  EXPECT_TRUE(control<QLabel>(again.seam().mess(), "Label1")
                   ->text()
                   .startsWith("Your permissions to use the app have been blocked."));
   // Closing the refusal through its frame ends the program as well.
-  again.app->mess->close();
+  again.seam().mess().close();
   EXPECT_TRUE(again.ended);
 }
 
@@ -129,14 +129,14 @@ TEST_F(Startup, BlockedFlagIsCaseSensitive) {
   AppHarness refused(db);
   refused.platform.login = "upper.case";
   refused.start();
-  EXPECT_TRUE(control<QPushButton>(*refused.app->mess, "button1")->isVisible());
-  EXPECT_FALSE(refused.app->calculator->isVisible());
+  EXPECT_TRUE(control<QPushButton>(refused.seam().mess(), "button1")->isVisible());
+  EXPECT_FALSE(refused.seam().calculator().isVisible());
 
   AppHarness admitted(db);
   admitted.platform.login = "lower.case";
   admitted.start();
   EXPECT_TRUE(admitted.app->startup_done());
-  EXPECT_TRUE(admitted.app->calculator->isVisible());
+  EXPECT_TRUE(admitted.seam().calculator().isVisible());
   EXPECT_EQ(admitted.app->level_caption(), "NPD");
 }
 
@@ -156,10 +156,10 @@ TEST_F(Startup, LevelCaptionAndAdministratorTabs) {
     h.platform.login = login;
     h.start();
     ASSERT_TRUE(h.app->startup_done())
-        << c.code << ": " << control<QLabel>(*h.app->mess, "Label2")->text().toStdString();
+        << c.code << ": " << control<QLabel>(h.seam().mess(), "Label2")->text().toStdString();
     EXPECT_EQ(h.app->level_caption(), c.caption) << c.code;
-    EXPECT_EQ(control<QLabel>(*h.app->settings_window, "Label4")->text(), c.caption) << c.code;
-    EXPECT_EQ(h.app->settings_window->admin_tabs_visible(), c.admin_tabs) << c.code;
+    EXPECT_EQ(control<QLabel>(h.seam().settings_window(), "Label4")->text(), c.caption) << c.code;
+    EXPECT_EQ(h.seam().settings_window().admin_tabs_visible(), c.admin_tabs) << c.code;
   }
 }
 
@@ -170,32 +170,33 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   const auto before = db.settings();
   h.start();
   MixwrightApp& app = *h.app;
-  ASSERT_TRUE(app.startup_done()) << control<QLabel>(*app.mess, "Label2")->text().toStdString();
-  TCalculator& calc = *app.calculator;
+  ASSERT_TRUE(app.startup_done())
+      << control<QLabel>(seam(app).mess(), "Label2")->text().toStdString();
+  TCalculator& calc = seam(app).calculator();
   EXPECT_EQ(calc.windowTitle(), "Mixwright v: 3.1.0 build 7");
   EXPECT_EQ(control<QLabel>(calc, "Label12")->text(), "GOOD MORNING JOHN SMITH.");
   EXPECT_EQ(control<QLabel>(calc, "Label6")->text(), "TODAY IS MONDAY, 04 MARCH 2024");
-  EXPECT_EQ(control<QLabel>(*app.splash, "greeting")->text(), "GOOD MORNING JOHN.SMITH.");
+  EXPECT_EQ(control<QLabel>(seam(app).splash(), "greeting")->text(), "GOOD MORNING JOHN.SMITH.");
   EXPECT_FALSE(control<QLabel>(calc, "Label7")->isVisible());
-  EXPECT_TRUE(control<QRadioButton>(*app.settings_window, "RadioButton1")->isChecked());
+  EXPECT_TRUE(control<QRadioButton>(seam(app).settings_window(), "RadioButton1")->isChecked());
   EXPECT_EQ(control<QLabel>(calc, "folder_label")->text(), "standard");
   EXPECT_EQ(control<QComboBox>(calc, "ComboBox3")->count(), 2);
   EXPECT_EQ(control<QComboBox>(calc, "size1")->currentText(), "150");
   EXPECT_EQ(control<QComboBox>(calc, "tanks1")->currentText(), "IBC");
-  EXPECT_EQ(app.tanks->row_count(), 5);
-  EXPECT_EQ(app.bottles->row_count(), 7);
-  EXPECT_EQ(app.water_types->row_count(), 3);
-  EXPECT_EQ(app.infusions->row_count(), 4);
-  EXPECT_EQ(app.ingredients->count(), 20);
-  EXPECT_EQ(control<QTreeWidget>(*app.settings_window, "lv1a")->topLevelItemCount(), 4);
-  EXPECT_EQ(control<QTreeView>(*app.settings_window, "lv2")->model()->rowCount(), 3);
+  EXPECT_EQ(seam(app).tanks().row_count(), 5);
+  EXPECT_EQ(seam(app).bottles().row_count(), 7);
+  EXPECT_EQ(seam(app).water_types().row_count(), 3);
+  EXPECT_EQ(seam(app).infusions().row_count(), 4);
+  EXPECT_EQ(seam(app).ingredients().count(), 20);
+  EXPECT_EQ(control<QTreeWidget>(seam(app).settings_window(), "lv1a")->topLevelItemCount(), 4);
+  EXPECT_EQ(control<QTreeView>(seam(app).settings_window(), "lv2")->model()->rowCount(), 3);
   EXPECT_EQ(control<QComboBox>(calc, "recipe_list")->count(), 12);
-  EXPECT_EQ(control<QTableView>(*app.recipes, "grid1")->model()->rowCount(), 12);
+  EXPECT_EQ(control<QTableView>(seam(app).recipes(), "grid1")->model()->rowCount(), 12);
   EXPECT_EQ(calc.selected_recipe(), "CITRUS BASE");
   EXPECT_TRUE(control<QWidget>(calc, "Panel5")->isVisible());
   EXPECT_FALSE(control<QLabel>(calc, "Image1")->pixmap().isNull());
-  EXPECT_TRUE(app.Timer2.isActive());
-  EXPECT_FALSE(app.splash->isVisible());
+  EXPECT_TRUE(seam(app).release_timer().isActive());
+  EXPECT_FALSE(seam(app).splash().isVisible());
   // One statement per list, never one per row: user, users, folders, sizes, tanks, infusion
   // ingredients, water types, ingredients, syrups, recipes; the schema version.
   EXPECT_EQ(app.db().statements_sent(), 11u);
@@ -216,10 +217,10 @@ TEST_F(Startup, AMoveToAnotherServerIsShownInTheCalculatorsStatusBar) {
   Connection& link = h.app->db();
   link.reset(s);
   const QString id = link.select("SELECT CONNECTION_ID() AS id").value(0, "id");
-  EXPECT_TRUE(h.app->calculator->statusBar()->currentMessage().isEmpty());
+  EXPECT_TRUE(h.seam().calculator().statusBar()->currentMessage().isEmpty());
   db.open_another()->execute("KILL CONNECTION " + id);
   link.select("SELECT 1");
-  EXPECT_EQ(h.app->calculator->statusBar()->currentMessage(),
+  EXPECT_EQ(h.seam().calculator().statusBar()->currentMessage(),
             "The database server 127.0.0.1:" + QString::number(s.port) +
                 " stopped answering; the program now uses 127.0.0.1:" + QString::number(s.port) +
                 ".");
@@ -231,9 +232,10 @@ TEST_F(Startup, AfternoonAndSmallScreen) {
   h.platform.clock = QDateTime(QDate(2024, 3, 4), QTime(12, 0));
   h.platform.screen = QSize(1279, 1024);
   h.start();
-  EXPECT_EQ(control<QLabel>(*h.app->calculator, "Label12")->text(), "GOOD AFTERNOON JOHN SMITH.");
-  EXPECT_TRUE(control<QLabel>(*h.app->calculator, "Label7")->isVisible());
-  EXPECT_EQ(control<QLabel>(*h.app->calculator, "Label7")->text(),
+  EXPECT_EQ(control<QLabel>(h.seam().calculator(), "Label12")->text(),
+            "GOOD AFTERNOON JOHN SMITH.");
+  EXPECT_TRUE(control<QLabel>(h.seam().calculator(), "Label7")->isVisible());
+  EXPECT_EQ(control<QLabel>(h.seam().calculator(), "Label7")->text(),
             "YOUR SCREEN RESOLUTION IS 1279 X 1024. IT IS TOO LOW FOR MIXWRIGHT.");
 }
 
@@ -243,8 +245,8 @@ TEST_F(Startup, EmptyStandardFolderSelectsNothing) {
   AppHarness h(db);
   h.start();
   ASSERT_TRUE(h.app->startup_done());
-  EXPECT_EQ(control<QComboBox>(*h.app->calculator, "recipe_list")->count(), 0);
-  EXPECT_EQ(h.app->calculator->selected_recipe(), "");
+  EXPECT_EQ(control<QComboBox>(h.seam().calculator(), "recipe_list")->count(), 0);
+  EXPECT_EQ(h.seam().calculator().selected_recipe(), "");
 }
 
 TEST_F(Startup, MissingTableShowsTheClientsMessageAndEndsAfterOk) {
@@ -253,7 +255,7 @@ TEST_F(Startup, MissingTableShowsTheClientsMessageAndEndsAfterOk) {
   AppHarness h(db);
   h.start();
   EXPECT_FALSE(h.app->startup_done());
-  TMess& m = *h.app->mess;
+  TMess& m = h.seam().mess();
   EXPECT_TRUE(m.isVisible());
   EXPECT_EQ(control<QLabel>(m, "Label1")->text(), "Mixwright could not start:");
   EXPECT_NE(control<QLabel>(m, "Label2")->text().indexOf("water_types"), -1)
@@ -262,9 +264,9 @@ TEST_F(Startup, MissingTableShowsTheClientsMessageAndEndsAfterOk) {
   EXPECT_TRUE(control<QPushButton>(m, "button1")->isVisible());
   EXPECT_FALSE(control<QPushButton>(m, "button2")->isVisible());
   // No splash left on top of everything, no calculator, no release check.
-  EXPECT_FALSE(h.app->splash->isVisible());
-  EXPECT_FALSE(h.app->calculator->isVisible());
-  EXPECT_FALSE(h.app->Timer2.isActive());
+  EXPECT_FALSE(h.seam().splash().isVisible());
+  EXPECT_FALSE(h.seam().calculator().isVisible());
+  EXPECT_FALSE(h.seam().release_timer().isActive());
   QTest::mouseClick(control<QPushButton>(m, "button1"), Qt::LeftButton);
   EXPECT_TRUE(h.ended);
 }
@@ -304,13 +306,13 @@ TEST_F(Startup, ServerDownNamesTheServerTriedAndEndsAfterOk) {
   };
   AppHarness::start_and_wait(app);
   guarded->on_error = nullptr;
-  EXPECT_EQ(control<QLabel>(*app.mess, "Label1")->text(),
+  EXPECT_EQ(control<QLabel>(seam(app).mess(), "Label1")->text(),
             "Mixwright could not connect to its database server 127.0.0.1:1:");
-  EXPECT_NE(control<QLabel>(*app.mess, "Label2")->text().indexOf("127.0.0.1"), -1)
-      << control<QLabel>(*app.mess, "Label2")->text().toStdString();
-  EXPECT_FALSE(app.splash->isVisible());
+  EXPECT_NE(control<QLabel>(seam(app).mess(), "Label2")->text().indexOf("127.0.0.1"), -1)
+      << control<QLabel>(seam(app).mess(), "Label2")->text().toStdString();
+  EXPECT_FALSE(seam(app).splash().isVisible());
   EXPECT_FALSE(ended);
-  QTest::mouseClick(control<QPushButton>(*app.mess, "button1"), Qt::LeftButton);
+  QTest::mouseClick(control<QPushButton>(seam(app).mess(), "button1"), Qt::LeftButton);
   EXPECT_TRUE(ended);
 }
 

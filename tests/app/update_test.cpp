@@ -523,7 +523,7 @@ class RealStart : public ::testing::Test {
     settings.update_location = location;
     app = std::make_unique<MixwrightApp>(*platform, settings, db.settings(), Regional::c_locale());
     app->end_program = [] {};
-    app->splash->Timer1.setInterval(1);
+    seam(*app).splash().Timer1.setInterval(1);
     app->start();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(app->startup_done(), 30000); }();
     return *app;
@@ -536,8 +536,8 @@ class RealStart : public ::testing::Test {
 };
 
 // The calculator's company logo, found as a screen reader finds it.
-QPixmap shown_logo(const MixwrightApp& a) {
-  for (const QLabel* label : a.calculator->findChildren<QLabel*>())
+QPixmap shown_logo(MixwrightApp& a) {
+  for (const QLabel* label : seam(a).calculator().findChildren<QLabel*>())
     if (label->accessibleName() == "Company logo") return label->pixmap();
   return {};
 }
@@ -549,7 +549,7 @@ TEST_F(RealStart, TheCalculatorIsShownWhileTheReleaseCheckHostAcceptsAndNeverAns
   clock.start();
   MixwrightApp& a = start(location.address(), 60000);
   EXPECT_LT(clock.elapsed(), 30000);  // a download may take a minute; nothing waited for one
-  EXPECT_TRUE(a.calculator->isVisible());
+  EXPECT_TRUE(seam(a).calculator().isVisible());
   // The question reaches the host and stays unanswered, with the calculator in use.
   QTRY_VERIFY(std::find(location.requests.begin(), location.requests.end(), "update.u") !=
               location.requests.end());
@@ -579,7 +579,7 @@ TEST_F(RealStart, AFailedLogoFetchKeepsTheEarlierLogoAndTheNextStartReachesTheCa
       EXPECT_EQ(contents(logo()), earlier);
       EXPECT_EQ(QDir(w.folder()).entryList(QDir::Files), QStringList({"lgo.jpg", "mixwright"}));
       EXPECT_FALSE(shown_logo(a).isNull());
-      EXPECT_EQ(a.calculator->statusBar()->currentMessage(), "");
+      EXPECT_EQ(seam(a).calculator().statusBar()->currentMessage(), "");
     }
   }
 }
@@ -603,7 +603,7 @@ TEST_F(RealStart, AFetchedLogoReplacesTheOldOneAndWithoutAnyTheBuiltInPictureIsS
   EXPECT_FALSE(shown_logo(b).isNull());
   QTRY_VERIFY_WITH_TIMEOUT(!b.logo_fetch_pending(), 10000);
   EXPECT_EQ(
-      b.calculator->statusBar()->currentMessage(),
+      seam(b).calculator().statusBar()->currentMessage(),
       "No company logo could be had (looked for " + logo() + "): the built-in picture is shown.");
   EXPECT_FALSE(QFile::exists(logo()));
 }
@@ -626,7 +626,7 @@ TEST(LotNumbers, ASecondPressWhileTheFetchIsOnItsWayFetchesNothingMore) {
   ASSERT_TRUE(h.app->startup_done());
   const QByteArray program = "#!/bin/sh\n";
   h.platform.served[settings.update_location + kCompanionDownload] = program;
-  QAction* lot_numbers = h.app->calculator->menu_action(MenuAction::LotNumbers);
+  QAction* lot_numbers = h.seam().calculator().menu_action(MenuAction::LotNumbers);
   auto companion_fetches = [&] {
     return std::count_if(h.platform.fetched.begin(), h.platform.fetched.end(),
                          [](const QString& s) { return s.contains(kCompanionDownload); });
@@ -635,7 +635,7 @@ TEST(LotNumbers, ASecondPressWhileTheFetchIsOnItsWayFetchesNothingMore) {
   lot_numbers->trigger();  // signed: no signature served yet
   lot_numbers->trigger();
   EXPECT_EQ(companion_fetches(), 2);  // the program and its signature, once
-  QTRY_COMPARE(h.app->calculator->statusBar()->currentMessage(),
+  QTRY_COMPARE(h.seam().calculator().statusBar()->currentMessage(),
                "The lot-number program was not started: it has no signature.");
   EXPECT_TRUE(h.platform.started.empty());
 
@@ -664,8 +664,8 @@ TEST(LotNumbers, AKeyFileOthersMayChangeIsNamedInTheStatusLineAndNothingIsFetche
   write_file(key_file, keys.plant.public_key.toLatin1() + "\n", 0664);
   h.start();
   ASSERT_TRUE(h.app->startup_done());
-  h.app->calculator->menu_action(MenuAction::LotNumbers)->trigger();
-  QTRY_COMPARE(h.app->calculator->statusBar()->currentMessage(),
+  h.seam().calculator().menu_action(MenuAction::LotNumbers)->trigger();
+  QTRY_COMPARE(h.seam().calculator().statusBar()->currentMessage(),
                "The lot-number program was not started: the release key file " + key_file +
                    " can be changed by other users (mode 664), so its key is not trusted: make "
                    "it writable by its owner only (chmod go-w).");

@@ -35,12 +35,12 @@ TEST(UpgradeHint, ShownOnAnOldDatabaseAndGoneOnceItIsUpgraded) {
     add_user(c, h.platform.login, "admin", "NOT");
     h.start();
     ASSERT_TRUE(h.app->startup_done())
-        << control<QLabel>(*h.app->mess, "Label2")->text().toStdString();
-    EXPECT_EQ(h.app->calculator->statusBar()->currentMessage(), *schema_upgrade_hint(c));
-    const QString line = h.app->calculator->statusBar()->currentMessage();
+        << control<QLabel>(h.seam().mess(), "Label2")->text().toStdString();
+    EXPECT_EQ(h.seam().calculator().statusBar()->currentMessage(), *schema_upgrade_hint(c));
+    const QString line = h.seam().calculator().statusBar()->currentMessage();
     EXPECT_TRUE(line.contains("mixwright-dbsetup --check, then --upgrade")) << line.toStdString();
     // Whole on a 1280-pixel screen, and the README section named.
-    EXPECT_LT(h.app->calculator->statusBar()->fontMetrics().horizontalAdvance(line), 1200);
+    EXPECT_LT(h.seam().calculator().statusBar()->fontMetrics().horizontalAdvance(line), 1200);
     EXPECT_TRUE(line.contains("\"Moving a plant's existing database over\"")) << line.toStdString();
   }
   QStringList shape_after;
@@ -53,8 +53,8 @@ TEST(UpgradeHint, ShownOnAnOldDatabaseAndGoneOnceItIsUpgraded) {
   AppHarness h(db);
   h.start();
   ASSERT_TRUE(h.app->startup_done())
-      << control<QLabel>(*h.app->mess, "Label2")->text().toStdString();
-  EXPECT_TRUE(h.app->calculator->statusBar()->currentMessage().isEmpty());
+      << control<QLabel>(h.seam().mess(), "Label2")->text().toStdString();
+  EXPECT_TRUE(h.seam().calculator().statusBar()->currentMessage().isEmpty());
 }
 
 // A database made before the lot tables: Trace and Record say that it needs the upgrade and
@@ -72,18 +72,18 @@ TEST(UpgradeHint, TraceAndRecordOnADatabaseWithoutTheLotTableNameTheUpgrade) {
       "VALUES ('2026', 7, 'LEMON SYRUP', '2026-03-07', '330', '1000', '')");
   h.start();
   ASSERT_TRUE(h.app->startup_done())
-      << control<QLabel>(*h.app->mess, "Label2")->text().toStdString();
-  EXPECT_TRUE(h.app->calculator->statusBar()->currentMessage().startsWith(
+      << control<QLabel>(h.seam().mess(), "Label2")->text().toStdString();
+  EXPECT_TRUE(h.seam().calculator().statusBar()->currentMessage().startsWith(
       "The schema version could not be read"));
 
   auto expect_upgrade_named = [&](const char* where) {
-    const QString said = control<QLabel>(*h.app->mess, "Label2")->text();
+    const QString said = control<QLabel>(h.seam().mess(), "Label2")->text();
     EXPECT_TRUE(said.contains("lacks the table lot_ingredients")) << where << said.toStdString();
     EXPECT_TRUE(said.contains("mixwright-dbsetup --upgrade")) << where;
     EXPECT_FALSE(said.contains("doesn't exist")) << where;
   };
-  h.app->calculator->menu_action(MenuAction::TraceLot)->trigger();
-  TLot_trace& trace = *h.app->lot_trace;
+  h.seam().calculator().menu_action(MenuAction::TraceLot)->trigger();
+  TLot_trace& trace = h.seam().lot_trace();
   ASSERT_TRUE(trace.isVisible());
   QLineEdit* year = control<QLineEdit>(trace, "year1");
   year->clear();
@@ -93,8 +93,8 @@ TEST(UpgradeHint, TraceAndRecordOnADatabaseWithoutTheLotTableNameTheUpgrade) {
   expect_upgrade_named("trace");
   trace.hide();
 
-  h.app->calculator->menu_action(MenuAction::RecordIngredientLots)->trigger();
-  TLot_ingredients& record = *h.app->lot_ingredients;
+  h.seam().calculator().menu_action(MenuAction::RecordIngredientLots)->trigger();
+  TLot_ingredients& record = h.seam().lot_ingredients();
   ASSERT_TRUE(record.isVisible());
   control<QLineEdit>(record, "year1")->clear();
   QTest::keyClicks(control<QLineEdit>(record, "year1"), "2026");

@@ -58,10 +58,10 @@ class MasterDataWiring : public ::testing::Test {
     h.start();
     ASSERT_TRUE(h.app->startup_done());
   }
-  TCalculator& calc() { return *h.app->calculator; }
-  TMess& mess() { return *h.app->mess; }
-  TIngredients& list() { return *h.app->ingredients; }
-  TIngredient_editor& editor() { return *h.app->ingredient_editor; }
+  TCalculator& calc() { return h.seam().calculator(); }
+  TMess& mess() { return h.seam().mess(); }
+  TIngredients& list() { return h.seam().ingredients(); }
+  TIngredient_editor& editor() { return h.seam().ingredient_editor(); }
   void yes() { click(control<QPushButton>(mess(), "button4")); }
   void select(QAbstractItemView* view, const QString& name) {
     QAbstractItemModel* m = view->model();
@@ -163,7 +163,7 @@ TEST_F(MasterDataWiring, TheIngredientWindowsAnswerTheMenuTheListAndTheDialog) {
   const QPoint at = found->visualItemRect(found->topLevelItem(0)).center();
   QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(found->viewport(), Qt::LeftButton, {}, at);
-  TRecipe_editor& re = *h.app->recipe_editor;
+  TRecipe_editor& re = h.seam().recipe_editor();
   ASSERT_TRUE(re.isVisible());
   EXPECT_EQ(re.geometry().topLeft(), list().geometry().topLeft());
   EXPECT_EQ(control<QLineEdit>(re, "recipe_name")->text(), "HIBISCUS TEA");
@@ -181,7 +181,7 @@ TEST_F(MasterDataWiring, TheCalculatorFollowsTheSmallListsAndARestartReadsThem) 
   start("admin");
   QComboBox* tanks1 = control<QComboBox>(calc(), "tanks1");
   tanks1->setCurrentIndex(tanks1->findText("IBC"));
-  TTanks& tanks = *h.app->tanks;
+  TTanks& tanks = h.seam().tanks();
   calc().menu_action(MenuAction::MixingTanks)->trigger();
   ASSERT_TRUE(tanks.isVisible());
   select(control<QTableWidget>(tanks, "grid1"), "BETA");
@@ -196,7 +196,7 @@ TEST_F(MasterDataWiring, TheCalculatorFollowsTheSmallListsAndARestartReadsThem) 
   EXPECT_EQ(combo_items(tanks1), (QStringList{"ALPHA", "IBC", "PILOT"}));
   EXPECT_EQ(tanks1->currentText(), "IBC");
 
-  TBottles& sizes = *h.app->bottles;
+  TBottles& sizes = h.seam().bottles();
   calc().menu_action(MenuAction::BottleSizes)->trigger();
   select(control<QTableWidget>(sizes, "grid1"), "330");
   click(control<QPushButton>(sizes, "delete_button"));
@@ -204,7 +204,7 @@ TEST_F(MasterDataWiring, TheCalculatorFollowsTheSmallListsAndARestartReadsThem) 
   yes();
   EXPECT_EQ(combo_items(control<QComboBox>(calc(), "size1")), (QStringList{"250", "500"}));
 
-  TInfusions& infusions = *h.app->infusions;
+  TInfusions& infusions = h.seam().infusions();
   calc().menu_action(MenuAction::InfusionIngredients)->trigger();
   click(control<QPushButton>(infusions, "add_button"));
   QTest::keyClicks(control<QComboBox>(infusions, "ComboBox1"), "hibiscus");
@@ -215,7 +215,7 @@ TEST_F(MasterDataWiring, TheCalculatorFollowsTheSmallListsAndARestartReadsThem) 
   yes();
   EXPECT_EQ(infusions.names(), QStringList{"HIBISCUS"});
 
-  TWater_types& water = *h.app->water_types;
+  TWater_types& water = h.seam().water_types();
   calc().menu_action(MenuAction::WaterTypes)->trigger();
   click(control<QPushButton>(water, "add_button"));
   QTest::keyClicks(control<QLineEdit>(water, "Edit1"), "hard");
@@ -229,12 +229,12 @@ TEST_F(MasterDataWiring, TheCalculatorFollowsTheSmallListsAndARestartReadsThem) 
   AppHarness next{db};
   next.start();
   ASSERT_TRUE(next.app->startup_done());
-  EXPECT_EQ(combo_items(control<QComboBox>(*next.app->recipe_editor, "ing_list")),
+  EXPECT_EQ(combo_items(control<QComboBox>(next.seam().recipe_editor(), "ing_list")),
             QStringList{"HIBISCUS"});
-  EXPECT_EQ(combo_items(control<QComboBox>(*next.app->recipe_editor, "wat_type")),
+  EXPECT_EQ(combo_items(control<QComboBox>(next.seam().recipe_editor(), "wat_type")),
             QStringList{"HARD"});
-  EXPECT_EQ(next.app->water_types->names(), QStringList{"HARD"});
-  EXPECT_EQ(combo_items(control<QComboBox>(*next.app->calculator, "tanks1")),
+  EXPECT_EQ(next.seam().water_types().names(), QStringList{"HARD"});
+  EXPECT_EQ(combo_items(control<QComboBox>(next.seam().calculator(), "tanks1")),
             (QStringList{"ALPHA", "IBC", "PILOT"}));
 }
 
@@ -247,10 +247,10 @@ class RecipeWiring : public ::testing::Test {
     ASSERT_TRUE(h.app->startup_done());
   }
   Connection& c() { return db.connection(); }
-  TCalculator& calc() { return *h.app->calculator; }
-  TMess& mess() { return *h.app->mess; }
-  TRecipes& list() { return *h.app->recipes; }
-  TRecipe_editor& ed() { return *h.app->recipe_editor; }
+  TCalculator& calc() { return h.seam().calculator(); }
+  TMess& mess() { return h.seam().mess(); }
+  TRecipes& list() { return h.seam().recipes(); }
+  TRecipe_editor& ed() { return h.seam().recipe_editor(); }
   void yes() { click(control<QPushButton>(mess(), "button4")); }
   QStringList selector() { return combo_items(control<QComboBox>(calc(), "recipe_list")); }
   void choose_folder(const QString& folder) {
@@ -458,7 +458,7 @@ TEST_F(RecipeWiring, TheEditorComparesItsRecipeWithThePreviousVersion) {
   start();
   ASSERT_TRUE(ed().open_recipe("standard", "AAA CMP", {}));
   click(control<QPushButton>(ed(), "compare_button"));
-  TRecipe_history& history = *h.app->recipe_history;
+  TRecipe_history& history = h.seam().recipe_history();
   ASSERT_TRUE(history.isVisible());
   ASSERT_TRUE(history.comparison_shown());
   EXPECT_EQ(history.comparison()->name, "AAA CMP");

@@ -1,8 +1,8 @@
 #include <QDir>
 #include <QFileInfo>
-#include <QStatusBar>
-#include <QSignalSpy>
 #include <QProcess>
+#include <QSignalSpy>
+#include <QStatusBar>
 
 #include "sheet_pdf_tools.h"
 #include "calculator_window_fixture.h"
@@ -207,6 +207,58 @@ TEST_F(CalculatedRunDocuments, ExportWritesTheWorkbookAndOpensIt) {
                     "The file is at:", path};
     EXPECT_EQ(message(), expected);
   }
+}
+
+// The screen only shows the run: texts changed on it after OK reach no document, no saved
+// lot and no recording row.
+TEST_F(CalculatedRunDocuments, TextsChangedOnTheScreenAfterOkChangeNothingSavedPrintedOrExported) {
+  calculate_syrup();
+  const QString kForged = "FORGED";
+  for (const char* label : {"desc1", "desc2", "desc4", "Label14", "Label15", "filter_label",
+                            "label_inf", "l1", "l2", "l3", "l4"})
+    control<QLabel>(calc(), label)->setText(kForged);
+  QTreeWidget* tree = control<QTreeWidget>(calc(), "lv1");
+  tree->topLevelItem(0)->setText(0, kForged);
+  tree->topLevelItem(0)->setText(1, "999.99");
+  ASSERT_TRUE(calc().calculated());
+
+  std::optional<BatchSheets> built;
+  QObject::connect(&calc(), &TCalculator::sheets_built, &calc(),
+                   [&](const BatchSheets& sheets) { built = sheets; });
+  answer([&] { calc().build_sheets(); });
+  ASSERT_TRUE(built);
+  const BatchSheets& sheets = *built;
+  EXPECT_FALSE(sheets.make_sheet.contains(kForged));
+  EXPECT_FALSE(sheets.make_sheet.contains("999.99"));
+  EXPECT_TRUE(sheets.make_sheet.contains("SUGAR"));
+  EXPECT_TRUE(sheets.make_sheet.contains("35.75"));
+
+  control<QAction>(calc(), "Printchecklist1")->trigger();
+  const QStringList checklists = pdfs().filter("checklist");
+  ASSERT_EQ(checklists.size(), 1);
+  const QString checklist = pdf::text(pdf_path(checklists[0]));
+  EXPECT_FALSE(checklist.contains(kForged));
+  EXPECT_TRUE(checklist.contains("35.75 kg"));
+
+  control<QAction>(calc(), "ExporttoMSExcel1")->trigger();
+  const QStringList files = QDir(exports().path()).entryList({"*.xlsx"}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  const QString cells = read_cells(exports().filePath(files[0]));
+  EXPECT_FALSE(cells.contains(kForged));
+  EXPECT_TRUE(cells.contains("SUGAR|35.75"));
+
+  mess.shown.clear();
+  QTest::mouseClick(control<QPushButton>(calc(), "button3"), Qt::LeftButton);
+  ASSERT_EQ(shown().action_code.value_or(""), "LOT1");
+  answer([&] { calc().lot_question_yes(); });
+  EXPECT_EQ(shown().line1, "Lot number below has been saved to database.");
+  const ResultSet lot = db.connection().select("SELECT * FROM batches_syrup");
+  ASSERT_EQ(lot.size(), 1);
+  EXPECT_EQ(lot.value(0, "product"), "EXAMPLE SYRUP");
+  EXPECT_EQ(lot.value(0, "planned_bottles"), "1000");
+  ASSERT_TRUE(calc().saved_lot_run());
+  EXPECT_EQ(calc().saved_lot_run()->rows.at(0).ingredient, "SUGAR");
+  EXPECT_EQ(calc().saved_lot_run()->rows.at(0).used_kg, "35.75");
 }
 
 // The spreadsheet program on the workstation's path, as a stand-in script: one that ends

@@ -112,8 +112,8 @@ class CalculatorInTheProgram : public ::testing::Test {
   // What a test adds to the demo data before the program starts.
   virtual void seed(Connection&) {}
 
-  TCalculator& calc() { return *h.app->calculator; }
-  TMess& mess() { return *h.app->mess; }
+  TCalculator& calc() { return h.seam().calculator(); }
+  TMess& mess() { return h.seam().mess(); }
 
   void press_ok() { QTest::mouseClick(control<QPushButton>(calc(), "button1"), Qt::LeftButton); }
 

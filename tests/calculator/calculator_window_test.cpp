@@ -500,7 +500,7 @@ TEST_F(CalculatorWiring, TheSavedLotsOkBuildsTheSheetsAndThePreviewClosesOnEscap
   ASSERT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "Lot number below has been saved to database.");
   QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
-  TPrint_preview& preview = *h.app->print_preview;
+  TPrint_preview& preview = h.seam().print_preview();
   EXPECT_TRUE(preview.isVisible());
   ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -512,14 +512,14 @@ TEST_F(CalculatorWiring, AnOkBuildsNothingWhileTheRunIsNotWorkedOutOrWhenItOnlyC
   // A notice's continuing OK builds nothing while the run is not worked out.
   mess().show_message(MessageRequest::notice("x", "y", "z"));
   QTest::mouseClick(control<QPushButton>(mess(), "button2"), Qt::LeftButton);
-  EXPECT_FALSE(h.app->print_preview->isVisible());
+  EXPECT_FALSE(h.seam().print_preview().isVisible());
   // A missing input's OK only closes.
   type_into(control<QLineEdit>(calc(), "se1"), "");
   press_ok();
   ASSERT_TRUE(control<QPushButton>(mess(), "button6")->isVisible());
   QTest::mouseClick(control<QPushButton>(mess(), "button6"), Qt::LeftButton);
   EXPECT_FALSE(mess().isVisible());
-  EXPECT_FALSE(h.app->print_preview->isVisible());
+  EXPECT_FALSE(h.seam().print_preview().isVisible());
 }
 
 // NO to the lot question builds the sheets, the dialog's busy bar showing meanwhile; a
@@ -533,17 +533,17 @@ TEST_F(CalculatorWiring, ClickDuringTheSheetBuildWaitsForItsTurn) {
                                   [&] { return int(built.count()); }),
             1);
   EXPECT_FALSE(control<QProgressBar>(mess(), "pb1")->isVisible());
-  EXPECT_TRUE(h.app->print_preview->isVisible());
+  EXPECT_TRUE(h.seam().print_preview().isVisible());
 }
 
 TEST_F(CalculatorWiring, TheMenuOpensTheBrixCalculatorAndTheRecipesWindowFollowsTheFolder) {
   calc().menu_action(MenuAction::BrixCalculator)->trigger();
-  EXPECT_TRUE(h.app->domke->isVisible());
-  h.app->domke->hide();
+  EXPECT_TRUE(h.seam().domke().isVisible());
+  h.seam().domke().hide();
   QTest::mouseClick(control<QLabel>(calc(), "folder_label"), Qt::LeftButton);
   choose(control<QComboBox>(calc(), "ComboBox3"), "development");
-  EXPECT_EQ(control<QComboBox>(*h.app->recipes, "folder1")->currentText(), "development");
-  EXPECT_EQ(control<QLabel>(*h.app->recipes, "Label3")->text(), "development");
+  EXPECT_EQ(control<QComboBox>(h.seam().recipes(), "folder1")->currentText(), "development");
+  EXPECT_EQ(control<QLabel>(h.seam().recipes(), "Label3")->text(), "development");
 }
 
 }  // namespace

@@ -45,23 +45,24 @@ TEST(Infusion, WorkedExampleToTheCharacter) {
   EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"WATER", "39.00", "97.50"},
                                                   {"ACID", "1.00", "2.50"},
                                                   {"ELDERFLOWER", "10.00", "0.2"}}));
-  EXPECT_EQ(out.desc2,
+  EXPECT_EQ(out.summary_html,
             "Recipe calculated on <a href=\"kilograms\"><b> 40.00</a> kg</b> <b>(<a "
             "href=\"litres\">40.00litres</a>)</b> "
             "of infusion.");
-  EXPECT_EQ(rendered(*out.desc2), "Recipe calculated on 40.00 kg (40.00litres) of infusion.");
-  EXPECT_EQ(out.desc1, "Infusion weight after adding infusion ingredient: 50kg.");
+  EXPECT_EQ(rendered(*out.summary_html),
+            "Recipe calculated on 40.00 kg (40.00litres) of infusion.");
+  EXPECT_EQ(out.volume_line, "Infusion weight after adding infusion ingredient: 50kg.");
   EXPECT_EQ(out.mixes, 1);
-  EXPECT_EQ(out.l1, "Syrup brix: 0 +/- 0.3");  // the final-Brix tolerance
-  EXPECT_EQ(out.l2, "NONE");
-  EXPECT_EQ(out.l3, "Syrup gravity: 1.0000");
-  EXPECT_EQ(out.l4, "Syrup Ph: 3.1 +/- 0.2");
-  EXPECT_EQ(out.Label8, "");
-  EXPECT_EQ(out.label_inf, "");
-  EXPECT_EQ(out.desc4, "");
+  EXPECT_EQ(out.quality_brix, "Syrup brix: 0 +/- 0.3");  // the final-Brix tolerance
+  EXPECT_EQ(out.quality_final, "NONE");
+  EXPECT_EQ(out.quality_gravity, "Syrup gravity: 1.0000");
+  EXPECT_EQ(out.quality_ph, "Syrup Ph: 3.1 +/- 0.2");
+  EXPECT_EQ(out.percentage_warning, "");
+  EXPECT_EQ(out.infusion_html, "");
+  EXPECT_EQ(out.infusion_note, "");
   for (const auto* untouched :
-       {&out.filter_label, &out.Label14, &out.Label15, &out.id_label, &out.bottles_label,
-        &out.litres_label, &out.real_bottles_label, &out.real_litres_label})
+       {&out.filter_line, &out.recipe_info, &out.recipe_status, &out.recipe_id, &out.bottles,
+        &out.litres, &out.real_bottles, &out.real_litres})
     EXPECT_FALSE(*untouched);
 
   RunResults expected = read_from_recipe("0", "1.0000", "0.00");
@@ -84,8 +85,8 @@ TEST(Infusion, PatternZeroSumsTheShownWeights) {
   EXPECT_EQ(out.rows,
             (std::vector<IngredientRow>{
                 {"WATER", "39", "99"}, {"ACID", "0", "1"}, {"ELDERFLOWER", "10", "0.2"}}));
-  EXPECT_EQ(rendered(*out.desc2), "Recipe calculated on 39 kg (39litres) of infusion.");
-  EXPECT_EQ(out.desc1, "Infusion weight after adding infusion ingredient: 49kg.");
+  EXPECT_EQ(rendered(*out.summary_html), "Recipe calculated on 39 kg (39litres) of infusion.");
+  EXPECT_EQ(out.volume_line, "Infusion weight after adding infusion ingredient: 49kg.");
   EXPECT_EQ(results.batch_kg, 49);
 }
 
@@ -96,7 +97,7 @@ TEST(Infusion, EdgeCases) {
     RunResults results;
     const CalculationOutcome out = calculate_infusion(in, results);
     EXPECT_EQ(out.rows.size(), 2u);
-    EXPECT_EQ(out.desc1, "Infusion weight after adding infusion ingredient: 50kg.");
+    EXPECT_EQ(out.volume_line, "Infusion weight after adding infusion ingredient: 50kg.");
   }
   {  // factor 1: nothing but flowers
     InfusionInputs in = infusion_example();
@@ -105,7 +106,8 @@ TEST(Infusion, EdgeCases) {
     const CalculationOutcome out = calculate_infusion(in, results);
     EXPECT_EQ(results.base_weight, 0);
     EXPECT_EQ(out.rows[0].weight_text, "0.00");
-    EXPECT_EQ(rendered(*out.desc2), "Recipe calculated on 0.00 kg (0.00litres) of infusion.");
+    EXPECT_EQ(rendered(*out.summary_html),
+              "Recipe calculated on 0.00 kg (0.00litres) of infusion.");
   }
   {  // a large run in a small tank, and the percentages warning
     InfusionInputs in = infusion_example();
@@ -114,7 +116,7 @@ TEST(Infusion, EdgeCases) {
     RunResults results;
     const CalculationOutcome out = calculate_infusion(in, results);
     EXPECT_EQ(out.mixes, 25);
-    EXPECT_EQ(out.Label8,
+    EXPECT_EQ(out.percentage_warning,
               "The percentages of ingredients do not add up to 100%. Contact NPD please.");
   }
 }
@@ -125,23 +127,23 @@ TEST(Blend, WorkedExampleToTheCharacter) {
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"CORDIAL", "900.00", "90.00"},
                                                   {"WATER", "100.00", "10.00"}}));
-  EXPECT_EQ(out.desc2,
+  EXPECT_EQ(out.summary_html,
             "Recipe calculated on <a href=\"kilograms\"><b>1000.00</a> kg</b> <b>(<a "
             "href=\"litres\">957.67 litres</a>)</b> "
             "of elderflower blend.");
-  EXPECT_EQ(rendered(*out.desc2),
+  EXPECT_EQ(rendered(*out.summary_html),
             "Recipe calculated on 1000.00 kg (957.67 litres) of elderflower blend.");
-  EXPECT_EQ(out.desc1, "");
+  EXPECT_EQ(out.volume_line, "");
   EXPECT_EQ(out.mixes, 2);
-  EXPECT_EQ(out.filter_label, "Please check brix before adding water!!!");
-  EXPECT_EQ(out.l1, "Syrup brix: 11 +/- 0.5");
-  EXPECT_EQ(out.l2, "");
-  EXPECT_EQ(out.l3, "Syrup gravity: 1.0442");
-  EXPECT_EQ(out.l4, "Syrup Ph: 3.1 +/- 0.2");
-  EXPECT_EQ(out.desc4, "");  // no info
-  EXPECT_EQ(out.label_inf, "");
-  for (const auto* untouched : {&out.Label14, &out.Label15, &out.id_label, &out.bottles_label,
-                                &out.litres_label, &out.real_bottles_label, &out.real_litres_label})
+  EXPECT_EQ(out.filter_line, "Please check brix before adding water!!!");
+  EXPECT_EQ(out.quality_brix, "Syrup brix: 11 +/- 0.5");
+  EXPECT_EQ(out.quality_final, "");
+  EXPECT_EQ(out.quality_gravity, "Syrup gravity: 1.0442");
+  EXPECT_EQ(out.quality_ph, "Syrup Ph: 3.1 +/- 0.2");
+  EXPECT_EQ(out.infusion_note, "");  // no info
+  EXPECT_EQ(out.infusion_html, "");
+  for (const auto* untouched : {&out.recipe_info, &out.recipe_status, &out.recipe_id, &out.bottles,
+                                &out.litres, &out.real_bottles, &out.real_litres})
     EXPECT_FALSE(*untouched);
 
   RunResults expected = read_from_recipe("11", "1.0442", "114.86");
@@ -158,7 +160,7 @@ TEST(Blend, WorkedExampleToTheCharacter) {
 
   BlendInputs with_info = blend_example();
   with_info.recipe.info = "Stir well";
-  EXPECT_EQ(calculate_blend(with_info, results).desc4, "Stir well");
+  EXPECT_EQ(calculate_blend(with_info, results).infusion_note, "Stir well");
 }
 
 TEST(Blend, FruitWorkedExampleToTheCharacter) {
@@ -167,17 +169,18 @@ TEST(Blend, FruitWorkedExampleToTheCharacter) {
   ASSERT_TRUE(out.ok());
   EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"APPLE", "100.00", "100.00"},
                                                   {"ELDERFLOWER", "15.00", "0.15"}}));
-  EXPECT_EQ(out.desc1, "Infusion weight after adding infusion ingredients: 115kg.");
-  EXPECT_EQ(rendered(*out.desc2), "Recipe calculated on 100.00 kg (100.00litres) of infusion.");
-  EXPECT_EQ(out.desc2,
+  EXPECT_EQ(out.volume_line, "Infusion weight after adding infusion ingredients: 115kg.");
+  EXPECT_EQ(rendered(*out.summary_html),
+            "Recipe calculated on 100.00 kg (100.00litres) of infusion.");
+  EXPECT_EQ(out.summary_html,
             "Recipe calculated on <a href=\"kilograms\"><b> 100.00</a> kg</b> <b>(<a "
             "href=\"litres\">100.00litres</a>)</b> "
             "of infusion.");
   EXPECT_EQ(out.mixes, 1);
-  EXPECT_EQ(out.l1, "Syrup brix: 0 +/- 0.3");
-  EXPECT_EQ(out.l2, "NONE");
-  EXPECT_FALSE(out.filter_label);
-  EXPECT_EQ(out.desc4, "");
+  EXPECT_EQ(out.quality_brix, "Syrup brix: 0 +/- 0.3");
+  EXPECT_EQ(out.quality_final, "NONE");
+  EXPECT_FALSE(out.filter_line);
+  EXPECT_EQ(out.infusion_note, "");
 
   RunResults expected = read_from_recipe("0", "1.0000", "0.00");
   expected.base_weight = 100;
@@ -204,7 +207,7 @@ TEST(Blend, FruitInfusionParts) {
                                                   {"ELDERFLOWER", "15.00", "0.15"},
                                                   {"MINT", "0.00", "0"}}));
   EXPECT_EQ(out.mixes, 2);  // 100 kg in 50 kg mixes; the parts do not count
-  EXPECT_EQ(out.desc1, "Infusion weight after adding infusion ingredients: 115kg.");
+  EXPECT_EQ(out.volume_line, "Infusion weight after adding infusion ingredients: 115kg.");
 }
 
 TEST(Blend, DoubleZeroQuantityGivesZeroWeightsAndOneMix) {

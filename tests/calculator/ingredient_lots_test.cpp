@@ -59,7 +59,7 @@ class IngredientLots : public ::testing::Test {
 TEST_F(IngredientLots, ARunsRowsIncludeItsInfusionAndHotInfusionRowsWithTheirWeights) {
   CalculatedRun run;
   run.rows = {{"SUGAR", "120.50", "50"}, {"ELDERFLOWER", "4.00", "0.1"}};
-  run.label_inf = "INFUSION: <a href=\"amount\">2.25</a> kg of GINGER ...";
+  run.texts.infusion_html = "INFUSION: <a href=\"amount\">2.25</a> kg of GINGER ...";
   run.results.hot_infusion_ingredient = "GINGER";
   run.results.hot_infusion_kg = 2.25;
   run.results.rounding_pattern = "0.00";
@@ -69,7 +69,7 @@ TEST_F(IngredientLots, ARunsRowsIncludeItsInfusionAndHotInfusionRowsWithTheirWei
   EXPECT_EQ(rows[1], row("ELDERFLOWER", "4.00", ""));
   EXPECT_EQ(rows[2], row("GINGER", "2,25", ""));
 
-  run.label_inf.clear();
+  run.texts.infusion_html.clear();
   EXPECT_EQ(recording_rows(run, point()).size(), 2u);
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -110,8 +111,9 @@ TEST_F(LotWindows, AScannedRunIsRecordedRowByRowAndSavedByTheLastEnter) {
       "SELECT ingredient, supplier_lot, kg, recorded_by, recorded_on, lot_category, year, batch "
       "FROM lot_ingredients ORDER BY id");
   ASSERT_EQ(rows.size(), 3);
-  const QStringList expected[] = {
-      {"SUGAR", "S24-01", "120.5000"}, {"CITRIC ACID", "CA-9", "1.2500"}, {"GINGER", "G-3", "2.0000"}};
+  const QStringList expected[] = {{"SUGAR", "S24-01", "120.5000"},
+                                  {"CITRIC ACID", "CA-9", "1.2500"},
+                                  {"GINGER", "G-3", "2.0000"}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ((QStringList{rows.value(i, "ingredient"), rows.value(i, "supplier_lot"),
                            rows.value(i, "kg")}),
@@ -360,6 +362,27 @@ TEST_F(LotWindows, TheSupplierLotFieldOffersTheIngredientsReceivedLots) {
   EXPECT_EQ(recording.state().rows[1].supplier_lot, "CA-10");
 }
 
+// A sack's GS1 label scanned into a supplier-lot field gives its (10) lot, FNC1 kept; a
+// label that does not read is refused and the focus stays for the next scan.
+TEST_F(LotWindows, ASacksLabelScannedAtTheRunGivesItsLot) {
+  recording.open_for_run(run, QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QLineEdit* sugar = find<QLineEdit>(recording, "supplier_lot_0");
+  QTRY_VERIFY(sugar->hasFocus());
+  QTest::keyClicks(sugar, "]C11012AB");
+  QTest::sendKeyEvent(QTest::Click, sugar, Qt::Key_unknown, QString(QChar(0x1D)), Qt::NoModifier);
+  QTest::keyClicks(sugar, "15270630");
+  QTest::keyClick(sugar, Qt::Key_Return);
+  EXPECT_EQ(sugar->text(), "12AB");
+  EXPECT_EQ(recording.state().rows[0].supplier_lot, "12AB");
+  QLineEdit* acid = find<QLineEdit>(recording, "supplier_lot_1");
+  ASSERT_TRUE(acid->hasFocus());
+  QTest::keyClicks(acid, "]C11727023010CA-9");  // 30 February
+  QTest::keyClick(acid, Qt::Key_Return);
+  EXPECT_EQ(mess.last().value(0), "This label cannot be read:");
+  EXPECT_TRUE(acid->hasFocus());
+}
+
 // A scanned supplier lot the plant never received asks first, naming it; YES (the answer the
 // shared dialog routes to the window) records the entry with that confirmation.
 TEST_F(LotWindows, AnUnreceivedSupplierLotIsRecordedOnlyAfterTheQuestion) {
@@ -383,8 +406,9 @@ TEST_F(LotWindows, AnUnreceivedSupplierLotIsRecordedOnlyAfterTheQuestion) {
   EXPECT_EQ(entries(), 0);
   recording.confirm_supplier_lots();
   EXPECT_EQ(mess.last().value(0), "Ingredient lots have been saved to database.");
-  EXPECT_EQ(first_column(c(), "SELECT CONCAT(ingredient, '|', confirmed) FROM lot_ingredients "
-                              "ORDER BY id"),
+  EXPECT_EQ(first_column(c(),
+                         "SELECT CONCAT(ingredient, '|', confirmed) FROM lot_ingredients "
+                         "ORDER BY id"),
             QStringList({"SUGAR|unreceived", "CITRIC ACID|", "GINGER|"}));
 }
 
@@ -573,6 +597,36 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
   const QString file = pdfs.filePath(pdf_files[0]);
   EXPECT_GE(pdf::page_count(file), 2);
   EXPECT_TRUE(pdf::text(file).contains("Total of SUGAR: 100 kg"));
+}
+
+// The printer dialog opens without an event loop inside PRINT's handler: the click returns
+// with the dialog shown, and its answer prints, or not.
+TEST_F(TraceWindow, ThePrinterDialogIsOpenWhenPrintReturnsAndItsAnswerDecides) {
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QLineEdit* lot = find<QLineEdit>(trace, "supplier_lot1");
+  QTest::keyClicks(lot, "S24-01");
+  QTest::keyClick(lot, Qt::Key_Return);
+  PrintDialogChooser real_dialog(&trace);
+  printer.set_chooser(real_dialog);
+  settings.default_printer = false;
+  for (const bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    mess.shown.clear();
+    QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
+    QPrintDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = trace.findChild<QPrintDialog*>()) && dialog->isVisible());
+    EXPECT_TRUE(mess.shown.empty());  // nothing printed while the dialog asks
+    accept ? dialog->accept() : dialog->reject();
+    if (!accept) {
+      EXPECT_TRUE(mess.shown.empty());
+      EXPECT_TRUE(QDir(pdfs.path()).entryList({"*.pdf"}).isEmpty());
+    } else {
+      EXPECT_EQ(mess.last().first(), "The recall report has been printed.");
+    }
+    QTRY_VERIFY(!trace.findChild<QPrintDialog*>());  // closed, and deleted
+  }
 }
 
 // The forward trace reaches the customers of the lots' pallets; a scanned pallet label traces
@@ -776,7 +830,7 @@ TEST_F(RecordAfterSavedLot, TheSavedLotsRunIsOfferedWithItsWeightsAndRecorded) {
   save_a_lot();
   ASSERT_TRUE(offer()->isEnabled());
   offer()->trigger();
-  TLot_ingredients& w = *h.app->lot_ingredients;
+  TLot_ingredients& w = h.seam().lot_ingredients();
   ASSERT_TRUE(w.isVisible());
   const int listed = control<QTreeWidget>(calc(), "lv1")->topLevelItemCount();
   ASSERT_GT(listed, 0);
@@ -820,17 +874,17 @@ class ReadOnlyRecording : public RecordAfterSavedLot {
 TEST_F(ReadOnlyRecording, TheGateRefusesReadOnlyWithItsOwnMessageAndTracingIsOpen) {
   save_a_lot();
   offer()->trigger();
-  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  EXPECT_FALSE(h.seam().lot_ingredients().isVisible());
   EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "You do not have permission to record ingredient lots. To unlock, contact the "
             "administrator and provide your name:");
   calc().menu_action(MenuAction::RecordIngredientLots)->trigger();
-  EXPECT_FALSE(h.app->lot_ingredients->isVisible());
+  EXPECT_FALSE(h.seam().lot_ingredients().isVisible());
   calc().menu_action(MenuAction::TraceLot)->trigger();
-  EXPECT_TRUE(h.app->lot_trace->isVisible());
+  EXPECT_TRUE(h.seam().lot_trace().isVisible());
   // A dispatch says where pallets went: Read Only is refused through the same gate.
   calc().menu_action(MenuAction::Dispatch)->trigger();
-  EXPECT_FALSE(h.app->dispatch_window->isVisible());
+  EXPECT_FALSE(h.seam().dispatch_window().isVisible());
   EXPECT_EQ(control<QLabel>(mess(), "Label1")->text(),
             "You do not have permission to dispatch pallets. To unlock, contact the "
             "administrator and provide your name:");

@@ -32,7 +32,7 @@ TEST(RecipeQuery, ReadsTheRecipeByNameInTheFolderItWasChosenIn) {
   SyrupInputs in{"1000", "330", "001", read, 100, "0.00", point()};
   RunResults results;
   const CalculationOutcome out = calculate_syrup(in, results);
-  EXPECT_EQ(out.id_label, read.id);
+  EXPECT_EQ(out.recipe_id, read.id);
   EXPECT_EQ(out.rows.at(0).weight_text, "35.75");
 
   EXPECT_THROW(recipe_for_calculation(db.connection(), "lemon'; --", "standard"), AppError);

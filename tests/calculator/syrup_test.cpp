@@ -14,14 +14,14 @@ TEST(Syrup, WorkedExampleToTheCharacter) {
   const CalculationOutcome out = calculate_syrup(worked_example(), results);
   ASSERT_TRUE(out.ok());
 
-  EXPECT_EQ(out.desc1, "Total volume needed: 330.00 litres.");
-  EXPECT_EQ(out.desc2,
+  EXPECT_EQ(out.volume_line, "Total volume needed: 330.00 litres.");
+  EXPECT_EQ(out.summary_html,
             "Recipe calculated on <a href=\"kilograms\"><b>57.20</a> kg</b> (<b><a "
             "href=\"litres\">44.33</a> "
             "litres</b>) of base syrup. <br><br> This amount is enough to fill <font "
             "bgcolor=\"#bbf27c\"><b>1000"
             "</font></b> bottles/cans at <b>100% </b>efficiency <br>Which is 330 litres packed.");
-  EXPECT_EQ(rendered(*out.desc2),
+  EXPECT_EQ(rendered(*out.summary_html),
             "Recipe calculated on 57.20 kg (44.33 litres) of base syrup. This amount is enough to "
             "fill 1000 "
             "bottles/cans at 100% efficiency Which is 330 litres packed.");
@@ -29,21 +29,21 @@ TEST(Syrup, WorkedExampleToTheCharacter) {
             (std::vector<IngredientRow>{{"SUGAR", "35.75", "62.50"}, {"WATER", "21.45", "37.50"}}));
   EXPECT_EQ(out.mixes, 1);
 
-  EXPECT_EQ(out.id_label, "42");
-  EXPECT_EQ(out.bottles_label, "1000");
-  EXPECT_EQ(out.litres_label, "44.33");
-  EXPECT_EQ(out.real_bottles_label, "1000");
-  EXPECT_EQ(out.real_litres_label, "44.33");
-  EXPECT_EQ(out.filter_label, QString::fromUtf8("Use 50µm sock filter for transfer."));
-  EXPECT_EQ(out.Label15, "");
-  EXPECT_EQ(out.Label14, "");
-  EXPECT_EQ(out.Label8, "");
-  EXPECT_EQ(out.label_inf, "");
-  EXPECT_EQ(out.desc4, "");
-  EXPECT_EQ(out.l1, "Syrup brix: 60 +/- 0.5");
-  EXPECT_EQ(out.l2, "Final Brix: 10 +/- 0.3");
-  EXPECT_EQ(out.l3, "Gravity: 1.2903");
-  EXPECT_EQ(out.l4, "Syrup Ph: 3.1 +/- 0.2");
+  EXPECT_EQ(out.recipe_id, "42");
+  EXPECT_EQ(out.bottles, "1000");
+  EXPECT_EQ(out.litres, "44.33");
+  EXPECT_EQ(out.real_bottles, "1000");
+  EXPECT_EQ(out.real_litres, "44.33");
+  EXPECT_EQ(out.filter_line, QString::fromUtf8("Use 50µm sock filter for transfer."));
+  EXPECT_EQ(out.recipe_status, "");
+  EXPECT_EQ(out.recipe_info, "");
+  EXPECT_EQ(out.percentage_warning, "");
+  EXPECT_EQ(out.infusion_html, "");
+  EXPECT_EQ(out.infusion_note, "");
+  EXPECT_EQ(out.quality_brix, "Syrup brix: 60 +/- 0.5");
+  EXPECT_EQ(out.quality_final, "Final Brix: 10 +/- 0.3");
+  EXPECT_EQ(out.quality_gravity, "Gravity: 1.2903");
+  EXPECT_EQ(out.quality_ph, "Syrup Ph: 3.1 +/- 0.2");
 
   EXPECT_EQ(results.efficiency, 100);
   EXPECT_DOUBLE_EQ(results.total_litres, 330);
@@ -93,10 +93,10 @@ TEST(Syrup, CommaWorkstationGivesTheSameFigures) {
     RunResults results;
     const CalculationOutcome out = calculate_syrup(in, results);
     ASSERT_TRUE(out.ok());
-    EXPECT_EQ(out.desc1, "Total volume needed: 330,00 litres.");
+    EXPECT_EQ(out.volume_line, "Total volume needed: 330,00 litres.");
     EXPECT_EQ(out.rows, (std::vector<IngredientRow>{{"SUGAR", "35,75", "62,50"},
                                                     {"WATER", "21,45", "37,50"}}));
-    EXPECT_EQ(out.l3, "Gravity: 1,2903");
+    EXPECT_EQ(out.quality_gravity, "Gravity: 1,2903");
     EXPECT_DOUBLE_EQ(results.batch_kg, 57.2);
   }
 }
@@ -125,12 +125,12 @@ TEST(Syrup, EfficiencyNinetyFive) {
   const CalculationOutcome out = calculate_syrup(in, results);
   ASSERT_TRUE(out.ok());
   EXPECT_DOUBLE_EQ(results.total_litres, 313.5);
-  EXPECT_EQ(out.desc1, "Total volume needed: 313.50 litres.");
+  EXPECT_EQ(out.volume_line, "Total volume needed: 313.50 litres.");
   EXPECT_NEAR(results.fill_count, 950, 1e-9);
-  EXPECT_EQ(out.real_bottles_label, "950");
-  EXPECT_TRUE(out.desc2->contains(
+  EXPECT_EQ(out.real_bottles, "950");
+  EXPECT_TRUE(out.summary_html->contains(
       "<b>950</font></b> bottles/cans at <b>95% </b>efficiency <br>Which is 313.5 litres packed."))
-      << out.desc2->toStdString();
+      << out.summary_html->toStdString();
 }
 
 TEST(Syrup, MixesFollowTheTank) {
@@ -167,18 +167,18 @@ TEST(Syrup, HotInfusionOnlyForExactlyOne) {
     in.recipe.hot_inf = flag;
     RunResults results = earlier_results();
     const CalculationOutcome out = calculate_syrup(in, results);
-    EXPECT_EQ(out.label_inf, "") << flag;
-    EXPECT_EQ(out.desc4, "") << flag;
+    EXPECT_EQ(out.infusion_html, "") << flag;
+    EXPECT_EQ(out.infusion_note, "") << flag;
     EXPECT_EQ(results.hot_infusion_kg, 777) << flag;
     EXPECT_EQ(results.hot_infusion_ingredient, "earlier") << flag;
   }
   in.recipe.hot_inf = "1";
   RunResults results = earlier_results();
   const CalculationOutcome out = calculate_syrup(in, results);
-  EXPECT_EQ(out.label_inf,
+  EXPECT_EQ(out.infusion_html,
             "INFUSION: <a href=\"amount\">0.14</a> kg of HIBISCUS to be used for WHOLE BATCH (ALL "
             "MIXES) OF SYRUP.");
-  EXPECT_EQ(out.desc4, "Please use SOFT WATER for infusion");
+  EXPECT_EQ(out.infusion_note, "Please use SOFT WATER for infusion");
   EXPECT_DOUBLE_EQ(results.hot_infusion_kg, 2.5 * (57.2 / 100 * 10 / 100));
   EXPECT_EQ(results.hot_infusion_water_percent, 10);
   EXPECT_EQ(results.hot_infusion_ingredient, "HIBISCUS");
@@ -192,13 +192,13 @@ TEST(Syrup, PercentagesWarningOnlyForWrong) {
     in.recipe.info = "Keep cold";
     RunResults results;
     const CalculationOutcome out = calculate_syrup(in, results);
-    EXPECT_EQ(out.Label8,
+    EXPECT_EQ(out.percentage_warning,
               QString(flag) == "wrong"
                   ? "The percentages of ingredients do not add up to 100%. Contact NPD please."
                   : "")
         << flag;
-    EXPECT_EQ(out.Label15, "TRIAL");
-    EXPECT_EQ(out.Label14, "Keep cold");
+    EXPECT_EQ(out.recipe_status, "TRIAL");
+    EXPECT_EQ(out.recipe_info, "Keep cold");
   }
 }
 
@@ -230,7 +230,7 @@ TEST(Syrup, MissingInputIsReportedAndChangesNothing) {
                                                 "Please fill required field and try again."}));
     EXPECT_TRUE(out.problem->close_ok);
     EXPECT_EQ(results, earlier_results());
-    EXPECT_FALSE(out.desc1);
+    EXPECT_FALSE(out.volume_line);
   }
 }
 

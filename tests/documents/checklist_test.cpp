@@ -23,7 +23,7 @@ CalculatedRun syrup_with_infusion() {
   run.bottles_text = "5000";
   run.size_text = "330";
   run.rows = {{"Sugar", "120.50"}, {"Citric acid", "2.25"}, {"Cola flavour", "0.75"}};
-  run.label_inf = "3.13 kg of Hibiscus flowers";
+  run.texts.infusion_html = "3.13 kg of Hibiscus flowers";
   run.results.hot_infusion_ingredient = "Hibiscus flowers";
   run.results.hot_infusion_kg = 3.125;
   run.results.rounding_pattern = "0.00";
@@ -88,7 +88,7 @@ TEST(Checklist, TitleAndRowsByRun) {
     SCOPED_TRACE(c.what);
     CalculatedRun run = syrup_with_infusion();
     run.active_page = c.page;
-    run.label_inf.clear();
+    run.texts.infusion_html.clear();
     run.rows = c.rows_shown;
     const Checklist checklist = build_checklist(run, Regional::c_locale());
     EXPECT_EQ(checklist.title, c.title);

@@ -80,8 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](SheetInputs& in, IngredientInfo&) { in.rows[0].caption = kHidden; }},
         HostileCase{"recipe_name",
                     [](SheetInputs& in, IngredientInfo&) { in.recipe_name = kHidden; }},
-        HostileCase{"info_text", [](SheetInputs& in, IngredientInfo&) { in.Label14 = kHidden; }},
-        HostileCase{"status", [](SheetInputs& in, IngredientInfo&) { in.Label15 = kHidden; }},
+        HostileCase{"info_text",
+                    [](SheetInputs& in, IngredientInfo&) { in.texts.recipe_info = kHidden; }},
+        HostileCase{"status",
+                    [](SheetInputs& in, IngredientInfo&) { in.texts.recipe_status = kHidden; }},
         HostileCase{"tank", [](SheetInputs& in, IngredientInfo&) { in.tank = kHidden; }},
         HostileCase{"approver",
                     [](SheetInputs& in, IngredientInfo&) { in.results.approved_by = kHidden; }},
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HostileValues, APlaceholderWordInAValueIsStillFilledInTheDescribedOrder) {
   SheetInputs in = syrup_at_100_percent();
-  in.Label14 = "<i>#NB</i> bottles on $date";
+  in.texts.recipe_info = "<i>#NB</i> bottles on $date";
   const QString make = rendered(build_batch_sheets(default_templates(), in,
                                                    [](const QString&) { return IngredientInfo{}; },
                                                    QDateTime(QDate(2024, 3, 7), QTime(9, 0)), {})

@@ -152,6 +152,32 @@ TEST_F(PalletCardsWindow, MenuOpensTheResetWindowWithEveryFieldNamed) {
     EXPECT_FALSE(button->text().isEmpty());
 }
 
+// Opened again for another product, the window starts over and prints the second one's
+// card and range, not what the first opening left.
+TEST_F(PalletCardsWindow, OpenedAgainItShowsAndPrintsTheSecondProduct) {
+  open_window();
+  choose_product(kOrange);
+  ASSERT_EQ(control<QLineEdit>(w(), "Edit5")->text(), "41");
+  retype(control<QLineEdit>(w(), "Edit3"), "100");
+  w().close();
+
+  open_window();
+  EXPECT_EQ(control<QComboBox>(w(), "ComboBox1")->currentText(), "");
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit5")->text(), "");
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit3")->text(), "210");
+  EXPECT_EQ(control<QLabel>(w(), "Label10")->text(), "840");
+  choose_product("LEMON CORDIAL TILKE 6x500ml");
+  EXPECT_EQ(control<QLineEdit>(w(), "Edit1")->text(), "LCT-2024-");
+  retype(control<QLineEdit>(w(), "Edit6"), "1");
+  print();
+  ASSERT_EQ(pdfs().size(), 1);
+  const QString card = pdf::text(pdfs()[0]);
+  EXPECT_TRUE(card.contains("LEMON CORDIAL")) << card.toStdString();
+  EXPECT_FALSE(card.contains("ORANGE"));
+  EXPECT_EQ(stored("LEMON CORDIAL TILKE 6x500ml"), "2");
+  EXPECT_EQ(stored(kOrange), "41");
+}
+
 TEST_F(PalletCardsWindow, OfferedRangePrintsTwoLandscapeCardsStoresTheCounterAndOffersOneCard) {
   open_window();
   choose_product(kOrange);

@@ -241,9 +241,9 @@ class PreviewInTheProgram : public ::testing::Test {
     h.app->printer().set_chooser(chooser);
   }
 
-  TCalculator& calc() { return *h.app->calculator; }
-  TMess& mess() { return *h.app->mess; }
-  TPrint_preview& preview() { return *h.app->print_preview; }
+  TCalculator& calc() { return h.seam().calculator(); }
+  TMess& mess() { return h.seam().mess(); }
+  TPrint_preview& preview() { return h.seam().print_preview(); }
 
   void choose_recipe(const QString& name) {
     QTest::mouseClick(control<QLabel>(calc(), "folder_label"), Qt::LeftButton);
@@ -306,12 +306,12 @@ TEST_F(PreviewInTheProgram,
   EXPECT_EQ(preview().mixes(), 3);
 
   // The error of a print: its OK builds the sheets again; the preview stays usable.
-  h.app->settings_window->show();
-  QLineEdit* scale = control<QLineEdit>(*h.app->settings_window, "Edit2");
+  h.seam().settings_window().show();
+  QLineEdit* scale = control<QLineEdit>(h.seam().settings_window(), "Edit2");
   QTest::mouseDClick(scale, Qt::LeftButton);
   scale->selectAll();
   QTest::keyClicks(scale, "abc");
-  ASSERT_EQ(h.app->settings_window->print_scale_text(), "abc");
+  ASSERT_EQ(h.seam().settings_window().print_scale_text(), "abc");
   press_print();
   EXPECT_TRUE(mess().isVisible());
   EXPECT_TRUE(control<QLabel>(mess(), "Label2")->text().contains("Print Scale"))

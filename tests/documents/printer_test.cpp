@@ -11,6 +11,7 @@
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
 #include "sheet_pdf_tools.h"
+#include "window_alone.h"
 
 namespace {
 
@@ -184,6 +185,19 @@ class BatchPrinting : public Printing {
     p.summary_sheet_copies = summary_copies;
     return p;
   }
+  // PRINT as the preview does it: the printer's step, then the sheets. False when nothing
+  // was printed.
+  bool print_sheets(const PrintPlan& p) {
+    bool printed = false;
+    QObject window;
+    printer.print_on_default_or_chosen(p.ask_for_printer, mess, window, [&] {
+      print_batch_sheets(p, viewer, summary, printer);
+      printed = true;
+    });
+    EXPECT_TRUE(mess.shown.empty()) << mess.last().join(' ').toStdString();
+    return printed;
+  }
+  RecordedMessages mess;
   QStringList job_names() const {
     QStringList names;
     for (const PrintedJob& job : printer.printed_jobs()) {
@@ -196,7 +210,7 @@ class BatchPrinting : public Printing {
 
 TEST_F(BatchPrinting, SyrupRunOfThreeMixesPrintsThreeMakeSheetsThenTheSummary) {
   chooser.answer = "Office Laser";
-  ASSERT_TRUE(print_batch_sheets(plan(3, 1, true), viewer, summary, printer));
+  ASSERT_TRUE(print_sheets(plan(3, 1, true)));
   EXPECT_EQ(chooser.shown, 1);
   EXPECT_EQ(job_names(), QStringList({"Mixwright - make sheet", "Mixwright - make sheet",
                                       "Mixwright - make sheet", "Mixwright - summary sheet"}));
@@ -207,7 +221,7 @@ TEST_F(BatchPrinting, SyrupRunOfThreeMixesPrintsThreeMakeSheetsThenTheSummary) {
 }
 
 TEST_F(BatchPrinting, BlendRunOfTwoMixesOnTheDefaultPrinter) {
-  ASSERT_TRUE(print_batch_sheets(plan(2, 0, false), viewer, summary, printer));
+  ASSERT_TRUE(print_sheets(plan(2, 0, false)));
   EXPECT_EQ(chooser.shown, 0);
   EXPECT_EQ(job_names(), QStringList({"Mixwright - make sheet", "Mixwright - make sheet"}));
   EXPECT_TRUE(printer.printed_jobs()[0].printer.isEmpty());
@@ -215,7 +229,7 @@ TEST_F(BatchPrinting, BlendRunOfTwoMixesOnTheDefaultPrinter) {
 
 TEST_F(BatchPrinting, CancelledPrinterChoicePrintsNothing) {
   chooser.answer.reset();
-  EXPECT_FALSE(print_batch_sheets(plan(3, 1, true), viewer, summary, printer));
+  EXPECT_FALSE(print_sheets(plan(3, 1, true)));
   EXPECT_EQ(chooser.shown, 1);
   EXPECT_TRUE(printer.printed_jobs().empty());
   EXPECT_TRUE(pdf::files_in(folder.path()).isEmpty());

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "documents/document_printer.h"
+#include "window_alone.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ struct Chooses : PrinterChooser {
 };
 
 TEST_F(RealPrinter, DefaultAndChosenPrinterEachTakeOneOnePageJob) {
+  RecordedMessages messages;
   Chooses chooser;
   chooser.answer = QStringLiteral("VirtualPDF");
   DocumentPrinter printer(PrintTarget{}, chooser);
@@ -64,7 +66,10 @@ TEST_F(RealPrinter, DefaultAndChosenPrinterEachTakeOneOnePageJob) {
   ASSERT_FALSE(first.isEmpty()) << "the default printer wrote nothing";
   EXPECT_EQ(pages(first), 1);
 
-  ASSERT_TRUE(printer.choose_printer());
+  QObject window;
+  bool chosen = false;
+  printer.print_on_default_or_chosen(true, messages, window, [&] { chosen = true; });
+  ASSERT_TRUE(chosen);
   EXPECT_EQ(printer.current_printer(), "VirtualPDF");
   before = pdfs();
   printer.print_first_page(document, PrintFormat{}, "Mixwright - summary sheet");

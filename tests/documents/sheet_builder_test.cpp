@@ -193,8 +193,8 @@ TEST(SheetBuilder, LotNumberHasAtLeastThreeDigits) {
 
 TEST(SheetBuilder, InsertedTextsAreSearchedByTheLaterSteps) {
   SheetInputs in = syrup_run();
-  in.Label14 = "Made $date for #NB bottles of #P_NAME";
-  in.desc4 = "#NB";
+  in.texts.recipe_info = "Made $date for #NB bottles of #P_NAME";
+  in.texts.infusion_note = "#NB";
   const QString sheet = make_sheet_of("<!-- TABLE -->\n<!-- FOOTER -->#INFO / #MESS2", in);
   EXPECT_TRUE(sheet.contains("Made 2024.03.07 for 1200 bottles of Lemon Cordial / 1200"));
 
@@ -206,8 +206,8 @@ TEST(SheetBuilder, InsertedTextsAreSearchedByTheLaterSteps) {
 TEST(SheetBuilder, AmountLinkIsRemovedOnTheSyrupMakeSheetOnly) {
   SheetInputs in = syrup_run();
   in.rows.clear();
-  in.label_inf = "Hot infusion: <a href=\"amount\">12.00</a> kg of Hibiscus";
-  in.desc2 = "Make <a href=\"litres\">100.00</a> litres";
+  in.texts.infusion_html = "Hot infusion: <a href=\"amount\">12.00</a> kg of Hibiscus";
+  in.texts.summary_html = "Make <a href=\"litres\">100.00</a> litres";
   const DocumentTemplates t =
       templates_with("<!-- TABLE -->\n<!-- FOOTER -->#MESS1 | #MESS5", "#MESS1");
   BatchSheets sheets = build(t, in);
@@ -215,19 +215,19 @@ TEST(SheetBuilder, AmountLinkIsRemovedOnTheSyrupMakeSheetOnly) {
       sheets.make_sheet,
       "<!-- FOOTER -->Hot infusion: 12.00 kg of Hibiscus | Make <a href=\"litres\">100.00</a> "
       "litres\r\n");
-  EXPECT_EQ(sheets.summary_sheet, in.label_inf);
+  EXPECT_EQ(sheets.summary_sheet, in.texts.infusion_html);
 
   in.active_page = InputPage::quantity;
   sheets = build(t, in);
-  EXPECT_TRUE(sheets.make_sheet.startsWith("<!-- FOOTER -->" + in.label_inf));
+  EXPECT_TRUE(sheets.make_sheet.startsWith("<!-- FOOTER -->" + in.texts.infusion_html));
 }
 
 TEST(SheetBuilder, NoteAndResultPlaceholdersOfBothSheets) {
   SheetInputs in = syrup_run();
   in.rows.clear();
-  in.desc1 = "d1";
-  in.filter_label = "filter";
-  in.Label15 = "TRIAL";
+  in.texts.volume_line = "d1";
+  in.texts.filter_line = "filter";
+  in.texts.recipe_status = "TRIAL";
   in.results.syrup_brix_text = "65.5";
   in.results.syrup_ph_text = "2.9";
   in.results.quality_line = "Brix 11.2 pH 3.0";

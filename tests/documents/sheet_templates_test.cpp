@@ -45,15 +45,16 @@ SheetInputs syrup_run() {
   in.size_text = "500";
   in.lot_number_text = "42";
   in.tank = "Mixing tank 2 (3000 L)";
-  in.label_inf = "Hot infusion: <a href=\"amount\">12.50</a> kg of Hibiscus in 40% of the water";
-  in.desc2 =
+  in.texts.infusion_html =
+      "Hot infusion: <a href=\"amount\">12.50</a> kg of Hibiscus in 40% of the water";
+  in.texts.summary_html =
       "Recipe calculated on <a href=\"kilograms\"><b>3612.40</a> kg</b> "
       "<b>(<a href=\"litres\">2841.10 litres</a>)</b> of syrup.";
-  in.desc4 = "Dissolve the sugar fully before adding the acids.";
-  in.filter_label = "Filter through 50 micron bag";
-  in.desc1 = "Syrup 1 + 4 water";
-  in.Label14 = "Keep below 25 C. Made on $date.";
-  in.Label15 = "TRIAL";
+  in.texts.infusion_note = "Dissolve the sugar fully before adding the acids.";
+  in.texts.filter_line = "Filter through 50 micron bag";
+  in.texts.volume_line = "Syrup 1 + 4 water";
+  in.texts.recipe_info = "Keep below 25 C. Made on $date.";
+  in.texts.recipe_status = "TRIAL";
   in.results.batch_kg = 3612.4;
   in.results.infusion_total_kg = 3650.9;
   in.results.batch_litres = 2841.1;

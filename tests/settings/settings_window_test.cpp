@@ -284,11 +284,11 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
     AppHarness newcomer(db);
     newcomer.platform.login = "new.person";
     newcomer.start();
-    EXPECT_FALSE(newcomer.app->calculator->isVisible());
-    EXPECT_TRUE(control<QLabel>(*newcomer.app->mess, "Label1")
+    EXPECT_FALSE(newcomer.seam().calculator().isVisible());
+    EXPECT_TRUE(control<QLabel>(newcomer.seam().mess(), "Label1")
                     ->text()
                     .startsWith("You do not have permission to use"));
-    QTest::mouseClick(control<QPushButton>(*newcomer.app->mess, "button1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(newcomer.seam().mess(), "button1"), Qt::LeftButton);
     EXPECT_TRUE(newcomer.ended);
   }
   show_tab(1);
@@ -330,14 +330,14 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
   admitted.platform.login = "new.person";
   admitted.start();
   ASSERT_TRUE(admitted.app->startup_done());
-  EXPECT_TRUE(admitted.app->calculator->isVisible());
+  EXPECT_TRUE(admitted.seam().calculator().isVisible());
   EXPECT_EQ(admitted.app->level_caption(), "NPD");
-  EXPECT_EQ(control<QLabel>(*admitted.app->settings_window, "Label4")->text(), "NPD");
-  EXPECT_FALSE(admitted.app->settings_window->admin_tabs_visible());
+  EXPECT_EQ(control<QLabel>(admitted.seam().settings_window(), "Label4")->text(), "NPD");
+  EXPECT_FALSE(admitted.seam().settings_window().admin_tabs_visible());
 
   // A level refreshed in the program's settings window reaches its permission gate at once.
   db.connection().execute("UPDATE users_recipe SET level = 'view' WHERE name = 'new.person'");
-  QTest::mouseClick(control<QPushButton>(*admitted.app->settings_window, "button2"),
+  QTest::mouseClick(control<QPushButton>(admitted.seam().settings_window(), "button2"),
                     Qt::LeftButton);
   EXPECT_EQ(admitted.app->level_caption(), "Read Only");
 }
@@ -723,9 +723,9 @@ TEST(SettingsInTheProgram, TypedRoundingCountsAtOnceAndARestartBringsBackTheStor
   AppHarness run(db);
   run.start();
   ASSERT_TRUE(run.app->startup_done());
-  TCalculator& calc = *run.app->calculator;
+  TCalculator& calc = run.seam().calculator();
   ASSERT_EQ(calc.selected_recipe(), "AAA EXAMPLE SYRUP");
-  retype(control<QLineEdit>(*run.app->settings_window, "Edit1"), "0.000");  // no ENTER
+  retype(control<QLineEdit>(run.seam().settings_window(), "Edit1"), "0.000");  // no ENTER
   QTest::mouseClick(control<QLineEdit>(calc, "se1"), Qt::LeftButton);
   QTest::keyClicks(control<QLineEdit>(calc, "se1"), "1000");
   control<QComboBox>(calc, "size1")
@@ -734,15 +734,15 @@ TEST(SettingsInTheProgram, TypedRoundingCountsAtOnceAndARestartBringsBackTheStor
   EXPECT_EQ(control<QLabel>(calc, "desc1")->text(), "Total volume needed: 330.000 litres.");
 
   // A pattern that cannot write a number gives a clear message, never a wrong figure.
-  retype(control<QLineEdit>(*run.app->settings_window, "Edit1"), "abc");
+  retype(control<QLineEdit>(run.seam().settings_window(), "Edit1"), "abc");
   QTest::mouseClick(control<QPushButton>(calc, "button1"), Qt::LeftButton);
-  EXPECT_TRUE(control<QLabel>(*run.app->mess, "Label2")->text().contains("\"Rounding:\""))
-      << control<QLabel>(*run.app->mess, "Label2")->text().toStdString();
+  EXPECT_TRUE(control<QLabel>(run.seam().mess(), "Label2")->text().contains("\"Rounding:\""))
+      << control<QLabel>(run.seam().mess(), "Label2")->text().toStdString();
   EXPECT_EQ(control<QLabel>(calc, "desc1")->text(), "Total volume needed: 330.000 litres.");
 
   AppHarness restart(db);
   restart.start();
-  EXPECT_EQ(control<QLineEdit>(*restart.app->settings_window, "Edit1")->text(), "0.00");
+  EXPECT_EQ(control<QLineEdit>(restart.seam().settings_window(), "Edit1")->text(), "0.00");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/GuardedApplication.h"
 #include "app/MixwrightApp.h"
 #include "app/TSplashscreen.h"
+#include "app_seam.h"
 #include "fake_platform.h"
 #include "test_database.h"
 #include "window_controls.h"
@@ -30,12 +31,14 @@ struct AppHarness {
   ~AppHarness() {
     if (auto* guarded = dynamic_cast<GuardedApplication*>(qApp)) guarded->on_error = nullptr;
   }
+  // The windows of the program, as a test reaches them.
+  AppSeam seam() const { return AppSeam(*app); }
   // Starts as the program does and waits until the start-up timer (shortened for tests)
   // has fired and its sequence has run, however it ended.
   void start() { start_and_wait(*app); }
   static void start_and_wait(MixwrightApp& app) {
-    QSignalSpy due(app.splash.get(), &TSplashscreen::startup_due);
-    app.splash->Timer1.setInterval(1);
+    QSignalSpy due(&AppSeam(app).splash(), &TSplashscreen::startup_due);
+    AppSeam(app).splash().Timer1.setInterval(1);
     app.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return due.count() > 0; }, 10000))
         << "the start-up timer never fired";
