@@ -196,7 +196,7 @@ TEST_F(Accessibility, TheRecipeWindowsActionsEachHaveTheirOwnLetter) {
   MixwrightApp& app = *h.app;
   std::map<QChar, QStringList> actions;
   for (QWidget* window : std::initializer_list<QWidget*>{
-           app.recipe_editor.get(), app.recipe_history.get(), app.recipes.get()})
+           &seam(app).recipe_editor(), &seam(app).recipe_history(), &seam(app).recipes()})
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
       if (const QChar key = mnemonic(button->text()); !key.isNull()) {
         const QString caption = QString(button->text()).remove('&');

@@ -486,8 +486,8 @@ TEST_F(RecipeWiring, AClosedWindowGivesTheKeysToTheWindowInFront) {
   ed().close();
   QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&list()));
   // The program itself hands the keys on (a window manager might choose the calculator).
-  EXPECT_EQ(h.app->activation_order.order().front(), static_cast<QWidget*>(&list()));
-  EXPECT_EQ(h.app->activation_order.order().back(), static_cast<QWidget*>(&ed()));
+  EXPECT_EQ(h.seam().activation_order().order().front(), static_cast<QWidget*>(&list()));
+  EXPECT_EQ(h.seam().activation_order().order().back(), static_cast<QWidget*>(&ed()));
   QTest::keyClicks(QApplication::focusWidget(), "9");
   EXPECT_EQ(control<QLineEdit>(calc(), "b_num")->text(), lot);
 }
