@@ -79,6 +79,9 @@ CREATE TABLE recipes (
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
   `shelf_life_days` VARCHAR(191) NOT NULL DEFAULT '',
+  -- The carbonation target in CO2 volumes and its tolerance, as typed (empty: none).
+  `co2_volumes` VARCHAR(191) NOT NULL DEFAULT '',
+  `co2_volumes_var` VARCHAR(191) NOT NULL DEFAULT '',
   -- A recipe is named by its folder and name (unique: a save cannot store a second one),
   -- and the rows are kept in that order, so that listing a folder in name order reads that
   -- folder's rows one after the other, and the distinct folders come from the key without
@@ -162,6 +165,8 @@ CREATE TABLE history (
   `info` VARCHAR(1000) NOT NULL DEFAULT '',
   `lot_category` VARCHAR(191) NOT NULL DEFAULT '',
   `shelf_life_days` VARCHAR(191) NOT NULL DEFAULT '',
+  `co2_volumes` VARCHAR(191) NOT NULL DEFAULT '',
+  `co2_volumes_var` VARCHAR(191) NOT NULL DEFAULT '',
   PRIMARY KEY (`history_id`),
   KEY `saved_on` (`saved_on`),
   -- The versions by name in save order, and the list's columns in the key itself, so that
@@ -600,4 +605,78 @@ CREATE TABLE ingredient_renames (
   `renamed_on` VARCHAR(32) NOT NULL DEFAULT '',
   PRIMARY KEY (`id`),
   KEY `new_name` (`new_name`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Quality control per production lot. `lot_quality` holds, per lot, the recipe version that
+-- made it with that version's limits as the recipe stored them (written at the lot save, or
+-- for a lot saved before readings were kept, taken from the history at its first reading:
+-- `version_source` "history"), and the lot's status as its readings and releases give it
+-- ("held", "in limits", "released"), rewritten in the transaction of every reading and
+-- release, so that the held lots and a recipe's lots are read from a key. The limits and
+-- the version of a row never change once written.
+CREATE TABLE lot_quality (
+  `lot_category` VARCHAR(32) NOT NULL,
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `recipe` VARCHAR(191) NOT NULL DEFAULT '',
+  `folder` VARCHAR(191) NOT NULL DEFAULT '',
+  `made_on` VARCHAR(32) NOT NULL DEFAULT '',
+  `recipe_version` VARCHAR(191) NOT NULL DEFAULT '',
+  `version_saved_on` VARCHAR(191) NOT NULL DEFAULT '',
+  `version_source` VARCHAR(16) NOT NULL DEFAULT '',
+  `syrup_brix` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_brix_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_ph` VARCHAR(191) NOT NULL DEFAULT '',
+  `syrup_ph_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `final_brix` VARCHAR(191) NOT NULL DEFAULT '',
+  `final_brix_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `co2_volumes` VARCHAR(191) NOT NULL DEFAULT '',
+  `co2_volumes_var` VARCHAR(191) NOT NULL DEFAULT '',
+  `status` VARCHAR(16) NOT NULL DEFAULT 'held',
+  `status_note` VARCHAR(1000) NOT NULL DEFAULT '',
+  PRIMARY KEY (`lot_category`, `year`, `batch`),
+  KEY `status` (`status`, `made_on`),
+  KEY `recipe` (`recipe`, `made_on`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Each measured value of a lot (`stage` "syrup" or "final", `measure` "brix", "ph" or "co2").
+-- Never changed or deleted: a correction is a new row naming the one it replaces (unique, so
+-- a chain cannot fork). Carbonation keeps the gauge pressure (bar) and temperature (°C) it
+-- was worked out from.
+CREATE TABLE lot_readings (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `lot_category` VARCHAR(32) NOT NULL,
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `stage` VARCHAR(8) NOT NULL,
+  `measure` VARCHAR(8) NOT NULL,
+  `value` DECIMAL(9,3) NOT NULL,
+  `pressure_bar` DECIMAL(7,3) NULL DEFAULT NULL,
+  `temperature_c` DECIMAL(6,2) NULL DEFAULT NULL,
+  `instrument` VARCHAR(191) NOT NULL DEFAULT '',
+  `measured_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `measured_on` VARCHAR(32) NOT NULL DEFAULT '',
+  `replaces` INT UNSIGNED NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `replaces` (`replaces`),
+  KEY `lot` (`lot_category`, `year`, `batch`, `id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The release of a held lot: who, when, why, and on what ground ("reading": a second
+-- reading of each measure out of limits; "deviation": a documented deviation, named).
+-- `covers_reading` is the lot's last reading when it was released (0: none): a later
+-- reading judges the lot again. Never changed; one release per state of the lot.
+CREATE TABLE lot_releases (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT INVISIBLE,
+  `lot_category` VARCHAR(32) NOT NULL,
+  `year` CHAR(4) NOT NULL,
+  `batch` INT(3) UNSIGNED ZEROFILL NOT NULL,
+  `covers_reading` INT UNSIGNED NOT NULL,
+  `basis` VARCHAR(16) NOT NULL,
+  `deviation` VARCHAR(191) NOT NULL DEFAULT '',
+  `reason` VARCHAR(1000) NOT NULL,
+  `released_by` VARCHAR(191) NOT NULL DEFAULT '',
+  `released_on` VARCHAR(32) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `lot` (`lot_category`, `year`, `batch`, `covers_reading`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -22,7 +22,9 @@
 #include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
+#include "calculator/TLot_readings.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TQuality_chart.h"
 #include "calculator/TRecall_exercises.h"
 #include "calculator/TReceive_ingredients.h"
 #include "calculator/lot_numbers.h"
@@ -151,6 +153,10 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   suppliers_ = std::make_unique<TSuppliers>(db_, *mess_, reference_store_);
   recall_exercises_ = std::make_unique<TRecall_exercises>(
       RecallExercisesServices{db_, *mess_, regional_, platform_, *this, personal, *printer_});
+  lot_readings_ = std::make_unique<TLot_readings>(
+      LotReadingsServices{db_, *mess_, regional_, platform_, *this});
+  quality_chart_ = std::make_unique<TQuality_chart>(QualityChartServices{
+      db_, *mess_, regional_, platform_, personal, *printer_, platform_, export_folder});
   for (QWidget* window : std::initializer_list<QWidget*>{
            calculator_.get(),      settings_window_.get(),   mess_.get(),
            recipes_.get(),         ingredients_.get(),       tanks_.get(),
@@ -159,7 +165,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
            recipe_editor_.get(),   ingredient_editor_.get(), recipe_history_.get(),
            pallet_cards_.get(),    lot_ingredients_.get(),   lot_trace_.get(),
            dispatch_window_.get(), gs1_settings_.get(),      receive_ingredients_.get(),
-           suppliers_.get(),       recall_exercises_.get()})
+           suppliers_.get(),       recall_exercises_.get(),  lot_readings_.get(),
+           quality_chart_.get()})
     activation_order_.watch(*window);
   connect_windows();
 }
@@ -207,6 +214,20 @@ void MixwrightApp::connect_windows() {
   for (const GateRule& rule : gate_rules())
     connect(calculator_->menu_action(rule.action), &QAction::triggered, this,
             [this, action = rule.action] { request(action); });
+  // After a lot's ingredients, its readings: the gate decides as for the menu.
+  connect(lot_ingredients_.get(), &TLot_ingredients::record_readings_requested, this,
+          [this](const ProductionLot& lot) {
+            guarded([&] {
+              if (const auto refusal = refusal_for(MenuAction::RecordReadings, level_caption_)) {
+                mess_->show_message(
+                    MessageRequest::notice(*refusal, platform_.login_name(), "Thank You."));
+                return;
+              }
+              lot_readings_->open_for_lot(lot, calculator_->geometry());
+            });
+          });
+  connect(calculator_.get(), &TCalculator::record_readings_requested, this,
+          [this] { request(MenuAction::RecordReadings); });
   connect(calculator_.get(), &TCalculator::record_ingredient_lots_requested, this,
           [this] { request(MenuAction::RecordIngredientLots); });
   connect(calculator_.get(), &TCalculator::value_edit_requested, this,
@@ -568,6 +589,16 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::RecallExercises:
       recall_exercises_->open(calculator_->geometry());
+      break;
+    case MenuAction::RecordReadings:
+      // After a saved lot that lot is shown; otherwise a lot is named, the held ones listed.
+      lot_readings_->open_for_lot(calculator_->saved_lot_run()
+                                      ? std::optional(calculator_->saved_lot_run()->lot)
+                                      : std::nullopt,
+                                  calculator_->geometry());
+      break;
+    case MenuAction::ControlChart:
+      quality_chart_->open_for(calculator_->selected_recipe(), calculator_->geometry());
       break;
   }
 }

@@ -40,6 +40,8 @@ class TRecipe_editor;
 class TIngredient_editor;
 class TRecipe_history;
 class TPallet_cards;
+class TLot_readings;
+class TQuality_chart;
 class TLot_ingredients;
 class TLot_trace;
 class TDispatch;
@@ -152,6 +154,8 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TReceive_ingredients> receive_ingredients_;
   std::unique_ptr<TSuppliers> suppliers_;
   std::unique_ptr<TRecall_exercises> recall_exercises_;
+  std::unique_ptr<TLot_readings> lot_readings_;
+  std::unique_ptr<TQuality_chart> quality_chart_;
 
   QTimer Timer2_;  // the minute release check
   // The windows in the order they were last active: a hidden one gives the keys back to

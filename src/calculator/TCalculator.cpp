@@ -38,6 +38,7 @@
 #include "documents/print_plan.h"
 #include "recipes/recipe_save.h"
 #include "ui_TCalculator.h"
+#include "store/lot_quality.h"
 #include "widgets/busy_guard.h"
 #include "widgets/form.h"
 #include "widgets/look.h"
@@ -134,6 +135,9 @@ TCalculator::TCalculator(CalculatorServices services)
   add(traceability, "Receive ingredients", MenuAction::ReceiveIngredients);
   add(traceability, "Suppliers", MenuAction::Suppliers);
   add(traceability, "Recall exercises", MenuAction::RecallExercises);
+  QMenu* quality = menuBar()->addMenu("Qualit&y");
+  add(quality, "Record readings", MenuAction::RecordReadings);
+  add(quality, "Control chart", MenuAction::ControlChart);
   QAction* lots = menuBar()->addAction("Lot &numbers");
   lots->setObjectName("Lotnumbers1Click");
   menu_actions_[MenuAction::LotNumbers] = lots;
@@ -178,6 +182,12 @@ TCalculator::TCalculator(CalculatorServices services)
   // Recordingredientlots2 is offered once the run's lot is saved: what went into it next.
   PopupMenu1->addActions(
       {ui_->Savelotnumber1, ui_->Generatelotnumber1, ui_->Recordingredientlots2});
+  // The readings too, and the quality status of the lot `b_num` names, read as it opens.
+  PopupMenu1->addAction(ui_->Recordreadings2);
+  PopupMenu1->addSeparator();
+  PopupMenu1->addAction(ui_->Lotstatus1);
+  connect(PopupMenu1, &QMenu::aboutToShow, this,
+          guarded_slot(services_.mess, this, &TCalculator::refresh_lot_status));
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName("PopupMenu2");
   PopupMenu2->addActions({ui_->Printchecklist1, ui_->ExporttoMSExcel1});
@@ -234,6 +244,8 @@ TCalculator::TCalculator(CalculatorServices services)
           guarded_slot(mess, this, &TCalculator::b_numDblClick));
   connect(ui_->Recordingredientlots2, &QAction::triggered, this,
           [this] { emit record_ingredient_lots_requested(); });
+  connect(ui_->Recordreadings2, &QAction::triggered, this,
+          [this] { emit record_readings_requested(); });
   connect(ui_->Savelotnumber1, &QAction::triggered, this,
           guarded_slot(mess, this, &TCalculator::Savelotnumber1Click));
   connect(ui_->button3, &QPushButton::clicked, this,
@@ -587,6 +599,7 @@ void TCalculator::Savelotnumber1Click() {
   save.lot_category = run.lot_category;
   save.b_num = run.lot_number_text;
   save.recipe_name = run.recipe_name;
+  save.folder = state_.folder;
   save.bottles = run.bottles_text;
   save.size = run.size_text;
   save.recipe_id = run.recipe_id;
@@ -600,6 +613,7 @@ void TCalculator::Savelotnumber1Click() {
         SavedLotRun{production_lot(save.lot_category, lot_year(save.now), run.lot_number_text),
                     run.recipe_name, recording_rows(run, services_.regional)};
     ui_->Recordingredientlots2->setEnabled(true);
+    ui_->Recordreadings2->setEnabled(true);
   }
   services_.mess.show_message(outcome.message);
 }
@@ -607,6 +621,7 @@ void TCalculator::Savelotnumber1Click() {
 void TCalculator::forget_saved_lot() {
   state_.saved_lot_run.reset();
   ui_->Recordingredientlots2->setEnabled(false);
+  ui_->Recordreadings2->setEnabled(false);
 }
 
 void TCalculator::button3Click() {
@@ -756,4 +771,17 @@ bool TCalculator::eventFilter(QObject* watched, QEvent* event) {
 void TCalculator::closeEvent(QCloseEvent* event) {
   event->ignore();
   emit close_requested();
+}
+
+void TCalculator::refresh_lot_status() {
+  QString status = QStringLiteral("Lot status: not saved");
+  const QString typed = ui_->b_num->text().trimmed();
+  bool number = !typed.isEmpty();
+  for (QChar c : typed) number = number && c.unicode() >= '0' && c.unicode() <= '9';
+  if (number && !state_.lot_category.isEmpty()) {
+    const QualityLot lot{state_.lot_category, year(), lot_text(typed.toLongLong())};
+    if (const std::optional<LotQuality> q = lot_quality(services_.db, lot, services_.regional))
+      status = q->verdict.status_text(services_.regional);
+  }
+  ui_->Lotstatus1->setText(status);
 }

@@ -102,6 +102,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   // The lot saved for the calculated run and the run's rows, until the next calculation
   // or recipe selection: what "Record ingredient lots" records.
   const std::optional<SavedLotRun>& saved_lot_run() const { return state_.saved_lot_run; }
+  // The lot popup's status line for the lot `b_num` names this year (as the popup opens).
+  void refresh_lot_status();
 
   // RescaleTarget: the active page's input and a new OK.
   QString active_input() const override;
@@ -119,6 +121,8 @@ class TCalculator : public QMainWindow, public RescaleTarget {
   void sheets_built(const BatchSheets& sheets, int mixes);
   // "Record ingredient lots" chosen in the lot popup: the gate decides.
   void record_ingredient_lots_requested();
+  // "Record readings" chosen in the lot popup: the gate decides.
+  void record_readings_requested();
 
  public slots:
   void recipe_listChange();

@@ -54,6 +54,8 @@ TLot_ingredients::TLot_ingredients(LotRecordingServices services)
           guarded_slot(mess, this, &TLot_ingredients::remove1Click));
   connect(ui_->save1, &QPushButton::clicked, this,
           guarded_slot(mess, this, &TLot_ingredients::save1Click));
+  connect(ui_->readings1, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TLot_ingredients::readings1Click));
 }
 
 TLot_ingredients::~TLot_ingredients() = default;
@@ -146,6 +148,7 @@ void TLot_ingredients::show_recorded() {
 }
 
 void TLot_ingredients::show_rows() {
+  ui_->readings1->setEnabled(state_.lot.has_value());
   state_.picking_row = -1;
   state_.received.clear();
   ui_->received1->clear();
@@ -377,6 +380,8 @@ void TLot_ingredients::save1Click() {
   if (outcome.saved) {
     busy.keep();  // the saved lot shown again sets SAVE itself
     load(*state_.lot);
+    // What went in is recorded: the lot's readings are offered next (Enter after the notice).
+    ui_->readings1->setFocus();
   }
   busy.finish();
   if (!outcome.saved) {
@@ -439,4 +444,8 @@ void TLot_ingredients::confirm_supplier_lots() {
   for (size_t i = 0; i < state_.rows.size(); ++i) state_.rows[i].confirmed = state_.lot_problems[i];
   state_.lot_problems.clear();
   save1Click();
+}
+
+void TLot_ingredients::readings1Click() {
+  if (state_.lot) emit record_readings_requested(*state_.lot);
 }

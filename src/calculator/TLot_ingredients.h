@@ -70,8 +70,13 @@ class TLot_ingredients : public QWidget {
   void confirm_discard();
   // The rows typed but not saved: a supplier lot scanned or a row ticked.
   int unsaved_entries() const;
+
   // YES to the question about the rows' supplier lots: records them with that confirmation.
   void confirm_supplier_lots();
+
+ signals:
+  // "RECORD READINGS": the readings of the lot shown are recorded next.
+  void record_readings_requested(const ProductionLot& lot);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +87,7 @@ class TLot_ingredients : public QWidget {
   void correct1Click();       // "CORRECT SELECTED": a correction row for the chosen entry
   void remove1Click();        // "REMOVE ROW": the row with the focus leaves the rows to save
   void save1Click();          // "SAVE"
+  void readings1Click();  // "RECORD READINGS": offered once the lot's ingredients are saved
   void received1Activated();  // Enter or a double click: the lot into the row's field
   void show_received(int row);
   void load(const ProductionLot& lot);

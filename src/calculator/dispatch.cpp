@@ -3,6 +3,7 @@
 #include "calculator/ingredient_lots.h"
 #include "common/errors.h"
 #include "common/gs1.h"
+#include "store/lot_quality.h"
 #include "store/recipe_kind.h"
 
 namespace {
@@ -40,11 +41,9 @@ std::optional<MessageRequest> refusal_of(Connection& connection, const PalletRec
 }  // namespace
 
 std::optional<QString> lot_hold_reason(Connection& connection, const ProductionLot& lot) {
-  // The seam for the lots' quality status: a lot on hold is refused here, and only here,
-  // for dispatch. Until lots have a status, none is on hold.
-  (void)connection;
-  (void)lot;
-  return std::nullopt;
+  // A lot on hold is refused here, and only here, for dispatch: readings missing or out of
+  // the limits of the version that made it, and no release since.
+  return lot_hold(connection, {lot.lot_category, lot.year, lot.batch}, Regional::c_locale());
 }
 
 std::optional<MessageRequest> pallet_refusal(Connection& connection, const QString& sscc,

@@ -2,9 +2,13 @@
 
 #include "common/errors.h"
 #include "common/formats.h"
+#include "store/lot_quality.h"
 #include "store/recipe_kind.h"
 
 namespace {
+
+constexpr unsigned kNoSuchTable = 1146;
+constexpr unsigned kNoSuchColumn = 1054;
 
 QString stored_lot_text(const QString& b_num) {
   const long long lot = parse_integer_field(QStringLiteral("Lot number"), b_num);
@@ -131,6 +135,15 @@ LotSaveOutcome insert_lot(Connection& connection, const LotSave& save) {
                             {"product", save.recipe_name},
                             {"size", "None"},
                             {"time", time}});
+      }
+      // The version that made the lot, whose limits its readings are judged by. A database
+      // not yet brought to the quality tables saves its lots as before.
+      try {
+        record_lot_version(connection, {save.lot_category, year, lot}, save.folder,
+                           save.recipe_name, save.now.toString("yyyy-MM-dd HH:mm:ss"),
+                           save.regional);
+      } catch (const DatabaseError& e) {
+        if (e.code() != kNoSuchTable && e.code() != kNoSuchColumn) throw;
       }
     });
   } catch (const DatabaseError& error) {

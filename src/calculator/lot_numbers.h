@@ -45,6 +45,7 @@ struct LotSave {
   QString lot_category;      // the recipe's category, e.g. "syrup"
   QString b_num;             // the lot number as typed; stored padded ("5" -> "005")
   QString recipe_name;       // the selected recipe
+  QString folder;            // the recipe's folder: its version is recorded with the lot
   QString bottles;           // `se1` (syrup only)
   QString size;              // `size1` (syrup only; other categories store "None")
   QString recipe_id;         // the run's recipe id (syrup only)

@@ -77,6 +77,9 @@ const std::vector<GateRule>& gate_rules() {
        "Recallexercises1Click",
        {ro},
        refusal("run recall exercises")},
+      // A reading decides whether a lot may go; the chart only shows them.
+      {MenuAction::RecordReadings, "Recordreadings1Click", {ro}, refusal("record readings")},
+      {MenuAction::ControlChart, "Controlchart1Click", {}, {}},
   };
   return rules;
 }

@@ -47,7 +47,9 @@ enum class MenuAction {
   Gs1Labels,
   ReceiveIngredients,
   Suppliers,
-  RecallExercises
+  RecallExercises,
+  RecordReadings,
+  ControlChart
 };
 
 struct GateRule {

@@ -274,6 +274,8 @@ void TRecipe_editor::show_form(const RecipeForm& f) {
   ui_->info->setText(f.info);
   choose(ui_->fs, f.filter_size);
   ui_->shelf_life->setText(f.shelf_life_days);
+  ui_->co2->setText(f.co2_volumes);
+  ui_->co2_var->setText(f.co2_volumes_var);
   ui_->appby->setText(f.approved_by);
   ui_->appon->setText(f.approved_on);
 }
@@ -295,7 +297,7 @@ RecipeForm TRecipe_editor::form() const {
   f.hot_inf_ingr_perc = ui_->ing_per->text();
   f.hot_inf_water = ui_->wat_type->currentText();
   f.hot_inf_water_perc = ui_->wat_per->text();
-  f.infusion_panel = !ui_->Panel7->isHidden();
+  f.infusion_panel = infusion_panel_shown_;
   f.infusion = {ui_->infusion1->currentText(), ui_->infusion2->currentText(),
                 ui_->infusion3->currentText()};
   f.infusion_factor = {ui_->infusion_fac1->text(), ui_->infusion_fac2->text(),
@@ -310,6 +312,8 @@ RecipeForm TRecipe_editor::form() const {
   f.info = ui_->info->text();
   f.filter_size = ui_->fs->currentText();
   f.shelf_life_days = ui_->shelf_life->text();
+  f.co2_volumes = ui_->co2->text();
+  f.co2_volumes_var = ui_->co2_var->text();
   f.approved_by = ui_->appby->text();
   f.approved_on = ui_->appon->text();
   return f;
@@ -347,6 +351,7 @@ QString TRecipe_editor::chosen_kind() const {
 }
 
 void TRecipe_editor::set_infusion_panel(bool shown) {
+  infusion_panel_shown_ = shown;
   ui_->Panel7->setVisible(shown);
   ui_->hot_cold_area->setVisible(!shown);
 }
@@ -401,11 +406,16 @@ bool TRecipe_editor::sum_percentages() {
 void TRecipe_editor::button3Click() {
   if (ui_->ingredients1->count() > 0) ui_->ingredients1->setCurrentIndex(0);
   ui_->ingredients2->setText("0");
-  ui_->button7->show();
-  ui_->button9->hide();
+  show_ingredient_panel(true);
+  ui_->ingredients1->setFocus();
+}
+
+void TRecipe_editor::show_ingredient_panel(bool adds) {
+  ingredient_panel_adds_ = adds;
+  ui_->button7->setVisible(adds);
+  ui_->button9->setVisible(!adds);
   ui_->Panel8->show();
   ui_->Panel8->raise();
-  ui_->ingredients1->setFocus();
 }
 
 void TRecipe_editor::button7Click() {
@@ -423,10 +433,7 @@ void TRecipe_editor::lv1DblClick() {
       ui_->ingredients1->findText(item->text(0), Qt::MatchFixedString | Qt::MatchCaseSensitive);
   if (index >= 0) ui_->ingredients1->setCurrentIndex(index);
   ui_->ingredients2->setText(item->text(1));
-  ui_->button9->show();
-  ui_->button7->hide();
-  ui_->Panel8->show();
-  ui_->Panel8->raise();
+  show_ingredient_panel(false);
   ui_->ingredients2->setFocus();
 }
 
@@ -555,7 +562,7 @@ bool TRecipe_editor::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Escape)
       pressed = ui_->button8;
     else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-      pressed = ui_->button7->isVisible() ? ui_->button7 : ui_->button9;
+      pressed = ingredient_panel_adds_ ? ui_->button7 : ui_->button9;
     if (pressed) {
       pressed->click();
       return true;

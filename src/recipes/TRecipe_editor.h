@@ -99,6 +99,7 @@ class TRecipe_editor : public QWidget {
 
   void connect_controls();
   void show_sum(const QString& sum);
+  void show_ingredient_panel(bool adds);
   void size_columns();
   void set_rows(const std::vector<RecipeIngredient>& rows);
   std::vector<RecipeIngredient> rows() const;
@@ -124,7 +125,12 @@ class TRecipe_editor : public QWidget {
     QString last_saved_text;
   };
   OpenedRecipe opened_;
-  // The sum `Label26` shows: what a save stores as the recipe's percentage check.
+  // What the form shows besides its fields, each set with what shows it by one function:
+  // the sum in `Label26` (show_sum), the infusion-ingredient panel `Panel7`
+  // (set_infusion_panel), and whether the INGREDIENT panel adds a row (OK) or changes
+  // the chosen one (Change) (show_ingredient_panel).
   QString sum_text_;
+  bool infusion_panel_shown_ = false;
+  bool ingredient_panel_adds_ = true;
   std::map<QComboBox*, QString> added_entries_;
 };

@@ -179,6 +179,8 @@ RecipeComparison compare_recipe_versions(const RecipeRecord& left, const RecipeR
   value(QStringLiteral("Product Brix +/-:"), left.final_brix_var, right.final_brix_var);
   value(QStringLiteral("Syrup Ph:"), left.syrup_ph, right.syrup_ph);
   value(QStringLiteral("Syrup Ph +/-:"), left.syrup_ph_var, right.syrup_ph_var);
+  value(QStringLiteral("CO2 volumes:"), left.co2_volumes, right.co2_volumes);
+  value(QStringLiteral("CO2 volumes +/-:"), left.co2_volumes_var, right.co2_volumes_var);
   value(QStringLiteral("Yield:"), left.efficiency, right.efficiency);
   value(QStringLiteral("Filter size:"), left.filter_size, right.filter_size);
   value(QStringLiteral("Shelf life (days):"), left.shelf_life_days, right.shelf_life_days);

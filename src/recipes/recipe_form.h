@@ -36,6 +36,7 @@ struct RecipeForm {
                                             QStringLiteral("0")};  // `infusion_fac1` .. 3
 
   QString syrup_brix, syrup_brix_var, final_brix, final_brix_var, syrup_ph, syrup_ph_var;
+  QString co2_volumes, co2_volumes_var;  // the carbonation target and its tolerance
   QString yield = QStringLiteral("100");  // `yield`
   QString info;
   QString filter_size = QStringLiteral("1");  // `fs`
@@ -59,13 +60,15 @@ struct SharedRecipeField {
   QString RecipeForm::*form;
   QString RecipeRecord::*record;
 };
-inline constexpr std::array<SharedRecipeField, 12> kSharedRecipeFields = {{
+inline constexpr std::array<SharedRecipeField, 14> kSharedRecipeFields = {{
     {&RecipeForm::syrup_brix, &RecipeRecord::syrup_brix},
     {&RecipeForm::syrup_brix_var, &RecipeRecord::syrup_brix_var},
     {&RecipeForm::final_brix, &RecipeRecord::final_brix},
     {&RecipeForm::final_brix_var, &RecipeRecord::final_brix_var},
     {&RecipeForm::syrup_ph, &RecipeRecord::syrup_ph},
     {&RecipeForm::syrup_ph_var, &RecipeRecord::syrup_ph_var},
+    {&RecipeForm::co2_volumes, &RecipeRecord::co2_volumes},
+    {&RecipeForm::co2_volumes_var, &RecipeRecord::co2_volumes_var},
     {&RecipeForm::yield, &RecipeRecord::efficiency},
     {&RecipeForm::info, &RecipeRecord::info},
     {&RecipeForm::filter_size, &RecipeRecord::filter_size},

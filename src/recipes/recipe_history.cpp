@@ -100,6 +100,11 @@ std::vector<SheetLine> history_sheet_lines(const QString& name,
     line(QStringLiteral("of the ingredient by 100. "));
     line(QStringLiteral("For example, 4% of the ingredient is 0.04 of ingredient factor."));
   }
+  if (!r.co2_volumes.isEmpty()) {
+    line({});
+    line(QStringLiteral("CO2 volumes:"),
+         r.co2_volumes + QStringLiteral(" +/- ") + r.co2_volumes_var);
+  }
   if (!r.shelf_life_days.isEmpty()) {
     line({});
     line(QStringLiteral("Shelf life (days):"), r.shelf_life_days);

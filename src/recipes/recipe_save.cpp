@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "common/formats.h"
+#include "common/quality.h"
 #include "store/column_sizes.h"
 #include "store/recipe_kind.h"
 
@@ -21,7 +22,7 @@ const QString kInsertRecipe = QStringLiteral(
     "infusion_factor2, infusion3, infusion_factor3, syrup_brix, syrup_brix_var, syrup_ph, "
     "syrup_ph_var, final_brix, final_brix_var, filter_size, saved_by, saved_on, "
     "signed_by, signed_on, percentage, efficiency, version, info, lot_category, "
-    "shelf_life_days) VALUES "
+    "shelf_life_days, co2_volumes, co2_volumes_var) VALUES "
     "(:folder, :name, :type, :status, :ingr1, :ingr1_per, :ingr2, :ingr2_per, :ingr3, "
     ":ingr3_per, :ingr4, :ingr4_per, :ingr5, :ingr5_per, :ingr6, :ingr6_per, :ingr7, "
     ":ingr7_per, :ingr8, :ingr8_per, :ingr9, :ingr9_per, :ingr10, :ingr10_per, :ingr11, "
@@ -32,7 +33,8 @@ const QString kInsertRecipe = QStringLiteral(
     ":infusion_factor, :infusion2, :infusion_factor2, :infusion3, :infusion_factor3, "
     ":syrup_brix, :syrup_brix_var, :syrup_ph, :syrup_ph_var, :final_brix, "
     ":final_brix_var, :filter_size, :saved_by, :saved_on, :signed_by, :signed_on, "
-    ":percentage, :efficiency, :version, :info, :lot_category, :shelf_life_days)");
+    ":percentage, :efficiency, :version, :info, :lot_category, :shelf_life_days, "
+    ":co2_volumes, :co2_volumes_var)");
 
 // The old name and version select the row as before; the folder it was opened from keeps
 // a namesake at the same version in another folder untouched.
@@ -58,7 +60,8 @@ const QString kUpdateRecipe = QStringLiteral(
     ":FINAL_BRIX_VAR, filter_size = :FILTER_SIZE, saved_by = :SAVED_BY, saved_on = "
     ":SAVED_ON, signed_by = :SIGNED_BY, signed_on = :SIGNED_ON, percentage = :PERCENTAGE, "
     "efficiency = :EFFICIENCY, version = :VERSION, info = :INFO, lot_category = "
-    ":LOT_CATEGORY, shelf_life_days = :SHELF_LIFE_DAYS WHERE name = :OLDNAME AND version = "
+    ":LOT_CATEGORY, shelf_life_days = :SHELF_LIFE_DAYS, co2_volumes = :CO2_VOLUMES, "
+    "co2_volumes_var = :CO2_VOLUMES_VAR WHERE name = :OLDNAME AND version = "
     ":OLDVERSION"
     " AND folder = :OLDFOLDER");
 
@@ -121,6 +124,8 @@ QString field_caption(const QString& column) {
       {"final_brix_var", "Product Brix +/-"},
       {"syrup_ph", "Syrup Ph:"},
       {"syrup_ph_var", "Syrup Ph +/-"},
+      {"co2_volumes", "CO2 volumes:"},
+      {"co2_volumes_var", "CO2 volumes +/-"},
       {"efficiency", "Yield:"},
       {"info", "Info:"},
       {"filter_size", "Filter size:"},
@@ -175,6 +180,18 @@ RecipeRecord record_to_store(const RecipeForm& form, const QString& login_name,
                                       "from 0 to 36500.")
                            .arg(form.shelf_life_days));
   }
+  // The carbonation target and tolerance are judged against readings: numbers or nothing.
+  for (const auto& [caption, text] :
+       {std::pair{QStringLiteral("CO2 volumes"), form.co2_volumes},
+        std::pair{QStringLiteral("CO2 volumes +/-"), form.co2_volumes_var}})
+    if (!text.trimmed().isEmpty()) {
+      const std::optional<double> value = stored_limit_number(text);
+      if (!value || *value < 0 || *value > 10)
+        throw InputError(
+            QStringLiteral("%1: '%2' is not a number of volumes from 0 to 10.").arg(caption, text));
+    }
+  if (!form.co2_volumes_var.trimmed().isEmpty() && form.co2_volumes.trimmed().isEmpty())
+    throw InputError(QStringLiteral("CO2 volumes: a tolerance needs its target."));
   RecipeRecord r;
   r.folder = form.folder;
   r.name = form.name.trimmed();

@@ -49,6 +49,8 @@ const std::vector<Column>& tail_columns() {
       {"info", &R::info},
       {"lot_category", &R::lot_category},
       {"shelf_life_days", &R::shelf_life_days},
+      {"co2_volumes", &R::co2_volumes},
+      {"co2_volumes_var", &R::co2_volumes_var},
   };
   return columns;
 }

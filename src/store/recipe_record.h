@@ -25,6 +25,7 @@ struct RecipeRecord {
   QString syrup_brix, syrup_brix_var, syrup_ph, syrup_ph_var, final_brix, final_brix_var;
   QString filter_size, saved_by, saved_on, signed_by, signed_on, percentage, efficiency, version,
       info, lot_category;
+  QString co2_volumes, co2_volumes_var;  // carbonation target and tolerance; empty: none
   QString shelf_life_days;  // whole days from production to best-before; empty: not set
 
   // Reads every slot whose name is not empty, in slot order, without stopping at a gap.

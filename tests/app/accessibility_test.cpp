@@ -140,10 +140,12 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TReceive_ingredients", &seam(app).receive_ingredients()},
       {"TSuppliers", &seam(app).suppliers()},
       {"TRecall_exercises", &seam(app).recall_exercises()},
+      {"TLot_readings", &seam(app).lot_readings()},
+      {"TQuality_chart", &seam(app).quality_chart()},
   };
   // The seventeen, the two of the lot records, dispatch, the GS1 settings, receiving,
-  // suppliers and recall exercises.
-  ASSERT_EQ(windows.size(), 24u);
+  // suppliers, recall exercises and the two of quality control.
+  ASSERT_EQ(windows.size(), 26u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

@@ -145,7 +145,10 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
   auto* suppliers = seam(app).suppliers().findChild<QTreeWidget*>("grid1");
   auto* exercises = seam(app).recall_exercises().findChild<QTreeWidget*>("exercises1");
   for (QTreeWidget* list : {received, suppliers, exercises}) list->setColumnCount(6);
-  for (QTreeWidget* list : {recorded, traced, received, suppliers, exercises})
+  auto* readings = seam(app).lot_readings().findChild<QTreeWidget*>("readings1");
+  auto* held = seam(app).lot_readings().findChild<QTreeWidget*>("held_list1");
+  auto* points = seam(app).quality_chart().findChild<QTreeWidget*>("points1");
+  for (QTreeWidget* list : {recorded, traced, received, suppliers, exercises, readings, held, points})
     for (const char* lot : {"S24-01", "S24-02"})
       new QTreeWidgetItem(list, {"SUGAR", lot, "12.5", "ann", "2026-03-07 14:05:09", ""});
   const struct {
@@ -172,6 +175,9 @@ TEST_F(SelectionLook, EveryWholeRowListSelectsAndShowsEveryColumn) {
       {"lines received", &seam(app).receive_ingredients(), received},
       {"suppliers", &seam(app).suppliers(), suppliers},
       {"recall exercises", &seam(app).recall_exercises(), exercises},
+      {"lot readings", &seam(app).lot_readings(), readings},
+      {"held lots", &seam(app).lot_readings(), held},
+      {"chart points", &seam(app).quality_chart(), points},
   };
   for (const auto& l : lists) {
     l.window->show();

@@ -3,6 +3,7 @@
 #include "calculator/dispatch.h"
 #include "calculator/pallet_trace.h"
 #include "common/gs1.h"
+#include "store/lot_quality.h"
 #include "test_database.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -28,6 +29,11 @@ class Dispatching : public ::testing::Test {
       c().execute("INSERT INTO " + table + " (year, batch, date, product) VALUES ('2027', :L, "
                                            "'2027-01-02', :P)",
                   {{"L", QString::number(lot)}, {"P", product}});
+    // Their recipes call for no reading: the lots are in limits and may go.
+    for (const ProductionLot& lot : {kLemon, kCola, kTea})
+      c().execute("INSERT INTO lot_quality (lot_category, year, batch, version_source) VALUES "
+                  "(:C, :Y, :B, 'saved')",
+                  {{"C", lot.lot_category}, {"Y", lot.year}, {"B", lot.batch}});
     entry(kLemon, "SUGAR", "S1", "");
     const QString wrong = entry(kCola, "SUGAR", "S9", "");
     entry(kCola, "SUGAR", "S1", wrong);
@@ -148,6 +154,30 @@ TEST_F(Dispatching, EachRefusedPalletOrFieldStoresNothing) {
   no_reference.reference = " ";
   EXPECT_FALSE(save_dispatch(c(), no_reference, customers()).saved);
   EXPECT_EQ(count("dispatches"), "1");
+}
+
+// A lot whose recipe calls for a reading it lacks, or whose reading is out of limits, is on
+// hold: its pallets are refused until its readings are in limits or it is released.
+TEST_F(Dispatching, APalletOfAHeldLotIsRefusedUntilTheLotIsReleased) {
+  c().execute("UPDATE lot_quality SET syrup_ph = '3.2', syrup_ph_var = '0.2' WHERE batch = 8");
+  const DispatchScan held = scan_pallet(c(), label(cola1), {}, kToday);
+  ASSERT_TRUE(held.refusal);
+  EXPECT_EQ(held.refusal->line1, "This pallet's lot is on hold:");
+  EXPECT_EQ(held.refusal->line3, "Syrup lot 008 of 2027: Syrup pH no reading");
+  EXPECT_FALSE(save_dispatch(c(), dispatch("NORTH STORES", {lemon1, cola1}), customers()).saved);
+  EXPECT_EQ(count("dispatches"), "0");
+
+  const QualityLot cola{kCola.lot_category, kCola.year, kCola.batch};
+  ASSERT_TRUE(record_readings(c(), {cola, {{"syrup", "ph", "3.5", {}, {}, {}}}, "", "tom",
+                                    now(), Regional::c_locale()})
+                  .saved);
+  EXPECT_EQ(scan_pallet(c(), label(cola1), {}, kToday).refusal->line3,
+            "Syrup lot 008 of 2027: Syrup pH 3.5 out: 0.1 above 3.4 (3.2 ± 0.2)");
+  ASSERT_TRUE(release_lot(c(), {cola, "Technical", "customer accepts", kReleaseOnDeviation,
+                                "DEV-9", "tess", now(), Regional::c_locale()})
+                  .saved);
+  EXPECT_FALSE(scan_pallet(c(), label(cola1), {}, kToday).refusal);
+  EXPECT_TRUE(save_dispatch(c(), dispatch("NORTH STORES", {lemon1, cola1}), customers()).saved);
 }
 
 TEST_F(Dispatching, TheTraceReachesTheCustomerAndComesBackFromAnSscc) {

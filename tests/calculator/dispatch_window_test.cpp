@@ -24,6 +24,9 @@ class DispatchWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     c().execute("INSERT INTO batches_syrup (year, batch, product) VALUES ('2027', 7, 'LEMON')");
+    // Its recipe calls for no reading: the lot is in limits and may go.
+    c().execute("INSERT INTO lot_quality (lot_category, year, batch, version_source) VALUES "
+                "('syrup', '2027', 7, 'saved')");
     c().execute("INSERT INTO customers (name) VALUES ('NORTH STORES'), ('SOUTH DEPOT')");
     for (int i = 0; i < 3; ++i)
       pallets << record_printed_pallet(c(), {"0614141", "3"}, "09506000134352",

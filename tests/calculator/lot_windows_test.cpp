@@ -573,7 +573,7 @@ TEST_F(TraceWindow, AForwardTraceIsPrintedAsOneReportAndExportedWithTheSameRows)
                 "import json, sys, openpyxl\n"
                 "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
                 "print(json.dumps([[c.value or '' for c in r] for r in ws.iter_rows(min_row=5, "
-                "max_row=7, max_col=11)]))",
+                "max_row=7, max_col=12)]))",
                 opener.opened[0]});
   ASSERT_TRUE(python.waitForFinished(30000));
   const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
@@ -663,6 +663,10 @@ TEST_F(TraceWindow, TheTraceReachesTheCustomersAndComesBackFromAPalletLabel) {
   const QString lemon = card("syrup", "7", 800), orange = card("syrup", "8", 500),
                 blend = card("blend", "1", 300);
   c().execute("INSERT INTO customers (name) VALUES ('NORTH STORES')");
+  // The lots' recipes call for no reading (they are in limits and may go).
+  c().execute("UPDATE lot_quality SET version_source = 'saved'");
+  c().execute("INSERT IGNORE INTO lot_quality (lot_category, year, batch, version_source) VALUES "
+              "('blend', '2026', 1, 'saved')");
   ASSERT_TRUE(save_dispatch(c(),
                             {"NORTH STORES", "2026-03-08", "DN-1", {lemon, blend}, "ann", kNow},
                             {"NORTH STORES"})

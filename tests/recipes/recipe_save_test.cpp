@@ -102,6 +102,40 @@ TEST_F(RecipeSaving, TheShelfLifeIsStoredAndComparedAndAWrongOneIsRefused) {
   }
 }
 
+// The carbonation target and tolerance the readings are judged by: stored as typed with the
+// recipe and its history, shown when two versions differ, refused when not a number.
+TEST_F(RecipeSaving, TheCarbonationTargetIsStoredAndComparedAndAWrongOneIsRefused) {
+  RecipeForm f = new_form("COLA SYRUP");
+  f.co2_volumes = "3,5";
+  f.co2_volumes_var = "0,2";
+  ASSERT_EQ(save(c, f), SaveResult::Saved);
+  RecipeForm again = opened(c, "standard", "COLA SYRUP");
+  EXPECT_EQ(again.co2_volumes, "3,5");
+  EXPECT_EQ(again.co2_volumes_var, "0,2");
+  again.co2_volumes = "3,8";
+  ASSERT_EQ(save(c, again), SaveResult::Saved);
+  EXPECT_EQ(first_column(c, "SELECT co2_volumes FROM history ORDER BY history_id"),
+            (QStringList{"3,5", "3,8"}));
+  const ResultSet versions = c.select("SELECT * FROM history ORDER BY history_id");
+  const RecipeComparison comparison =
+      compare_recipe_versions(RecipeRecord::from_row(versions, 0),
+                              RecipeRecord::from_row(versions, 1), Regional::c_locale());
+  bool shown = false;
+  for (const ComparisonLine& line : comparison.lines)
+    if (line.caption == "CO2 volumes:")
+      shown = line.left == "3,5" && line.right == "3,8" && line.change != LineChange::unchanged;
+  EXPECT_TRUE(shown);
+  const std::pair<QString, QString> wrong[] = {
+      {"fizzy", ""}, {"-1", ""}, {"12", ""}, {"", "0.2"}, {"3.5", "a bit"}};
+  for (const auto& [target, tolerance] : wrong) {
+    RecipeForm bad = new_form("BAD " + target);
+    bad.co2_volumes = target;
+    bad.co2_volumes_var = tolerance;
+    EXPECT_THROW(plan_recipe_save(bad, "john.smith", kNow, Regional::c_locale()), InputError)
+        << target.toStdString() << " " << tolerance.toStdString();
+  }
+}
+
 TEST_F(RecipeSaving, DuplicateNameInTheFolderIsRefusedAndWritesNothing) {
   ASSERT_EQ(save(c, new_form("LEMON SYRUP")), SaveResult::Saved);
   EXPECT_EQ(save(c, new_form("LEMON SYRUP")), SaveResult::Duplicate);
@@ -276,6 +310,8 @@ RecipeRecord as_written(const RecipeKind& kind, bool hot_cold, bool infusions, Q
   r.syrup_brix_var = "0" + p + "5";
   r.syrup_ph = "3" + p + "1";
   r.syrup_ph_var = "0" + p + "2";
+  r.co2_volumes = "3" + p + "5";
+  r.co2_volumes_var = "0" + p + "2";
   r.final_brix = "10";
   r.final_brix_var = "0" + p + "3";
   r.filter_size = "50";

@@ -20,11 +20,11 @@ TEST(Schema, EveryTableHasAPrimaryKeyAndTheProgramSeesNoAddedColumn) {
   for (int i = 0; i < tables.size(); ++i) {
     const QString table = tables.value(i, "name");
     EXPECT_EQ(tables.value(i, "keys_found"), "1") << table.toStdString();
-    // recipes has its own visible id; history its history_id; lot_ingredients and the
-    // receipts the entry's id, which a correction names; an exercise and a dispatch the id
-    // their steps and pallets name.
+    // recipes has its own visible id; history its history_id; lot_ingredients, the receipts
+    // and the readings the entry's id, which a correction names; an exercise and a dispatch
+    // the id their steps and pallets name.
     if (table != "recipes" && table != "lot_ingredients" && table != "ingredient_receipts" &&
-        table != "recall_exercises" && table != "dispatches")
+        table != "recall_exercises" && table != "dispatches" && table != "lot_readings")
       EXPECT_FALSE(c.select("SELECT * FROM " + table + " WHERE 1 = 0").has_column("id"))
           << table.toStdString();
   }

@@ -13,7 +13,9 @@
 #include "calculator/TDispatch.h"
 #include "calculator/TDomke.h"
 #include "calculator/TLot_ingredients.h"
+#include "calculator/TLot_readings.h"
 #include "calculator/TLot_trace.h"
+#include "calculator/TQuality_chart.h"
 #include "calculator/TRecall_exercises.h"
 #include "calculator/TReceive_ingredients.h"
 #include "documents/TGs1_settings.h"
@@ -54,6 +56,8 @@ class AppSeam {
   TReceive_ingredients& receive_ingredients() const { return *app_.receive_ingredients_; }
   TSuppliers& suppliers() const { return *app_.suppliers_; }
   TRecall_exercises& recall_exercises() const { return *app_.recall_exercises_; }
+  TLot_readings& lot_readings() const { return *app_.lot_readings_; }
+  TQuality_chart& quality_chart() const { return *app_.quality_chart_; }
   // "Timer2", the minute release check.
   QTimer& release_timer() const { return app_.Timer2_; }
   const ActivationOrder& activation_order() const { return app_.activation_order_; }
