@@ -114,6 +114,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   bottles_ = std::make_unique<TBottles>(*mess_, reference_store_);
   infusions_ = std::make_unique<TInfusions>(*mess_, reference_store_);
   water_types_ = std::make_unique<TWater_types>(*mess_, reference_store_);
+  customers_ = std::make_unique<TCustomers>(*mess_, reference_store_);
   domke_ = std::make_unique<TDomke>(*mess_, regional_);
   print_preview_ = std::make_unique<TPrint_preview>(*printer_, *mess_, regional_, personal);
   value_editor_ = std::make_unique<TValue_editor>(*calculator_, *mess_, regional_);
@@ -146,7 +147,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   lot_trace_ = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess_, regional_, platform_,
                                                              *this, personal, *printer_, platform_,
                                                              export_folder, reference_});
-  dispatch_window_ = std::make_unique<TDispatch>(DispatchServices{db_, *mess_, platform_, *this});
+  dispatch_window_ =
+      std::make_unique<TDispatch>(DispatchServices{db_, *mess_, platform_, *this, reference_});
   gs1_settings_ = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess_});
   receive_ingredients_ = std::make_unique<TReceive_ingredients>(
       ReceivingServices{db_, *mess_, regional_, platform_, *this, reference_});
@@ -272,7 +274,7 @@ void MixwrightApp::connect_master_data() {
   });
 
   for (SimpleListWindow* w : std::initializer_list<SimpleListWindow*>{
-           tanks_.get(), bottles_.get(), infusions_.get(), water_types_.get()})
+           tanks_.get(), bottles_.get(), infusions_.get(), water_types_.get(), customers_.get()})
     dispatch_.add(w->member().action_code, [w] { w->delete_confirmed(); });
 }
 
@@ -408,6 +410,7 @@ void MixwrightApp::startup() {
   reference_.reset_tanks(lists.tanks);
   reference_.reset(NameList::infusion_ingredients, lists.infusion_ingredients);
   reference_.reset(NameList::water_types, lists.water_types);
+  reference_.reset(NameList::customers, lists.customers);
   std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window_->set_syrups(syrups);
@@ -535,6 +538,9 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::WaterTypes:
       show_over(water_types_.get());
+      break;
+    case MenuAction::Customers:
+      show_over(customers_.get());
       break;
     case MenuAction::InfusionIngredients:
       show_over(infusions_.get());

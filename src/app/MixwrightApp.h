@@ -33,6 +33,7 @@ class TTanks;
 class TBottles;
 class TInfusions;
 class TWater_types;
+class TCustomers;
 class TDomke;
 class TPrint_preview;
 class TValue_editor;
@@ -140,6 +141,7 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TBottles> bottles_;
   std::unique_ptr<TInfusions> infusions_;
   std::unique_ptr<TWater_types> water_types_;
+  std::unique_ptr<TCustomers> customers_;
   std::unique_ptr<TDomke> domke_;
   std::unique_ptr<TPrint_preview> print_preview_;
   std::unique_ptr<TValue_editor> value_editor_;

@@ -16,6 +16,7 @@ const std::vector<QString>& ActionDispatch::known_codes() {
                                              "SIZE1",
                                              "INGR1",
                                              "WATE1",
+                                             "CUST1",
                                              kLotWeightQuestion,
                                              kLotSecondUseQuestion,
                                              kLotDiscardQuestion,

@@ -13,6 +13,7 @@ const std::vector<QuestionDefault>& question_defaults() {
       {"SIZE1", B::No, "a delete cannot be undone"},
       {"INGR1", B::No, "a delete cannot be undone"},
       {"WATE1", B::No, "a delete cannot be undone"},
+      {"CUST1", B::No, "a delete cannot be undone"},
       // A scanner's Enter must not confirm a far weight, a second use or a discard.
       {"LOTKG1", B::No, "a weight far from the calculated one is checked first"},
       {"LOTSECOND1", B::No, "a supplier lot counts once unless it was used again"},

@@ -36,7 +36,8 @@ QString trace_statement(const QString& where, const QString& order_by, bool with
     throw std::logic_error("the syrup lot table must come first");
   return QStringLiteral(
              "SELECT li.id, li.lot_category, li.year, li.batch, li.ingredient, li.supplier_lot, "
-             "li.lot_controlled, li.kg, li.recorded_by, li.recorded_on, li.replaces, %8"
+             "li.lot_controlled, li.kg, li.recorded_by, li.recorded_on, li.replaces, q.status AS "
+             "quality, %8"
              "COALESCE(%1) AS product, COALESCE(%2) AS lot_date, COALESCE(%3) AS size, "
              "%4.planned_bottles, "
              "(SELECT MAX(r.real_bottles) FROM reports r WHERE li.lot_category = 'syrup' AND "
@@ -44,6 +45,8 @@ QString trace_statement(const QString& where, const QString& order_by, bool with
              "COLLATE utf8mb4_unicode_ci) AS filled_bottles "
              "FROM %9 "
              "LEFT JOIN lot_ingredients newer ON newer.replaces = li.id%5 "
+             "LEFT JOIN lot_quality q ON q.lot_category = li.lot_category AND q.year = li.year AND "
+             "q.batch = li.batch "
              "WHERE %6 AND newer.id IS NULL ORDER BY %7")
       .arg(product.join(", "), date.join(", "), size.join(", "), syrup_alias, joins, where,
            order_by,
@@ -60,6 +63,15 @@ QString like_prefix(const QString& text) {
     escaped += c;
   }
   return escaped + '%';
+}
+
+// A lot's quality status as the trace shows it; a lot with no quality record has had no
+// reading (its version is looked up at its first one), which holds it.
+QString quality_caption(const QString& status) {
+  if (status == QLatin1String("in limits")) return QStringLiteral("in limits");
+  if (status == QLatin1String("released")) return QStringLiteral("released");
+  if (status.isEmpty()) return QStringLiteral("on hold: no readings");
+  return QStringLiteral("on hold");
 }
 
 double stored_kg(const QString& kg) {
@@ -102,6 +114,7 @@ TraceResult read_trace(Connection& connection, const std::pair<QString, QString>
     t.corrected = !rows.value(i, "replaces").isEmpty();
     t.recorded_by = rows.value(i, "recorded_by");
     t.recorded_on = rows.value(i, "recorded_on");
+    t.quality = quality_caption(rows.value(i, "quality"));
     // The name it was recorded under: kept by a rename, else still its own (also when a
     // workstation recorded it under the old name after the rename).
     QString recorded_as = rows.value(i, "recorded_as");
@@ -304,11 +317,11 @@ TraceTable trace_table(const TraceResult& result, const Regional& regional) {
   const bool forward = result.direction != TraceDirection::backward;
   const bool from_supplier = result.direction == TraceDirection::from_supplier;
   if (from_supplier)
-    table.headers = {"Ingredient", "Supplier lot", "Kind",   "Year", "Lot", "Recipe",
-                     "Saved on",   "Bottles",      "Filled", "Size", "kg",  "Entry"};
+    table.headers = {"Ingredient", "Supplier lot", "Kind", "Year", "Lot",     "Recipe", "Saved on",
+                     "Bottles",    "Filled",       "Size", "kg",   "Quality", "Entry"};
   else if (forward)
     table.headers = {"Kind",   "Year", "Lot",          "Recipe", "Saved on", "Bottles",
-                     "Filled", "Size", "Supplier lot", "kg",     "Entry"};
+                     "Filled", "Size", "Supplier lot", "kg",     "Quality",  "Entry"};
   else
     table.headers = {"Ingredient", "Supplier lot", "kg", "Recorded by", "Recorded on", "Entry"};
   for (const TraceRow& r : result.rows) {
@@ -322,11 +335,11 @@ TraceTable trace_table(const TraceResult& result, const Regional& regional) {
     if (from_supplier)
       table.cells.push_back({r.ingredient, supplier_lot, r.kind, r.lot.year, r.lot.batch, r.recipe,
                              shown_date(r.saved_on, regional), r.planned_bottles, r.filled_bottles,
-                             r.size, kg, mark});
+                             r.size, kg, r.quality, mark});
     else if (forward)
       table.cells.push_back({r.kind, r.lot.year, r.lot.batch, r.recipe,
                              shown_date(r.saved_on, regional), r.planned_bottles, r.filled_bottles,
-                             r.size, supplier_lot, kg, mark});
+                             r.size, supplier_lot, kg, r.quality, mark});
     else
       table.cells.push_back({r.ingredient, supplier_lot, kg, r.recorded_by,
                              shown_date(r.recorded_on, regional), mark});
@@ -337,5 +350,7 @@ TraceTable trace_table(const TraceResult& result, const Regional& regional) {
                               : QStringLiteral("Total of %1: %2 kg"))
                              .arg(t.key.isEmpty() ? QStringLiteral("(not lot-controlled)") : t.key,
                                   kg_text(t.kg));
+  if (!forward && !result.rows.empty())
+    table.total_lines << QStringLiteral("Quality of the lot: %1").arg(result.rows.front().quality);
   return table;
 }

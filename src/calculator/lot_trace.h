@@ -50,6 +50,7 @@ struct TraceRow {
   // traced (forward) or its own (backward).
   QString recorded_as;
   QString recorded_by, recorded_on;
+  QString quality;  // the lot's status: "in limits", "on hold", "released"
 };
 
 // The kilograms of one supplier lot (forward) or one ingredient (backward).

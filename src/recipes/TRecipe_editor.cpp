@@ -57,6 +57,7 @@ TRecipe_editor::TRecipe_editor(RecipeEditorServices services)
               case NameList::tanks:
               case NameList::sizes:
               case NameList::suppliers:
+              case NameList::customers:
                 return;
             }
           });

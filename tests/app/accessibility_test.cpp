@@ -137,15 +137,16 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TLot_trace", &seam(app).lot_trace()},
       {"TDispatch", &seam(app).dispatch_window()},
       {"TGs1_settings", &seam(app).gs1_settings()},
+      {"TCustomers", &seam(app).customers()},
       {"TReceive_ingredients", &seam(app).receive_ingredients()},
       {"TSuppliers", &seam(app).suppliers()},
       {"TRecall_exercises", &seam(app).recall_exercises()},
       {"TLot_readings", &seam(app).lot_readings()},
       {"TQuality_chart", &seam(app).quality_chart()},
   };
-  // The seventeen, the two of the lot records, dispatch, the GS1 settings, receiving,
-  // suppliers, recall exercises and the two of quality control.
-  ASSERT_EQ(windows.size(), 26u);
+  // The seventeen, the two of the lot records, dispatch, the GS1 settings, customers,
+  // receiving, suppliers, recall exercises and the two of quality control.
+  ASSERT_EQ(windows.size(), 27u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {

@@ -785,9 +785,10 @@ TEST_F(TraceWindow, EachDirectionShowsItsOwnColumnsAndTheReportKeepsCodesAndDate
   QTest::mouseClick(find<QPushButton>(trace, "trace_forward1"), Qt::LeftButton);
   ASSERT_EQ(results->topLevelItemCount(), 1);
   EXPECT_FALSE(results->isHeaderHidden());
-  EXPECT_EQ(results->columnCount(), 11);
+  EXPECT_EQ(results->columnCount(), 12);
   EXPECT_EQ(results->topLevelItem(0)->text(4), "07/03/2026");
   EXPECT_EQ(results->topLevelItem(0)->text(9), "13.00");
+  EXPECT_EQ(results->topLevelItem(0)->text(10), "on hold");  // no reading recorded yet
 
   QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
   const QStringList pdf_files = QDir(pdfs.path()).entryList({"*.pdf"});

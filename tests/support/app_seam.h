@@ -42,6 +42,7 @@ class AppSeam {
   TBottles& bottles() const { return *app_.bottles_; }
   TInfusions& infusions() const { return *app_.infusions_; }
   TWater_types& water_types() const { return *app_.water_types_; }
+  TCustomers& customers() const { return *app_.customers_; }
   TDomke& domke() const { return *app_.domke_; }
   TPrint_preview& print_preview() const { return *app_.print_preview_; }
   TValue_editor& value_editor() const { return *app_.value_editor_; }
