@@ -231,6 +231,86 @@ TEST_F(ReceiptWindows, AReceiptIsCorrectedAsANewRowAndOnlyOnce) {
   EXPECT_EQ(count("ingredient_receipts"), 4);
 }
 
+// A sack's label scanned into the forward trace's supplier lot traces its lot (10), the
+// FNC1 kept as the scanner sends it; a label that does not read is refused, naming why.
+TEST_F(ReceiptWindows, TheTracesSupplierLotFieldReadsASacksLabel) {
+  LotSave s;
+  s.lot_category = "syrup";
+  s.b_num = "7";
+  s.recipe_name = "LEMON SYRUP";
+  s.bottles = "1000";
+  s.size = "330";
+  s.batch_litres = 100;
+  s.rounding_pattern = "0.00";
+  s.now = kNow;
+  s.regional = point();
+  ASSERT_TRUE(save_lot_number(c(), s).saved);
+  ASSERT_TRUE(record_ingredient_lots(c(), {production_lot("syrup", "2027", "7"),
+                                           {{"SUGAR", "120,00", "120", "S24-01", false, {}, {}}},
+                                           "ann",
+                                           kNow,
+                                           regional})
+                  .saved);
+  QTemporaryDir pdfs, exports;
+  FixedSettings settings;
+  CancelledPrinterDialog dialog;
+  DocumentPrinter printer{{pdfs.path()}, dialog};
+  RecordingOpener opener;
+  TLot_trace trace({db.connection(), mess, regional, clock, user, settings, printer, opener,
+                    exports.path(), lists});
+  trace.open(QRect(0, 0, 1100, 760));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&trace));
+  QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QLineEdit* lot = find<QLineEdit>(trace, "supplier_lot1");
+  QLabel* question = find<QLabel>(trace, "question1");
+  QTreeWidget* results = find<QTreeWidget>(trace, "results1");
+  const struct {
+    const char* what;
+    QString scanned;
+  } labels[] = {
+      {"the lot ended by FNC1", "]C1010950600013435210S24-01" + gs + "3102002500"},
+      {"the lot last",
+       "]C10109506000134352172712313102002500"
+       "10S24-01"},
+  };
+  for (const auto& k : labels) {
+    lot->setFocus();
+    lot->clear();
+    scan(lot, k.scanned);
+    EXPECT_EQ(lot->text(), "S24-01") << k.what;
+    EXPECT_EQ(question->text(), "Forward trace: ingredient SUGAR, supplier lot S24-01") << k.what;
+    EXPECT_EQ(results->topLevelItemCount(), 1) << k.what;
+  }
+  // The group separator as Ctrl+], as some scanners send it.
+  lot->clear();
+  QTest::keyClicks(lot, "]C110S24-01");
+  QTest::keyClick(lot, Qt::Key_BracketRight, Qt::ControlModifier);
+  QTest::keyClicks(lot, "3102002500");
+  EXPECT_EQ(lot->text(), "]C110S24-01" + gs + "3102002500");
+  QTest::keyClick(lot, Qt::Key_Return);
+  EXPECT_EQ(lot->text(), "S24-01");
+
+  // A label that does not read: refused, the field selected for the next scan.
+  const size_t shown = mess.shown.size();
+  lot->clear();
+  scan(lot, "]C110S24-01" + gs + "ZZ9");
+  ASSERT_EQ(mess.shown.size(), shown + 1);
+  EXPECT_EQ(mess.last().value(0), "This label cannot be read:");
+  EXPECT_TRUE(mess.last().value(1).contains("position")) << mess.last().value(1).toStdString();
+  EXPECT_EQ(lot->selectedText(), lot->text());
+  lot->clear();
+  scan(lot,
+       "]C117270230"
+       "10S24-01");
+  EXPECT_TRUE(mess.last().value(1).contains("(17)")) << mess.last().value(1).toStdString();
+  // A plain text is the lot, as before.
+  lot->clear();
+  scan(lot, "S24-01");
+  EXPECT_EQ(question->text(), "Forward trace: ingredient SUGAR, supplier lot S24-01");
+}
+
 TEST_F(ReceiptWindows, SuppliersAreAddedByNameAndContactAndTechnicalOnlyReads) {
   // The receiving window follows the list as the store announces it.
   TReceive_ingredients receiving({db.connection(), mess, regional, clock, user, lists});
