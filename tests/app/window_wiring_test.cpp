@@ -13,6 +13,7 @@
 #include "recipes/recipe_save.h"
 #include "window_controls.h"
 #include "window_input.h"
+#include "eventually.h"
 
 // The application's part between windows, each built alone in its own folder's tests: the
 // menu opens them at the user's level, one window's request opens another, the dialog's
@@ -155,7 +156,7 @@ TEST_F(MasterDataWiring, TheIngredientWindowsAnswerTheMenuTheListAndTheDialog) {
   click(control<QPushButton>(list(), "button4"));
   auto* found = control<QTreeWidget>(list(), "lv1");
   ASSERT_EQ(found->topLevelItemCount(), 1);
-  QTRY_VERIFY(found->visualItemRect(found->topLevelItem(0)).isValid());
+  ASSERT_EVENTUALLY(found->visualItemRect(found->topLevelItem(0)).isValid());
   const QPoint at = found->visualItemRect(found->topLevelItem(0)).center();
   QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(found->viewport(), Qt::LeftButton, {}, at);

@@ -309,6 +309,8 @@ TEST_F(PalletCardsWindow, KeysStartInTheFirstFieldTypingReplacesAndALongRangeIsA
   QTRY_COMPARE(from->selectedText(), QString("41"));
   QTest::keyClicks(from, "1");
   EXPECT_EQ(from->text(), "1");
+  w().activateWindow();  // a field takes the focus only in the active window
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
   to->setFocus(Qt::MouseFocusReason);
   QTRY_COMPARE(to->selectedText(), QString("42"));
   QTest::keyClicks(to, "15");

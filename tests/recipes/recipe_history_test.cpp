@@ -15,6 +15,7 @@
 #include "test_database.h"
 #include "window_alone.h"
 #include "window_controls.h"
+#include "eventually.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -363,7 +364,7 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
   EXPECT_TRUE(strings.contains("WATER"));
   EXPECT_TRUE(strings.contains("changed"));
-  QTRY_COMPARE(mess.shown.empty() ? QString() : last().line1,
+  ASSERT_EVENTUALLY_EQ(mess.shown.empty() ? QString() : last().line1,
                QString("The comparison has been exported to a spreadsheet in:"));
 
   // Escape goes back to the list, the choice kept.

@@ -317,6 +317,8 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
   EXPECT_TRUE(control<QLabel>(s(), "syrups_hint")->text().startsWith("Right-click the list"));
   EXPECT_EQ(control<QPushButton>(s(), "button1")->text(), "&SAVE");
   EXPECT_EQ(control<QPushButton>(s(), "button3")->text(), "&CANCEL");
+  // The offscreen platform gives the window no activation back after its context menu.
+  s().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&s()));
   QTest::keyClick(&s(), Qt::Key_S, Qt::AltModifier);
   QTRY_VERIFY(!control<QFrame>(s(), "Panel1")->isVisible());  // a mnemonic clicks shortly after
