@@ -18,6 +18,7 @@
 #include "bench_measure.h"
 #include "calculator/TLot_trace.h"
 #include "calculator/pallet_trace.h"
+#include "common/gs1.h"
 #include "documents/barcode_image.h"
 #include "documents/document_printer.h"
 #include "documents/document_viewer.h"
@@ -49,6 +50,16 @@ struct Bencher : SignedInUser, PersonalSettings, FileOpener, MessagePresenter {
     std::printf("message: %s %s\n", qPrintable(m.line1), qPrintable(m.line2));
   }
 };
+
+// The 17 digits of pallet `seq` (prefix 0614141, extension 3) and their GS1 check digit, as
+// SQL over the sequence's value: weights 3 and 1 from the left.
+QString sscc_sql() {
+  const QString body = QStringLiteral("CONCAT('30614141', LPAD(seq, 9, '0'))");
+  QStringList terms;
+  for (int i = 1; i <= 17; ++i)
+    terms << QStringLiteral("SUBSTRING(%1, %2, 1) * %3").arg(body).arg(i).arg(i % 2 ? 3 : 1);
+  return QStringLiteral("CONCAT(%1, (10 - (%2) MOD 10) MOD 10)").arg(body, terms.join(" + "));
+}
 
 void load(Connection& c) {
   QElapsedTimer timer;
@@ -90,14 +101,18 @@ void load(Connection& c) {
       QStringLiteral(
           "INSERT INTO pallets (sscc, lot_category, year, batch, product, gtin, card_number, "
           "item_count, net_kg, production_date, printed_by, printed_on, dispatch_id) SELECT "
-          "CONCAT('3061414', LPAD(seq, 10, '0'), '0'), ELT((seq DIV %1) DIV %2 + 1, %3), '2026', "
+          "%5, ELT((seq DIV %1) DIV %2 + 1, %3), '2026', "
           "(seq DIV %1) MOD %2 + 1, 'PRODUCT', '09506000134352', seq, '4', '840', '2026-02-01', "
           "'bench', '2026-02-01 10:00:00', IF(seq MOD 20 = 19, NULL, seq DIV 4 + 1) FROM "
           "seq_0_to_%4")
           .arg(kPalletsPerLot)
           .arg(kLotsPerKind)
           .arg(codes.join(", "))
-          .arg(pallets - 1));
+          .arg(pallets - 1)
+          .arg(sscc_sql()));
+  c.execute(QStringLiteral("INSERT INTO sscc_serials (extension_digit, company_prefix, "
+                           "serial_reference) SELECT '3', '0614141', seq FROM seq_0_to_%1")
+                .arg(pallets - 1));
   c.execute("ANALYZE TABLE lot_ingredients, pallets, dispatches, batches_blend");
   std::printf("%s entries, %s pallets, %s dispatches loaded in %.1f s\n",
               qPrintable(c.select("SELECT COUNT(*) AS n FROM lot_ingredients").value(0, "n")),
@@ -131,9 +146,7 @@ QString supplier_lot(int ingredient, int block) {
   return QStringLiteral("L%1-%2").arg(ingredient, 3, 10, QChar('0')).arg(block, 3, 10, QChar('0'));
 }
 
-QString sscc_of(long long pallet) {
-  return QStringLiteral("3061414%1").arg(pallet, 10, 10, QChar('0')) + "0";
-}
+QString sscc_of(long long pallet) { return gs1::make_sscc(3, "0614141", pallet); }
 
 }  // namespace
 

@@ -114,6 +114,7 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   bottles_ = std::make_unique<TBottles>(*mess_, reference_store_);
   infusions_ = std::make_unique<TInfusions>(*mess_, reference_store_);
   water_types_ = std::make_unique<TWater_types>(*mess_, reference_store_);
+  customers_ = std::make_unique<TCustomers>(*mess_, reference_store_);
   domke_ = std::make_unique<TDomke>(*mess_, regional_);
   print_preview_ = std::make_unique<TPrint_preview>(*printer_, *mess_, regional_, personal);
   value_editor_ = std::make_unique<TValue_editor>(*calculator_, *mess_, regional_);
@@ -146,7 +147,8 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
   lot_trace_ = std::make_unique<TLot_trace>(LotTraceServices{db_, *mess_, regional_, platform_,
                                                              *this, personal, *printer_, platform_,
                                                              export_folder, reference_});
-  dispatch_window_ = std::make_unique<TDispatch>(DispatchServices{db_, *mess_, platform_, *this});
+  dispatch_window_ =
+      std::make_unique<TDispatch>(DispatchServices{db_, *mess_, platform_, *this, reference_});
   gs1_settings_ = std::make_unique<TGs1_settings>(Gs1SettingsServices{db_, *mess_});
   receive_ingredients_ = std::make_unique<TReceive_ingredients>(
       ReceivingServices{db_, *mess_, regional_, platform_, *this, reference_});
@@ -157,6 +159,17 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       LotReadingsServices{db_, *mess_, regional_, platform_, *this});
   quality_chart_ = std::make_unique<TQuality_chart>(QualityChartServices{
       db_, *mess_, regional_, platform_, personal, *printer_, platform_, export_folder});
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           calculator_.get(),      settings_window_.get(),   mess_.get(),
+           recipes_.get(),         ingredients_.get(),       tanks_.get(),
+           bottles_.get(),         infusions_.get(),         water_types_.get(),
+           domke_.get(),           print_preview_.get(),     value_editor_.get(),
+           recipe_editor_.get(),   ingredient_editor_.get(), recipe_history_.get(),
+           pallet_cards_.get(),    lot_ingredients_.get(),   lot_trace_.get(),
+           dispatch_window_.get(), gs1_settings_.get(),      receive_ingredients_.get(),
+           suppliers_.get(),       recall_exercises_.get(),  lot_readings_.get(),
+           quality_chart_.get()})
+    activation_order_.watch(*window);
   connect_windows();
 }
 
@@ -165,6 +178,7 @@ void MixwrightApp::connect_windows() {
       [this](const QString& notice) { calculator_->show_connection_notice(notice); });
   dispatch_.add(kRecipeDeleteAction, [this] { recipes_->confirm_delete(); });
   dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor_->confirm_update(); });
+  dispatch_.add(kRecipeApproveAction, [this] { recipe_editor_->confirm_approve(); });
   connect(recipes_.get(), &TRecipes::add_recipe_requested, this,
           [this] { request(MenuAction::AddRecipe); });
   connect(recipes_.get(), &TRecipes::edit_recipe_requested, this,
@@ -260,7 +274,7 @@ void MixwrightApp::connect_master_data() {
   });
 
   for (SimpleListWindow* w : std::initializer_list<SimpleListWindow*>{
-           tanks_.get(), bottles_.get(), infusions_.get(), water_types_.get()})
+           tanks_.get(), bottles_.get(), infusions_.get(), water_types_.get(), customers_.get()})
     dispatch_.add(w->member().action_code, [w] { w->delete_confirmed(); });
 }
 
@@ -396,6 +410,7 @@ void MixwrightApp::startup() {
   reference_.reset_tanks(lists.tanks);
   reference_.reset(NameList::infusion_ingredients, lists.infusion_ingredients);
   reference_.reset(NameList::water_types, lists.water_types);
+  reference_.reset(NameList::customers, lists.customers);
   std::vector<SyrupRow> syrups;
   for (const auto& s : lists.syrups) syrups.push_back({s.name, s.bottle, s.box});
   settings_window_->set_syrups(syrups);
@@ -524,6 +539,9 @@ void MixwrightApp::allowed(MenuAction action) {
     case MenuAction::WaterTypes:
       show_over(water_types_.get());
       break;
+    case MenuAction::Customers:
+      show_over(customers_.get());
+      break;
     case MenuAction::InfusionIngredients:
       show_over(infusions_.get());
       break;
@@ -580,10 +598,10 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::RecordReadings:
       // After a saved lot that lot is shown; otherwise a lot is named, the held ones listed.
-      lot_readings_->open_for_lot(
-          calculator_->saved_lot_run() ? std::optional(calculator_->saved_lot_run()->lot)
-                                       : std::nullopt,
-          calculator_->geometry());
+      lot_readings_->open_for_lot(calculator_->saved_lot_run()
+                                      ? std::optional(calculator_->saved_lot_run()->lot)
+                                      : std::nullopt,
+                                  calculator_->geometry());
       break;
     case MenuAction::ControlChart:
       quality_chart_->open_for(calculator_->selected_recipe(), calculator_->geometry());

@@ -11,6 +11,7 @@
 #include "app/answer_routing.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
+#include "app/activation_order.h"
 #include "calculator/calculation.h"
 #include "common/access_levels.h"
 #include "common/message_request.h"
@@ -32,6 +33,7 @@ class TTanks;
 class TBottles;
 class TInfusions;
 class TWater_types;
+class TCustomers;
 class TDomke;
 class TPrint_preview;
 class TValue_editor;
@@ -139,6 +141,7 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TBottles> bottles_;
   std::unique_ptr<TInfusions> infusions_;
   std::unique_ptr<TWater_types> water_types_;
+  std::unique_ptr<TCustomers> customers_;
   std::unique_ptr<TDomke> domke_;
   std::unique_ptr<TPrint_preview> print_preview_;
   std::unique_ptr<TValue_editor> value_editor_;
@@ -157,6 +160,9 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TQuality_chart> quality_chart_;
 
   QTimer Timer2_;  // the minute release check
+  // The windows in the order they were last active: a hidden one gives the keys back to
+  // the one in front.
+  ActivationOrder activation_order_;
 
   PlatformServices& platform_;
   AppSettings settings_;

@@ -3,6 +3,7 @@
 #include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
 #include "documents/pallet_cards.h"
+#include "recipes/recipe_save.h"
 
 const std::vector<QString>& ActionDispatch::known_codes() {
   static const std::vector<QString> codes = {"RECIPE1",
@@ -15,10 +16,12 @@ const std::vector<QString>& ActionDispatch::known_codes() {
                                              "SIZE1",
                                              "INGR1",
                                              "WATE1",
+                                             "CUST1",
                                              kLotWeightQuestion,
                                              kLotSecondUseQuestion,
                                              kLotDiscardQuestion,
                                              kPalletRangeQuestion,
+                                             kRecipeApproveAction,
                                              "SLOT1",
                                              "SUPP1"};
   return codes;

@@ -13,11 +13,13 @@ const std::vector<QuestionDefault>& question_defaults() {
       {"SIZE1", B::No, "a delete cannot be undone"},
       {"INGR1", B::No, "a delete cannot be undone"},
       {"WATE1", B::No, "a delete cannot be undone"},
+      {"CUST1", B::No, "a delete cannot be undone"},
       // A scanner's Enter must not confirm a far weight, a second use or a discard.
       {"LOTKG1", B::No, "a weight far from the calculated one is checked first"},
       {"LOTSECOND1", B::No, "a supplier lot counts once unless it was used again"},
       {"LOTDISCARD1", B::No, "typed entries are kept unless discarding was meant"},
       {"PALLET1", B::Yes, "the user has just pressed PRINT and sees the count"},
+      {"APPROVE1", B::No, "an approval names the user: one key alone does not give it"},
       {"SLOT1", B::No, "a supplier lot that was not received, is past its date or used up"},
       {"SUPP1", B::No, "a delete cannot be undone"},
   };

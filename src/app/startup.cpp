@@ -154,6 +154,7 @@ ReferenceLists load_reference_lists(Connection& db) {
   lists.infusion_ingredients =
       column(db.select("SELECT name FROM hot_infusion ORDER BY name"), "name");
   lists.water_types = column(db.select("SELECT name FROM water_types ORDER BY name"), "name");
+  lists.customers = column(db.select("SELECT name FROM customers ORDER BY name"), "name");
   lists.ingredients = column(db.select("SELECT name FROM ingredients ORDER BY name"), "name");
   const ResultSet syrups = db.select("SELECT name, bottle, box FROM syrups ORDER BY name");
   for (int i = 0; i < syrups.size(); ++i)

@@ -54,6 +54,7 @@ struct ReferenceLists {
   std::vector<std::pair<QString, QString>> tanks;  // name, capacity
   QStringList infusion_ingredients;
   QStringList water_types;
+  QStringList customers;
   QStringList ingredients;
   struct Syrup {
     QString name, bottle, box;

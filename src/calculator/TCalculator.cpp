@@ -126,6 +126,7 @@ TCalculator::TCalculator(CalculatorServices services)
   add(lists, "Mixing Tanks", MenuAction::MixingTanks);
   add(lists, "Bottle/Can Sizes", MenuAction::BottleSizes);
   add(lists, "Water types", MenuAction::WaterTypes);
+  add(lists, "Customers", MenuAction::Customers);
   add(lists, "Hot/Cold Infusion Ingredients", MenuAction::InfusionIngredients);
   add(lists, "Recipes history", MenuAction::RecipesHistory);
   QMenu* traceability = menuBar()->addMenu("Tr&aceability");

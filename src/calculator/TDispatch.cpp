@@ -44,7 +44,7 @@ bool TDispatch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TDispatch::open(const QRect& over) {
-  state_.customers = load_customers(services_.db);
+  state_.customers = services_.lists.names(NameList::customers);
   state_.pallets.clear();
   ui_->customer1->clear();
   ui_->customer1->addItems(state_.customers);

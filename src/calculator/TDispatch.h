@@ -9,6 +9,7 @@
 #include "calculator/dispatch.h"
 #include "common/clock.h"
 #include "common/message_request.h"
+#include "common/reference_data.h"
 #include "common/signed_in_user.h"
 #include "store/connection.h"
 
@@ -21,6 +22,7 @@ struct DispatchServices {
   MessagePresenter& mess;
   const Clock& clock;
   const SignedInUser& user;
+  const ReferenceData& lists;  // the customers
 };
 
 // What the window holds: the customers' list and the pallets scanned so far. The customer,

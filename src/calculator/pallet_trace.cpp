@@ -11,7 +11,7 @@
 namespace {
 
 const QString kPalletColumns = QStringLiteral(
-    "SELECT DISTINCT p.sscc, p.lot_category, p.year, p.batch, p.product, p.net_kg, d.customer, "
+    "SELECT p.sscc, p.lot_category, p.year, p.batch, p.product, p.net_kg, d.customer, "
     "d.dispatch_date, d.reference ");
 
 // LIKE reads "%" and "_" as wildcards: a scanned lot holding them is matched as written.
@@ -41,12 +41,18 @@ std::vector<PalletTraceRow> read_rows(Connection& connection, const QString& sta
     r.reference = rows.value(i, "reference");
     out.push_back(std::move(r));
   }
-  // Sorted here rather than by the server, so that the statement reads its keys only.
+  // Sorted and made distinct here rather than by the server (a lot that used two of the
+  // traced supplier lots gives its pallets twice), so that the statement reads its keys only
+  // and needs no temporary table.
   std::sort(out.begin(), out.end(), [](const PalletTraceRow& a, const PalletTraceRow& b) {
     if (a.dispatched() != b.dispatched()) return a.dispatched();
     return std::tie(a.customer, a.dispatch_date, a.sscc) <
            std::tie(b.customer, b.dispatch_date, b.sscc);
   });
+  out.erase(std::unique(
+                out.begin(), out.end(),
+                [](const PalletTraceRow& a, const PalletTraceRow& b) { return a.sscc == b.sscc; }),
+            out.end());
   return out;
 }
 
@@ -60,8 +66,7 @@ const QString& pallets_forward_statement(bool prefix) {
       "JOIN pallets p ON p.lot_category = li.lot_category AND p.year = li.year AND "
       "p.batch = li.batch LEFT JOIN dispatches d ON d.id = p.dispatch_id "
       "WHERE li.ingredient = :INGR AND %1 AND newer.id IS NULL AND p.void = '0'");
-  static const QString exact =
-      kPalletColumns + body.arg(QStringLiteral("li.supplier_lot = :SLOT"));
+  static const QString exact = kPalletColumns + body.arg(QStringLiteral("li.supplier_lot = :SLOT"));
   static const QString beginning =
       kPalletColumns + body.arg(QStringLiteral("li.supplier_lot LIKE :SLOT ESCAPE '!'"));
   return prefix ? beginning : exact;
@@ -69,10 +74,10 @@ const QString& pallets_forward_statement(bool prefix) {
 
 const QString& pallets_of_lot_statement() {
   static const QString statement =
-      kPalletColumns +
-      QStringLiteral("FROM pallets p LEFT JOIN dispatches d ON d.id = p.dispatch_id WHERE "
-                     "p.lot_category = :CAT AND p.year = :YEAR AND p.batch = :LOT AND "
-                     "p.void = '0'");
+      kPalletColumns + QStringLiteral(
+                           "FROM pallets p LEFT JOIN dispatches d ON d.id = p.dispatch_id WHERE "
+                           "p.lot_category = :CAT AND p.year = :YEAR AND p.batch = :LOT AND "
+                           "p.void = '0'");
   return statement;
 }
 
@@ -81,9 +86,9 @@ std::vector<PalletTraceRow> pallets_of_supplier_lot(Connection& connection,
   if (std::optional<MessageRequest> refusal = forward_trace_refusal(trace))
     throw InputError(refusal->line2 + ": " + refusal->line3);
   const QString lot = trace.supplier_lot.trimmed();
-  return read_rows(connection, pallets_forward_statement(trace.prefix),
-                   {{"INGR", trace.ingredient.trimmed()},
-                    {"SLOT", trace.prefix ? like_prefix(lot) : lot}});
+  return read_rows(
+      connection, pallets_forward_statement(trace.prefix),
+      {{"INGR", trace.ingredient.trimmed()}, {"SLOT", trace.prefix ? like_prefix(lot) : lot}});
 }
 
 std::vector<PalletTraceRow> pallets_of_lot(Connection& connection, const ProductionLot& lot) {

@@ -67,6 +67,7 @@ const std::vector<GateRule>& gate_rules() {
       // A dispatch says where the plant's pallets went; Read Only only looks.
       {MenuAction::Dispatch, "Dispatch1Click", {ro}, refusal("dispatch pallets")},
       // The plant's GS1 identity and the products' GTINs are the Administrator's.
+      {MenuAction::Customers, "Customers1Click", {ro}, refusal("view customers")},
       {MenuAction::Gs1Labels, "GS1labels1Click", {ro, tech, "NPD"}, refusal("set up GS1 labels")},
       {MenuAction::ReceiveIngredients,
        "Receiveingredients1Click",

@@ -45,6 +45,7 @@ enum class MenuAction {
   TraceLot,
   Dispatch,
   Gs1Labels,
+  Customers,
   ReceiveIngredients,
   Suppliers,
   RecallExercises,

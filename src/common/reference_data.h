@@ -15,6 +15,7 @@ enum class NameList {
   tanks,
   sizes,
   folders,
+  customers,
   suppliers
 };
 
@@ -55,6 +56,6 @@ class ReferenceData : public QObject {
  private:
   static std::size_t index(NameList list) { return static_cast<std::size_t>(list); }
   void insert_sorted(NameList list, const QString& name);
-  std::array<QStringList, 7> lists_;
+  std::array<QStringList, 8> lists_;  // one per NameList
   QHash<QString, QString> capacities_;
 };

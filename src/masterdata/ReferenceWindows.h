@@ -31,6 +31,13 @@ class TInfusions : public SimpleListWindow {
   void ingredient_renamed(const QString& old_name, const QString& new_name);
 };
 
+class TCustomers : public SimpleListWindow {
+  Q_OBJECT
+ public:
+  TCustomers(MessagePresenter& mess, ReferenceStore& store)
+      : SimpleListWindow(SimpleListKind::Customers, mess, store) {}
+};
+
 class TWater_types : public SimpleListWindow {
   Q_OBJECT
  public:

@@ -54,6 +54,8 @@ NameList ReferenceStore::list_of(SimpleListKind kind) {
       return NameList::sizes;
     case SimpleListKind::Infusions:
       return NameList::infusion_ingredients;
+    case SimpleListKind::Customers:
+      return NameList::customers;
     case SimpleListKind::WaterTypes:
       break;
   }

@@ -56,7 +56,13 @@ const SimpleListMember& simple_list_member(SimpleListKind kind) {
   static const SimpleListMember water = one_column(
       SimpleListKind::WaterTypes, "Water types", "water_types", "Water type", "WATER TYPE",
       "Water type:", false, "Do you want to delete this ingredient?", "WATE1");
+  // Where the plant's pallets are dispatched to.
+  static const SimpleListMember customers =
+      one_column(SimpleListKind::Customers, "Customers", "customers", "Customer", "CUSTOMER",
+                 "Name of the customer:", false, "Do you want to delete this customer?", "CUST1");
   switch (kind) {
+    case SimpleListKind::Customers:
+      return customers;
     case SimpleListKind::Tanks:
       return tanks;
     case SimpleListKind::Bottles:

@@ -9,7 +9,7 @@
 
 // The four small reference lists share one window design; a member differs only in
 // what this table says.
-enum class SimpleListKind { Tanks, Bottles, Infusions, WaterTypes };
+enum class SimpleListKind { Tanks, Bottles, Infusions, WaterTypes, Customers };
 
 struct SimpleListMember {
   SimpleListKind kind;

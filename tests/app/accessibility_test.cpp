@@ -138,15 +138,16 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
       {"TLot_trace", &seam(app).lot_trace()},
       {"TDispatch", &seam(app).dispatch_window()},
       {"TGs1_settings", &seam(app).gs1_settings()},
+      {"TCustomers", &seam(app).customers()},
       {"TReceive_ingredients", &seam(app).receive_ingredients()},
       {"TSuppliers", &seam(app).suppliers()},
       {"TRecall_exercises", &seam(app).recall_exercises()},
       {"TLot_readings", &seam(app).lot_readings()},
       {"TQuality_chart", &seam(app).quality_chart()},
   };
-  // The seventeen, the two of the lot records, dispatch, the GS1 settings, receiving,
-  // suppliers, recall exercises and the two of quality control.
-  ASSERT_EQ(windows.size(), 26u);
+  // The seventeen, the two of the lot records, dispatch, the GS1 settings, customers,
+  // receiving, suppliers, recall exercises and the two of quality control.
+  ASSERT_EQ(windows.size(), 27u);
 
   // Hidden by design and never shown to a person: code presses or reads them.
   const std::set<const QWidget*> holders = {
@@ -191,6 +192,24 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
             << "Alt+" << QString(mnemonics[i].first).toStdString() << " is taken twice";
   }
   EXPECT_GT(controls, 60);
+}
+
+// One letter is one action across the recipe windows: Alt+P in the editor does not approve
+// where in the history it compares. The one action both offer has the same letter.
+TEST_F(Accessibility, TheRecipeWindowsActionsEachHaveTheirOwnLetter) {
+  MixwrightApp& app = *h.app;
+  std::map<QChar, QStringList> actions;
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           &seam(app).recipe_editor(), &seam(app).recipe_history(), &seam(app).recipes()})
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+      if (const QChar key = mnemonic(button->text()); !key.isNull()) {
+        const QString caption = QString(button->text()).remove('&');
+        if (!actions[key].contains(caption)) actions[key] << caption;
+      }
+  for (const auto& [key, captions] : actions)
+    EXPECT_EQ(captions.size(), 1) << "Alt+" << QString(key).toStdString() << ": "
+                                  << captions.join(", ").toStdString();
+  EXPECT_EQ(actions[QChar('p')], QStringList{"Approve"});
 }
 
 TEST_F(Accessibility, TabFollowsTheWindowsFromTopLeft) {

@@ -115,6 +115,7 @@ TEST_F(ScreenFit, EveryWindowShowsAllItsControlsOnTheSmallestScreen) {
       {"TPallet_cards", &seam(app).pallet_cards()},
       {"TDispatch", &seam(app).dispatch_window()},
       {"TGs1_settings", &seam(app).gs1_settings()},
+      {"TCustomers", &seam(app).customers()},
   };
   for (const auto& [title, window] : windows) {
     SCOPED_TRACE(title);

@@ -198,8 +198,8 @@ TEST_F(Startup, FillsEveryListAndShowsTheCalculator) {
   EXPECT_TRUE(seam(app).release_timer().isActive());
   EXPECT_FALSE(seam(app).splash().isVisible());
   // One statement per list, never one per row: user, users, folders, sizes, tanks, infusion
-  // ingredients, water types, ingredients, syrups, recipes; the schema version.
-  EXPECT_EQ(app.db().statements_sent(), 11u);
+  // ingredients, water types, customers, ingredients, syrups, recipes; the schema version.
+  EXPECT_EQ(app.db().statements_sent(), 12u);
   EXPECT_TRUE(calc.statusBar()->currentMessage().isEmpty());  // the database has its keys
   EXPECT_TRUE(h.platform.fetched.empty());                    // no update location: nothing fetched
 }

@@ -35,6 +35,7 @@ class DispatchWindow : public ::testing::Test {
                                        std::nullopt)
                      .sscc;
     void_pallet(c(), pallets[2], "printed twice", "anna", clock.at);
+    lists.reset(NameList::customers, load_customers(c()));
     win.open(QRect(0, 0, 900, 640));
   }
   // What a scanner types for a pallet's label: its element string with FNC1 as the group
@@ -64,7 +65,8 @@ class DispatchWindow : public ::testing::Test {
   RecordedMessages mess;
   FixedClock clock{QDateTime(QDate(2027, 1, 3), QTime(9, 0))};
   TestUser user;
-  TDispatch win{{db.connection(), mess, clock, user}};
+  ReferenceData lists;
+  TDispatch win{{db.connection(), mess, clock, user, lists}};
   QStringList pallets;
 };
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -292,6 +293,25 @@ TEST_F(LotWindows, TwoWorkstationsSavingOneSupplierLotAtOnceCountItOnce) {
                          "COUNT(*) > 1"),
             QStringList{});
   EXPECT_EQ(entries(), lots);
+}
+
+// An earlier lot's rows come with the weights its recipe gives for the lot's bottles and size.
+TEST_F(LotWindows, AnEarlierLotsRowsComeWithTheirCalculatedWeights) {
+  insert_recipe(c(), example_recipe("LEMON SYRUP", "Bottling", "syrup", "60", "10",
+                                    {{"SUGAR", "60"}, {"WATER", "40"}}));
+  recording.open_for_lot(QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QLineEdit* lot = find<QLineEdit>(recording, "lot1");
+  QTest::keyClicks(lot, "7");
+  QTest::keyClick(lot, Qt::Key_Return);
+  ASSERT_EQ(recording.state().rows.size(), 2u);
+  auto* rows = find<QTableWidget>(recording, "rows1");
+  for (int i = 0; i < 2; ++i) {
+    const QString calculated = rows->item(i, 1)->text();
+    EXPECT_FALSE(calculated.isEmpty()) << i;
+    EXPECT_EQ(find<QLineEdit>(recording, QString("used_kg_%1").arg(i))->text(), calculated);
+  }
+  EXPECT_TRUE(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
 }
 
 // Closing the window with scanned rows not saved asks first, naming how many.

@@ -16,6 +16,7 @@
 #include "calculator/TReceive_ingredients.h"
 #include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
+#include "calculator/mass_balance.h"
 #include "common/gs1.h"
 #include "common/reference_data.h"
 #include "documents/document_printer.h"
@@ -142,6 +143,93 @@ TEST_F(ReceiptWindows, ReceivingByScannerStoresOneReceiptPerScanAndARefusalNothi
             "You do not have permission to receive ingredients. To unlock, contact the "
             "administrator and provide your name:");
   EXPECT_EQ(count("ingredient_receipts"), 2);
+}
+
+// A receipt corrected in the window: a new row naming the old one, which is kept; the
+// balance counts the correction; a second correction of the same receipt from another
+// workstation is refused; Read Only stores nothing.
+TEST_F(ReceiptWindows, AReceiptIsCorrectedAsANewRowAndOnlyOnce) {
+  c().execute(
+      "INSERT INTO ingredient_receipts (ingredient, supplier, supplier_lot, received_on, kg, "
+      "best_before, delivery_ref, received_by, recorded_on) VALUES ('SUGAR', 'CANE & CO', "
+      "'S24-01', '2026-12-20', 500, '2027-06-30', 'DN-9', 'x', '2026-12-20 08:00:00'), "
+      "('SUGAR', 'CANE & CO', 'S24-02', '2026-12-21', 250, NULL, 'DN-10', 'x', "
+      "'2026-12-21 08:00:00'), ('CITRIC ACID', 'ACIDS LTD', 'C1', '2026-12-22', 25, NULL, "
+      "'DN-11', 'x', '2026-12-22 08:00:00')");
+  TReceive_ingredients w({db.connection(), mess, regional, clock, user, lists});
+  TReceive_ingredients other({db.connection(), mess, regional, clock, user, lists});
+  w.open(QRect(0, 0, 1000, 680));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QComboBox* ingredient = find<QComboBox>(w, "ingredient1");
+  QTRY_VERIFY(ingredient->hasFocus());
+  QTest::keyClicks(ingredient, "SUGAR");
+  QTreeWidget* recent = find<QTreeWidget>(w, "recent1");
+  ASSERT_EQ(recent->topLevelItemCount(), 2);  // newest first, this ingredient only
+  EXPECT_EQ(recent->topLevelItem(0)->text(0), "S24-02");
+  recent->setFocus();
+  QTest::keyClick(recent, Qt::Key_Down);
+  QTest::keyClick(recent, Qt::Key_Down);
+  ASSERT_EQ(recent->currentItem()->text(0), "S24-01");
+  QTest::keyClick(find<QPushButton>(w, "correct1"), Qt::Key_Space);
+  EXPECT_EQ(find<QComboBox>(w, "supplier1")->currentText(), "CANE & CO");
+  EXPECT_EQ(find<QDateEdit>(w, "received1")->date(), QDate(2026, 12, 20));
+  EXPECT_EQ(find<QLineEdit>(w, "delivery1")->text(), "DN-9");
+  EXPECT_EQ(find<QLineEdit>(w, "scan1")->text(), "S24-01");
+  EXPECT_EQ(find<QLineEdit>(w, "best_before1")->text(), "2027-06-30");
+  QLineEdit* kg = find<QLineEdit>(w, "kg1");
+  ASSERT_TRUE(kg->hasFocus());
+  EXPECT_EQ(kg->text(), "500,00");
+  QLineEdit* delivery = find<QLineEdit>(w, "delivery1");
+  delivery->selectAll();
+  QTest::keyClicks(delivery, "DN-9A");
+  kg->setFocus();
+  kg->selectAll();
+  QTest::keyClicks(kg, "480,5");
+  QTest::keyClick(kg, Qt::Key_Return);
+  QTreeWidget* lines = find<QTreeWidget>(w, "lines1");
+  ASSERT_EQ(lines->topLevelItemCount(), 1);
+  EXPECT_EQ(lines->topLevelItem(0)->text(4), "correction");
+
+  // Another workstation has the same receipt in its fields.
+  other.open(QRect(0, 0, 1000, 680));
+  QTest::keyClicks(find<QComboBox>(other, "ingredient1"), "SUGAR");
+  QTreeWidget* other_recent = find<QTreeWidget>(other, "recent1");
+  other_recent->setCurrentItem(other_recent->topLevelItem(1));
+  QTest::keyClick(find<QPushButton>(other, "correct1"), Qt::Key_Space);
+  QLineEdit* other_kg = find<QLineEdit>(other, "kg1");
+  other_kg->selectAll();
+  QTest::keyClicks(other_kg, "490");
+  QTest::keyClick(other_kg, Qt::Key_Return);
+
+  // Read Only: refused, nothing stored.
+  user.caption = "Read Only";
+  QTest::keyClick(find<QPushButton>(w, "save1"), Qt::Key_Space);
+  EXPECT_TRUE(mess.last().value(0).startsWith("You do not have permission to receive"));
+  EXPECT_EQ(count("ingredient_receipts"), 3);
+  user.caption = TestUser().caption;
+  QTest::keyClick(find<QPushButton>(w, "save1"), Qt::Key_Space);
+  EXPECT_EQ(mess.last().value(0), "Receipts have been saved to database.");
+  EXPECT_EQ(first_column(c(),
+                         "SELECT CONCAT_WS('|', r.supplier_lot, r.supplier, r.received_on, r.kg, "
+                         "r.best_before, r.delivery_ref, r.received_by, o.supplier_lot) FROM "
+                         "ingredient_receipts r JOIN ingredient_receipts o ON o.id = r.replaces"),
+            QStringList({"S24-01|CANE & CO|2026-12-20|480.5000|2027-06-30|DN-9A|rita|S24-01"}));
+  EXPECT_EQ(count("ingredient_receipts"), 4);  // the old row kept
+  const SupplierLotBalance balance = supplier_lot_balance(c(), "SUGAR", "S24-01");
+  ASSERT_EQ(balance.receipts.size(), 1u);
+  EXPECT_EQ(balance.receipts[0].delivery_ref, "DN-9A");
+  EXPECT_EQ(balance.received_kg, "480.5000");
+  // The list shows the correction in place of the receipt it replaced.
+  ASSERT_EQ(recent->topLevelItemCount(), 2);
+  EXPECT_EQ(recent->topLevelItem(1)->text(3), "480,50");
+  EXPECT_EQ(recent->topLevelItem(1)->text(7), "corrected");
+
+  QTest::keyClick(find<QPushButton>(other, "save1"), Qt::Key_Space);
+  EXPECT_EQ(mess.last(),
+            (QStringList{"The receipt to correct has been corrected already, or is gone:", "S24-01",
+                         "Nothing was stored. Choose the ingredient again to see its latest "
+                         "receipts."}));
+  EXPECT_EQ(count("ingredient_receipts"), 4);
 }
 
 TEST_F(ReceiptWindows, SuppliersAreAddedByNameAndContactAndTechnicalOnlyReads) {

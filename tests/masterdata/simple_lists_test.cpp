@@ -24,6 +24,8 @@ TEST(SimpleListFamily, EachMemberHasItsCaptionsTableAndQuestion) {
        "Ingredients:", "OK", "Do you want to delete this ingredient?", "INGR1", "hot_infusion", 1},
       {SimpleListKind::WaterTypes, "Water types", "WATER TYPE", "Water type:", "OK",
        "Do you want to delete this ingredient?", "WATE1", "water_types", 1},
+      {SimpleListKind::Customers, "Customers", "CUSTOMER", "Name of the customer:", "OK",
+       "Do you want to delete this customer?", "CUST1", "customers", 1},
   };
   for (const Case& c : cases) {
     const SimpleListMember& m = member(c.kind);

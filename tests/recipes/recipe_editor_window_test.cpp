@@ -8,9 +8,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "common/guarded.h"
 #include "recipes/TRecipe_editor.h"
@@ -233,8 +233,7 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   // A "%" that is not a number names its row; the row stays and the sum keeps its value.
   edit_percent(1, "abc");
   ASSERT_EQ(shown(), 1);
-  EXPECT_TRUE(last().line1.contains("row 2"))
-      << last().line1.toStdString();
+  EXPECT_TRUE(last().line1.contains("row 2")) << last().line1.toStdString();
   EXPECT_EQ(row_texts(), (QStringList{"SUGAR|50", "WATER|abc"}));
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "89.5000");
   edit_percent(1, "10");
@@ -266,8 +265,7 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "100.0000");
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "TOO MANY");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  EXPECT_TRUE(last().line1.contains("at most 20"))
-      << last().line1.toStdString();
+  EXPECT_TRUE(last().line1.contains("at most 20")) << last().line1.toStdString();
   EXPECT_TRUE(ed().isVisible());
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'TOO MANY'"), 0);
 }
@@ -373,9 +371,8 @@ TEST_F(RecipeEditorWindow, ANameIsTrimmedAndSaveWithoutOneOrWithOneTooLongKeepsT
     QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
     ASSERT_EQ(shown(), before + 1);
     EXPECT_EQ(last().line1, r.line1);
-    if (r.typed.trimmed().isEmpty())
-      EXPECT_EQ(last().line2, "Recipe name:");
-      EXPECT_TRUE(ed().isVisible());
+    if (r.typed.trimmed().isEmpty()) EXPECT_EQ(last().line2, "Recipe name:");
+    EXPECT_TRUE(ed().isVisible());
     EXPECT_EQ(row_texts(), QStringList{"SUGAR|60"});  // the values stay
     EXPECT_EQ(count(c(), "SELECT * FROM recipes"), recipes);
     EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups);
@@ -490,8 +487,7 @@ TEST_F(RecipeEditorWindow, StaleSaveIsReportedAndTheEditorKeepsItsValues) {
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
   EXPECT_EQ(last().line2, "SHARED");
-  EXPECT_TRUE(
-      last().line1.startsWith("The recipe name cannot be used"));
+  EXPECT_TRUE(last().line1.startsWith("The recipe name cannot be used"));
   control<QLineEdit>(ed(), "recipe_name")->selectAll();
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED MINE");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
@@ -616,7 +612,13 @@ TEST_F(RecipeEditorWindow, OpenedOnASecondRecipeShowsAndSavesTheSecond) {
 TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   start();
   ed().open_new(kOver);
-  QTest::mouseClick(control<QPushButton>(ed(), "button5"), Qt::LeftButton);
+  // Alt+P asks first; only YES fills the approval fields.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
+  QTest::keyClick(&ed(), Qt::Key_P, Qt::AltModifier);
+  QTRY_VERIFY(!mess.shown.empty() && last().line1 == "Do you want to approve this recipe?");
+  EXPECT_EQ(mess.shown.back().action_code, kRecipeApproveAction);
+  EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "");
+  run_guarded(mess, [this] { ed().confirm_approve(); });  // YES
   EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "john.smith");
   EXPECT_EQ(control<QLineEdit>(ed(), "appon")->text(), "04/03/2024");
   ed().close();

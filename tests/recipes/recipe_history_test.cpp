@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -157,8 +159,8 @@ class HistoryWindowAlone : public ::testing::Test {
   CancelledPrinterDialog no_dialog;
   DocumentPrinter printer{PrintTarget{pdf.path()}, no_dialog};
   RecordingOpener opener;
-  TRecipe_history history{{db.connection(), mess, regional, clock, settings, printer, opener,
-                           exports.path()}};
+  TRecipe_history history{
+      {db.connection(), mess, regional, clock, settings, printer, opener, exports.path()}};
 };
 
 // Over the demo data's fourteen versions.
@@ -331,10 +333,12 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   EXPECT_EQ(lines["GINGER"], "|2%|added");
   EXPECT_EQ(lines["Saved by:"], "anna.lee|mark.hale|");
 
-  // "Only changes" by the keyboard hides the unchanged lines.
+  // "Only changes" by its mnemonic, the first key after the comparison opened, hides the
+  // unchanged lines: the tick and the rows agree.
   auto* only = control<QCheckBox>(w(), "only_changes_box");
-  only->setFocus();
-  QTest::keyClick(only, Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+  QTRY_VERIFY(only->isChecked());
   lines = shown();
   EXPECT_EQ(lines.count("SUGAR"), 0u);
   EXPECT_EQ(lines.count("Yield:"), 0u);
@@ -380,8 +384,7 @@ TEST_F(HistoryComparison, DifferentRecipesAreRefusedAndThePreviousVersionIsFound
   click_row(2, Qt::ControlModifier);
   QTest::mouseClick(control<QPushButton>(w(), "compare_button"), Qt::LeftButton);
   EXPECT_FALSE(w().comparison_shown());
-  EXPECT_EQ(last().line1,
-            comparison_refusal_different_recipes("AAA CMP", "AAA OTHER"));
+  EXPECT_EQ(last().line1, comparison_refusal_different_recipes("AAA CMP", "AAA OTHER"));
 
   click_row(1);
   QTest::mouseClick(control<QPushButton>(w(), "compare_previous_button"), Qt::LeftButton);
@@ -393,8 +396,7 @@ TEST_F(HistoryComparison, DifferentRecipesAreRefusedAndThePreviousVersionIsFound
   click_row(0);
   QTest::mouseClick(control<QPushButton>(w(), "compare_previous_button"), Qt::LeftButton);
   EXPECT_FALSE(w().comparison_shown());
-  EXPECT_EQ(last().line1,
-            comparison_refusal_no_previous("AAA CMP", "1"));
+  EXPECT_EQ(last().line1, comparison_refusal_no_previous("AAA CMP", "1"));
 }
 
 // What the editor's "Compare with previous" asks for: the stored version and the one

@@ -42,6 +42,7 @@ class AppSeam {
   TBottles& bottles() const { return *app_.bottles_; }
   TInfusions& infusions() const { return *app_.infusions_; }
   TWater_types& water_types() const { return *app_.water_types_; }
+  TCustomers& customers() const { return *app_.customers_; }
   TDomke& domke() const { return *app_.domke_; }
   TPrint_preview& print_preview() const { return *app_.print_preview_; }
   TValue_editor& value_editor() const { return *app_.value_editor_; }
@@ -60,6 +61,7 @@ class AppSeam {
   TQuality_chart& quality_chart() const { return *app_.quality_chart_; }
   // "Timer2", the minute release check.
   QTimer& release_timer() const { return app_.Timer2_; }
+  const ActivationOrder& activation_order() const { return app_.activation_order_; }
 
  private:
   MixwrightApp& app_;

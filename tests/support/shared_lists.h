@@ -12,6 +12,7 @@ inline void fill_shared_lists(Connection& db, ReferenceData& lists) {
   lists.reset(NameList::ingredients, loaded.ingredients);
   lists.reset(NameList::infusion_ingredients, loaded.infusion_ingredients);
   lists.reset(NameList::water_types, loaded.water_types);
+  lists.reset(NameList::customers, loaded.customers);
   lists.reset_tanks(loaded.tanks);
   lists.reset(NameList::sizes, loaded.sizes);
 }
