@@ -468,7 +468,7 @@ TEST_F(RecipeWiring, TheEditorComparesItsRecipeWithThePreviousVersion) {
   auto* lines = control<QTreeWidget>(history, "compare_lines");
   const int all_lines = lines->topLevelItemCount();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
-  QTRY_VERIFY(control<QCheckBox>(history, "only_changes_box")->isChecked());
+  ASSERT_EVENTUALLY(control<QCheckBox>(history, "only_changes_box")->isChecked());
   EXPECT_LT(lines->topLevelItemCount(), all_lines);
 }
 
@@ -485,7 +485,7 @@ TEST_F(RecipeWiring, AClosedWindowGivesTheKeysToTheWindowInFront) {
   click(control<QPushButton>(list(), "button2"));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
   ed().close();
-  QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&list()));
+  ASSERT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(&list()));
   // The program itself hands the keys on (a window manager might choose the calculator).
   EXPECT_EQ(h.seam().activation_order().order().front(), static_cast<QWidget*>(&list()));
   EXPECT_EQ(h.seam().activation_order().order().back(), static_cast<QWidget*>(&ed()));

@@ -161,7 +161,7 @@ TEST_F(ReceiptWindows, AReceiptIsCorrectedAsANewRowAndOnlyOnce) {
   w.open(QRect(0, 0, 1000, 680));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   QComboBox* ingredient = find<QComboBox>(w, "ingredient1");
-  QTRY_VERIFY(ingredient->hasFocus());
+  ASSERT_EVENTUALLY(ingredient->hasFocus());
   QTest::keyClicks(ingredient, "SUGAR");
   QTreeWidget* recent = find<QTreeWidget>(w, "recent1");
   ASSERT_EQ(recent->topLevelItemCount(), 2);  // newest first, this ingredient only

@@ -615,7 +615,7 @@ TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   // Alt+P asks first; only YES fills the approval fields.
   ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
   QTest::keyClick(&ed(), Qt::Key_P, Qt::AltModifier);
-  QTRY_VERIFY(!mess.shown.empty() && last().line1 == "Do you want to approve this recipe?");
+  ASSERT_EVENTUALLY(!mess.shown.empty() && last().line1 == "Do you want to approve this recipe?");
   EXPECT_EQ(mess.shown.back().action_code, kRecipeApproveAction);
   EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "");
   run_guarded(mess, [this] { ed().confirm_approve(); });  // YES

@@ -338,7 +338,7 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   auto* only = control<QCheckBox>(w(), "only_changes_box");
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
-  QTRY_VERIFY(only->isChecked());
+  ASSERT_EVENTUALLY(only->isChecked());
   lines = shown();
   EXPECT_EQ(lines.count("SUGAR"), 0u);
   EXPECT_EQ(lines.count("Yield:"), 0u);
