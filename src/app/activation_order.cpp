@@ -1,7 +1,7 @@
 #include "app/activation_order.h"
 
-#include <QEvent>
 #include <QApplication>
+#include <QEvent>
 #include <algorithm>
 
 void ActivationOrder::watch(QWidget& window) {
@@ -27,7 +27,10 @@ bool ActivationOrder::eventFilter(QObject* watched, QEvent* event) {
     // The hidden window goes to the back. When it had the keys, the first one still shown
     // takes them, asked for at once: a window the same handler opens next asks later and
     // wins.
-    const bool had_keys = QApplication::activeWindow() == window;
+    // Some platforms take the keys from the hidden window before its hide event arrives:
+    // no active window then means it had them.
+    const QWidget* active = QApplication::activeWindow();
+    const bool had_keys = active == window || active == nullptr;
     order_.erase(at);
     order_.push_back(window);
     if (had_keys)

@@ -36,6 +36,7 @@
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
 #include "window_controls.h"
+#include "eventually.h"
 
 namespace {
 
@@ -319,7 +320,7 @@ TEST_F(Accessibility, FolderIsChosenByKeyboardWithoutTyping) {
   QTest::keyClick(&calc, Qt::Key_D, Qt::AltModifier);
   ASSERT_TRUE(control<QComboBox>(calc, "ComboBox3")->isVisible());
   QAbstractItemView* list = control<QComboBox>(calc, "ComboBox3")->view();
-  QTRY_VERIFY(list->isVisible());
+  ASSERT_EVENTUALLY(list->isVisible());
   QTest::keyClicks(list, "zz");
   EXPECT_EQ(list->currentIndex().data().toString(), first);
   QTest::keyClick(list, list->currentIndex().row() > 0 ? Qt::Key_Up : Qt::Key_Down);
@@ -332,7 +333,7 @@ TEST_F(Accessibility, FolderIsChosenByKeyboardWithoutTyping) {
   // Space on the focused label opens the list as well.
   control<QLabel>(calc, "folder_label")->setFocus();
   QTest::keyClick(control<QLabel>(calc, "folder_label"), Qt::Key_Space);
-  QTRY_VERIFY(control<QComboBox>(calc, "ComboBox3")->view()->isVisible());
+  ASSERT_EVENTUALLY(control<QComboBox>(calc, "ComboBox3")->view()->isVisible());
   QTest::keyClick(control<QComboBox>(calc, "ComboBox3")->view(), Qt::Key_Escape);
   EXPECT_EQ(control<QLabel>(calc, "folder_label")->text(), next);
   calc.hide();

@@ -17,6 +17,7 @@
 #include "recipes/recipe_save.h"
 #include "window_controls.h"
 #include "window_input.h"
+#include "eventually.h"
 
 // The application's part between windows, each built alone in its own folder's tests: the
 // menu opens them at the user's level, one window's request opens another, the dialog's
@@ -159,7 +160,7 @@ TEST_F(MasterDataWiring, TheIngredientWindowsAnswerTheMenuTheListAndTheDialog) {
   click(control<QPushButton>(list(), "button4"));
   auto* found = control<QTreeWidget>(list(), "lv1");
   ASSERT_EQ(found->topLevelItemCount(), 1);
-  QTRY_VERIFY(found->visualItemRect(found->topLevelItem(0)).isValid());
+  ASSERT_EVENTUALLY(found->visualItemRect(found->topLevelItem(0)).isValid());
   const QPoint at = found->visualItemRect(found->topLevelItem(0)).center();
   QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(found->viewport(), Qt::LeftButton, {}, at);
@@ -467,7 +468,7 @@ TEST_F(RecipeWiring, TheEditorComparesItsRecipeWithThePreviousVersion) {
   auto* lines = control<QTreeWidget>(history, "compare_lines");
   const int all_lines = lines->topLevelItemCount();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
-  QTRY_VERIFY(control<QCheckBox>(history, "only_changes_box")->isChecked());
+  ASSERT_EVENTUALLY(control<QCheckBox>(history, "only_changes_box")->isChecked());
   EXPECT_LT(lines->topLevelItemCount(), all_lines);
 }
 
@@ -484,7 +485,7 @@ TEST_F(RecipeWiring, AClosedWindowGivesTheKeysToTheWindowInFront) {
   click(control<QPushButton>(list(), "button2"));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
   ed().close();
-  QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&list()));
+  ASSERT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(&list()));
   // The program itself hands the keys on (a window manager might choose the calculator).
   EXPECT_EQ(h.seam().activation_order().order().front(), static_cast<QWidget*>(&list()));
   EXPECT_EQ(h.seam().activation_order().order().back(), static_cast<QWidget*>(&ed()));

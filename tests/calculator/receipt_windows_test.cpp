@@ -26,6 +26,7 @@
 #include "test_database.h"
 #include "test_recipes.h"
 #include "window_alone.h"
+#include "eventually.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(ReceiptWindows, ReceivingByScannerStoresOneReceiptPerScanAndARefusalNothi
   w.open(QRect(0, 0, 1000, 680));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   QComboBox* ingredient = find<QComboBox>(w, "ingredient1");
-  QTRY_VERIFY(ingredient->hasFocus());
+  ASSERT_EVENTUALLY(ingredient->hasFocus());
   QTest::keyClicks(ingredient, "SUGAR");
   QComboBox* supplier = find<QComboBox>(w, "supplier1");
   QTest::keyClick(ingredient, Qt::Key_Tab);
@@ -160,7 +161,7 @@ TEST_F(ReceiptWindows, AReceiptIsCorrectedAsANewRowAndOnlyOnce) {
   w.open(QRect(0, 0, 1000, 680));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   QComboBox* ingredient = find<QComboBox>(w, "ingredient1");
-  QTRY_VERIFY(ingredient->hasFocus());
+  ASSERT_EVENTUALLY(ingredient->hasFocus());
   QTest::keyClicks(ingredient, "SUGAR");
   QTreeWidget* recent = find<QTreeWidget>(w, "recent1");
   ASSERT_EQ(recent->topLevelItemCount(), 2);  // newest first, this ingredient only
@@ -320,7 +321,7 @@ TEST_F(ReceiptWindows, SuppliersAreAddedByNameAndContactAndTechnicalOnlyReads) {
   w.open_for(true, QRect(0, 0, 760, 560));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   QLineEdit* name = find<QLineEdit>(w, "name1");
-  QTRY_VERIFY(name->hasFocus());
+  ASSERT_EVENTUALLY(name->hasFocus());
   QTest::keyClicks(name, "  SACKS LTD ");
   QTest::keyClick(name, Qt::Key_Return);
   QLineEdit* contact = find<QLineEdit>(w, "contact1");
@@ -402,7 +403,7 @@ TEST_F(ReceiptWindows, ATimedRecallExerciseRecordsItsStepsAndItsDuration) {
   clock.at = kNow.addSecs(40);
   QTest::keyClick(&trace, Qt::Key_A, Qt::AltModifier);  // the backward page
   QLineEdit* lot = find<QLineEdit>(trace, "lot1");
-  QTRY_VERIFY(find<QWidget>(trace, "kind1")->hasFocus() || lot->isVisible());
+  ASSERT_EVENTUALLY(find<QWidget>(trace, "kind1")->hasFocus() || lot->isVisible());
   lot->setFocus();
   QTest::keyClicks(lot, "7");
   QTest::keyClick(lot, Qt::Key_Return);

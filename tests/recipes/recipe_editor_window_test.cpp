@@ -21,6 +21,7 @@
 #include "window_alone.h"
 #include "window_controls.h"
 #include "window_input.h"
+#include "eventually.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& s, std::ostream* os) {
@@ -125,12 +126,12 @@ class RecipeEditorWindow : public ::testing::Test {
     click_row(row, 1);
     QTest::keyClick(control<QTreeWidget>(ed(), "lv1"), Qt::Key_F2);
     QLineEdit* editor = nullptr;
-    QTRY_VERIFY((editor = control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>()) !=
+    ASSERT_EVENTUALLY((editor = control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>()) !=
                 nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>());
+    ASSERT_EVENTUALLY(!control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>());
   }
   // "Edit selected" in the recipe list: the application opens the recipe over the list.
   void open_from_list(const QString& folder, const QString& name) {
@@ -245,7 +246,7 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
       QContextMenuEvent::Mouse, second.center(),
       control<QTreeWidget>(ed(), "lv1")->viewport()->mapToGlobal(second.center()));
   QApplication::sendEvent(control<QTreeWidget>(ed(), "lv1")->viewport(), &menu_event);
-  QTRY_VERIFY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
+  ASSERT_EVENTUALLY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
   EXPECT_TRUE(control<QAction>(ed(), "del1")->isEnabled());
   QTest::mouseClick(
       control<QMenu>(ed(), "PopupMenu1"), Qt::LeftButton, {},
@@ -254,7 +255,7 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "50.0000");
   control<QTreeWidget>(ed(), "lv1")->clearSelection();
   QApplication::sendEvent(control<QTreeWidget>(ed(), "lv1")->viewport(), &menu_event);
-  QTRY_VERIFY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
+  ASSERT_EVENTUALLY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
   EXPECT_FALSE(control<QAction>(ed(), "del1")->isEnabled());
   control<QMenu>(ed(), "PopupMenu1")->hide();
 
@@ -614,7 +615,7 @@ TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   // Alt+P asks first; only YES fills the approval fields.
   ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
   QTest::keyClick(&ed(), Qt::Key_P, Qt::AltModifier);
-  QTRY_VERIFY(!mess.shown.empty() && last().line1 == "Do you want to approve this recipe?");
+  ASSERT_EVENTUALLY(!mess.shown.empty() && last().line1 == "Do you want to approve this recipe?");
   EXPECT_EQ(mess.shown.back().action_code, kRecipeApproveAction);
   EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "");
   run_guarded(mess, [this] { ed().confirm_approve(); });  // YES

@@ -17,6 +17,7 @@
 #include "test_database.h"
 #include "window_alone.h"
 #include "window_controls.h"
+#include "eventually.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -337,7 +338,7 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   auto* only = control<QCheckBox>(w(), "only_changes_box");
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
-  QTRY_VERIFY(only->isChecked());
+  ASSERT_EVENTUALLY(only->isChecked());
   lines = shown();
   EXPECT_EQ(lines.count("SUGAR"), 0u);
   EXPECT_EQ(lines.count("Yield:"), 0u);
@@ -367,7 +368,7 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
   EXPECT_TRUE(strings.contains("WATER"));
   EXPECT_TRUE(strings.contains("changed"));
-  QTRY_COMPARE(mess.shown.empty() ? QString() : last().line1,
+  ASSERT_EVENTUALLY_EQ(mess.shown.empty() ? QString() : last().line1,
                QString("The comparison has been exported to a spreadsheet in:"));
 
   // Escape goes back to the list, the choice kept.
