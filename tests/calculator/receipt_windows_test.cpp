@@ -262,7 +262,7 @@ TEST_F(ReceiptWindows, TheTracesSupplierLotFieldReadsASacksLabel) {
   trace.open(QRect(0, 0, 1100, 760));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&trace));
   QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
-  QTRY_VERIFY(ingredient->hasFocus());
+  ASSERT_EVENTUALLY(ingredient->hasFocus());
   QTest::keyClicks(ingredient, "SUGAR");
   QLineEdit* lot = find<QLineEdit>(trace, "supplier_lot1");
   QLabel* question = find<QLabel>(trace, "question1");
