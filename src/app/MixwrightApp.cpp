@@ -159,6 +159,17 @@ MixwrightApp::MixwrightApp(PlatformServices& platform, AppSettings settings,
       LotReadingsServices{db_, *mess_, regional_, platform_, *this});
   quality_chart_ = std::make_unique<TQuality_chart>(QualityChartServices{
       db_, *mess_, regional_, platform_, personal, *printer_, platform_, export_folder});
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           calculator_.get(),      settings_window_.get(),   mess_.get(),
+           recipes_.get(),         ingredients_.get(),       tanks_.get(),
+           bottles_.get(),         infusions_.get(),         water_types_.get(),
+           domke_.get(),           print_preview_.get(),     value_editor_.get(),
+           recipe_editor_.get(),   ingredient_editor_.get(), recipe_history_.get(),
+           pallet_cards_.get(),    lot_ingredients_.get(),   lot_trace_.get(),
+           dispatch_window_.get(), gs1_settings_.get(),      receive_ingredients_.get(),
+           suppliers_.get(),       recall_exercises_.get(),  lot_readings_.get(),
+           quality_chart_.get()})
+    activation_order_.watch(*window);
   connect_windows();
 }
 
@@ -167,6 +178,7 @@ void MixwrightApp::connect_windows() {
       [this](const QString& notice) { calculator_->show_connection_notice(notice); });
   dispatch_.add(kRecipeDeleteAction, [this] { recipes_->confirm_delete(); });
   dispatch_.add(kRecipeUpdateAction, [this] { recipe_editor_->confirm_update(); });
+  dispatch_.add(kRecipeApproveAction, [this] { recipe_editor_->confirm_approve(); });
   connect(recipes_.get(), &TRecipes::add_recipe_requested, this,
           [this] { request(MenuAction::AddRecipe); });
   connect(recipes_.get(), &TRecipes::edit_recipe_requested, this,
@@ -586,10 +598,10 @@ void MixwrightApp::allowed(MenuAction action) {
       break;
     case MenuAction::RecordReadings:
       // After a saved lot that lot is shown; otherwise a lot is named, the held ones listed.
-      lot_readings_->open_for_lot(
-          calculator_->saved_lot_run() ? std::optional(calculator_->saved_lot_run()->lot)
-                                       : std::nullopt,
-          calculator_->geometry());
+      lot_readings_->open_for_lot(calculator_->saved_lot_run()
+                                      ? std::optional(calculator_->saved_lot_run()->lot)
+                                      : std::nullopt,
+                                  calculator_->geometry());
       break;
     case MenuAction::ControlChart:
       quality_chart_->open_for(calculator_->selected_recipe(), calculator_->geometry());

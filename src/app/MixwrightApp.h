@@ -11,6 +11,7 @@
 #include "app/answer_routing.h"
 #include "app/app_settings.h"
 #include "app/platform.h"
+#include "app/activation_order.h"
 #include "calculator/calculation.h"
 #include "common/access_levels.h"
 #include "common/message_request.h"
@@ -159,6 +160,9 @@ class MixwrightApp : public QObject,
   std::unique_ptr<TQuality_chart> quality_chart_;
 
   QTimer Timer2_;  // the minute release check
+  // The windows in the order they were last active: a hidden one gives the keys back to
+  // the one in front.
+  ActivationOrder activation_order_;
 
   PlatformServices& platform_;
   AppSettings settings_;

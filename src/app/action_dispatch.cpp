@@ -3,6 +3,7 @@
 #include "calculator/ingredient_lots.h"
 #include "calculator/lot_numbers.h"
 #include "documents/pallet_cards.h"
+#include "recipes/recipe_save.h"
 
 const std::vector<QString>& ActionDispatch::known_codes() {
   static const std::vector<QString> codes = {"RECIPE1",
@@ -20,6 +21,7 @@ const std::vector<QString>& ActionDispatch::known_codes() {
                                              kLotSecondUseQuestion,
                                              kLotDiscardQuestion,
                                              kPalletRangeQuestion,
+                                             kRecipeApproveAction,
                                              "SLOT1",
                                              "SUPP1"};
   return codes;

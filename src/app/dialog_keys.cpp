@@ -19,6 +19,7 @@ const std::vector<QuestionDefault>& question_defaults() {
       {"LOTSECOND1", B::No, "a supplier lot counts once unless it was used again"},
       {"LOTDISCARD1", B::No, "typed entries are kept unless discarding was meant"},
       {"PALLET1", B::Yes, "the user has just pressed PRINT and sees the count"},
+      {"APPROVE1", B::No, "an approval names the user: one key alone does not give it"},
       {"SLOT1", B::No, "a supplier lot that was not received, is past its date or used up"},
       {"SUPP1", B::No, "a delete cannot be undone"},
   };

@@ -113,7 +113,7 @@ void TLot_ingredients::load(const ProductionLot& lot) {
     candidates = state_.run->rows;
   } else if (std::optional<RecipeRecord> recipe =
                  recipe_of_lot(services_.db, lot, header->product)) {
-    candidates = recipe_rows(*recipe);
+    candidates = earlier_lot_rows(services_.db, lot, *recipe, services_.regional);
   }
   state_.rows = unrecorded_rows(candidates, latest_entries(state_.recorded));
   ui_->lot_caption->setText(

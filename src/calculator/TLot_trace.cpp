@@ -1,10 +1,13 @@
 #include "calculator/TLot_trace.h"
 
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QTextDocument>
 
+#include "calculator/ingredient_receipts.h"
 #include "calculator/mass_balance.h"
 #include "common/access_levels.h"
+#include "common/gs1.h"
 #include "common/guarded.h"
 #include "documents/document_printer.h"
 #include "documents/export_xlsx.h"
@@ -27,6 +30,7 @@ TLot_trace::TLot_trace(LotTraceServices services)
   // No column until a trace gives its own (the list's default would show a lone "1").
   ui_->results1->setHeaderHidden(true);
 
+  ui_->supplier_lot1->installEventFilter(this);
   MessagePresenter& mess = services_.mess;
   connect(ui_->trace_forward1, &QPushButton::clicked, this,
           guarded_slot(mess, this, &TLot_trace::trace_forward1Click));
@@ -61,6 +65,19 @@ TLot_trace::TLot_trace(LotTraceServices services)
 }
 
 TLot_trace::~TLot_trace() = default;
+
+bool TLot_trace::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->supplier_lot1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Scanners send FNC1 as the character itself or as Ctrl+], which is the same code.
+    if (key->text() == QString(gs1::group_separator) ||
+        (key->key() == Qt::Key_BracketRight && key->modifiers() == Qt::ControlModifier)) {
+      ui_->supplier_lot1->insert(QString(gs1::group_separator));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void TLot_trace::show_suppliers(const QStringList& names) {
   const QString typed = ui_->supplier1->currentText();
@@ -124,6 +141,16 @@ ForwardTrace TLot_trace::typed_forward_trace() const {
 }
 
 void TLot_trace::trace_forward1Click() {
+  // A sack's label gives its lot (10), shown in the field; one that does not read is
+  // refused and stays selected for the next scan.
+  QLineEdit* field = ui_->supplier_lot1;
+  const LotScan scan = read_lot_scan(field->text(), services_.clock.now().date());
+  if (scan.refusal) {
+    field->selectAll();
+    services_.mess.show_message(*scan.refusal);
+    return;
+  }
+  if (scan.supplier_lot != field->text()) field->setText(scan.supplier_lot);
   const ForwardTrace question = typed_forward_trace();
   if (std::optional<MessageRequest> refusal = forward_trace_refusal(question)) {
     services_.mess.show_message(*refusal);

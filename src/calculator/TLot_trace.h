@@ -58,11 +58,15 @@ class TLot_trace : public QWidget {
   void open(const QRect& over);
   const LotTraceState& state() const { return state_; }
 
+ protected:
+  // A line edit drops the group separator (FNC1) a scanner types: the supplier lot keeps it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  void trace_forward1Click();   // Enter in the supplier lot too
+  void trace_forward1Click();   // Enter in the supplier lot too; a sack's label gives its (10)
   void trace_backward1Click();  // Enter in the lot number too
   void trace_supplier1Click();
-  void trace_pallet1Click();    // Enter in the SSCC too
+  void trace_pallet1Click();  // Enter in the SSCC too
   void print1Click();
   void export1Click();
   void start_exercise1Click();

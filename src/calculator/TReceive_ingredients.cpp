@@ -2,7 +2,9 @@
 
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
+#include "calculator/ingredient_lots.h"
 #include "common/access_levels.h"
 #include "common/gs1.h"
 #include "common/guarded.h"
@@ -49,7 +51,16 @@ TReceive_ingredients::TReceive_ingredients(ReceivingServices services)
           guarded_slot(mess, this, &TReceive_ingredients::remove1Click));
   connect(ui_->save1, &QPushButton::clicked, this,
           guarded_slot(mess, this, &TReceive_ingredients::save1Click));
+  connect(ui_->correct1, &QPushButton::clicked, this,
+          guarded_slot(mess, this, &TReceive_ingredients::correct1Click));
+  connect(ui_->recent1, &QTreeWidget::itemActivated, this,
+          [this, &mess] { run_guarded(mess, [this] { correct1Click(); }); });
+  connect(ui_->ingredient1, &QComboBox::currentTextChanged, this,
+          [this, &mess] { run_guarded(mess, [this] { show_recent(); }); });
+  make_report_list(*ui_->recent1, 26, true);
+  ui_->correcting1->hide();
   show_lines();
+  show_recent();
 }
 
 TReceive_ingredients::~TReceive_ingredients() = default;
@@ -68,6 +79,8 @@ bool TReceive_ingredients::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TReceive_ingredients::set_names(QComboBox& box, const QStringList& names) {
+  // Filling the list passes through its first name: not a choice of ingredient.
+  const QSignalBlocker quiet(box);
   const QString typed = box.currentText();
   box.clear();
   box.addItems(names);
@@ -124,6 +137,12 @@ void TReceive_ingredients::add1Click() {
 
 void TReceive_ingredients::add_line(const ReceiptLine& line) {
   state_.lines.push_back(line);
+  // The line made from a chosen receipt's values replaces that receipt.
+  if (!state_.correcting.isEmpty()) {
+    state_.lines.back().replaces = state_.correcting;
+    state_.correcting.clear();
+    ui_->correcting1->hide();
+  }
   ui_->scan1->clear();
   ui_->scan1->setProperty("gtin", QString());
   ui_->best_before1->clear();
@@ -144,7 +163,9 @@ void TReceive_ingredients::show_lines() {
   QTreeWidget* list = ui_->lines1;
   list->clear();
   for (const ReceiptLine& l : state_.lines)
-    list->addTopLevelItem(new QTreeWidgetItem({l.supplier_lot, l.best_before, l.kg, l.gtin}));
+    list->addTopLevelItem(
+        new QTreeWidgetItem({l.supplier_lot, l.best_before, l.kg, l.gtin,
+                             l.replaces.isEmpty() ? QString() : QStringLiteral("correction")}));
   const int n = static_cast<int>(state_.lines.size());
   ui_->count1->setText(n == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(n));
   ui_->save1->setEnabled(n > 0);
@@ -171,6 +192,64 @@ void TReceive_ingredients::save1Click() {
     show_lines();
     busy.keep();
   }
+  // Saved or refused (another workstation corrected first): the list as it is now.
+  show_recent();
   services_.mess.show_message(outcome.message);
   if (outcome.saved) ui_->scan1->setFocus();
+}
+
+void TReceive_ingredients::show_recent() {
+  const QString ingredient = ui_->ingredient1->currentText().trimmed();
+  state_.recent.clear();
+  if (!state_.correcting.isEmpty()) {
+    state_.correcting.clear();
+    ui_->correcting1->hide();
+  }
+  if (services_.lists.names(NameList::ingredients).contains(ingredient))
+    state_.recent = recent_receipts(services_.db, ingredient);
+  QTreeWidget* list = ui_->recent1;
+  list->clear();
+  for (const ReceiptRecord& r : state_.recent)
+    list->addTopLevelItem(new QTreeWidgetItem(
+        {r.supplier_lot, r.supplier, r.received_on, shown_kg(r.kg, services_.regional),
+         r.best_before, r.delivery_ref, r.received_by,
+         r.replaces.isEmpty() ? QString() : QStringLiteral("corrected")}));
+  ui_->correct1->setEnabled(!state_.recent.empty());
+}
+
+void TReceive_ingredients::correct1Click() {
+  const int row = ui_->recent1->indexOfTopLevelItem(ui_->recent1->currentItem());
+  if (row < 0 || row >= static_cast<int>(state_.recent.size())) {
+    services_.mess.show_message(MessageRequest::plain(
+        QStringLiteral("Choose the receipt to correct first."), QString(),
+        QStringLiteral("Only the latest receipt of a chain can be corrected.")));
+    return;
+  }
+  // The day, supplier and delivery fields belong to every line: a correction brings its
+  // receipt's, so it starts on an empty list.
+  if (!state_.lines.empty()) {
+    services_.mess.show_message(MessageRequest::plain(
+        QStringLiteral("Save or remove the lines to receive first."),
+        QStringLiteral("%1 waiting")
+            .arg(state_.lines.size() == 1 ? QStringLiteral("1 line")
+                                          : QStringLiteral("%1 lines").arg(state_.lines.size())),
+        QStringLiteral("A correction keeps the day, supplier and delivery of its receipt.")));
+    return;
+  }
+  const ReceiptRecord& r = state_.recent[row];
+  ui_->supplier1->setEditText(r.supplier);
+  ui_->received1->setDate(QDate::fromString(r.received_on, Qt::ISODate));
+  ui_->delivery1->setText(r.delivery_ref);
+  ui_->scan1->setText(r.supplier_lot);
+  ui_->scan1->setProperty("gtin", r.gtin);
+  ui_->best_before1->setText(r.best_before);
+  ui_->kg1->setText(shown_kg(r.kg, services_.regional));
+  state_.correcting = r.id;
+  ui_->correcting1->show();
+  ui_->correcting1->setText(
+      QStringLiteral("Correcting the receipt of lot %1 (%2 kg): change what is wrong, then "
+                     "Enter in the kg adds the correction; SAVE stores it.")
+          .arg(r.supplier_lot, shown_kg(r.kg, services_.regional)));
+  ui_->kg1->setFocus();
+  ui_->kg1->selectAll();
 }

@@ -32,10 +32,14 @@ struct ReceivingServices {
 // fields when SAVE is pressed.
 struct ReceivingState {
   std::vector<ReceiptLine> lines;
+  std::vector<ReceiptRecord> recent;  // the chosen ingredient's latest receipts, newest first
+  QString correcting;                 // the receipt the fields are correcting, or empty
 };
 
 // "Receive ingredients": the ingredient and its supplier, then one scan per sack or pallet;
-// SAVE stores one receipt per line in one transaction.
+// SAVE stores one receipt per line in one transaction. A recent receipt of the ingredient is
+// corrected by choosing it: its values come into the fields, and the line added from them
+// replaces it.
 class TReceive_ingredients : public QWidget {
   Q_OBJECT
  public:
@@ -56,6 +60,8 @@ class TReceive_ingredients : public QWidget {
   void add1Click();  // Enter in the kg too
   void remove1Click();
   void save1Click();
+  void correct1Click();  // "CORRECT SELECTED": the chosen receipt into the fields
+  void show_recent();    // the ingredient's latest receipts, when its name is a listed one
   static void set_names(QComboBox& box, const QStringList& names);
   void add_line(const ReceiptLine& line);
   void show_lines();

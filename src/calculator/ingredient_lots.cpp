@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calculator/syrup_calculation.h"
 #include "common/errors.h"
 #include "common/formats.h"
 #include "common/weights.h"
@@ -511,6 +512,47 @@ std::vector<LotRecordingRow> recipe_rows(const RecipeRecord& recipe) {
   std::vector<LotRecordingRow> rows;
   for (const QString& name : names)
     if (!name.isEmpty()) rows.push_back({name, {}, {}, {}, false, {}});
+  return rows;
+}
+
+std::vector<LotRecordingRow> earlier_lot_rows(Connection& connection, const ProductionLot& lot,
+                                              const RecipeRecord& recipe,
+                                              const Regional& regional) {
+  std::vector<LotRecordingRow> rows = recipe_rows(recipe);
+  if (lot.lot_category != QLatin1String("syrup")) return rows;
+  const ResultSet run = connection.select(
+      QStringLiteral("SELECT planned_bottles, size FROM batches_syrup WHERE year = :YEAR AND "
+                     "batch = :LOT"),
+      {{"YEAR", lot.year}, {"LOT", lot.batch}});
+  if (run.empty()) return rows;
+  // The whole run in one mix: the weights recorded are the run's, not a mix's.
+  const SyrupInputs inputs{run.value(0, "planned_bottles"),
+                           run.value(0, "size"),
+                           lot.batch,
+                           recipe,
+                           1e15,
+                           QStringLiteral("0.00"),
+                           regional};
+  RunResults results;
+  CalculationOutcome outcome;
+  try {
+    outcome = calculate_syrup(inputs, results);
+  } catch (const InputError&) {
+    return rows;
+  }
+  if (!outcome.ok()) return rows;
+  CalculatedRun calculated;
+  calculated.rows = outcome.rows;
+  calculated.texts = outcome.texts_over({});
+  calculated.results = results;
+  const std::vector<LotRecordingRow> weighed = recording_rows(calculated, regional);
+  for (LotRecordingRow& row : rows)
+    for (const LotRecordingRow& w : weighed)
+      if (w.ingredient == row.ingredient) {
+        row.calculated_kg = w.calculated_kg;
+        row.used_kg = w.used_kg;
+        break;
+      }
   return rows;
 }
 

@@ -177,6 +177,12 @@ std::vector<LotRecordingRow> unrecorded_rows(const std::vector<LotRecordingRow>&
 // The recipe's ingredients (slots, infusion ingredients, the hot/cold infusion ingredient)
 // as rows to fill for an earlier lot, without a calculated weight.
 std::vector<LotRecordingRow> recipe_rows(const RecipeRecord& recipe);
+// For an earlier lot: the recipe's rows, each with its calculated weight (also the weight
+// used until changed) worked out again from what the lot table holds of the run (a syrup
+// lot's planned bottles and size); rows without a weight when it holds none, as for the
+// other kinds, or when the recipe no longer calculates.
+std::vector<LotRecordingRow> earlier_lot_rows(Connection& connection, const ProductionLot& lot,
+                                              const RecipeRecord& recipe, const Regional& regional);
 // The recipe a lot was made of: the syrup lot's recipe id, else the first recipe of its
 // name; nothing when neither is found any more.
 std::optional<RecipeRecord> recipe_of_lot(Connection& connection, const ProductionLot& lot,

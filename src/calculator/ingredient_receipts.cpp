@@ -1,6 +1,7 @@
 #include "calculator/ingredient_receipts.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "common/errors.h"
 #include "common/gs1.h"
@@ -35,6 +36,15 @@ QString label_weight(const gs1::Element& element, const Regional& regional) {
 bool starts_with_gtin(const QString& scanned) {
   return scanned.size() > 16 && scanned.startsWith(QLatin1String("01")) &&
          gs1::is_valid_gtin(scanned.mid(2, 14));
+}
+
+// Another workstation corrected it first: one correction per receipt keeps the chain whole.
+MessageRequest corrected_already(const QString& supplier_lot) {
+  return MessageRequest::plain(
+      QStringLiteral("The receipt to correct has been corrected already, or is gone:"),
+      supplier_lot.trimmed(),
+      QStringLiteral("Nothing was stored. Choose the ingredient again to see its latest "
+                     "receipts."));
 }
 
 }  // namespace
@@ -195,15 +205,20 @@ ReceivingOutcome record_receipts(Connection& connection, const Receiving& receiv
                                             QStringLiteral("Nothing was stored. Add it to "
                                                            "the suppliers first."))};
       for (const ReceiptLine& line : receiving.lines) {
-        if (!line.replaces.isEmpty() &&
-            c.select(QStringLiteral("SELECT r.id FROM ingredient_receipts r WHERE r.id = :ID AND "
-                                    "NOT EXISTS (SELECT 1 FROM ingredient_receipts n WHERE "
-                                    "n.replaces = r.id)"),
-                     {{"ID", line.replaces}})
-                .empty())
-          throw Refused{MessageRequest::plain(
-              QStringLiteral("The receipt to correct has been corrected already, or is gone:"),
-              line.supplier_lot, kThanks)};
+        if (!line.replaces.isEmpty()) {
+          const ResultSet old = c.select(
+              QStringLiteral("SELECT r.ingredient = :INGR AS same, EXISTS (SELECT 1 FROM "
+                             "ingredient_receipts n WHERE n.replaces = r.id) AS corrected, "
+                             "r.ingredient FROM ingredient_receipts r WHERE r.id = :ID"),
+              {{"ID", line.replaces}, {"INGR", ingredient}});
+          if (old.empty() || old.value(0, 1) != QLatin1String("0"))
+            throw Refused{corrected_already(line.supplier_lot)};
+          if (old.value(0, 0) != QLatin1String("1"))
+            throw Refused{MessageRequest::plain(
+                QStringLiteral("The receipt to correct is of another ingredient:"), old.value(0, 2),
+                QStringLiteral("Nothing was stored. Choose that ingredient "
+                               "to correct it."))};
+        }
         const std::optional<QDate> best_before =
             parse_best_before(line.best_before, receiving.regional);
         const qint64 units = parse_weight_field(QStringLiteral("kg"), line.kg, receiving.regional,
@@ -227,10 +242,10 @@ ReceivingOutcome record_receipts(Connection& connection, const Receiving& receiv
   } catch (const DatabaseError& error) {
     // Two workstations correcting one receipt at once: the second meets the key.
     if (error.code() != DatabaseError::kDuplicateKey) throw;
+    const auto fix = std::find_if(receiving.lines.begin(), receiving.lines.end(),
+                                  [](const ReceiptLine& l) { return !l.replaces.isEmpty(); });
     return {false, 0,
-            MessageRequest::plain(
-                QStringLiteral("The receipt to correct has been corrected already, or is gone:"),
-                QString(), kThanks)};
+            corrected_already(fix == receiving.lines.end() ? QString() : fix->supplier_lot)};
   }
   const int n = static_cast<int>(receiving.lines.size());
   return {true, n,
@@ -267,4 +282,35 @@ std::vector<ReceivedLot> received_lots(Connection& connection, const QString& in
             {row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5).toInt()});
       });
   return lots;
+}
+
+const QString& recent_receipts_statement() {
+  static const QString statement = QStringLiteral(
+      "SELECT r.id, r.supplier, r.supplier_lot, r.received_on, r.kg, r.best_before, "
+      "r.delivery_ref, r.gtin, r.received_by, r.recorded_on, r.replaces FROM ingredient_receipts "
+      "r WHERE r.ingredient = :INGR AND NOT EXISTS (SELECT 1 FROM ingredient_receipts n WHERE "
+      "n.replaces = r.id) ORDER BY r.received_on DESC, r.id DESC LIMIT 40");
+  return statement;
+}
+
+std::vector<ReceiptRecord> recent_receipts(Connection& connection, const QString& ingredient) {
+  std::vector<ReceiptRecord> receipts;
+  connection.select_each(recent_receipts_statement(), {{QStringLiteral("INGR"), ingredient}},
+                         [&](const RowView& row) {
+                           ReceiptRecord r;
+                           r.id = row.text(0);
+                           r.ingredient = ingredient;
+                           r.supplier = row.text(1);
+                           r.supplier_lot = row.text(2);
+                           r.received_on = row.text(3);
+                           r.kg = row.text(4);
+                           r.best_before = row.text(5);
+                           r.delivery_ref = row.text(6);
+                           r.gtin = row.text(7);
+                           r.received_by = row.text(8);
+                           r.recorded_on = row.text(9);
+                           r.replaces = row.text(10);
+                           receipts.push_back(r);
+                         });
+  return receipts;
 }

@@ -75,7 +75,7 @@ struct ReceivingOutcome {
 };
 // Checks and writes every line as one receipt in one transaction, or nothing: the
 // ingredient and the supplier must be listed, a corrected receipt must be the latest of
-// its chain.
+// its chain and of the same ingredient.
 ReceivingOutcome record_receipts(Connection& connection, const Receiving& receiving);
 
 // A supplier lot of an ingredient as the run's pick list offers it: the lot's latest
@@ -99,3 +99,8 @@ struct ReceiptRecord {
   QString id, ingredient, supplier, supplier_lot, received_on, kg, best_before, delivery_ref, gtin,
       received_by, recorded_on, replaces, contact;
 };
+
+// The receipts of an ingredient a correction may replace (the latest of each chain), newest
+// first (the newest 40), read backwards along its key.
+const QString& recent_receipts_statement();
+std::vector<ReceiptRecord> recent_receipts(Connection& connection, const QString& ingredient);

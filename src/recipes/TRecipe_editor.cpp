@@ -464,6 +464,14 @@ void TRecipe_editor::del1Click() {
 }
 
 void TRecipe_editor::button5Click() {
+  const QString name = ui_->recipe_name->text().trimmed();
+  services_.mess.show_message(MessageRequest::question(
+      kRecipeApproveAction, QStringLiteral("Do you want to approve this recipe?"),
+      name.isEmpty() ? QStringLiteral("(a recipe without a name yet)") : name,
+      QStringLiteral("Your name and today's date go into \"Approved by:\"; SAVE stores them.")));
+}
+
+void TRecipe_editor::confirm_approve() {
   const Approval a =
       approval(services_.user.login_name(), services_.clock.now().date(), services_.regional);
   ui_->appby->setText(a.by);

@@ -80,6 +80,9 @@ class TRecipe_editor : public QWidget {
   // The new recipe's save (SAVE decides it) and the update (YES to "RECIPE1").
   void save_new();
   void confirm_update();
+  // YES to "Do you want to approve this recipe?": the login and today go into the approval
+  // fields (SAVE stores them).
+  void confirm_approve();
   // The sum of the percentages, shown; a bad "%" is reported by row and the sum shown
   // stays. False then.
   bool sum_percentages();

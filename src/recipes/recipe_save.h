@@ -19,6 +19,8 @@
 // transaction: a refusal or a failure leaves the database as it was.
 
 inline const QString kRecipeUpdateAction = QStringLiteral("RECIPE1");
+// Approve asks first: one key must not put a name and a date into the approval fields.
+inline const QString kRecipeApproveAction = QStringLiteral("APPROVE1");
 
 // What SAVE does with the form. The name counts without leading and trailing blanks,
 // and is stored so.

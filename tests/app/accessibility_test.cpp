@@ -36,6 +36,7 @@
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
 #include "window_controls.h"
+#include "eventually.h"
 
 namespace {
 
@@ -193,6 +194,24 @@ TEST_F(Accessibility, EveryControlOfEveryWindowIsNamedReachableByTabAndHasItsOwn
   EXPECT_GT(controls, 60);
 }
 
+// One letter is one action across the recipe windows: Alt+P in the editor does not approve
+// where in the history it compares. The one action both offer has the same letter.
+TEST_F(Accessibility, TheRecipeWindowsActionsEachHaveTheirOwnLetter) {
+  MixwrightApp& app = *h.app;
+  std::map<QChar, QStringList> actions;
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           &seam(app).recipe_editor(), &seam(app).recipe_history(), &seam(app).recipes()})
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+      if (const QChar key = mnemonic(button->text()); !key.isNull()) {
+        const QString caption = QString(button->text()).remove('&');
+        if (!actions[key].contains(caption)) actions[key] << caption;
+      }
+  for (const auto& [key, captions] : actions)
+    EXPECT_EQ(captions.size(), 1) << "Alt+" << QString(key).toStdString() << ": "
+                                  << captions.join(", ").toStdString();
+  EXPECT_EQ(actions[QChar('p')], QStringList{"Approve"});
+}
+
 TEST_F(Accessibility, TabFollowsTheWindowsFromTopLeft) {
   MixwrightApp& app = *h.app;
   TCalculator& calc = seam(app).calculator();
@@ -301,7 +320,7 @@ TEST_F(Accessibility, FolderIsChosenByKeyboardWithoutTyping) {
   QTest::keyClick(&calc, Qt::Key_D, Qt::AltModifier);
   ASSERT_TRUE(control<QComboBox>(calc, "ComboBox3")->isVisible());
   QAbstractItemView* list = control<QComboBox>(calc, "ComboBox3")->view();
-  QTRY_VERIFY(list->isVisible());
+  ASSERT_EVENTUALLY(list->isVisible());
   QTest::keyClicks(list, "zz");
   EXPECT_EQ(list->currentIndex().data().toString(), first);
   QTest::keyClick(list, list->currentIndex().row() > 0 ? Qt::Key_Up : Qt::Key_Down);
@@ -314,7 +333,7 @@ TEST_F(Accessibility, FolderIsChosenByKeyboardWithoutTyping) {
   // Space on the focused label opens the list as well.
   control<QLabel>(calc, "folder_label")->setFocus();
   QTest::keyClick(control<QLabel>(calc, "folder_label"), Qt::Key_Space);
-  QTRY_VERIFY(control<QComboBox>(calc, "ComboBox3")->view()->isVisible());
+  ASSERT_EVENTUALLY(control<QComboBox>(calc, "ComboBox3")->view()->isVisible());
   QTest::keyClick(control<QComboBox>(calc, "ComboBox3")->view(), Qt::Key_Escape);
   EXPECT_EQ(control<QLabel>(calc, "folder_label")->text(), next);
   calc.hide();

@@ -9,6 +9,7 @@
 
 #include "app/LinuxPlatform.h"
 #include "app/file_opening.h"
+#include "eventually.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST(SpreadsheetOpening, AProgramStillRunningAfterTheWatchHasOpenedTheFile) {
                                  context, std::move(done));
     });
     EXPECT_TRUE(outcome.opened);
-    QTRY_COMPARE(s.calls().size(), 1);  // nothing else was started
+    ASSERT_EVENTUALLY_EQ(s.calls().size(), 1);  // nothing else was started
   }
 }
 
@@ -148,7 +149,7 @@ TEST(SpreadsheetOpening, NoAnswerOnceTheAskingWindowIsGone) {
     QObject context;
     open_with_first_that_works(spreadsheet_open_commands("/tmp/a.xlsx", s.bin.path()), 2000,
                                &context, [&](const FileOpening&) { answered = true; });
-    QTRY_COMPARE(s.calls().size(), 1);
+    ASSERT_EVENTUALLY_EQ(s.calls().size(), 1);
   }
   QTest::qWait(600);  // the program has ended with its error meanwhile
   EXPECT_FALSE(answered);

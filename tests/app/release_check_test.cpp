@@ -10,6 +10,7 @@
 #include "app/LinuxPlatform.h"
 #include "app_harness.h"
 #include "calculator/TCalculator.h"
+#include "eventually.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(ReleaseCheck, ASilentUpdateLocationNeverHoldsTheWindowAndAnswersNoWithinIts
   platform.ask_for_newer_release(&window, [&](bool newer) { answer = newer; });
   EXPECT_LT(seconds_since(start), 0.2);  // the question returns at once
 
-  QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
+  ASSERT_EVENTUALLY_WITHIN(answer.has_value(), 5000);
   EXPECT_FALSE(*answer);
   EXPECT_FALSE(held.empty());  // it did reach the silent host
   EXPECT_GT(seconds_since(start), 0.8);
@@ -63,7 +64,7 @@ TEST(ReleaseCheck, TheMinuteCheckAsksOnceAtATimeAndUpdatesWhenANewerReleaseIsThe
                             "timeout");  // before the answer: no second question
   EXPECT_EQ(h.platform.release_questions, 2);
   EXPECT_TRUE(app.release_check_pending());
-  QTRY_COMPARE(h.platform.updates, 1);
+  ASSERT_EVENTUALLY_EQ(h.platform.updates, 1);
   EXPECT_FALSE(seam(app).release_timer().isActive());
   EXPECT_FALSE(app.release_check_pending());
 }
@@ -78,8 +79,8 @@ TEST(ReleaseCheck, ANewerReleaseAtStartIsActedOnOnceAndItsOutcomeShownOnce) {
   h.start();
   MixwrightApp& app = *h.app;
   ASSERT_TRUE(app.startup_done());
-  QTRY_COMPARE(h.platform.updates, 1);
-  QTRY_COMPARE(seam(app).calculator().statusBar()->currentMessage(), h.platform.update_outcome);
+  ASSERT_EVENTUALLY_EQ(h.platform.updates, 1);
+  ASSERT_EVENTUALLY_EQ(seam(app).calculator().statusBar()->currentMessage(), h.platform.update_outcome);
   EXPECT_FALSE(seam(app).release_timer().isActive());
   QMetaObject::invokeMethod(&seam(app).release_timer(), "timeout");
   EXPECT_EQ(h.platform.release_questions, 1);

@@ -22,6 +22,7 @@
 #include "recipes/TRecipes.h"
 #include "settings/TSettings.h"
 #include "window_controls.h"
+#include "eventually.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ class SelectionLook : public ::testing::Test {
   void make_inactive(QWidget* window) {
     other.show();
     other.activateWindow();
-    QTRY_VERIFY(!window->isActiveWindow());
+    ASSERT_EVENTUALLY(!window->isActiveWindow());
   }
   TestDatabase db{true};
   AppHarness h{db};

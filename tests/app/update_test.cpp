@@ -21,6 +21,7 @@
 #include "calculator/TCalculator.h"
 #include "https_folder.h"
 #include "test_database.h"
+#include "eventually.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ std::vector<QString> perform(LinuxPlatform& platform) {
   QObject context;
   std::vector<QString> said;
   platform.perform_update(&context, [&](const QString& line) { said.push_back(line); });
-  [&] { QTRY_VERIFY_WITH_TIMEOUT(!said.empty(), 10000); }();
+  [&] { ASSERT_EVENTUALLY_WITHIN(!said.empty(), 10000); }();
   return said;
 }
 
@@ -469,7 +470,7 @@ TEST(Companion, AFetchedCopyStartsOnlyWhenThePlantSignedItAndMatchesAConfiguredC
          c.pin},
         &context, [&](bool b) { busy.push_back(b); },
         [&](const QString& line) { said.push_back(line); });
-    QTRY_VERIFY_WITH_TIMEOUT(!said.empty(), 10000);
+    ASSERT_EVENTUALLY_WITHIN(!said.empty(), 10000);
     ASSERT_EQ(said.size(), 1u);
     const QString companion = w.folder() + kCompanionProgram;
     const bool starts = QString(c.says).isEmpty();
@@ -525,7 +526,7 @@ class RealStart : public ::testing::Test {
     app->end_program = [] {};
     seam(*app).splash().Timer1.setInterval(1);
     app->start();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(app->startup_done(), 30000); }();
+    [&] { ASSERT_EVENTUALLY_WITHIN(app->startup_done(), 30000); }();
     return *app;
   }
 
@@ -551,7 +552,7 @@ TEST_F(RealStart, TheCalculatorIsShownWhileTheReleaseCheckHostAcceptsAndNeverAns
   EXPECT_LT(clock.elapsed(), 30000);  // a download may take a minute; nothing waited for one
   EXPECT_TRUE(seam(a).calculator().isVisible());
   // The question reaches the host and stays unanswered, with the calculator in use.
-  QTRY_VERIFY(std::find(location.requests.begin(), location.requests.end(), "update.u") !=
+  ASSERT_EVENTUALLY(std::find(location.requests.begin(), location.requests.end(), "update.u") !=
               location.requests.end());
   EXPECT_TRUE(a.release_check_pending());
 }
@@ -575,7 +576,7 @@ TEST_F(RealStart, AFailedLogoFetchKeepsTheEarlierLogoAndTheNextStartReachesTheCa
     SCOPED_TRACE(c.what);
     for (int run = 0; run < 2; ++run) {
       MixwrightApp& a = start(c.location);
-      QTRY_VERIFY_WITH_TIMEOUT(!a.logo_fetch_pending(), 10000);
+      ASSERT_EVENTUALLY_WITHIN(!a.logo_fetch_pending(), 10000);
       EXPECT_EQ(contents(logo()), earlier);
       EXPECT_EQ(QDir(w.folder()).entryList(QDir::Files), QStringList({"lgo.jpg", "mixwright"}));
       EXPECT_FALSE(shown_logo(a).isNull());
@@ -593,7 +594,7 @@ TEST_F(RealStart, AFetchedLogoReplacesTheOldOneAndWithoutAnyTheBuiltInPictureIsS
   red.save(&served, "JPG");
   location.put("lgo.jpg", served.data());
   MixwrightApp& a = start(location.address());
-  QTRY_VERIFY_WITH_TIMEOUT(!a.logo_fetch_pending(), 10000);
+  ASSERT_EVENTUALLY_WITHIN(!a.logo_fetch_pending(), 10000);
   EXPECT_EQ(contents(logo()), served.data());
   EXPECT_EQ(shown_logo(a).size(), QSize(40, 20));
 
@@ -601,7 +602,7 @@ TEST_F(RealStart, AFetchedLogoReplacesTheOldOneAndWithoutAnyTheBuiltInPictureIsS
   location.remove("lgo.jpg");
   MixwrightApp& b = start(location.address());
   EXPECT_FALSE(shown_logo(b).isNull());
-  QTRY_VERIFY_WITH_TIMEOUT(!b.logo_fetch_pending(), 10000);
+  ASSERT_EVENTUALLY_WITHIN(!b.logo_fetch_pending(), 10000);
   EXPECT_EQ(
       seam(b).calculator().statusBar()->currentMessage(),
       "No company logo could be had (looked for " + logo() + "): the built-in picture is shown.");
@@ -635,14 +636,14 @@ TEST(LotNumbers, ASecondPressWhileTheFetchIsOnItsWayFetchesNothingMore) {
   lot_numbers->trigger();  // signed: no signature served yet
   lot_numbers->trigger();
   EXPECT_EQ(companion_fetches(), 2);  // the program and its signature, once
-  QTRY_COMPARE(h.seam().calculator().statusBar()->currentMessage(),
+  ASSERT_EVENTUALLY_EQ(h.seam().calculator().statusBar()->currentMessage(),
                "The lot-number program was not started: it has no signature.");
   EXPECT_TRUE(h.platform.started.empty());
 
   h.platform.served[settings.update_location + kCompanionDownload + kSignatureSuffix] =
       *sign_data(program, keys.plant.private_pem);
   lot_numbers->trigger();
-  QTRY_COMPARE(h.platform.started,
+  ASSERT_EVENTUALLY_EQ(h.platform.started,
                std::vector<QString>{h.platform.program_folder() + kCompanionProgram});
   EXPECT_EQ(companion_fetches(), 4);
 }
@@ -665,7 +666,7 @@ TEST(LotNumbers, AKeyFileOthersMayChangeIsNamedInTheStatusLineAndNothingIsFetche
   h.start();
   ASSERT_TRUE(h.app->startup_done());
   h.seam().calculator().menu_action(MenuAction::LotNumbers)->trigger();
-  QTRY_COMPARE(h.seam().calculator().statusBar()->currentMessage(),
+  ASSERT_EVENTUALLY_EQ(h.seam().calculator().statusBar()->currentMessage(),
                "The lot-number program was not started: the release key file " + key_file +
                    " can be changed by other users (mode 664), so its key is not trusted: make "
                    "it writable by its owner only (chmod go-w).");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "app/TMess.h"
 #include "app_harness.h"
@@ -13,6 +17,7 @@
 #include "recipes/recipe_save.h"
 #include "window_controls.h"
 #include "window_input.h"
+#include "eventually.h"
 
 // The application's part between windows, each built alone in its own folder's tests: the
 // menu opens them at the user's level, one window's request opens another, the dialog's
@@ -155,7 +160,7 @@ TEST_F(MasterDataWiring, TheIngredientWindowsAnswerTheMenuTheListAndTheDialog) {
   click(control<QPushButton>(list(), "button4"));
   auto* found = control<QTreeWidget>(list(), "lv1");
   ASSERT_EQ(found->topLevelItemCount(), 1);
-  QTRY_VERIFY(found->visualItemRect(found->topLevelItem(0)).isValid());
+  ASSERT_EVENTUALLY(found->visualItemRect(found->topLevelItem(0)).isValid());
   const QPoint at = found->visualItemRect(found->topLevelItem(0)).center();
   QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(found->viewport(), Qt::LeftButton, {}, at);
@@ -249,7 +254,9 @@ class RecipeWiring : public ::testing::Test {
   TRecipe_editor& ed() { return h.seam().recipe_editor(); }
   void yes() { click(control<QPushButton>(mess(), "button4")); }
   QStringList selector() { return combo_items(control<QComboBox>(calc(), "recipe_list")); }
-  void choose_folder(const QString& folder) { choose(control<QComboBox>(list(), "folder1"), folder); }
+  void choose_folder(const QString& folder) {
+    choose(control<QComboBox>(list(), "folder1"), folder);
+  }
   void click_row(const QString& name, bool twice = false) {
     const auto row = list().list().find(name);
     ASSERT_TRUE(row) << name.toStdString();
@@ -285,8 +292,8 @@ class RecipeWiring : public ::testing::Test {
 
 // A recipe of the "edit" folder as the editor writes it.
 RecipeRecord edit_recipe(const QString& name, const QString& version) {
-  RecipeRecord r = example_recipe(name, "Bottling", "syrup", "60", "11",
-                                  {{"SUGAR", "60"}, {"WATER", "40"}});
+  RecipeRecord r =
+      example_recipe(name, "Bottling", "syrup", "60", "11", {{"SUGAR", "60"}, {"WATER", "40"}});
   r.folder = "edit";
   r.version = version;
   r.saved_on = "01/02/2024 @ 10:00:00";
@@ -456,6 +463,34 @@ TEST_F(RecipeWiring, TheEditorComparesItsRecipeWithThePreviousVersion) {
   ASSERT_TRUE(history.isVisible());
   ASSERT_TRUE(history.comparison_shown());
   EXPECT_EQ(history.comparison()->name, "AAA CMP");
+  // The first Alt+O there ticks "Only changes" and the rows follow the tick.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&history));
+  auto* lines = control<QTreeWidget>(history, "compare_lines");
+  const int all_lines = lines->topLevelItemCount();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+  ASSERT_EVENTUALLY(control<QCheckBox>(history, "only_changes_box")->isChecked());
+  EXPECT_LT(lines->topLevelItemCount(), all_lines);
+}
+
+// A window that closes gives the keys to the window in front of the others, not to the
+// calculator behind them: a "9" typed next never reaches the calculator's lot number.
+TEST_F(RecipeWiring, AClosedWindowGivesTheKeysToTheWindowInFront) {
+  start();
+  calc().showMaximized();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&calc()));
+  const QString lot = control<QLineEdit>(calc(), "b_num")->text();
+  calc().menu_action(MenuAction::Recipes)->trigger();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list()));
+  click_row("ORANGE SQUASH VARNO");
+  click(control<QPushButton>(list(), "button2"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
+  ed().close();
+  ASSERT_EVENTUALLY_EQ(QApplication::activeWindow(), static_cast<QWidget*>(&list()));
+  // The program itself hands the keys on (a window manager might choose the calculator).
+  EXPECT_EQ(h.seam().activation_order().order().front(), static_cast<QWidget*>(&list()));
+  EXPECT_EQ(h.seam().activation_order().order().back(), static_cast<QWidget*>(&ed()));
+  QTest::keyClicks(QApplication::focusWidget(), "9");
+  EXPECT_EQ(control<QLineEdit>(calc(), "b_num")->text(), lot);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "sheet_pdf_tools.h"
 #include "calculator_window_fixture.h"
 #include "window_controls.h"
+#include "eventually.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -196,7 +197,7 @@ TEST_F(CalculatedRunDocuments, ExportWritesTheWorkbookAndOpensIt) {
     EXPECT_TRUE(rows.contains("SUGAR|35.75"));
     EXPECT_TRUE(rows.contains("ORANGE JUICE CONCENTRATE|21.45"));
     // The notice comes with the outcome of the opening.
-    QTRY_COMPARE(mess.shown.size(), 1u);
+    ASSERT_EVENTUALLY_EQ(mess.shown.size(), 1u);
     const QString name = QFileInfo(path).fileName();
     const QStringList expected =
         opens ? QStringList{"The run has been exported to a spreadsheet in:", exports().path(),
@@ -298,7 +299,7 @@ TEST_F(CalculatedRunDocuments, ExportSaysWhetherTheSpreadsheetProgramStartedOrFa
     EXPECT_EQ(calc().statusBar()->currentMessage(),
               "Opening " + files[0] + " in the spreadsheet application...");
 
-    QTRY_VERIFY_WITH_TIMEOUT(!mess.shown.empty(), 10000);
+    ASSERT_EVENTUALLY_WITHIN(!mess.shown.empty(), 10000);
     EXPECT_EQ(message()[0], c.line1);
     EXPECT_EQ(message()[1], c.names_the_folder ? exports().path() : "The file is at:");
     EXPECT_EQ(calc().statusBar()->currentMessage(), "");

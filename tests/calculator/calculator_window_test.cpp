@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <source_location>
 #include "window_controls.h"
+#include "eventually.h"
 
 namespace {
 
@@ -414,7 +415,7 @@ TEST_F(CalculatorWindow, HomeAndEndInTheRecipeListGoToTheFirstAndLastRecipe) {
   ASSERT_EQ(names.size(), 3);
   control<QComboBox>(calc(), "recipe_list")->showPopup();
   QAbstractItemView* view = control<QComboBox>(calc(), "recipe_list")->view();
-  QTRY_VERIFY(view->isVisible());
+  ASSERT_EVENTUALLY(view->isVisible());
   QTest::keyClick(view, Qt::Key_End);
   EXPECT_EQ(view->currentIndex().row(), 2);
   QTest::keyClick(view, Qt::Key_Home);
@@ -440,7 +441,7 @@ TEST_F(CalculatorWindow, BrixCalculatorOverTheCalculator) {
   EXPECT_EQ(control<QLabel>(domke, "Label5")->text(), "10.04");
   // The start figure is selected: the Brix typed replaces it ("65", not "165").
   ASSERT_TRUE(QTest::qWaitForWindowActive(&domke));
-  QTRY_VERIFY(control<QLineEdit>(domke, "Edit1")->hasFocus());
+  ASSERT_EVENTUALLY(control<QLineEdit>(domke, "Edit1")->hasFocus());
   QTest::keyClicks(QApplication::focusWidget(), "65");
   EXPECT_EQ(control<QLineEdit>(domke, "Edit1")->text(), "65");
   EXPECT_EQ(control<QLabel>(domke, "Label4")->text(), "1.3209");

@@ -8,6 +8,7 @@
 #include "calculator/lot_numbers.h"
 #include "calculator/lot_trace.h"
 #include "calculator/recall_report.h"
+#include "calculator/syrup_calculation.h"
 #include "masterdata/ingredients.h"
 #include "store/ingredient_renames.h"
 #include "test_database.h"
@@ -207,10 +208,10 @@ TEST(PlainWeight, DigitsWithOneSeparatorAndAtMostThreeDecimalsUpToTheMaximum) {
     Regional regional;
     std::optional<double> kg;
   } cases[] = {
-      {"0", point(), 0},           {"14.30", point(), 14.3},       {" 1000 ", point(), 1000},
-      {"12.345", point(), 12.345}, {"100000", point(), 100000},    {"12,5", comma(), 12.5},
-      {"12.5", comma(), {}},       {"1,000", point(), {}},         {"1.", point(), {}},
-      {".5", point(), {}},         {"+5", point(), {}},            {"0x10", point(), {}},
+      {"0", point(), 0},           {"14.30", point(), 14.3},    {" 1000 ", point(), 1000},
+      {"12.345", point(), 12.345}, {"100000", point(), 100000}, {"12,5", comma(), 12.5},
+      {"12.5", comma(), {}},       {"1,000", point(), {}},      {"1.", point(), {}},
+      {".5", point(), {}},         {"+5", point(), {}},         {"0x10", point(), {}},
       {"100000.5", point(), {}},   {"１２", point(), {}},
   };
   for (const auto& k : cases)
@@ -229,8 +230,7 @@ TEST_F(IngredientLots, ASupplierLotTheLotHoldsCountsOnceUnlessMarkedASecondUse) 
   } cases[] = {
       {{row("MINT", "1", "M1"), row("SUGAR", "12", " S1 ")},
        "SUGAR, supplier lot S1: 10 kg, recorded by ann on 2026-03-07 14:05:09 (row 2)"},
-      {{row("MINT", "1", "M1"), row("MINT", "2", "M1")},
-       "MINT, supplier lot M1 (rows 1 and 2)"},
+      {{row("MINT", "1", "M1"), row("MINT", "2", "M1")}, "MINT, supplier lot M1 (rows 1 and 2)"},
       {{water, water}, "WATER, not lot-controlled (rows 1 and 2)"},
   };
   for (const auto& k : cases) {
@@ -251,6 +251,29 @@ TEST_F(IngredientLots, ASupplierLotTheLotHoldsCountsOnceUnlessMarkedASecondUse) 
   fix.replaces = latest_entries(recorded_entries(c(), lot)).front().id;
   EXPECT_TRUE(record(c(), lot, {fix}, "ann").saved);
   EXPECT_EQ(entries(), 4);
+}
+
+// An earlier syrup lot's rows get the weights its recipe gives for the bottles and size the
+// lot table holds, as the calculator worked them out; a blend lot holds no quantity.
+TEST_F(IngredientLots, AnEarlierSyrupLotsRowsGetTheirWeightsFromItsRecipeAndQuantities) {
+  const RecipeRecord recipe =
+      example_recipe("LEMON", "Bottling", "syrup", "60", "10", {{"SUGAR", "60"}, {"WATER", "40"}});
+  const ProductionLot lot = save_lot("syrup", "9", "LEMON");
+  SyrupInputs inputs{"1000", "330", "9", recipe, 1e15, "0.00", point()};
+  RunResults results;
+  const CalculationOutcome direct = calculate_syrup(inputs, results);
+  ASSERT_TRUE(direct.ok());
+  const std::vector<LotRecordingRow> rows = earlier_lot_rows(c(), lot, recipe, point());
+  ASSERT_EQ(rows.size(), 2u);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].ingredient, direct.rows[i].caption);
+    EXPECT_EQ(rows[i].calculated_kg, direct.rows[i].weight_text);
+    EXPECT_FALSE(rows[i].calculated_kg.isEmpty());
+    EXPECT_EQ(rows[i].used_kg, rows[i].calculated_kg);
+  }
+  const ProductionLot blend = save_lot("blend", "9", "LEMON");
+  for (const LotRecordingRow& row : earlier_lot_rows(c(), blend, recipe, point()))
+    EXPECT_TRUE(row.calculated_kg.isEmpty());
 }
 
 TEST_F(IngredientLots, TwoWorkstationsRecordingTheSameLotAtOnceBothKeepTheirEntries) {
@@ -337,8 +360,8 @@ TEST_F(Traces, ARenamedIngredientIsTracedByItsNewNameWithTheEarlierEntriesMarked
   ASSERT_EQ(log.size(), 1);
   EXPECT_EQ((QStringList{log.value(0, 0), log.value(0, 1), log.value(0, 2), log.value(0, 3)}),
             (QStringList{"SUGAR", "CANE SUGAR", "ann", "2026-03-07 14:05:09"}));
-  EXPECT_TRUE(first_column(c(), "SELECT id FROM lot_ingredients WHERE ingredient = 'SUGAR'")
-                  .isEmpty());
+  EXPECT_TRUE(
+      first_column(c(), "SELECT id FROM lot_ingredients WHERE ingredient = 'SUGAR'").isEmpty());
   // A workstation whose list still had the old name records under it.
   const ProductionLot l4 = save_lot("syrup", "4", "LEMON");
   ASSERT_TRUE(record(c(), l4, {row("SUGAR", "7", "S24-01")}).saved);

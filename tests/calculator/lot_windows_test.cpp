@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -28,6 +29,7 @@
 #include "test_recipes.h"
 #include "window_alone.h"
 #include "window_controls.h"
+#include "eventually.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -96,7 +98,7 @@ class LotWindows : public ::testing::Test {
 TEST_F(LotWindows, AScannedRunIsRecordedRowByRowAndSavedByTheLastEnter) {
   recording.open_for_run(run, QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
-  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  ASSERT_EVENTUALLY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
   scan(recording, 0, "S24-01");
   scan(recording, 1, "CA-9");
   scan(recording, 2, "G-3");
@@ -133,7 +135,7 @@ TEST_F(LotWindows, AScannedRunIsRecordedRowByRowAndSavedByTheLastEnter) {
 TEST_F(LotWindows, ARowWithoutSupplierLotIsRefusedByNameAndWhatWasTypedStays) {
   recording.open_for_run(run, QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
-  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  ASSERT_EVENTUALLY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
   scan(recording, 0, "S24-01");
   QTest::keyClick(find<QLineEdit>(recording, "supplier_lot_1"), Qt::Key_Return);  // no scan
   scan(recording, 2, "G-3");
@@ -166,7 +168,7 @@ TEST_F(LotWindows, ARowWithoutSupplierLotIsRefusedByNameAndWhatWasTypedStays) {
 TEST_F(LotWindows, AWeightUsedIsAPlainDecimalAndOneFarFromTheCalculatedIsAskedAbout) {
   recording.open_for_run(run, QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
-  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  ASSERT_EVENTUALLY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
   scan(recording, 0, "S24-01");
   scan(recording, 1, "CA-9");
   scan(recording, 2, "G-3");
@@ -211,7 +213,7 @@ TEST_F(LotWindows, AWeightUsedIsAPlainDecimalAndOneFarFromTheCalculatedIsAskedAb
 TEST_F(LotWindows, AFarWeightConfirmedByYesIsStoredAsTyped) {
   recording.open_for_run(run, QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
-  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  ASSERT_EVENTUALLY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
   scan(recording, 0, "S24-01");
   scan(recording, 1, "CA-9");
   scan(recording, 2, "G-3");
@@ -232,7 +234,7 @@ TEST_F(LotWindows, AFarWeightConfirmedByYesIsStoredAsTyped) {
 TEST_F(LotWindows, ASupplierLotTheLotHoldsIsNotCountedTwiceWithoutYes) {
   recording.open_for_run(run, QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
-  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  ASSERT_EVENTUALLY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
   scan(recording, 0, "S24-01");
   scan(recording, 1, "CA-9");
   scan(recording, 2, "G-3");
@@ -293,11 +295,30 @@ TEST_F(LotWindows, TwoWorkstationsSavingOneSupplierLotAtOnceCountItOnce) {
   EXPECT_EQ(entries(), lots);
 }
 
+// An earlier lot's rows come with the weights its recipe gives for the lot's bottles and size.
+TEST_F(LotWindows, AnEarlierLotsRowsComeWithTheirCalculatedWeights) {
+  insert_recipe(c(), example_recipe("LEMON SYRUP", "Bottling", "syrup", "60", "10",
+                                    {{"SUGAR", "60"}, {"WATER", "40"}}));
+  recording.open_for_lot(QRect(0, 0, 1000, 700));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
+  QLineEdit* lot = find<QLineEdit>(recording, "lot1");
+  QTest::keyClicks(lot, "7");
+  QTest::keyClick(lot, Qt::Key_Return);
+  ASSERT_EQ(recording.state().rows.size(), 2u);
+  auto* rows = find<QTableWidget>(recording, "rows1");
+  for (int i = 0; i < 2; ++i) {
+    const QString calculated = rows->item(i, 1)->text();
+    EXPECT_FALSE(calculated.isEmpty()) << i;
+    EXPECT_EQ(find<QLineEdit>(recording, QString("used_kg_%1").arg(i))->text(), calculated);
+  }
+  EXPECT_TRUE(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+}
+
 // Closing the window with scanned rows not saved asks first, naming how many.
 TEST_F(LotWindows, ClosingWithTypedEntriesAsksBeforeDiscardingThem) {
   recording.open_for_run(run, QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
-  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  ASSERT_EVENTUALLY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
   scan(recording, 0, "S24-01");
   scan(recording, 1, "CA-9");
   recording.close();
@@ -343,7 +364,7 @@ TEST_F(LotWindows, TheSupplierLotFieldOffersTheIngredientsReceivedLots) {
   recording.open_for_run(run, QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
   QLineEdit* sugar = find<QLineEdit>(recording, "supplier_lot_0");
-  QTRY_VERIFY(sugar->hasFocus());
+  ASSERT_EVENTUALLY(sugar->hasFocus());
   QTreeWidget* received = find<QTreeWidget>(recording, "received1");
   ASSERT_EQ(received->topLevelItemCount(), 2);
   EXPECT_EQ(received->topLevelItem(0)->text(0), "S-NEW");
@@ -368,7 +389,7 @@ TEST_F(LotWindows, ASacksLabelScannedAtTheRunGivesItsLot) {
   recording.open_for_run(run, QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
   QLineEdit* sugar = find<QLineEdit>(recording, "supplier_lot_0");
-  QTRY_VERIFY(sugar->hasFocus());
+  ASSERT_EVENTUALLY(sugar->hasFocus());
   QTest::keyClicks(sugar, "]C11012AB");
   QTest::sendKeyEvent(QTest::Click, sugar, Qt::Key_unknown, QString(QChar(0x1D)), Qt::NoModifier);
   QTest::keyClicks(sugar, "15270630");
@@ -392,7 +413,7 @@ TEST_F(LotWindows, AnUnreceivedSupplierLotIsRecordedOnlyAfterTheQuestion) {
       "'rita', '2026-03-01 08:00:00')");
   recording.open_for_run(run, QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
-  QTRY_VERIFY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
+  ASSERT_EVENTUALLY(find<QLineEdit>(recording, "supplier_lot_0")->hasFocus());
   scan(recording, 0, "S24-99");
   scan(recording, 1, "CA-9");
   scan(recording, 2, "G-3");
@@ -419,7 +440,7 @@ TEST_F(LotWindows, AnEarlierLotIsShownWithItsEntriesAndACorrectionKeepsBoth) {
   recording.open_for_lot(QRect(0, 0, 1000, 700));
   ASSERT_TRUE(QTest::qWaitForWindowActive(&recording));
   QComboBox* kind = find<QComboBox>(recording, "kind1");
-  QTRY_VERIFY(kind->hasFocus());
+  ASSERT_EVENTUALLY(kind->hasFocus());
   QTest::keyClicks(kind, "Syrup");  // chosen by keys
   EXPECT_EQ(kind->currentText(), "Syrup");
   QLineEdit* lot = find<QLineEdit>(recording, "lot1");
@@ -517,7 +538,7 @@ TEST_F(TraceWindow, ThePickListFollowsTheSharedIngredientListKeepingWhatIsTyped)
 
 TEST_F(TraceWindow, AForwardTraceIsPrintedAsOneReportAndExportedWithTheSameRows) {
   QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
-  QTRY_VERIFY(ingredient->hasFocus());
+  ASSERT_EVENTUALLY(ingredient->hasFocus());
   QTest::keyClicks(ingredient, "SUGAR");
   QLineEdit* lot = find<QLineEdit>(trace, "supplier_lot1");
   QTest::keyClicks(lot, "S24-");
@@ -545,7 +566,7 @@ TEST_F(TraceWindow, AForwardTraceIsPrintedAsOneReportAndExportedWithTheSameRows)
 
   QTest::mouseClick(find<QPushButton>(trace, "export1"), Qt::LeftButton);
   ASSERT_EQ(opener.opened.size(), 1u);
-  QTRY_COMPARE(mess.last().first(),
+  ASSERT_EVENTUALLY_EQ(mess.last().first(),
                QString("The recall report has been exported to a spreadsheet in:"));
   QProcess python;
   python.start("/usr/bin/python3",
@@ -603,7 +624,7 @@ TEST_F(TraceWindow, ABackwardTraceListsTheLotsIngredientsAndALongOnePrintsWhole)
 // with the dialog shown, and its answer prints, or not.
 TEST_F(TraceWindow, ThePrinterDialogIsOpenWhenPrintReturnsAndItsAnswerDecides) {
   QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
-  QTRY_VERIFY(ingredient->hasFocus());
+  ASSERT_EVENTUALLY(ingredient->hasFocus());
   QTest::keyClicks(ingredient, "SUGAR");
   QLineEdit* lot = find<QLineEdit>(trace, "supplier_lot1");
   QTest::keyClicks(lot, "S24-01");
@@ -616,7 +637,7 @@ TEST_F(TraceWindow, ThePrinterDialogIsOpenWhenPrintReturnsAndItsAnswerDecides) {
     mess.shown.clear();
     QTest::mouseClick(find<QPushButton>(trace, "print1"), Qt::LeftButton);
     QPrintDialog* dialog = nullptr;
-    QTRY_VERIFY((dialog = trace.findChild<QPrintDialog*>()) && dialog->isVisible());
+    ASSERT_EVENTUALLY((dialog = trace.findChild<QPrintDialog*>()) && dialog->isVisible());
     EXPECT_TRUE(mess.shown.empty());  // nothing printed while the dialog asks
     accept ? dialog->accept() : dialog->reject();
     if (!accept) {
@@ -625,7 +646,7 @@ TEST_F(TraceWindow, ThePrinterDialogIsOpenWhenPrintReturnsAndItsAnswerDecides) {
     } else {
       EXPECT_EQ(mess.last().first(), "The recall report has been printed.");
     }
-    QTRY_VERIFY(!trace.findChild<QPrintDialog*>());  // closed, and deleted
+    ASSERT_EVENTUALLY(!trace.findChild<QPrintDialog*>());  // closed, and deleted
   }
 }
 
@@ -653,7 +674,7 @@ TEST_F(TraceWindow, TheTraceReachesTheCustomersAndComesBackFromAPalletLabel) {
                   .saved);
 
   QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
-  QTRY_VERIFY(ingredient->hasFocus());
+  ASSERT_EVENTUALLY(ingredient->hasFocus());
   QTest::keyClicks(ingredient, "SUGAR");
   QLineEdit* supplier_lot = find<QLineEdit>(trace, "supplier_lot1");
   QTest::keyClicks(supplier_lot, "S24-01");
@@ -759,7 +780,7 @@ TEST_F(TraceWindow, EachDirectionShowsItsOwnColumnsAndTheReportKeepsCodesAndDate
                         regional})
                   .saved);
   QComboBox* ingredient = find<QComboBox>(trace, "ingredient1");
-  QTRY_VERIFY(ingredient->hasFocus());
+  ASSERT_EVENTUALLY(ingredient->hasFocus());
   QTest::keyClicks(ingredient, "SUGAR");
   QTest::keyClicks(find<QLineEdit>(trace, "supplier_lot1"), "SUG-2026-1190-LONG-SUPPLIER-CODE");
   QTest::mouseClick(find<QPushButton>(trace, "trace_forward1"), Qt::LeftButton);

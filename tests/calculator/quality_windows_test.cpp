@@ -24,6 +24,7 @@
 #include "test_recipes.h"
 #include "window_alone.h"
 #include "window_controls.h"
+#include "eventually.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -38,7 +39,7 @@ void type_field(QWidget& w, const char* name, const QString& text) {
   QTest::keyClicks(field, text);
 }
 
-// Waits for a condition and says whether it came (QTRY_VERIFY does not fail a gtest).
+// Waits for a condition and says whether it came (QTest's waits do not fail a gtest).
 bool comes(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 QString status(QWidget& w) { return control<QLabel>(w, "status_label")->text(); }

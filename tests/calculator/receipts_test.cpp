@@ -165,6 +165,7 @@ TEST_F(Receipts, EachLineIsOneReceiptWithWhoAndWhenAndARefusalStoresNothing) {
                    "SUGAR|CANE & CO|S-1|2027-01-02|1000.5000|2027-12-31|DN-1||rita|"
                    "2027-01-02 07:15:00",
                    "SUGAR|CANE & CO|S-2|2027-01-02|25.0000|-|DN-1||rita|2027-01-02 07:15:00"}));
+  const QString sugar_receipt = c().select("SELECT MIN(id) FROM ingredient_receipts").value(0, 0);
 
   const struct {
     const char* what;
@@ -189,6 +190,16 @@ TEST_F(Receipts, EachLineIsOneReceiptWithWhoAndWhenAndARefusalStoresNothing) {
        {{"S-3", "", "1e3", {}, {}}},
        "not a weight"},
       {"no supplier lot", "SUGAR", "CANE & CO", {{"  ", "", "5", {}, {}}}, "no supplier lot"},
+      {"a correction of another ingredient's receipt",
+       "CITRIC ACID",
+       "ACIDS LTD",
+       {{"C-1", "", "5", {}, sugar_receipt}},
+       "another ingredient: SUGAR"},
+      {"a correction of no receipt",
+       "SUGAR",
+       "CANE & CO",
+       {{"S-1", "", "5", {}, "999999"}},
+       "corrected already"},
   };
   for (const auto& k : refused) {
     const ReceivingOutcome r = receive(k.ingredient, k.supplier, QDate(2027, 1, 2), k.lines);
@@ -439,6 +450,7 @@ TEST_F(Receipts, EveryStatementOfTheTraceTheBalanceAndThePickListUsesAnIndex) {
        forward_trace_params({"INGREDIENT 7", "L7-12", false})},
       {"backward", backward_trace_statement(), backward_trace_params(lot)},
       {"exercises", exercises_statement(), {}},
+      {"recent receipts", recent_receipts_statement(), pick_list_params("INGREDIENT 7")},
   };
   for (const auto& t : cases) {
     const ResultSet plan = k.select("EXPLAIN " + t.statement, t.params);

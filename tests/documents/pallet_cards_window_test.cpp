@@ -20,6 +20,7 @@
 #include "window_alone.h"
 #include "window_controls.h"
 #include "window_input.h"
+#include "eventually.h"
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -300,17 +301,19 @@ TEST_F(PalletCardsWindow, CounterStoredAfterEveryPrintThatReadTheRange) {
 TEST_F(PalletCardsWindow, KeysStartInTheFirstFieldTypingReplacesAndALongRangeIsAsked) {
   open_window();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
-  QTRY_VERIFY(control<QComboBox>(w(), "ComboBox1")->hasFocus());
+  ASSERT_EVENTUALLY(control<QComboBox>(w(), "ComboBox1")->hasFocus());
   choose_product(kOrange);
   QLineEdit* from = control<QLineEdit>(w(), "Edit5");
   QLineEdit* to = control<QLineEdit>(w(), "Edit6");
   ASSERT_EQ(from->text(), "41");
   QTest::mouseClick(from, Qt::LeftButton);
-  QTRY_COMPARE(from->selectedText(), QString("41"));
+  ASSERT_EVENTUALLY_EQ(from->selectedText(), QString("41"));
   QTest::keyClicks(from, "1");
   EXPECT_EQ(from->text(), "1");
+  w().activateWindow();  // a field takes the focus only in the active window
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
   to->setFocus(Qt::MouseFocusReason);
-  QTRY_COMPARE(to->selectedText(), QString("42"));
+  ASSERT_EVENTUALLY_EQ(to->selectedText(), QString("42"));
   QTest::keyClicks(to, "15");
   QTest::mouseClick(control<QPushButton>(w(), "button2"), Qt::LeftButton);
   ASSERT_FALSE(mess.shown.empty());

@@ -9,6 +9,7 @@
 #include "routed_dialog.h"
 #include "window_controls.h"
 #include "window_input.h"
+#include "eventually.h"
 
 namespace {
 
@@ -504,7 +505,7 @@ TEST_F(MasterData, FinderListsEachRecipeOnceWithTheTrialIconAndCloseReturnsToThe
   for (int c : {1, 2, 3}) EXPECT_LE(control<QTreeWidget>(list(), "lv1")->columnWidth(c), 1);
 
   QSignalSpy opened(&list(), &TIngredients::recipe_open_requested);
-  QTRY_VERIFY(control<QTreeWidget>(list(), "lv1")->visualItemRect(tea).isValid());
+  ASSERT_EVENTUALLY(control<QTreeWidget>(list(), "lv1")->visualItemRect(tea).isValid());
   const QRect cell = control<QTreeWidget>(list(), "lv1")->visualItemRect(tea);
   EXPECT_EQ(cell.height(), 30);
   QTest::mouseClick(control<QTreeWidget>(list(), "lv1")->viewport(), Qt::LeftButton, {},

@@ -8,9 +8,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "common/guarded.h"
 #include "recipes/TRecipe_editor.h"
@@ -21,6 +21,7 @@
 #include "window_alone.h"
 #include "window_controls.h"
 #include "window_input.h"
+#include "eventually.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& s, std::ostream* os) {
@@ -125,12 +126,12 @@ class RecipeEditorWindow : public ::testing::Test {
     click_row(row, 1);
     QTest::keyClick(control<QTreeWidget>(ed(), "lv1"), Qt::Key_F2);
     QLineEdit* editor = nullptr;
-    QTRY_VERIFY((editor = control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>()) !=
+    ASSERT_EVENTUALLY((editor = control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>()) !=
                 nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>());
+    ASSERT_EVENTUALLY(!control<QTreeWidget>(ed(), "lv1")->viewport()->findChild<QLineEdit*>());
   }
   // "Edit selected" in the recipe list: the application opens the recipe over the list.
   void open_from_list(const QString& folder, const QString& name) {
@@ -232,8 +233,7 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   // A "%" that is not a number names its row; the row stays and the sum keeps its value.
   edit_percent(1, "abc");
   ASSERT_EQ(shown(), 1);
-  EXPECT_TRUE(last().line1.contains("row 2"))
-      << last().line1.toStdString();
+  EXPECT_TRUE(last().line1.contains("row 2")) << last().line1.toStdString();
   EXPECT_EQ(row_texts(), (QStringList{"SUGAR|50", "WATER|abc"}));
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "89.5000");
   edit_percent(1, "10");
@@ -246,7 +246,7 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
       QContextMenuEvent::Mouse, second.center(),
       control<QTreeWidget>(ed(), "lv1")->viewport()->mapToGlobal(second.center()));
   QApplication::sendEvent(control<QTreeWidget>(ed(), "lv1")->viewport(), &menu_event);
-  QTRY_VERIFY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
+  ASSERT_EVENTUALLY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
   EXPECT_TRUE(control<QAction>(ed(), "del1")->isEnabled());
   QTest::mouseClick(
       control<QMenu>(ed(), "PopupMenu1"), Qt::LeftButton, {},
@@ -255,7 +255,7 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "50.0000");
   control<QTreeWidget>(ed(), "lv1")->clearSelection();
   QApplication::sendEvent(control<QTreeWidget>(ed(), "lv1")->viewport(), &menu_event);
-  QTRY_VERIFY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
+  ASSERT_EVENTUALLY(control<QMenu>(ed(), "PopupMenu1")->isVisible());
   EXPECT_FALSE(control<QAction>(ed(), "del1")->isEnabled());
   control<QMenu>(ed(), "PopupMenu1")->hide();
 
@@ -265,8 +265,7 @@ TEST_F(RecipeEditorWindow, SumFollowsAddChangeInPlaceEditAndDelete) {
   EXPECT_EQ(control<QLabel>(ed(), "Label26")->text(), "100.0000");
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "TOO MANY");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
-  EXPECT_TRUE(last().line1.contains("at most 20"))
-      << last().line1.toStdString();
+  EXPECT_TRUE(last().line1.contains("at most 20")) << last().line1.toStdString();
   EXPECT_TRUE(ed().isVisible());
   EXPECT_EQ(count(c(), "SELECT * FROM recipes WHERE name = 'TOO MANY'"), 0);
 }
@@ -372,9 +371,8 @@ TEST_F(RecipeEditorWindow, ANameIsTrimmedAndSaveWithoutOneOrWithOneTooLongKeepsT
     QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
     ASSERT_EQ(shown(), before + 1);
     EXPECT_EQ(last().line1, r.line1);
-    if (r.typed.trimmed().isEmpty())
-      EXPECT_EQ(last().line2, "Recipe name:");
-      EXPECT_TRUE(ed().isVisible());
+    if (r.typed.trimmed().isEmpty()) EXPECT_EQ(last().line2, "Recipe name:");
+    EXPECT_TRUE(ed().isVisible());
     EXPECT_EQ(row_texts(), QStringList{"SUGAR|60"});  // the values stay
     EXPECT_EQ(count(c(), "SELECT * FROM recipes"), recipes);
     EXPECT_EQ(count(c(), "SELECT * FROM syrups"), syrups);
@@ -489,8 +487,7 @@ TEST_F(RecipeEditorWindow, StaleSaveIsReportedAndTheEditorKeepsItsValues) {
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
   EXPECT_EQ(last().line2, "SHARED");
-  EXPECT_TRUE(
-      last().line1.startsWith("The recipe name cannot be used"));
+  EXPECT_TRUE(last().line1.startsWith("The recipe name cannot be used"));
   control<QLineEdit>(ed(), "recipe_name")->selectAll();
   QTest::keyClicks(control<QLineEdit>(ed(), "recipe_name"), "SHARED MINE");
   QTest::mouseClick(control<QPushButton>(ed(), "button1"), Qt::LeftButton);
@@ -615,7 +612,13 @@ TEST_F(RecipeEditorWindow, OpenedOnASecondRecipeShowsAndSavesTheSecond) {
 TEST_F(RecipeEditorWindow, ApproveFillsLoginAndTodayAndFollowsTheLevel) {
   start();
   ed().open_new(kOver);
-  QTest::mouseClick(control<QPushButton>(ed(), "button5"), Qt::LeftButton);
+  // Alt+P asks first; only YES fills the approval fields.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&ed()));
+  QTest::keyClick(&ed(), Qt::Key_P, Qt::AltModifier);
+  ASSERT_EVENTUALLY(!mess.shown.empty() && last().line1 == "Do you want to approve this recipe?");
+  EXPECT_EQ(mess.shown.back().action_code, kRecipeApproveAction);
+  EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "");
+  run_guarded(mess, [this] { ed().confirm_approve(); });  // YES
   EXPECT_EQ(control<QLineEdit>(ed(), "appby")->text(), "john.smith");
   EXPECT_EQ(control<QLineEdit>(ed(), "appon")->text(), "04/03/2024");
   ed().close();

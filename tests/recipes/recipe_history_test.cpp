@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -15,6 +17,7 @@
 #include "test_database.h"
 #include "window_alone.h"
 #include "window_controls.h"
+#include "eventually.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -156,8 +159,8 @@ class HistoryWindowAlone : public ::testing::Test {
   CancelledPrinterDialog no_dialog;
   DocumentPrinter printer{PrintTarget{pdf.path()}, no_dialog};
   RecordingOpener opener;
-  TRecipe_history history{{db.connection(), mess, regional, clock, settings, printer, opener,
-                           exports.path()}};
+  TRecipe_history history{
+      {db.connection(), mess, regional, clock, settings, printer, opener, exports.path()}};
 };
 
 // Over the demo data's fourteen versions.
@@ -330,10 +333,12 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   EXPECT_EQ(lines["GINGER"], "|2%|added");
   EXPECT_EQ(lines["Saved by:"], "anna.lee|mark.hale|");
 
-  // "Only changes" by the keyboard hides the unchanged lines.
+  // "Only changes" by its mnemonic, the first key after the comparison opened, hides the
+  // unchanged lines: the tick and the rows agree.
   auto* only = control<QCheckBox>(w(), "only_changes_box");
-  only->setFocus();
-  QTest::keyClick(only, Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+  ASSERT_EVENTUALLY(only->isChecked());
   lines = shown();
   EXPECT_EQ(lines.count("SUGAR"), 0u);
   EXPECT_EQ(lines.count("Yield:"), 0u);
@@ -363,7 +368,7 @@ TEST_F(HistoryComparison, TwoVersionsChosenWithCtrlClickAreComparedPrintedAndExp
   const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
   EXPECT_TRUE(strings.contains("WATER"));
   EXPECT_TRUE(strings.contains("changed"));
-  QTRY_COMPARE(mess.shown.empty() ? QString() : last().line1,
+  ASSERT_EVENTUALLY_EQ(mess.shown.empty() ? QString() : last().line1,
                QString("The comparison has been exported to a spreadsheet in:"));
 
   // Escape goes back to the list, the choice kept.
@@ -379,8 +384,7 @@ TEST_F(HistoryComparison, DifferentRecipesAreRefusedAndThePreviousVersionIsFound
   click_row(2, Qt::ControlModifier);
   QTest::mouseClick(control<QPushButton>(w(), "compare_button"), Qt::LeftButton);
   EXPECT_FALSE(w().comparison_shown());
-  EXPECT_EQ(last().line1,
-            comparison_refusal_different_recipes("AAA CMP", "AAA OTHER"));
+  EXPECT_EQ(last().line1, comparison_refusal_different_recipes("AAA CMP", "AAA OTHER"));
 
   click_row(1);
   QTest::mouseClick(control<QPushButton>(w(), "compare_previous_button"), Qt::LeftButton);
@@ -392,8 +396,7 @@ TEST_F(HistoryComparison, DifferentRecipesAreRefusedAndThePreviousVersionIsFound
   click_row(0);
   QTest::mouseClick(control<QPushButton>(w(), "compare_previous_button"), Qt::LeftButton);
   EXPECT_FALSE(w().comparison_shown());
-  EXPECT_EQ(last().line1,
-            comparison_refusal_no_previous("AAA CMP", "1"));
+  EXPECT_EQ(last().line1, comparison_refusal_no_previous("AAA CMP", "1"));
 }
 
 // What the editor's "Compare with previous" asks for: the stored version and the one

@@ -27,6 +27,7 @@
 #include "window_alone.h"
 #include "window_controls.h"
 #include "window_input.h"
+#include "eventually.h"
 
 namespace {
 
@@ -82,10 +83,10 @@ class SettingsWindow : public ::testing::Test {
   static void pick_from_menu(QAbstractItemView* list, QMenu* menu, int entry) {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
     QApplication::sendEvent(list->viewport(), &event);
-    QTRY_VERIFY(menu->isVisible());
+    ASSERT_EVENTUALLY(menu->isVisible());
     for (int i = 0; i <= entry; ++i) QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);
-    QTRY_VERIFY(!menu->isVisible());
+    ASSERT_EVENTUALLY(!menu->isVisible());
   }
   // The first row whose first column reads `name`.
   static QModelIndex first_named(const QAbstractItemView* list, const QString& name) {
@@ -140,7 +141,7 @@ class SettingsWindow : public ::testing::Test {
   // The users list tab, or the syrups tab, in front.
   void show_tab(int index) {
     control<QTabWidget>(s(), "tabs")->setCurrentIndex(index);
-    QTRY_VERIFY(control<QTabWidget>(s(), "tabs")->currentWidget()->isVisible());
+    ASSERT_EVENTUALLY(control<QTabWidget>(s(), "tabs")->currentWidget()->isVisible());
   }
 
   // Stores the rows, lists every stored row as start-up does, and brings the tab to front.
@@ -176,7 +177,7 @@ TEST_F(SettingsWindow, EnterStoresEachFieldAndShowsTheTickBesideItForThreeSecond
   }
   EXPECT_TRUE(s().Timer1.isSingleShot());
   EXPECT_EQ(s().Timer1.interval(), 3000);
-  QTRY_VERIFY_WITH_TIMEOUT(!control<QLabel>(s(), "tick")->isVisible(), 4500);
+  ASSERT_EVENTUALLY_WITHIN(!control<QLabel>(s(), "tick")->isVisible(), 4500);
   EXPECT_TRUE(mess.shown.empty());
 }
 
@@ -317,9 +318,11 @@ TEST_F(SettingsWindow, ANewUserIsRefusedAdmittedByAnAdministratorAndReachesTheCa
   EXPECT_TRUE(control<QLabel>(s(), "syrups_hint")->text().startsWith("Right-click the list"));
   EXPECT_EQ(control<QPushButton>(s(), "button1")->text(), "&SAVE");
   EXPECT_EQ(control<QPushButton>(s(), "button3")->text(), "&CANCEL");
+  // The offscreen platform gives the window no activation back after its context menu.
+  s().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&s()));
   QTest::keyClick(&s(), Qt::Key_S, Qt::AltModifier);
-  QTRY_VERIFY(!control<QFrame>(s(), "Panel1")->isVisible());  // a mnemonic clicks shortly after
+  ASSERT_EVENTUALLY(!control<QFrame>(s(), "Panel1")->isVisible());  // a mnemonic clicks shortly after
   EXPECT_TRUE(control<QTreeWidget>(s(), "lv1a")->isEnabled());
   EXPECT_EQ(row("new.person").level, "npd");
   EXPECT_EQ(row("new.person").blocked, "NOT");
@@ -710,7 +713,7 @@ TEST_F(SettingsWindow, PanelsStayCentredWhenTheWindowIsResized) {
   show_tab(2);
   pick_from_menu(control<QTreeView>(s(), "lv2"), control<QMenu>(s(), "syrups_menu"), 0);
   s().resize(1400, 900);
-  QTRY_COMPARE(control<QFrame>(s(), "Panel3")->geometry().center().x(),
+  ASSERT_EVENTUALLY_EQ(control<QFrame>(s(), "Panel3")->geometry().center().x(),
                control<QFrame>(s(), "Panel3")->parentWidget()->rect().center().x());
 }
 

@@ -61,6 +61,7 @@ class AppSeam {
   TQuality_chart& quality_chart() const { return *app_.quality_chart_; }
   // "Timer2", the minute release check.
   QTimer& release_timer() const { return app_.Timer2_; }
+  const ActivationOrder& activation_order() const { return app_.activation_order_; }
 
  private:
   MixwrightApp& app_;
