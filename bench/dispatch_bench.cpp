@@ -121,27 +121,6 @@ void load(Connection& c) {
               timer.elapsed() / 1000.0);
 }
 
-std::map<QString, long long> counters(Connection& c) {
-  std::map<QString, long long> values;
-  const ResultSet r = c.select("SHOW SESSION STATUS");
-  for (int i = 0; i < r.size(); ++i) values[r.value(i, 0)] = r.value(i, 1).toLongLong();
-  return values;
-}
-
-void server_work(Connection& c, const char* what, const QString& statement, const Params& params) {
-  const auto a = counters(c), b = counters(c);
-  const int rows = c.select(statement, params).size();
-  const auto after = counters(c);
-  auto d = [&](const char* name) {
-    return after.at(name) - b.at(name) - (b.at(name) - a.at(name));
-  };
-  std::printf(
-      "%-52s rows %d: Handler_read_key %lld, read_next %lld, read_rnd_next %lld, Sort_rows %lld, "
-      "Created_tmp_tables %lld\n",
-      what, rows, d("Handler_read_key"), d("Handler_read_next"), d("Handler_read_rnd_next"),
-      d("Sort_rows"), d("Created_tmp_tables"));
-}
-
 QString supplier_lot(int ingredient, int block) {
   return QStringLiteral("L%1-%2").arg(ingredient, 3, 10, QChar('0')).arg(block, 3, 10, QChar('0'));
 }

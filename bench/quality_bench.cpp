@@ -83,34 +83,6 @@ void load(Connection& c) {
               timer.elapsed() / 1000.0);
 }
 
-std::map<QString, long long> counters(Connection& c) {
-  std::map<QString, long long> values;
-  const ResultSet r = c.select("SHOW SESSION STATUS");
-  for (int i = 0; i < r.size(); ++i) values[r.value(i, 0)] = r.value(i, 1).toLongLong();
-  return values;
-}
-
-// The server's work for one statement, and its plan.
-void server_work(Connection& c, const char* what, const QString& statement, const Params& params) {
-  const auto a = counters(c), b = counters(c);
-  const int rows = c.select(statement, params).size();
-  const auto after = counters(c);
-  auto d = [&](const char* name) {
-    return after.at(name) - b.at(name) - (b.at(name) - a.at(name));
-  };
-  std::printf(
-      "%-44s rows %d: Handler_read_key %lld, read_next %lld, read_prev %lld, read_rnd_next %lld, "
-      "Sort_rows %lld, Created_tmp_tables %lld\n",
-      what, rows, d("Handler_read_key"), d("Handler_read_next"), d("Handler_read_prev"),
-      d("Handler_read_rnd_next"), d("Sort_rows"), d("Created_tmp_tables"));
-  const ResultSet plan = c.select("EXPLAIN " + statement, params);
-  for (int i = 0; i < plan.size(); ++i)
-    std::printf("    EXPLAIN %-12s type %-7s key %-10s rows %-6s %s\n",
-                qPrintable(plan.value(i, "table")), qPrintable(plan.value(i, "type")),
-                qPrintable(plan.value(i, "key")), qPrintable(plan.value(i, "rows")),
-                qPrintable(plan.value(i, "Extra")));
-}
-
 QualityLot lot_of(int g) {
   return {recipe_kinds()[g % 10].lot_category, "2026",
           QStringLiteral("%1").arg(g / 10 + 1, 3, 10, QChar('0'))};
@@ -147,15 +119,16 @@ int main(int argc, char** argv) {
   });
   measure(c, "the held lots list (1,000 lots)", 20, [&] { held_lots(c); });
 
+  const bool with_plan = true;
   server_work(c, "status: the lot's readings", lot_readings_statement(),
-              {{"KIND", "blend"}, {"YEAR", "2026"}, {"LOT", "100"}});
+              {{"KIND", "blend"}, {"YEAR", "2026"}, {"LOT", "100"}}, with_plan);
   server_work(
       c, "status: the lot's version row",
       "SELECT * FROM lot_quality WHERE lot_category = :KIND AND year = :YEAR AND batch = :LOT",
-      {{"KIND", "blend"}, {"YEAR", "2026"}, {"LOT", "100"}});
+      {{"KIND", "blend"}, {"YEAR", "2026"}, {"LOT", "100"}}, with_plan);
   server_work(c, "chart of 500 lots", chart_lots_statement().arg(TQuality_chart::kLots),
-              {{"RECIPE", "COLA"}});
-  server_work(c, "held lots", held_lots_statement().arg(1000), {});
+              {{"RECIPE", "COLA"}}, with_plan);
+  server_work(c, "held lots", held_lots_statement().arg(1000), {}, with_plan);
 
   Bencher bencher;
   Clock0 clock;
